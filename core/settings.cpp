@@ -1,0 +1,305 @@
+#include "core/settings.h"
+
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+SettingsRecord Settings{};
+
+namespace {
+
+constexpr size_t kLineMax = 1024;
+constexpr size_t kExtraLineMax = 511;
+
+const char* const kKeys[] = {"spath", "wpath",   "port", "RS232C", "printerdisable", "displayrate", "rpscroll",
+                             "porgx", "porgy",   "code", "ken",    "kokuho",         "clinic",      "tel"};
+constexpr int kKeyCount = 14;
+
+void Show(TWindow* owner, const char* text) { MessageBox(owner, text, ApplicationBoxCaption(), MB_OK); }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// A key matches the text before the first "=" of its line, blanks trimmed:
+// a value never decides a key ("clinic=Newport" is not port).
+bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view& value) {
+  size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = Trim(line.substr(0, eq));
+  value = line.substr(eq + 1);
+  while (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+  return true;
+}
+
+// True when text ends with a single-byte "\" (a 0x5C that is the second byte
+// of a double-byte character does not count).
+bool EndsWithBackslash(std::string_view text) {
+  bool last = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (sjis::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+      ++i;
+      last = false;
+    } else {
+      last = text[i] == '\\';
+    }
+  }
+  return last;
+}
+
+// Copies a folder with its final "\"; false when it does not fit.
+bool SetFolder(char* dst, std::string_view folder) {
+  std::string f(folder);
+  if (!EndsWithBackslash(f)) f.push_back('\\');
+  if (f.size() >= static_cast<size_t>(kFolderPathSize)) return false;
+  std::memcpy(dst, f.data(), f.size());
+  dst[f.size()] = '\0';
+  return true;
+}
+
+long LeadingInt(std::string_view text) {
+  std::string s(text);
+  return std::strtol(s.c_str(), nullptr, 10);
+}
+
+std::string LowerSingleBytes(std::string_view text) {
+  std::string out(text);
+  for (size_t i = 0; i < out.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(out[i]);
+    if (sjis::IsLeadByte(c) && i + 1 < out.size()) {
+      ++i;
+    } else if (c >= 'A' && c <= 'Z') {
+      out[i] = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return out;
+}
+
+std::string WithoutFinalSeparator(std::string text) {
+  while (text.size() > 1 && (text.back() == '/' || (text.back() == '\\' && EndsWithBackslash(text)))) text.pop_back();
+  return text;
+}
+
+enum class LineResult { Ok, TooLong };
+
+LineResult ApplyKeyLine(int keyIndex, std::string_view value, TWindow* owner, SettingsRecord& s) {
+  switch (keyIndex) {
+    case 0:  // spath
+      if (!SetFolder(s.spath, value)) return LineResult::TooLong;
+      sjis::CopyBounded(s.spathAsRead, sizeof s.spathAsRead, value);
+      break;
+    case 1: {  // wpath
+      for (auto& slot : s.wpath) slot[0] = '\0';
+      int slot = 0;
+      size_t pos = 0;
+      bool dropped = false;
+      while (pos <= value.size()) {
+        size_t comma = value.find(',', pos);
+        if (comma == std::string_view::npos) comma = value.size();
+        std::string_view piece = value.substr(pos, comma - pos);
+        pos = comma + 1;
+        // An empty piece ends the list: a blank slot would otherwise become
+        // the root folder "\" as a mirror.
+        if (Trim(piece).empty()) break;
+        if (slot == kWorkFolderSlots) {
+          dropped = true;
+          break;
+        }
+        if (!SetFolder(s.wpath[slot], piece)) return LineResult::TooLong;
+        if (slot == 0) sjis::CopyBounded(s.wpath0AsRead, sizeof s.wpath0AsRead, piece);
+        ++slot;
+      }
+      if (dropped) {
+        char msg[64];
+        std::snprintf(msg, sizeof msg, "LAN は最初の %d だけ有効です。", kWorkFolderSlots);
+        Show(owner, msg);
+      }
+      break;
+    }
+    case 2:
+      if (!sjis::CopyBounded(s.port, sizeof s.port, value)) return LineResult::TooLong;
+      break;
+    case 3: s.RS232C = static_cast<int>(LeadingInt(value)); break;
+    case 4: s.printerdisable = static_cast<int>(LeadingInt(value)); break;
+    case 5: s.displayrate = static_cast<int>(LeadingInt(value)); break;
+    case 6: {
+      s.rpscroll[0] = static_cast<int>(LeadingInt(value));
+      size_t x = value.find('X');
+      s.rpscroll[1] = x == std::string_view::npos ? 0 : static_cast<int>(LeadingInt(value.substr(x + 1)));
+      break;
+    }
+    case 7: s.porgx = static_cast<int>(LeadingInt(value)); break;
+    case 8: s.porgy = static_cast<int>(LeadingInt(value)); break;
+    case 9:
+      if (!sjis::CopyBounded(s.code, sizeof s.code, value)) return LineResult::TooLong;
+      break;
+    case 10: s.ken = static_cast<int>(LeadingInt(value)); break;
+    case 11: s.kokuho = static_cast<int>(LeadingInt(value)); break;
+    case 12:
+      if (!sjis::CopyBounded(s.clinic, sizeof s.clinic, value)) return LineResult::TooLong;
+      break;
+    case 13:
+      if (!sjis::CopyBounded(s.tel, sizeof s.tel, value)) return LineResult::TooLong;
+      break;
+  }
+  return LineResult::Ok;
+}
+
+}  // namespace
+
+bool LoadIniFile(TWindow* owner) {
+  std::string text;
+  if (!files::ReadFile("mok.ini", text)) {
+    Show(owner, "mok.ini ファイルがありません。");
+    return false;
+  }
+
+  // Everything is read into a copy first: a faulty file leaves the settings
+  // in force untouched (the settings dialog reads the file again).
+  SettingsRecord s = Settings;
+  int count = 0;
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (line.size() > kLineMax) line = line.substr(0, sjis::SafeCutLength(line, kLineMax));
+
+    size_t star = line.find('*');
+    if (star != std::string_view::npos) {
+      // The rest of the file after the "*" is the extra block.
+      size_t blockStart = static_cast<size_t>(line.data() - text.data()) + star + 1;
+      std::string_view block(text.data() + blockStart, text.size() - blockStart);
+      size_t keep = sjis::SafeCutLength(block, kExtraBlockSize - 1);
+      std::memcpy(s.extra, block.data(), keep);
+      s.extra[keep] = '\0';
+      break;
+    }
+
+    std::string_view key, value;
+    if (!SplitKeyLine(line, key, value)) continue;
+    int keyIndex = -1;
+    for (int k = 0; k < kKeyCount; ++k) {
+      if (key == kKeys[k]) {
+        keyIndex = k;
+        break;
+      }
+    }
+    if (keyIndex < 0) continue;
+    ++count;
+    if (ApplyKeyLine(keyIndex, value, owner, s) == LineResult::TooLong) {
+      char msg[160];
+      std::snprintf(msg, sizeof msg, "MOK.INI ファイルに異常があります。\n%d 行目: %s が長すぎます。", lineNo,
+                    kKeys[keyIndex]);
+      Show(owner, msg);
+      return false;
+    }
+  }
+
+  // A display rate below 1 would divide by zero in every preview.
+  if (count != kKeyCount || s.displayrate < 1) {
+    Show(owner, "MOK.INI ファイルに異常があります。");
+    return false;
+  }
+
+  // The program works in the folder it was started in: when that is not the
+  // system folder, it becomes the system folder and the own work folder, and
+  // no mirrors are used. The comparison ignores case as the desk system did,
+  // and the folder keeps its real spelling.
+  std::string current = files::CurrentFolder();
+  std::string system = WithoutFinalSeparator(files::LinuxPath(s.spath));
+  if (LowerSingleBytes(WithoutFinalSeparator(current)) != LowerSingleBytes(sjis::FromUtf8(system))) {
+    if (current.size() > static_cast<size_t>(kFolderPathSize) - 2) {
+      Show(owner, "システムフォルダのパス名が長すぎます。");
+      return false;
+    }
+    std::string folder = WithoutFinalSeparator(current) + "\\";
+    std::snprintf(s.spath, sizeof s.spath, "%s", folder.c_str());
+    std::snprintf(s.wpath[0], sizeof s.wpath[0], "%s", folder.c_str());
+    for (int i = 1; i < kWorkFolderSlots; ++i) s.wpath[i][0] = '\0';
+  }
+
+  Settings = s;
+  return true;
+}
+
+bool SaveIniFile(const char* folder) {
+  const SettingsRecord& s = Settings;
+  std::string out;
+  auto line = [&out](const char* key, const std::string& value) {
+    out += key;
+    out += '=';
+    out += value;
+    out += "\r\n";
+  };
+  std::string wpath;
+  for (int i = 0; i < kWorkFolderSlots && s.wpath[i][0]; ++i) {
+    if (i) wpath += ',';
+    wpath += s.wpath[i];
+  }
+  char scroll[32];
+  if (s.rpscroll[1] != 0)
+    std::snprintf(scroll, sizeof scroll, "%dX%d", s.rpscroll[0], s.rpscroll[1]);
+  else
+    std::snprintf(scroll, sizeof scroll, "%d", s.rpscroll[0]);
+  line("spath", s.spath);
+  line("wpath", wpath);
+  line("port", s.port);
+  line("RS232C", std::to_string(s.RS232C));
+  line("printerdisable", std::to_string(s.printerdisable));
+  line("displayrate", std::to_string(s.displayrate));
+  line("rpscroll", scroll);
+  line("porgx", std::to_string(s.porgx));
+  line("porgy", std::to_string(s.porgy));
+  line("code", s.code);
+  line("ken", std::to_string(s.ken));
+  line("kokuho", std::to_string(s.kokuho));
+  line("clinic", s.clinic);
+  line("tel", s.tel);
+  if (s.extra[0]) {
+    out += '*';
+    out += s.extra;
+  }
+  std::string path = std::string(folder ? folder : "") + "mok.ini";
+  if (!files::ReplaceFile(path, out)) {
+    MessageBox(nullptr, "Can't open mok.ini", "", MB_OK);
+    return false;
+  }
+  return true;
+}
+
+int GetExtraSetting(const char* key, char* value, int valueSize) {
+  std::string_view block(Settings.extra);
+  std::string_view want = Trim(key ? key : "");
+  size_t pos = 0;
+  while (pos < block.size()) {
+    size_t end = block.find('\n', pos);
+    if (end == std::string_view::npos) end = block.size();
+    std::string_view line = block.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.size() > kExtraLineMax) line = line.substr(0, sjis::SafeCutLength(line, kExtraLineMax));
+    std::string_view k, v;
+    if (!SplitKeyLine(line, k, v) || k != want) continue;
+    if (value && valueSize > 0) sjis::CopyBounded(value, static_cast<size_t>(valueSize), v);
+    return 1;
+  }
+  return 0;
+}
+
+int WorkFolderCount() {
+  int n = 0;
+  while (n < kWorkFolderSlots && Settings.wpath[n][0]) ++n;
+  return n;
+}

@@ -1,0 +1,25 @@
+// The local clock. Tests pin it so nothing depends on today's date.
+#pragma once
+
+struct LocalTime {
+  int year = 0, month = 0, day = 0;
+  int weekday = 0;  // 0 Sunday .. 6 Saturday
+  int hour = 0, minute = 0, second = 0;
+};
+
+namespace clock_source {
+
+LocalTime Now();
+// Pins the clock to t (weekday is computed); a null pointer unpins it.
+void Pin(const LocalTime* t);
+
+// Pins the clock for a scope.
+class ScopedPin {
+public:
+  explicit ScopedPin(int year, int month, int day, int hour = 9, int minute = 0);
+  ~ScopedPin();
+  ScopedPin(const ScopedPin&) = delete;
+  ScopedPin& operator=(const ScopedPin&) = delete;
+};
+
+}  // namespace clock_source

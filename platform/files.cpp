@@ -1,0 +1,311 @@
+#include "platform/files.h"
+
+#include "platform/sjis.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace files {
+
+namespace {
+
+thread_local int t_lastError = 0;
+
+bool Fail() {
+  t_lastError = errno;
+  return false;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char ca = static_cast<unsigned char>(a[i]);
+    if (ca >= 0x80) {
+      if (a[i] != b[i]) return false;
+    } else if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Splits a Shift-JIS path at "\" and "/" that are not second bytes.
+std::vector<std::string> SplitComponents(std::string_view p) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (size_t i = 0; i < p.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    if (sjis::IsLeadByte(c) && i + 1 < p.size()) {
+      cur.push_back(p[i]);
+      cur.push_back(p[i + 1]);
+      ++i;
+    } else if (c == '\\' || c == '/') {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur.push_back(p[i]);
+    }
+  }
+  parts.push_back(cur);
+  return parts;
+}
+
+bool Exists(const std::string& linux) {
+  struct stat st;
+  return ::lstat(linux.c_str(), &st) == 0;
+}
+
+// Finds the real spelling of name inside folder (UTF-8), or returns name.
+std::string MatchInFolder(const std::string& folder, const std::string& name) {
+  std::string exact = folder.empty() ? name : (folder == "/" ? "/" + name : folder + "/" + name);
+  if (name.empty() || name == "." || name == ".." || Exists(exact)) return exact;
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return exact;
+  std::string found;
+  while (dirent* e = ::readdir(d)) {
+    if (SameNameIgnoringCase(e->d_name, name)) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  if (found.empty()) return exact;
+  return folder.empty() ? found : (folder == "/" ? "/" + found : folder + "/" + found);
+}
+
+std::string DriveFolder(char letter) {
+  char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+  char var[] = "MOK_DRIVE_X";
+  var[10] = upper;
+  if (const char* v = std::getenv(var)) {
+    std::string s(v);
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+  }
+  return std::string("/mnt/") + AsciiLower(letter);
+}
+
+}  // namespace
+
+std::string LinuxPath(std::string_view path) {
+  std::string_view rest = path;
+  std::string base;  // UTF-8 folder the components are resolved in
+  bool absolute = false;
+  if (rest.size() >= 2 && rest[1] == ':' &&
+      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
+    base = DriveFolder(rest[0]);
+    rest.remove_prefix(2);
+    absolute = true;
+  } else if (rest.size() >= 2 && (rest[0] == '\\' || rest[0] == '/') && (rest[1] == '\\' || rest[1] == '/')) {
+    // A network share \\server\share: mounted under /net by convention.
+    base = "/net";
+    rest.remove_prefix(2);
+    absolute = true;
+  } else if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
+    base = "/";
+    rest.remove_prefix(1);
+    absolute = true;
+  }
+  std::string out = base;
+  bool trailing = !rest.empty() && (rest.back() == '\\' || rest.back() == '/') &&
+                  !(rest.size() >= 2 && sjis::IsLeadByte(static_cast<unsigned char>(rest[rest.size() - 2])));
+  for (const std::string& comp : SplitComponents(rest)) {
+    if (comp.empty()) continue;
+    out = MatchInFolder(out, sjis::ToUtf8(comp));
+  }
+  if (out.empty()) out = absolute ? "/" : ".";
+  if (trailing && out.back() != '/') out.push_back('/');
+  return out;
+}
+
+bool ReadFile(std::string_view path, std::string& out) {
+  out.clear();
+  std::string p = LinuxPath(path);
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail();
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) errno = EISDIR;
+    Fail();
+    ::close(fd);
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail();
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+namespace {
+
+bool WriteAll(int fd, std::string_view data) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReplaceFile(std::string_view path, std::string_view data) {
+  std::string target = LinuxPath(path);
+  // The new file is hidden ("." in front) so that no folder listing of the
+  // program ever takes a left-over one for data.
+  size_t slash = target.rfind('/');
+  std::string tmp = slash == std::string::npos ? "." + target + ".new"
+                                               : target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".new";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Fail();
+  if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
+    Fail();
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::close(fd) != 0) {
+    Fail();
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    Fail();
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool AppendToFile(std::string_view path, std::string_view data) {
+  std::string p = LinuxPath(path);
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return Fail();
+  bool ok = WriteAll(fd, data);
+  if (!ok) Fail();
+  if (::close(fd) != 0 && ok) ok = Fail();
+  return ok;
+}
+
+bool StripTrailingEofByte(std::string_view path) {
+  std::string p = LinuxPath(path);
+  int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return Fail();
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && st.st_size > 0) {
+    char last = 0;
+    if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last == 0x1A) ok = ::ftruncate(fd, st.st_size - 1) == 0;
+  }
+  if (!ok) Fail();
+  ::close(fd);
+  return ok;
+}
+
+bool FileExists(std::string_view path) {
+  struct stat st;
+  return ::stat(LinuxPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(std::string_view path) {
+  struct stat st;
+  return ::stat(LinuxPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolder(std::string_view path) {
+  std::string p = LinuxPath(path);
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  std::string cur;
+  size_t pos = 0;
+  while (pos <= p.size()) {
+    size_t next = p.find('/', pos);
+    if (next == std::string::npos) next = p.size();
+    cur = p.substr(0, next);
+    if (!cur.empty() && ::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return Fail();
+    pos = next + 1;
+  }
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return Fail();
+  }
+  return true;
+}
+
+bool DeleteFile(std::string_view path) { return ::unlink(LinuxPath(path).c_str()) == 0 || Fail(); }
+
+bool CopyFile(std::string_view from, std::string_view to) {
+  std::string data;
+  return ReadFile(from, data) && ReplaceFile(to, data);
+}
+
+bool RenameFile(std::string_view from, std::string_view to) {
+  return ::rename(LinuxPath(from).c_str(), LinuxPath(to).c_str()) == 0 || Fail();
+}
+
+int64_t FileSize(std::string_view path) {
+  struct stat st;
+  if (::stat(LinuxPath(path).c_str(), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool ListFolder(std::string_view path, std::vector<FolderEntry>& out) {
+  out.clear();
+  std::string p = LinuxPath(path);
+  DIR* d = ::opendir(p.empty() ? "." : p.c_str());
+  if (!d) return Fail();
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    std::string full = p + (p.empty() || p.back() == '/' ? "" : "/") + name;
+    struct stat st;
+    if (::stat(full.c_str(), &st) != 0) continue;  // a dangling link
+    FolderEntry fe;
+    fe.name = sjis::FromUtf8(name);
+    fe.size = static_cast<int64_t>(st.st_size);
+    fe.isFolder = S_ISDIR(st.st_mode);
+    fe.isHidden = name[0] == '.';
+    out.push_back(std::move(fe));
+  }
+  ::closedir(d);
+  return true;
+}
+
+std::string CurrentFolder() {
+  std::vector<char> buf(4096);
+  while (!::getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return std::string();
+    buf.resize(buf.size() * 2);
+  }
+  return sjis::FromUtf8(buf.data());
+}
+
+bool ChangeFolder(std::string_view path) { return ::chdir(LinuxPath(path).c_str()) == 0 || Fail(); }
+
+int LastError() { return t_lastError; }
+
+}  // namespace files

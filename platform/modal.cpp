@@ -1,0 +1,46 @@
+#include "platform/modal.h"
+
+#include "platform/sjis.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Before the program installs its runner (and in tools without a screen) a
+// box is written to standard error and taken as answered with its first
+// button.
+class StderrRunner : public ModalRunner {
+public:
+  int Box(TWindow*, const char* text, const char* caption, unsigned flags) override {
+    std::fprintf(stderr, "[%s] %s\n", sjis::ToUtf8(caption ? caption : "").c_str(),
+                 sjis::ToUtf8(text ? text : "").c_str());
+    switch (flags & MB_TYPEMASK) {
+      case MB_YESNO:
+      case MB_YESNOCANCEL: return IDYES;
+      default: return IDOK;
+    }
+  }
+  int Run(TDialog&) override { return IDCANCEL; }
+};
+
+StderrRunner g_stderrRunner;
+ModalRunner* g_runner = &g_stderrRunner;
+std::string g_appCaption;
+
+}  // namespace
+
+ModalRunner& CurrentModalRunner() { return *g_runner; }
+
+ModalRunner* InstallModalRunner(ModalRunner* runner) {
+  ModalRunner* previous = g_runner;
+  g_runner = runner ? runner : &g_stderrRunner;
+  return previous;
+}
+
+int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned flags) {
+  return g_runner->Box(owner, text ? text : "", caption ? caption : "", flags);
+}
+
+const char* ApplicationBoxCaption() { return g_appCaption.c_str(); }
+void SetApplicationBoxCaption(const char* caption) { g_appCaption = caption ? caption : ""; }

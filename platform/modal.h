@@ -1,0 +1,47 @@
+// The one seam every modal run of the program goes through: message boxes,
+// dialogs and one-line inputs. The program installs a runner that shows real
+// modal windows; tests and the scripted runner install a ModalDriver that
+// answers from a script and records every box.
+#pragma once
+
+#include <string>
+
+class TWindow;
+class TDialog;
+
+// Button sets and results, with the values the program's code expects.
+enum : unsigned {
+  MB_OK = 0x0000,
+  MB_OKCANCEL = 0x0001,
+  MB_YESNOCANCEL = 0x0003,
+  MB_YESNO = 0x0004,
+  MB_ICONSTOP = 0x0010,
+  MB_ICONQUESTION = 0x0020,
+  MB_ICONEXCLAMATION = 0x0030,
+  MB_ICONINFORMATION = 0x0040,
+  MB_TYPEMASK = 0x000F,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+class ModalRunner {
+public:
+  virtual ~ModalRunner() = default;
+  // text and caption are Shift-JIS. Returns IDOK, IDYES, IDNO or IDCANCEL.
+  virtual int Box(TWindow* owner, const char* text, const char* caption, unsigned flags) = 0;
+  // Runs a dialog whose controls exist and whose SetupWindow has run.
+  // Returns the code the dialog closed with.
+  virtual int Run(TDialog& dialog) = 0;
+};
+
+// The runner in force; never null (a default one exists before anything is
+// installed). Installing returns the previous runner so a scope can restore it.
+ModalRunner& CurrentModalRunner();
+ModalRunner* InstallModalRunner(ModalRunner* runner);
+
+// The message box every window and service uses. A null owner is a plain
+// box of a service.
+int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned flags = MB_OK);
+
+// The application's own caption for boxes owned by a window.
+const char* ApplicationBoxCaption();
+void SetApplicationBoxCaption(const char* caption);

@@ -1,0 +1,99 @@
+#include "platform/sjis.h"
+
+#include <QString>
+
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <mutex>
+
+namespace sjis {
+
+size_t SafeCutLength(std::string_view text, size_t maxBytes) {
+  size_t n = 0;
+  while (n < text.size() && text[n] != '\0') {
+    size_t step = IsLeadByte(static_cast<unsigned char>(text[n])) ? 2 : 1;
+    if (n + step > maxBytes) break;
+    if (step == 2 && (n + 1 >= text.size() || text[n + 1] == '\0')) {
+      // A lone lead byte at the very end: never keep half a character.
+      break;
+    }
+    n += step;
+  }
+  return n;
+}
+
+bool CopyBounded(char* dst, size_t cap, std::string_view src) {
+  if (cap == 0) return false;
+  size_t len = src.size();
+  if (const void* nul = std::memchr(src.data(), '\0', src.size())) {
+    len = static_cast<const char*>(nul) - src.data();
+  }
+  size_t cut = SafeCutLength(src.substr(0, len), cap - 1);
+  std::memcpy(dst, src.data(), cut);
+  dst[cut] = '\0';
+  return cut == len;
+}
+
+namespace {
+
+// iconv descriptors are not thread-safe; the receive thread converts too, so
+// each direction is guarded.
+std::string Convert(const char* to, const char* from, std::string_view in) {
+  static std::mutex lock;
+  std::lock_guard<std::mutex> guard(lock);
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  std::string out;
+  out.reserve(in.size() * 3 / 2 + 8);
+  const char* src = in.data();
+  size_t left = in.size();
+  char buf[512];
+  while (left > 0) {
+    char* inPtr = const_cast<char*>(src);
+    char* outPtr = buf;
+    size_t outLeft = sizeof buf;
+    size_t r = iconv(cd, &inPtr, &left, &outPtr, &outLeft);
+    out.append(buf, outPtr - buf);
+    src = inPtr;
+    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+      // An invalid or truncated sequence: mark it and step over one byte.
+      out.push_back('?');
+      ++src;
+      --left;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+bool IsAscii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string ToUtf8(std::string_view sjisText) {
+  if (IsAscii(sjisText)) return std::string(sjisText);
+  return Convert("UTF-8", "CP932", sjisText);
+}
+
+std::string FromUtf8(std::string_view utf8Text) {
+  if (IsAscii(utf8Text)) return std::string(utf8Text);
+  return Convert("CP932", "UTF-8", utf8Text);
+}
+
+QString ToQString(std::string_view sjisText) {
+  std::string u = ToUtf8(sjisText);
+  return QString::fromUtf8(u.data(), static_cast<int>(u.size()));
+}
+
+std::string FromQString(const QString& text) {
+  QByteArray u = text.toUtf8();
+  return FromUtf8(std::string_view(u.constData(), static_cast<size_t>(u.size())));
+}
+
+}  // namespace sjis

@@ -1,0 +1,32 @@
+// Shift-JIS (code page 932) text helpers. All char text of the program is
+// Shift-JIS; conversion to UTF-8 happens only at the edges (screen, file
+// names on disk, test output), through these functions.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class QString;
+
+namespace sjis {
+
+// True for the first byte of a double-byte character.
+inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// The largest length <= maxBytes at which text can be cut without splitting a
+// double-byte character (text is read up to its NUL or its size).
+size_t SafeCutLength(std::string_view text, size_t maxBytes);
+
+// Copies src into dst of capacity cap (including the NUL), cut on a character
+// boundary. Returns false when src did not fit whole.
+bool CopyBounded(char* dst, size_t cap, std::string_view src);
+
+// Conversions; bytes that do not convert become '?' (never dropped silently
+// into a shorter text that could be mistaken for the original).
+std::string ToUtf8(std::string_view sjisText);
+std::string FromUtf8(std::string_view utf8Text);
+QString ToQString(std::string_view sjisText);
+std::string FromQString(const QString& text);
+
+}  // namespace sjis

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, lays out the demo clinic in a scratch
+# folder and starts the program there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$(nproc)"
+
+clinic=${MOK_DEMO_FOLDER:-$(mktemp -d "${TMPDIR:-/tmp}/mok-demo.XXXXXX")}
+mkdir -p "$clinic"
+cp -r demo/. "$clinic/"
+rm -rf "$clinic/tools"
+echo "Demo clinic in $clinic"
+cd "$clinic"
+exec "$OLDPWD/build/app/mok"

@@ -1,0 +1,107 @@
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/clock.h"
+
+#include "tests/common/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+void Touch(const fsys::path& p, const std::string& text = "x") {
+  fsys::create_directories(p.parent_path());
+  std::ofstream(p) << text;
+}
+
+TEST(Files, WindowsPathsMapToLinuxPaths) {
+  TempFolder dir;
+  Touch(fsys::path(dir.path()) / "K" / "k123");
+  ::setenv("MOK_DRIVE_C", dir.path().c_str(), 1);
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"C:\\k\\k123", dir.path() + "/K/k123"},               // drive, and "k" found as "K"
+      {"c:/K/K123", dir.path() + "/K/k123"},                 // either separator, either case
+      {dir.path() + "\\k\\k123", dir.path() + "/K/k123"},    // a Linux folder with Windows separators
+      {"C:\\new\\file", dir.path() + "/new/file"},           // missing names keep their spelling
+      {"C:\\k\\", dir.path() + "/K/"},
+      {"Z:\\x", "/mnt/z/x"},
+  };
+  ::unsetenv("MOK_DRIVE_Z");
+  for (const Case& c : cases) EXPECT_EQ(files::LinuxPath(c.in), c.out) << c.in;
+  ::unsetenv("MOK_DRIVE_C");
+}
+
+TEST(Files, SecondByteBackslashIsPartOfTheName) {
+  // "ソ" is 0x83 0x5C: its second byte is not a separator.
+  TempFolder dir;
+  std::string name = dir.path() + "\\ソフト\\a";
+  EXPECT_EQ(files::LinuxPath(name), dir.path() + u8"/ソフト/a");
+}
+
+TEST(Files, ReplaceIsWholeOrNothing) {
+  TempFolder dir;
+  std::string p = dir.path() + "/chart";
+  ASSERT_TRUE(files::ReplaceFile(p, "old"));
+  ASSERT_TRUE(files::ReplaceFile(p, "new text"));
+  std::string back;
+  ASSERT_TRUE(files::ReadFile(p, back));
+  EXPECT_EQ(back, "new text");
+  // A folder that does not exist: the write fails and reports it.
+  EXPECT_FALSE(files::ReplaceFile(dir.path() + "/missing/chart", "x"));
+  EXPECT_EQ(files::LastError(), ENOENT);
+  // No temporary file is left beside the chart.
+  std::vector<files::FolderEntry> entries;
+  ASSERT_TRUE(files::ListFolder(dir.path(), entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "chart");
+  EXPECT_EQ(entries[0].size, 8);
+}
+
+TEST(Files, AppendAndTheEndByte) {
+  TempFolder dir;
+  std::string p = dir.path() + "/list";
+  ASSERT_TRUE(files::AppendToFile(p, "a\r\n\x1a"));
+  ASSERT_TRUE(files::StripTrailingEofByte(p));
+  ASSERT_TRUE(files::StripTrailingEofByte(p));  // nothing more to strip
+  ASSERT_TRUE(files::AppendToFile(p, "b\r\n\x1a"));
+  std::string back;
+  ASSERT_TRUE(files::ReadFile(p, back));
+  EXPECT_EQ(back, "a\r\nb\r\n\x1a");
+}
+
+TEST(Files, FoldersWithoutAShell) {
+  TempFolder dir;
+  std::string nested = dir.path() + "\\a b;rm -rf x\\c";
+  EXPECT_TRUE(files::MakeFolder(nested));
+  EXPECT_TRUE(files::FolderExists(nested));
+  EXPECT_TRUE(files::MakeFolder(nested));  // already there
+  Touch(fsys::path(dir.path()) / "plain");
+  EXPECT_FALSE(files::MakeFolder(dir.path() + "/plain"));
+}
+
+TEST(Process, StartsByArgumentVectorAndReportsErrors) {
+  int code = -1;
+  EXPECT_EQ(process::Start("sh", {"-c", "exit 3"}, "", process::Wait::Yes, &code), 0);
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(process::Start("no-such-program-here", {}, "", process::Wait::No), ENOENT);
+  TempFolder dir;
+  EXPECT_EQ(process::Start("touch", {"made by child"}, dir.path(), process::Wait::Yes, &code), 0);
+  EXPECT_TRUE(fsys::exists(fsys::path(dir.path()) / "made by child"));
+}
+
+TEST(Clock, PinnedClockGivesTheWeekday) {
+  clock_source::ScopedPin pin(2024, 6, 3, 10, 30);  // a Monday
+  LocalTime t = clock_source::Now();
+  EXPECT_EQ(t.weekday, 1);
+  EXPECT_EQ(t.hour, 10);
+}
+
+}  // namespace
