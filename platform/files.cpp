@@ -16,6 +16,11 @@ namespace files {
 namespace {
 
 thread_local int t_lastError = 0;
+WriteObserver g_writeObserver = nullptr;
+
+void Written(const std::string& linuxPath) {
+  if (g_writeObserver) g_writeObserver(linuxPath);
+}
 
 bool Fail() {
   t_lastError = errno;
@@ -198,6 +203,7 @@ bool ReplaceFile(std::string_view path, std::string_view data) {
     ::unlink(tmp.c_str());
     return false;
   }
+  Written(target);
   return true;
 }
 
@@ -208,6 +214,7 @@ bool AppendToFile(std::string_view path, std::string_view data) {
   bool ok = WriteAll(fd, data);
   if (!ok) Fail();
   if (::close(fd) != 0 && ok) ok = Fail();
+  if (ok) Written(p);
   return ok;
 }
 
@@ -223,6 +230,7 @@ bool StripTrailingEofByte(std::string_view path) {
   }
   if (!ok) Fail();
   ::close(fd);
+  if (ok) Written(p);
   return ok;
 }
 
@@ -264,7 +272,10 @@ bool CopyFile(std::string_view from, std::string_view to) {
 }
 
 bool RenameFile(std::string_view from, std::string_view to) {
-  return ::rename(LinuxPath(from).c_str(), LinuxPath(to).c_str()) == 0 || Fail();
+  std::string target = LinuxPath(to);
+  if (::rename(LinuxPath(from).c_str(), target.c_str()) != 0) return Fail();
+  Written(target);
+  return true;
 }
 
 int64_t FileSize(std::string_view path) {
@@ -307,5 +318,7 @@ std::string CurrentFolder() {
 bool ChangeFolder(std::string_view path) { return ::chdir(LinuxPath(path).c_str()) == 0 || Fail(); }
 
 int LastError() { return t_lastError; }
+
+void SetWriteObserver(WriteObserver observer) { g_writeObserver = observer; }
 
 }  // namespace files

@@ -66,4 +66,10 @@ bool ChangeFolder(std::string_view path);
 // The error number of the last failed call of this module, for messages.
 int LastError();
 
+// Called with the Linux path of every file written (replaced, appended,
+// copied, renamed into place), after the write. The scripted runner prints
+// them; null turns it off.
+using WriteObserver = void (*)(const std::string& linuxPath);
+void SetWriteObserver(WriteObserver observer);
+
 }  // namespace files

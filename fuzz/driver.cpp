@@ -1,0 +1,100 @@
+// A small mutation driver for the fuzz targets, so they run under GCC's
+// sanitizers in every test run: the seeds first, then a fixed number of
+// mutated inputs from a fixed random seed (the same inputs on every run).
+// The targets keep libFuzzer's entry point, so they can also be linked
+// against libFuzzer for longer runs.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Bytes that mean something to the program's parsers.
+const uint8_t kInteresting[] = {0x00, 0x03, 0x04, 0x0A, 0x0D, 0x1A, '!', '#', '$', '%', '&', '*', '?',
+                                '=',  ',',  ':',  ';',  '\\', ' ', 0x81, 0x82, 0x5C, 0xFC, 0xFF, 'X'};
+
+void Mutate(Bytes& b, std::mt19937& rng, const std::vector<Bytes>& seeds) {
+  auto pick = [&rng](size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(rng) : 0; };
+  switch (pick(7)) {
+    case 0:
+      if (!b.empty()) b[pick(b.size())] ^= static_cast<uint8_t>(1u << pick(8));
+      break;
+    case 1:
+      if (!b.empty()) b[pick(b.size())] = kInteresting[pick(sizeof kInteresting)];
+      break;
+    case 2:
+      b.insert(b.begin() + static_cast<long>(pick(b.size() + 1)), kInteresting[pick(sizeof kInteresting)]);
+      break;
+    case 3:
+      if (!b.empty()) b.resize(pick(b.size()));
+      break;
+    case 4:
+      if (!b.empty()) b.erase(b.begin() + static_cast<long>(pick(b.size())));
+      break;
+    case 5: {  // repeat a run, to make lines and sections over-long
+      if (b.empty()) break;
+      size_t at = pick(b.size());
+      size_t len = 1 + pick(std::min<size_t>(b.size() - at, 64));
+      Bytes run(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + len));
+      size_t times = 1 + pick(200);
+      for (size_t i = 0; i < times && b.size() < 200000; ++i) b.insert(b.begin() + static_cast<long>(at), run.begin(), run.end());
+      break;
+    }
+    case 6: {  // splice with another seed
+      const Bytes& other = seeds[pick(seeds.size())];
+      if (other.empty()) break;
+      size_t from = pick(other.size());
+      b.resize(pick(b.size() + 1));
+      b.insert(b.end(), other.begin() + static_cast<long>(from), other.end());
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s ITERATIONS SEED-FILE-OR-FOLDER...\n", argv[0]);
+    return 2;
+  }
+  long iterations = std::strtol(argv[1], nullptr, 10);
+  std::vector<Bytes> seeds;
+  for (int i = 2; i < argc; ++i) {
+    std::filesystem::path p(argv[i]);
+    if (std::filesystem::is_directory(p)) {
+      for (const auto& e : std::filesystem::recursive_directory_iterator(p))
+        if (e.is_regular_file()) seeds.push_back(ReadAll(e.path()));
+    } else if (std::filesystem::is_regular_file(p)) {
+      seeds.push_back(ReadAll(p));
+    }
+  }
+  if (seeds.empty()) seeds.push_back(Bytes());
+  for (const Bytes& s : seeds) LLVMFuzzerTestOneInput(s.data(), s.size());
+
+  std::mt19937 rng(12345);
+  for (long i = 0; i < iterations; ++i) {
+    Bytes b = seeds[i % static_cast<long>(seeds.size())];
+    int rounds = 1 + static_cast<int>(rng() % 8);
+    for (int r = 0; r < rounds; ++r) Mutate(b, rng, seeds);
+    LLVMFuzzerTestOneInput(b.data(), b.size());
+  }
+  std::printf("%zu seeds, %ld mutated inputs: no fault\n", seeds.size(), iterations);
+  return 0;
+}
