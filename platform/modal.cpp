@@ -30,7 +30,13 @@ std::string g_appCaption;
 
 }  // namespace
 
+void ModalRunner::Help(TWindow*, unsigned contextId) { std::fprintf(stderr, "help context %u\n", contextId); }
+
 ModalRunner& CurrentModalRunner() { return *g_runner; }
+
+void UseScreenModalRunnerIfNoneInstalled() {
+  if (g_runner == &g_stderrRunner) g_runner = &ScreenModalRunner();
+}
 
 ModalRunner* InstallModalRunner(ModalRunner* runner) {
   ModalRunner* previous = g_runner;

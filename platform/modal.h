@@ -31,12 +31,20 @@ public:
   // Runs a dialog whose controls exist and whose SetupWindow has run.
   // Returns the code the dialog closed with.
   virtual int Run(TDialog& dialog) = 0;
+  // Opens the help page of a context id for a window or dialog. The
+  // default writes the request to standard error.
+  virtual void Help(TWindow* owner, unsigned contextId);
 };
 
 // The runner in force; never null (a default one exists before anything is
 // installed). Installing returns the previous runner so a scope can restore it.
 ModalRunner& CurrentModalRunner();
 ModalRunner* InstallModalRunner(ModalRunner* runner);
+// The runner that shows real boxes, dialogs and help pages on the screen.
+ModalRunner& ScreenModalRunner();
+// Installs the screen runner unless a runner (a test's or the script's) is
+// already installed; TApplication::Run calls it.
+void UseScreenModalRunnerIfNoneInstalled();
 
 // The message box every window and service uses. A null owner is a plain
 // box of a service.

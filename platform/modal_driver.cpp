@@ -1,10 +1,40 @@
 #include "platform/modal_driver.h"
 
+#include "platform/control_widgets.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/key_codes.h"
+#include "platform/qt_bridge.h"
 #include "platform/sjis.h"
+#include "platform/window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <cstdio>
+
+namespace {
+ModalDriver* g_active = nullptr;
+
+std::string OwnerName(TWindow* owner) { return owner ? owner->GetClassName() : std::string(); }
+
+// Runs what handlers queued (a posted OK or Cancel), as the event loop
+// would between two user actions.
+void Flush() { QCoreApplication::sendPostedEvents(); }
+}  // namespace
 
 ModalDriver::ModalDriver() { previous_ = InstallModalRunner(this); }
 
-ModalDriver::~ModalDriver() { InstallModalRunner(previous_); }
+ModalDriver::~ModalDriver() {
+  InstallModalRunner(previous_);
+  if (g_active == this) g_active = nullptr;
+}
+
+ModalDriver* ModalDriver::Active() { return g_active; }
 
 ModalDriver& ModalDriver::ExpectBox(std::string textPart, int answer) {
   Step s;
@@ -26,15 +56,14 @@ ModalDriver& ModalDriver::OnDialog(int resourceId, DialogAction action) {
 
 int ModalDriver::Box(TWindow* owner, const char* text, const char* caption, unsigned flags) {
   BoxSeen seen;
-  seen.owner = owner ? "window" : "";
+  seen.owner = OwnerName(owner);
   seen.caption = caption ? caption : "";
   seen.text = text ? text : "";
   seen.flags = flags;
   boxes_.push_back(seen);
   if (onBox) onBox(seen);
   if (steps_.empty() || !steps_.front().isBox) {
-    failures_.push_back("unscripted message box: [" + sjis::ToUtf8(seen.caption) + "] " +
-                        sjis::ToUtf8(seen.text));
+    failures_.push_back("unscripted message box: [" + sjis::ToUtf8(seen.caption) + "] " + sjis::ToUtf8(seen.text));
     return IDCANCEL;
   }
   Step step = std::move(steps_.front());
@@ -46,7 +75,194 @@ int ModalDriver::Box(TWindow* owner, const char* text, const char* caption, unsi
   return step.answer;
 }
 
-int ModalDriver::Run(TDialog&) {
-  failures_.push_back("unscripted dialog");
-  return IDCANCEL;
+int ModalDriver::Run(TDialog& dialog) {
+  if (steps_.empty() || steps_.front().isBox) {
+    failures_.push_back("unscripted dialog " + std::to_string(dialog.GetResourceId()) + " (" + dialog.GetClassName() +
+                        ")");
+    return IDCANCEL;
+  }
+  Step step = std::move(steps_.front());
+  steps_.pop_front();
+  if (step.resourceId != 0 && step.resourceId != dialog.GetResourceId()) {
+    failures_.push_back("expected dialog " + std::to_string(step.resourceId) + ", got dialog " +
+                        std::to_string(dialog.GetResourceId()));
+    return IDCANCEL;
+  }
+  // Shown (offscreen in tests), so focus and keys behave as for a person.
+  if (QWidget* w = dialog.GetWidget()) {
+    w->show();
+    w->activateWindow();
+  }
+  ModalDriver* outer = g_active;
+  g_active = this;
+  int result = step.action ? step.action(dialog) : IDCANCEL;
+  Flush();
+  g_active = outer;
+  return dialog.HasEnded() ? dialog.GetResult() : result;
+}
+
+void ModalDriver::Help(TWindow*, unsigned contextId) { helps_.push_back(contextId); }
+
+// ---- DialogDriver
+
+void DialogDriver::Fail(const std::string& what) const {
+  std::string message = "dialog " + std::to_string(dialog_.GetResourceId()) + ": " + what;
+  if (ModalDriver* d = ModalDriver::Active()) d->AddFailure(message);
+  else std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+QWidget* DialogDriver::Control(int id, const char* action) const {
+  QWidget* w = dialog_.GetControls().Find(id);
+  if (!w) Fail(std::string(action) + ": there is no control " + std::to_string(id));
+  return w;
+}
+
+bool DialogDriver::SetText(int id, const std::string& sjisText) {
+  QWidget* w = Control(id, "SetText");
+  if (!w) return false;
+  QString text = Q(sjisText);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    e->setText(text);
+    emit e->textEdited(text);
+  } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+    e->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    c->setEditText(text);
+  } else {
+    control_text::Set(w, sjisText);
+  }
+  Flush();
+  return true;
+}
+
+std::string DialogDriver::GetText(int id) const {
+  QWidget* w = Control(id, "GetText");
+  return w ? control_text::Get(w) : std::string();
+}
+
+bool DialogDriver::Press(int id) {
+  QWidget* found = nullptr;
+  for (const auto& e : dialog_.GetControls().entries)
+    if (e.id == id && qobject_cast<QAbstractButton*>(e.widget)) {
+      found = e.widget;
+      break;
+    }
+  if (!found) {
+    Fail("Press: there is no button " + std::to_string(id));
+    return false;
+  }
+  auto* b = static_cast<QAbstractButton*>(found);
+  if (!b->isEnabled()) {
+    Fail("Press: button " + std::to_string(id) + " is disabled");
+    return false;
+  }
+  b->click();
+  Flush();
+  return true;
+}
+
+bool DialogDriver::Select(int id, int index) {
+  QWidget* w = Control(id, "Select");
+  if (!w) return false;
+  if (auto* l = qobject_cast<QListWidget*>(w)) {
+    if (index < 0 || index >= l->count()) {
+      Fail("Select: list " + std::to_string(id) + " has no item " + std::to_string(index));
+      return false;
+    }
+    if (l->currentRow() == index) emit l->itemClicked(l->item(index));
+    else l->setCurrentRow(index);
+  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    if (index < 0 || index >= c->count()) {
+      Fail("Select: combo " + std::to_string(id) + " has no item " + std::to_string(index));
+      return false;
+    }
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+  } else {
+    Fail("Select: control " + std::to_string(id) + " is not a list");
+    return false;
+  }
+  Flush();
+  return true;
+}
+
+bool DialogDriver::DoubleClick(int id, int index) {
+  auto* l = qobject_cast<QListWidget*>(Control(id, "DoubleClick"));
+  if (!l || index < 0 || index >= l->count()) {
+    Fail("DoubleClick: no item " + std::to_string(index) + " in list " + std::to_string(id));
+    return false;
+  }
+  l->setCurrentRow(index);
+  emit l->itemDoubleClicked(l->item(index));
+  Flush();
+  return true;
+}
+
+bool DialogDriver::SetCheck(int id, bool checked) {
+  auto* b = qobject_cast<QAbstractButton*>(Control(id, "SetCheck"));
+  if (!b) return false;
+  if (b->isChecked() != checked) b->click();
+  Flush();
+  return true;
+}
+
+bool DialogDriver::Focus(int id) {
+  QWidget* w = Control(id, "Focus");
+  if (!w) return false;
+  w->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+int DialogDriver::FocusedId() const {
+  QWidget* dw = dialog_.GetWidget();
+  QWidget* f = dw ? dw->focusWidget() : nullptr;
+  for (; f && f != dw; f = f->parentWidget()) {
+    QVariant id = f->property("mokControlId");
+    if (id.isValid()) return id.toInt();
+  }
+  return 0;
+}
+
+namespace {
+// Delivers a key as the application delivers a person's: to the focused
+// widget of the dialog (through the application's filters), climbing to the
+// parents while it is ignored.
+void Deliver(TDialog& dialog, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mods, const QString& text) {
+  QWidget* dw = dialog.GetWidget();
+  if (!dw) return;
+  QWidget* target = dw->focusWidget() ? dw->focusWidget() : dw;
+  QKeyEvent e(type, key, mods, text);
+  QApplication::sendEvent(target, &e);
+}
+}  // namespace
+
+void DialogDriver::SendKey(unsigned virtualKey, unsigned modifiers) {
+  Qt::KeyboardModifiers mods;
+  if (modifiers & MK_CONTROL) mods |= Qt::ControlModifier;
+  if (modifiers & MK_SHIFT) mods |= Qt::ShiftModifier;
+  Qt::Key key = QtKeyOf(virtualKey);
+  QString text;
+  if (!(modifiers & MK_CONTROL)) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') text = QChar((modifiers & MK_SHIFT) ? virtualKey : virtualKey + 32);
+    else if (virtualKey >= '0' && virtualKey <= '9') text = QChar(virtualKey);
+    else if (virtualKey == VK_RETURN) text = QStringLiteral("\r");
+    else if (virtualKey == VK_SPACE) text = QStringLiteral(" ");
+  }
+  if (modifiers & MK_CONTROL) Deliver(dialog_, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, {});
+  Flush();
+  Deliver(dialog_, QEvent::KeyPress, key, mods, text);
+  Flush();
+  Deliver(dialog_, QEvent::KeyRelease, key, mods, text);
+  if (modifiers & MK_CONTROL) Deliver(dialog_, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, {});
+  Flush();
+}
+
+void DialogDriver::Type(const std::string& sjisText) {
+  for (QChar c : Q(sjisText)) {
+    Qt::Key key = c.isLetterOrNumber() && c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+    Deliver(dialog_, QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    Flush();
+    Deliver(dialog_, QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+  }
+  Flush();
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 struct BoxSeen {
   std::string owner;    // the owner window's class name, empty for a plain box
   std::string caption;  // Shift-JIS
@@ -32,17 +34,27 @@ public:
   // (Shift-JIS; empty matches any text); it is answered with answer.
   ModalDriver& ExpectBox(std::string textPart, int answer = IDOK);
   // The next modal run must be the dialog of this resource id (0: any
-  // dialog); action sees it after its set-up and returns its result.
+  // dialog); action sees it after its set-up, shown, and drives it with a
+  // DialogDriver. When the dialog closes itself during the action (its OK
+  // handler ran), Execute returns the code it closed with; otherwise the
+  // action's return value, without any handler running.
   ModalDriver& OnDialog(int resourceId, DialogAction action);
 
   const std::vector<BoxSeen>& Boxes() const { return boxes_; }
   const std::vector<std::string>& Failures() const { return failures_; }
   size_t PendingSteps() const { return steps_.size(); }
+  // Help contexts asked for, in order (no viewer opens under the driver).
+  const std::vector<unsigned>& HelpContexts() const { return helps_; }
+  // For a DialogDriver's complaints (a missing control, a disabled button).
+  void AddFailure(std::string failure) { failures_.push_back(std::move(failure)); }
+  // The driver running the current dialog step, or null.
+  static ModalDriver* Active();
   // Called for every box as it is seen (mok-script prints them).
   std::function<void(const BoxSeen&)> onBox;
 
   int Box(TWindow* owner, const char* text, const char* caption, unsigned flags) override;
   int Run(TDialog& dialog) override;
+  void Help(TWindow* owner, unsigned contextId) override;
 
 private:
   struct Step {
@@ -55,5 +67,37 @@ private:
   std::deque<Step> steps_;
   std::vector<BoxSeen> boxes_;
   std::vector<std::string> failures_;
+  std::vector<unsigned> helps_;
   ModalRunner* previous_ = nullptr;
+};
+
+// What a person does to a dialog, done the same way: texts are put in as if
+// typed (the edit's change notification fires), selections as if clicked,
+// buttons pressed through the button (its click runs the dialog's handlers;
+// a disabled button does nothing), keys through the path a user's keys take
+// (the key hook first, then the focused control, then the dialog).
+// Everything queued by a handler (a posted OK) runs before each call returns.
+// A control that is not there is a failure of the active ModalDriver.
+class DialogDriver {
+public:
+  explicit DialogDriver(TDialog& dialog) : dialog_(dialog) {}
+
+  bool SetText(int id, const std::string& sjisText);
+  std::string GetText(int id) const;
+  bool Press(int id);
+  bool Select(int id, int index);
+  bool DoubleClick(int id, int index);
+  bool SetCheck(int id, bool checked);
+  // A virtual key (VK_RETURN, 'E', VK_DOWN) with MK_CONTROL / MK_SHIFT.
+  void SendKey(unsigned virtualKey, unsigned modifiers = 0);
+  // Types text into the focused control, one character at a time.
+  void Type(const std::string& sjisText);
+  bool Focus(int id);
+  // The id of the control that has the focus, or 0.
+  int FocusedId() const;
+
+private:
+  QWidget* Control(int id, const char* action) const;
+  void Fail(const std::string& what) const;
+  TDialog& dialog_;
 };

@@ -1,0 +1,75 @@
+#include "platform/application.h"
+
+#include "platform/frame_window.h"
+#include "platform/key_filter.h"
+#include "platform/modal.h"
+#include "platform/qt_bridge.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+TApplication* g_current = nullptr;
+int g_argc = 1;
+char g_arg0[] = "mok";
+char* g_argv[] = {g_arg0, nullptr};
+}  // namespace
+
+struct TApplication::QtApp {
+  std::unique_ptr<QApplication> app;  // only when no QApplication existed before
+};
+
+TApplication::TApplication(const char* name) : name_(name ? name : ""), qtApp_(new QtApp) {
+  if (!QApplication::instance()) qtApp_->app.reset(new QApplication(g_argc, g_argv));
+  // The program decides when it ends: when its main window closes.
+  QApplication::setQuitOnLastWindowClosed(false);
+  InstallKeyFilter();
+  g_current = this;
+  SetApplicationBoxCaption(name_.c_str());
+}
+
+TApplication::~TApplication() {
+  delete mainWindow_;
+  mainWindow_ = nullptr;
+  if (g_current == this) g_current = nullptr;
+}
+
+TApplication* TApplication::Current() { return g_current; }
+
+void TApplication::InitMainWindow() {}
+
+void TApplication::SetMainWindow(TFrameWindow* window) {
+  if (mainWindow_ && mainWindow_ != window) delete mainWindow_;
+  mainWindow_ = window;
+}
+
+int TApplication::Run() {
+  UseScreenModalRunnerIfNoneInstalled();
+  InitMainWindow();
+  if (!mainWindow_ || quitRequested_ || mainWindow_->IsClosed()) return exitCode_;
+  if (!mainWindow_->Create() || quitRequested_ || !mainWindow_) return exitCode_;
+  mainWindow_->Show(SW_SHOW);
+  running_ = true;
+  int code = QApplication::exec();
+  running_ = false;
+  return quitRequested_ ? exitCode_ : code;
+}
+
+void TApplication::Quit(int exitCode) {
+  exitCode_ = exitCode;
+  quitRequested_ = true;
+  if (running_) QApplication::exit(exitCode);
+}
+
+void EndProgramNow(int exitCode) {
+  std::fflush(nullptr);
+  // Static destructors would run with windows still alive; the program's
+  // data files are complete at this point, so nothing is lost by skipping them.
+  std::_Exit(exitCode);
+}
+
+void MessageBeep(unsigned) {
+  if (QApplication::instance()) QApplication::beep();
+}

@@ -1,0 +1,55 @@
+// TApplication: the program object. Run() makes the main window through
+// InitMainWindow, creates and shows it and runs the event loop until the main
+// window closes; the loop's result is the program's exit code.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class TFrameWindow;
+class TWindow;
+
+class TApplication {
+public:
+  explicit TApplication(const char* name);
+  virtual ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  // The application of the program, or null.
+  static TApplication* Current();
+
+  const char* GetName() const { return name_.c_str(); }
+  virtual void InitMainWindow();
+  // The application owns the main window from here on.
+  void SetMainWindow(TFrameWindow* window);
+  TFrameWindow* GetMainWindow() const { return mainWindow_; }
+
+  // Returns the exit code. A main window closed while it is made (in its
+  // constructor or its SetupWindow) ends the run without showing it.
+  int Run();
+
+  // Ends the event loop in an orderly way with this exit code (closing the
+  // main window does this with the code it was closed with).
+  void Quit(int exitCode);
+
+  // Platform internals.
+  void ForgetMainWindow() { mainWindow_ = nullptr; }
+
+private:
+  std::string name_;
+  TFrameWindow* mainWindow_ = nullptr;
+  int exitCode_ = 0;
+  bool quitRequested_ = false;
+  bool running_ = false;
+  struct QtApp;
+  std::unique_ptr<QtApp> qtApp_;
+};
+
+// Ends the program at once with this exit code, from anywhere (a missing
+// table file at start-up). Output buffers are flushed; nothing else runs.
+[[noreturn]] void EndProgramNow(int exitCode);
+
+// The "question" and default beeps.
+enum : unsigned { MB_BEEP_DEFAULT = 0, MB_BEEP_QUESTION = 0x20 };
+void MessageBeep(unsigned type = MB_BEEP_DEFAULT);

@@ -1,0 +1,54 @@
+// The program's pictures, drawn here rather than shipped as files: the face
+// of the tool-bar buttons (226), the face of the settings button (230), the
+// face used by the other windows' bars (467) and the program's icon (32700).
+// The captions are painted over the faces by the buttons themselves, so the
+// faces are plain.
+#include "platform/qt_bridge.h"
+
+#include <QLinearGradient>
+
+#include <cstdio>
+
+namespace {
+
+QImage ButtonFace(QColor top, QColor bottom, QColor mark) {
+  QImage img(88, 44, QImage::Format_RGB32);
+  QPainter p(&img);
+  QLinearGradient g(0, 0, 0, 44);
+  g.setColorAt(0, top);
+  g.setColorAt(1, bottom);
+  p.fillRect(img.rect(), g);
+  p.setPen(mark);
+  p.drawLine(4, 40, 83, 40);
+  return img;
+}
+
+QImage Icon() {
+  QImage img(32, 32, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(QColor(30, 90, 160));
+  p.setPen(Qt::NoPen);
+  p.drawRoundedRect(1, 1, 30, 30, 6, 6);
+  p.setPen(QPen(Qt::white, 3));
+  p.drawLine(8, 24, 8, 9);
+  p.drawLine(8, 9, 16, 18);
+  p.drawLine(16, 18, 24, 9);
+  p.drawLine(24, 9, 24, 24);
+  return img;
+}
+
+}  // namespace
+
+QImage BitmapResourceImage(int resourceId) {
+  switch (resourceId) {
+    case 226: return ButtonFace(QColor(236, 240, 246), QColor(206, 214, 226), QColor(170, 182, 200));
+    case 230: return ButtonFace(QColor(236, 246, 236), QColor(204, 224, 204), QColor(160, 190, 160));
+    case 467: return ButtonFace(QColor(246, 242, 232), QColor(226, 216, 196), QColor(196, 184, 160));
+    case 32700: return Icon();
+    default:
+      std::fprintf(stderr, "bitmap resource %d does not exist\n", resourceId);
+      return QImage();
+  }
+}

@@ -1,0 +1,253 @@
+#include "platform/control_widgets.h"
+
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+void NotifyParent(TWindow* parent, int id, unsigned code) {
+  if (!parent || parent->IsClosed()) return;
+  Message m;
+  m.msg = WM_COMMAND;
+  m.wParam = MAKEWPARAM(unsigned(id), code);
+  m.fromControl = true;
+  parent->Send(m);
+}
+
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+  // The classic rule: the average width of the 52 letters, and the height.
+  QFontMetrics fm(font);
+  DialogBaseUnits u;
+  int w = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  u.x = (w / 26 + 1) / 2;
+  u.y = fm.height();
+  if (u.x <= 0) u.x = 6;
+  if (u.y <= 0) u.y = 12;
+  return u;
+}
+
+// ---- list
+
+void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  QString text = opt.text;
+  opt.text.clear();
+  const QWidget* widget = option.widget;
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+  painter->save();
+  painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+  QFontMetrics fm(opt.font);
+  int x = opt.rect.left() + 2;
+  int y = opt.rect.top() + (opt.rect.height() + fm.ascent() - fm.descent()) / 2;
+  const QStringList parts = text.split(QLatin1Char('\t'));
+  size_t stop = 0;
+  int start = opt.rect.left() + 2;
+  for (int i = 0; i < parts.size(); ++i) {
+    if (i > 0) {
+      int next;
+      // The next stop to the right of where the text got to.
+      do {
+        next = stop < tabStopsPx.size() ? start + tabStopsPx[stop]
+                                        : start + defaultTabPx * (int((x - start) / defaultTabPx) + 1);
+        ++stop;
+      } while (next <= x && stop < tabStopsPx.size());
+      x = std::max(next, x);
+    }
+    painter->drawText(x, y, parts[i]);
+    x += fm.horizontalAdvance(parts[i]);
+  }
+  painter->restore();
+}
+
+QSize ListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize s = QStyledItemDelegate::sizeHint(option, index);
+  if (itemHeight > 0) s.setHeight(itemHeight);
+  if (extent > s.width()) s.setWidth(extent);
+  return s;
+}
+
+ListWidget::ListWidget(TWindow* notify, int id, QWidget* parent) : QListWidget(parent), delegate(new ListDelegate(this)) {
+  setItemDelegate(delegate);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setUniformItemSizes(true);
+  // A keyboard move reports at once; a mouse press reports once, even on
+  // the item already selected (so the same entry can be picked twice).
+  connect(this, &QListWidget::currentRowChanged, this, [this, notify, id](int) {
+    if (QApplication::mouseButtons() != Qt::NoButton) changedThisPress = true;
+    NotifyParent(notify, id, LBN_SELCHANGE);
+  });
+  connect(this, &QListWidget::itemClicked, this, [this, notify, id](QListWidgetItem*) {
+    if (!changedThisPress) NotifyParent(notify, id, LBN_SELCHANGE);
+    changedThisPress = false;
+  });
+  connect(this, &QListWidget::itemDoubleClicked, this, [notify, id](QListWidgetItem*) {
+    NotifyParent(notify, id, LBN_DBLCLK);
+  });
+}
+
+void ListWidget::mousePressEvent(QMouseEvent* e) {
+  changedThisPress = false;
+  QListWidget::mousePressEvent(e);
+}
+
+void ListWidget::showEvent(QShowEvent* e) {
+  QListWidget::showEvent(e);
+  if (pendingTop >= 0) {
+    int top = pendingTop;
+    pendingTop = -1;
+    ApplyTop(top);
+  }
+}
+
+void ListWidget::ApplyTop(int index) {
+  if (!isVisible()) {
+    pendingTop = index;
+    return;
+  }
+  doItemsLayout();
+  updateGeometries();
+  verticalScrollBar()->setValue(index);
+}
+
+int ListWidget::TopIndex() {
+  if (pendingTop >= 0) {
+    // Not shown yet: where it will stand, as far as the count allows.
+    return std::min(pendingTop, std::max(0, count() - 1));
+  }
+  if (!isVisible()) return 0;
+  return verticalScrollBar()->value();
+}
+
+// ---- combo
+
+ComboWidget::ComboWidget(TWindow* notify, int id, QWidget* parent) : QComboBox(parent), notify_(notify), id_(id) {
+  setInsertPolicy(QComboBox::NoInsert);
+  // activated fires for the user's picks only, after the edit text is set.
+  connect(this, &QComboBox::activated, this, [this](int) { NotifyParent(notify_, id_, CBN_SELCHANGE); });
+}
+
+void ComboWidget::hidePopup() {
+  QComboBox::hidePopup();
+  NotifyParent(notify_, id_, CBN_CLOSEUP);
+}
+
+// ---- factory
+
+QWidget* MakeControlWidget(TWindow* notify, int id, ControlKind kind, unsigned style, const char* caption,
+                           QWidget* parent) {
+  QString text = Q(caption ? caption : "");
+  QWidget* w = nullptr;
+  switch (kind) {
+    case ControlKind::Static:
+      if ((style & SS_ETCHEDFRAME) == SS_ETCHEDFRAME || (style & SS_ETCHEDHORZ)) {
+        auto* f = new QFrame(parent);
+        f->setFrameShape((style & SS_ETCHEDFRAME) == SS_ETCHEDFRAME ? QFrame::Box : QFrame::HLine);
+        f->setFrameShadow(QFrame::Sunken);
+        w = f;
+      } else {
+        auto* l = new QLabel(text, parent);
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment((style & SS_RIGHT) ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+        w = l;
+      }
+      break;
+    case ControlKind::Edit:
+      if (style & ES_MULTILINE) {
+        auto* e = new QPlainTextEdit(text, parent);
+        e->setReadOnly(style & ES_READONLY);
+        e->setTabChangesFocus(true);
+        QObject::connect(e, &QPlainTextEdit::textChanged, e, [e, notify, id] {
+          // Only typing notifies: the program's own changes block signals.
+          (void)e;
+          NotifyParent(notify, id, EN_CHANGE);
+        });
+        w = e;
+      } else {
+        auto* e = new QLineEdit(text, parent);
+        e->setReadOnly(style & ES_READONLY);
+        if (style & ES_RIGHT) e->setAlignment(Qt::AlignRight);
+        e->setValidator(new SjisLimitValidator(e, 0));
+        QObject::connect(e, &QLineEdit::textEdited, e, [notify, id](const QString&) {
+          NotifyParent(notify, id, EN_CHANGE);
+        });
+        w = e;
+      }
+      break;
+    case ControlKind::ListBox: {
+      auto* l = new ListWidget(notify, id, parent);
+      l->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+      w = l;
+      break;
+    }
+    case ControlKind::ComboBox: {
+      auto* c = new ComboWidget(notify, id, parent);
+      bool editable = (style & 0x3) != CBS_DROPDOWNLIST;
+      c->setEditable(editable);
+      if (editable) {
+        c->setValidator(new SjisLimitValidator(c, 0));
+        c->setEditText(text);
+      }
+      w = c;
+      break;
+    }
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton: {
+      QAbstractButton* b = kind == ControlKind::CheckBox ? static_cast<QAbstractButton*>(new QCheckBox(text, parent))
+                                                         : static_cast<QAbstractButton*>(new QRadioButton(text, parent));
+      QObject::connect(b, &QAbstractButton::clicked, b, [notify, id] { NotifyParent(notify, id, BN_CLICKED); });
+      w = b;
+      break;
+    }
+    case ControlKind::GroupBox: {
+      auto* g = new QGroupBox(text, parent);
+      w = g;
+      break;
+    }
+    case ControlKind::Button: {
+      auto* b = new QPushButton(text, parent);
+      // Enter and Esc are the dialog's business, not Qt's default button's.
+      b->setAutoDefault(false);
+      b->setDefault(false);
+      QObject::connect(b, &QPushButton::clicked, b, [notify, id] { NotifyParent(notify, id, BN_CLICKED); });
+      w = b;
+      break;
+    }
+  }
+  if (style & WS_DISABLED) w->setEnabled(false);
+  w->setProperty("mokControlId", id);
+  w->setProperty("mokControlKind", int(kind));
+  return w;
+}
+
+TRect DialogUnitsToPixels(const TRect& du, DialogBaseUnits u) {
+  auto px = [](int v, int base, int div) { return (v * base + (v >= 0 ? div / 2 : -div / 2)) / div; };
+  return {px(du.left, u.x, 4), px(du.top, u.y, 8), px(du.right, u.x, 4), px(du.bottom, u.y, 8)};
+}
+
+QWidget* TDialog::Controls::Find(int id) const {
+  for (const Entry& e : entries)
+    if (e.id == id && e.widget) return e.widget;
+  return nullptr;
+}
+
+QWidget* TDialog::Controls::Find(int id, ControlKind kind) const {
+  for (const Entry& e : entries)
+    if (e.id == id && e.kind == kind && e.widget) return e.widget;
+  return nullptr;
+}

@@ -1,0 +1,603 @@
+#include "platform/controls.h"
+
+#include "platform/control_widgets.h"
+#include "platform/dialog.h"
+#include "platform/window_events.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextBlock>
+
+#include <cstring>
+
+namespace {
+
+// Byte offsets of Shift-JIS text <-> positions in the QString made of it
+// (every Shift-JIS character is one UTF-16 unit).
+int CharsBefore(const std::string& s, int byte) {
+  int chars = 0;
+  for (int i = 0; i < int(s.size()) && i < byte; ++chars)
+    i += sjis::IsLeadByte(static_cast<unsigned char>(s[size_t(i)])) && i + 1 < int(s.size()) ? 2 : 1;
+  return chars;
+}
+
+int BytesBefore(const std::string& s, int chars) {
+  int i = 0;
+  for (int c = 0; c < chars && i < int(s.size()); ++c)
+    i += sjis::IsLeadByte(static_cast<unsigned char>(s[size_t(i)])) && i + 1 < int(s.size()) ? 2 : 1;
+  return i;
+}
+
+int CopyOut(const std::string& text, char* buffer, int count) {
+  if (!buffer || count <= 0) return 0;
+  sjis::CopyBounded(buffer, size_t(count), text);
+  return int(std::strlen(buffer));
+}
+
+std::string ItemText(const QListWidgetItem* item) {
+  if (!item) return {};
+  QByteArray raw = item->data(Qt::UserRole).toByteArray();
+  return std::string(raw.constData(), size_t(raw.size()));
+}
+
+QListWidgetItem* MakeItem(const char* sjisText) {
+  std::string text = sjisText ? sjisText : "";
+  auto* item = new QListWidgetItem(Q(text));
+  // The exact bytes come back from GetString, whatever the round trip.
+  item->setData(Qt::UserRole, QByteArray(text.data(), int(text.size())));
+  return item;
+}
+
+unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+// Prefix match ignoring the case of single-byte letters; the second byte of
+// a double-byte character is compared as it is.
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+  if (prefix.size() > text.size()) return false;
+  size_t i = 0;
+  while (i < prefix.size()) {
+    unsigned char a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(prefix[i]);
+    if (sjis::IsLeadByte(a)) {
+      // Both bytes exactly; a prefix that ends on a lead byte matches nothing.
+      if (i + 1 >= prefix.size() || a != b || text[i + 1] != prefix[i + 1]) return false;
+      i += 2;
+    } else {
+      if (Fold(a) != Fold(b)) return false;
+      ++i;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- shared text access
+
+namespace control_text {
+
+std::string Get(QWidget* w) {
+  if (!w) return {};
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return SJ(e->text());
+  if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+    QString t = e->toPlainText();
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return SJ(t);
+  }
+  if (auto* l = qobject_cast<QLabel*>(w)) return SJ(l->text());
+  if (auto* c = qobject_cast<QComboBox*>(w)) return SJ(c->currentText());
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return SJ(b->text());
+  if (auto* g = qobject_cast<QGroupBox*>(w)) return SJ(g->title());
+  if (auto* l = qobject_cast<QListWidget*>(w)) return ItemText(l->currentItem());
+  return {};
+}
+
+void Set(QWidget* w, const std::string& sjisText) {
+  if (!w) return;
+  QSignalBlocker block(w);
+  QString t = Q(sjisText);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
+  else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) e->setPlainText(t.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
+  else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    if (c->isEditable()) c->setEditText(t);
+    else c->setCurrentIndex(c->findText(t));
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
+  else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
+}
+
+}  // namespace control_text
+
+// ---- TControl
+
+TControl::TControl(TWindow* parent, int resourceId) : TWindow(parent), fromResource_(true) { Attr.Id = resourceId; }
+
+TControl::TControl(TWindow* parent, int id, const char* title, int x, int y, int w, int h)
+    : TWindow(parent, title), fromResource_(false) {
+  Attr.Id = id;
+  Attr.X = x, Attr.Y = y, Attr.W = w, Attr.H = h;
+}
+
+void TControl::EvLButtonDown(unsigned, const TPoint&) { DefaultProcessing(); }
+void TControl::EvRButtonDown(unsigned, const TPoint&) { DefaultProcessing(); }
+
+// Mouse presses of a control's widget go through its response table first.
+namespace {
+class ControlMouseFilter : public QObject {
+public:
+  explicit ControlMouseFilter(TWindow* w) : QObject(w->GetWidget()), window_(w) {}
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+      if (WindowOfWidget(obj) != window_ && WindowOfWidget(obj->parent()) != window_) return false;
+      return WindowEvents::MousePress(window_, obj, e);
+    }
+    return false;
+  }
+
+private:
+  TWindow* window_;
+};
+
+void WatchMouse(TWindow* w) {
+  QWidget* widget = w->GetWidget();
+  auto* filter = new ControlMouseFilter(w);
+  widget->installEventFilter(filter);
+  // Edits and lists take clicks on their inner viewport.
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->installEventFilter(filter);
+}
+}  // namespace
+
+QWidget* TControl::CreateWidget(QWidget* parentWidget) {
+  // A control of a template only ever takes the widget its dialog made.
+  if (fromResource_) return nullptr;
+  return MakeControlWidget(GetParent(), Attr.Id, Kind(), Attr.Style, GetCaption(), parentWidget);
+}
+
+bool TControl::Create() {
+  bool wasCreated = IsCreated();
+  bool ok = TWindow::Create();
+  if (ok && !wasCreated && GetWidget()) {
+    WatchMouse(this);
+    WidgetReady();
+  }
+  return ok;
+}
+
+void TControl::BindWidget(QWidget* widget) {
+  AttachWidget(widget);
+  Internals().created = true;
+  WatchMouse(this);
+  WidgetReady();
+}
+
+// ---- statics, buttons
+
+TStatic::TStatic(TWindow* parent, int resourceId, unsigned) : TControl(parent, resourceId) {}
+TStatic::TStatic(TWindow* parent, int id, const char* text, int x, int y, int w, int h, unsigned)
+    : TControl(parent, id, text, x, y, w, h) {}
+ControlKind TStatic::Kind() const { return ControlKind::Static; }
+void TStatic::SetText(const char* sjisText) {
+  SetCaption(sjisText);
+  control_text::Set(GetWidget(), GetCaption());
+}
+int TStatic::GetText(char* buffer, int count) const {
+  return CopyOut(GetWidget() ? control_text::Get(GetWidget()) : GetCaption(), buffer, count);
+}
+
+TButton::TButton(TWindow* parent, int resourceId) : TControl(parent, resourceId) {}
+TButton::TButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h, bool)
+    : TControl(parent, id, text, x, y, w, h) {}
+ControlKind TButton::Kind() const { return ControlKind::Button; }
+
+TCheckBox::TCheckBox(TWindow* parent, int resourceId) : TControl(parent, resourceId) {}
+TCheckBox::TCheckBox(TWindow* parent, int id, const char* text, int x, int y, int w, int h)
+    : TControl(parent, id, text, x, y, w, h) {}
+ControlKind TCheckBox::Kind() const { return ControlKind::CheckBox; }
+unsigned TCheckBox::GetCheck() const {
+  auto* b = qobject_cast<QAbstractButton*>(GetWidget());
+  return b && b->isChecked() ? BF_CHECKED : BF_UNCHECKED;
+}
+void TCheckBox::SetCheck(unsigned state) {
+  auto* b = qobject_cast<QAbstractButton*>(GetWidget());
+  if (!b) return;
+  QSignalBlocker block(b);
+  b->setChecked(state == BF_CHECKED);
+}
+
+TRadioButton::TRadioButton(TWindow* parent, int resourceId) : TCheckBox(parent, resourceId) {}
+TRadioButton::TRadioButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h)
+    : TCheckBox(parent, id, text, x, y, w, h) {}
+ControlKind TRadioButton::Kind() const { return ControlKind::RadioButton; }
+
+TGroupBox::TGroupBox(TWindow* parent, int resourceId) : TControl(parent, resourceId) {}
+TGroupBox::TGroupBox(TWindow* parent, int id, const char* text, int x, int y, int w, int h)
+    : TControl(parent, id, text, x, y, w, h) {}
+ControlKind TGroupBox::Kind() const { return ControlKind::GroupBox; }
+
+// ---- edit
+
+TEdit::TEdit(TWindow* parent, int resourceId, unsigned textLimit)
+    : TControl(parent, resourceId), limit_(textLimit ? textLimit - 1 : 0) {}
+
+TEdit::TEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int h, unsigned textLimit, bool multiline)
+    : TControl(parent, id, text, x, y, w, h), limit_(textLimit ? textLimit - 1 : 0), multiline_(multiline) {
+  if (multiline) Attr.Style |= ES_MULTILINE;
+}
+
+ControlKind TEdit::Kind() const { return ControlKind::Edit; }
+
+void TEdit::WidgetReady() {
+  multiline_ = qobject_cast<QPlainTextEdit*>(GetWidget()) != nullptr;
+  SetTextLimit(limit_);
+}
+
+bool TEdit::IsMultiLine() const { return multiline_; }
+
+void TEdit::SetTextLimit(unsigned bytes) {
+  limit_ = bytes;
+  if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
+    if (auto* v = dynamic_cast<SjisLimitValidator*>(const_cast<QValidator*>(e->validator()))) v->limit = bytes;
+  } else if (auto* e = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+    // A multi-line edit has no validator: typing past the limit is undone.
+    e->setProperty("mokLimit", bytes);
+    if (!e->property("mokLimitWatched").toBool()) {
+      e->setProperty("mokLimitWatched", true);
+      QObject::connect(e, &QPlainTextEdit::textChanged, e, [e] {
+        unsigned limit = e->property("mokLimit").toUInt();
+        if (limit && SJ(e->toPlainText()).size() > limit) {
+          QSignalBlocker block(e);
+          e->undo();
+        }
+      });
+    }
+  }
+}
+
+int TEdit::GetText(char* buffer, int count) const {
+  return CopyOut(GetWidget() ? control_text::Get(GetWidget()) : GetCaption(), buffer, count);
+}
+
+int TEdit::GetTextLen() const {
+  return int((GetWidget() ? control_text::Get(GetWidget()) : std::string(GetCaption())).size());
+}
+
+void TEdit::SetText(const char* sjisText) {
+  if (GetWidget()) control_text::Set(GetWidget(), sjisText ? sjisText : "");
+  else SetCaption(sjisText);
+}
+
+void TEdit::SetSelection(int startByte, int endByte) {
+  std::string text = control_text::Get(GetWidget());
+  int s = CharsBefore(text, startByte), e = CharsBefore(text, endByte < 0 ? int(text.size()) : endByte);
+  if (auto* le = qobject_cast<QLineEdit*>(GetWidget())) {
+    le->setSelection(s, e - s);
+  } else if (auto* pe = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+    // Offsets count CR LF as two bytes, the widget's text as one character.
+    QTextCursor c = pe->textCursor();
+    std::string plain = SJ(pe->toPlainText());
+    auto toPlain = [&](int byte) {
+      std::string crlf = text.substr(0, size_t(std::min<int>(byte, int(text.size()))));
+      int crs = 0;
+      for (char ch : crlf) crs += ch == '\r';
+      return CharsBefore(plain, byte - crs);
+    };
+    c.setPosition(toPlain(startByte));
+    c.setPosition(toPlain(endByte < 0 ? int(text.size()) : endByte), QTextCursor::KeepAnchor);
+    pe->setTextCursor(c);
+  }
+}
+
+void TEdit::GetSelection(int& startByte, int& endByte) const {
+  startByte = endByte = 0;
+  if (auto* le = qobject_cast<QLineEdit*>(GetWidget())) {
+    std::string text = SJ(le->text());
+    int s = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+    int n = le->hasSelectedText() ? int(le->selectedText().size()) : 0;
+    startByte = BytesBefore(text, s);
+    endByte = BytesBefore(text, s + n);
+  } else if (auto* pe = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+    QTextCursor c = pe->textCursor();
+    QString all = pe->toPlainText();
+    auto bytes = [&](int pos) {
+      QString head = all.left(pos);
+      head.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+      return int(SJ(head).size());
+    };
+    startByte = bytes(c.selectionStart());
+    endByte = bytes(c.selectionEnd());
+  }
+}
+
+void TEdit::Insert(const char* sjisText) {
+  QString t = Q(sjisText ? sjisText : "");
+  if (auto* le = qobject_cast<QLineEdit*>(GetWidget())) {
+    QSignalBlocker block(le);
+    le->insert(t);
+  } else if (auto* pe = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+    QSignalBlocker block(pe);
+    pe->insertPlainText(t.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  }
+}
+
+int TEdit::GetNumLines() const {
+  if (auto* pe = qobject_cast<QPlainTextEdit*>(GetWidget())) return pe->document()->blockCount();
+  return 1;
+}
+
+bool TEdit::GetLine(char* buffer, int size, int lineIndex) const {
+  if (!buffer || size <= 0) return false;
+  buffer[0] = 0;
+  if (auto* pe = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+    QTextBlock b = pe->document()->findBlockByNumber(lineIndex);
+    if (!b.isValid()) return false;
+    CopyOut(SJ(b.text()), buffer, size);
+    return true;
+  }
+  if (lineIndex != 0) return false;
+  GetText(buffer, size);
+  return true;
+}
+
+int TEdit::GetLineFromPos(int pos) const {
+  auto* pe = qobject_cast<QPlainTextEdit*>(GetWidget());
+  if (!pe) return 0;
+  if (pos < 0) return pe->textCursor().blockNumber();
+  QString all = pe->toPlainText();
+  std::string text = control_text::Get(GetWidget());
+  int lines = 0;
+  for (int i = 0; i < pos && i < int(text.size()); ++i) lines += text[size_t(i)] == '\n';
+  return lines;
+}
+
+bool TEdit::DeleteLine(int lineIndex) {
+  auto* pe = qobject_cast<QPlainTextEdit*>(GetWidget());
+  if (!pe) return false;
+  QTextBlock b = pe->document()->findBlockByNumber(lineIndex);
+  if (!b.isValid()) return false;
+  QSignalBlocker block(pe);
+  QTextCursor c(b);
+  c.select(QTextCursor::BlockUnderCursor);
+  if (lineIndex == 0 && pe->document()->blockCount() > 1) {
+    c = QTextCursor(b);
+    c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+  }
+  c.removeSelectedText();
+  return true;
+}
+
+// ---- list box
+
+TListBox::TListBox(TWindow* parent, int resourceId) : TControl(parent, resourceId) {}
+TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h) : TControl(parent, id, "", x, y, w, h) {
+  Attr.Style |= WS_VSCROLL;
+}
+ControlKind TListBox::Kind() const { return ControlKind::ListBox; }
+
+static ListWidget* AsList(QWidget* w) { return dynamic_cast<ListWidget*>(w); }
+
+void TListBox::WidgetReady() {
+  if (!tabStops_.empty()) SetTabStops(int(tabStops_.size()), tabStops_.data());
+  if (extent_) SetHorizontalExtent(extent_);
+  if (itemHeight_) SetItemHeight(itemHeight_);
+}
+
+int TListBox::AddString(const char* sjisText) {
+  ListWidget* l = AsList(GetWidget());
+  if (!l) return -1;
+  QSignalBlocker block(l);
+  l->addItem(MakeItem(sjisText));
+  return l->count() - 1;
+}
+
+int TListBox::InsertString(const char* sjisText, int index) {
+  ListWidget* l = AsList(GetWidget());
+  if (!l) return -1;
+  if (index < 0 || index > l->count()) index = l->count();
+  QSignalBlocker block(l);
+  l->insertItem(index, MakeItem(sjisText));
+  return index;
+}
+
+int TListBox::DeleteString(int index) {
+  ListWidget* l = AsList(GetWidget());
+  if (!l || index < 0 || index >= l->count()) return -1;
+  QSignalBlocker block(l);
+  delete l->takeItem(index);
+  return l->count();
+}
+
+void TListBox::ClearList() {
+  if (ListWidget* l = AsList(GetWidget())) {
+    QSignalBlocker block(l);
+    l->clear();
+    l->pendingTop = -1;
+  }
+}
+
+int TListBox::GetCount() const {
+  ListWidget* l = AsList(GetWidget());
+  return l ? l->count() : 0;
+}
+
+int TListBox::GetString(char* buffer, int index, int size) const {
+  ListWidget* l = AsList(GetWidget());
+  if (!l || index < 0 || index >= l->count()) return -1;
+  std::string text = ItemText(l->item(index));
+  CopyOut(text, buffer, size);
+  return int(text.size());
+}
+
+int TListBox::GetStringLen(int index) const {
+  ListWidget* l = AsList(GetWidget());
+  if (!l || index < 0 || index >= l->count()) return -1;
+  return int(ItemText(l->item(index)).size());
+}
+
+int TListBox::GetSelIndex() const {
+  ListWidget* l = AsList(GetWidget());
+  if (!l || l->selectedItems().isEmpty()) return -1;
+  return l->row(l->selectedItems().first());
+}
+
+int TListBox::SetSelIndex(int index) {
+  ListWidget* l = AsList(GetWidget());
+  if (!l) return -1;
+  QSignalBlocker block(l);
+  if (index < 0 || index >= l->count()) {
+    l->clearSelection();
+    return index < 0 ? 0 : -1;
+  }
+  l->setCurrentRow(index);
+  return index;
+}
+
+int TListBox::GetSelString(char* buffer, int size) const {
+  int sel = GetSelIndex();
+  if (sel < 0) {
+    if (buffer && size > 0) buffer[0] = 0;
+    return -1;
+  }
+  return GetString(buffer, sel, size);
+}
+
+int TListBox::GetCaretIndex() const {
+  ListWidget* l = AsList(GetWidget());
+  return l ? l->currentRow() : -1;
+}
+
+int TListBox::GetTopIndex() const {
+  ListWidget* l = AsList(GetWidget());
+  return l ? l->TopIndex() : 0;
+}
+
+int TListBox::SetTopIndex(int index) {
+  ListWidget* l = AsList(GetWidget());
+  if (!l || index < 0 || index >= l->count()) return -1;
+  QSignalBlocker block(l);
+  l->ApplyTop(index);
+  return 0;
+}
+
+void TListBox::SetHorizontalExtent(int pixels) {
+  extent_ = pixels;
+  if (ListWidget* l = AsList(GetWidget())) {
+    l->delegate->extent = pixels;
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    l->doItemsLayout();
+  }
+}
+
+void TListBox::SetTabStops(int count, const int* dialogUnits) {
+  tabStops_.assign(dialogUnits, dialogUnits + (count > 0 && dialogUnits ? count : 0));
+  ListWidget* l = AsList(GetWidget());
+  if (!l) return;
+  DialogBaseUnits u = BaseUnitsOf(l->font());
+  l->delegate->tabStopsPx.clear();
+  for (int du : tabStops_)
+    if (du > 0) l->delegate->tabStopsPx.push_back(du * u.x / 4);
+  l->delegate->defaultTabPx = 32 * u.x / 4;
+  l->viewport()->update();
+}
+
+void TListBox::SetItemHeight(int pixels) {
+  itemHeight_ = pixels;
+  if (ListWidget* l = AsList(GetWidget())) {
+    l->delegate->itemHeight = pixels;
+    l->doItemsLayout();
+  }
+}
+
+int TListBox::FindString(int startIndex, const char* sjisPrefix) const {
+  ListWidget* l = AsList(GetWidget());
+  if (!l || l->count() == 0) return -1;
+  std::string prefix = sjisPrefix ? sjisPrefix : "";
+  int n = l->count();
+  int first = (startIndex < 0 || startIndex >= n) ? 0 : startIndex + 1;
+  for (int k = 0; k < n; ++k) {
+    int i = (first + k) % n;
+    if (StartsWithIgnoringCase(ItemText(l->item(i)), prefix)) return i;
+  }
+  return -1;
+}
+
+// ---- combo box
+
+TComboBox::TComboBox(TWindow* parent, int resourceId, unsigned textLimit)
+    : TControl(parent, resourceId), limit_(textLimit ? textLimit - 1 : 0) {}
+TComboBox::TComboBox(TWindow* parent, int id, int x, int y, int w, int h, bool dropDownList, unsigned textLimit)
+    : TControl(parent, id, "", x, y, w, h), limit_(textLimit ? textLimit - 1 : 0) {
+  if (dropDownList) Attr.Style |= CBS_DROPDOWNLIST;
+}
+ControlKind TComboBox::Kind() const { return ControlKind::ComboBox; }
+
+static QComboBox* AsCombo(QWidget* w) { return qobject_cast<QComboBox*>(w); }
+
+void TComboBox::WidgetReady() {
+  QComboBox* c = AsCombo(GetWidget());
+  if (c && c->validator())
+    if (auto* v = dynamic_cast<SjisLimitValidator*>(const_cast<QValidator*>(c->validator()))) v->limit = limit_;
+}
+
+int TComboBox::AddString(const char* sjisText) {
+  QComboBox* c = AsCombo(GetWidget());
+  if (!c) return -1;
+  QSignalBlocker block(c);
+  std::string text = sjisText ? sjisText : "";
+  QString edit = c->isEditable() ? c->currentText() : QString();
+  c->addItem(Q(text), QByteArray(text.data(), int(text.size())));
+  // Adding an item never changes what the edit part shows.
+  if (c->isEditable()) c->setEditText(edit);
+  else if (c->count() == 1) c->setCurrentIndex(-1);
+  return c->count() - 1;
+}
+
+void TComboBox::ClearList() {
+  QComboBox* c = AsCombo(GetWidget());
+  if (!c) return;
+  QSignalBlocker block(c);
+  QString edit = c->isEditable() ? c->currentText() : QString();
+  c->clear();
+  if (c->isEditable()) c->setEditText(edit);
+}
+
+int TComboBox::GetCount() const {
+  QComboBox* c = AsCombo(GetWidget());
+  return c ? c->count() : 0;
+}
+
+int TComboBox::GetString(char* buffer, int index, int size) const {
+  QComboBox* c = AsCombo(GetWidget());
+  if (!c || index < 0 || index >= c->count()) return -1;
+  QByteArray raw = c->itemData(index).toByteArray();
+  std::string text(raw.constData(), size_t(raw.size()));
+  CopyOut(text, buffer, size);
+  return int(text.size());
+}
+
+int TComboBox::GetSelIndex() const {
+  QComboBox* c = AsCombo(GetWidget());
+  return c ? c->currentIndex() : -1;
+}
+
+int TComboBox::SetSelIndex(int index) {
+  QComboBox* c = AsCombo(GetWidget());
+  if (!c || index >= c->count()) return -1;
+  QSignalBlocker block(c);
+  c->setCurrentIndex(index < 0 ? -1 : index);
+  return index;
+}
+
+int TComboBox::GetText(char* buffer, int count) const { return CopyOut(control_text::Get(GetWidget()), buffer, count); }
+int TComboBox::GetTextLen() const { return int(control_text::Get(GetWidget()).size()); }
+void TComboBox::SetText(const char* sjisText) { control_text::Set(GetWidget(), sjisText ? sjisText : ""); }
+
+void TComboBox::SetEditSel(int startByte, int endByte) {
+  QComboBox* c = AsCombo(GetWidget());
+  if (!c || !c->lineEdit()) return;
+  std::string text = SJ(c->lineEdit()->text());
+  int s = CharsBefore(text, startByte), e = CharsBefore(text, endByte < 0 ? int(text.size()) : endByte);
+  c->lineEdit()->setSelection(s, e - s);
+}

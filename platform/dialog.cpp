@@ -1,0 +1,197 @@
+#include "platform/dialog.h"
+
+#include "platform/control_widgets.h"
+#include "platform/controls.h"
+#include "platform/modal.h"
+#include "resources/dialog_template.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+
+TDialog* CurrentDialog = nullptr;
+
+namespace {
+
+// The dialogs being run, innermost last.
+std::vector<TDialog*>& RunningDialogs() {
+  static std::vector<TDialog*> running;
+  return running;
+}
+
+void SendCommand(TDialog* d, int id) {
+  Message m;
+  m.msg = WM_COMMAND;
+  m.wParam = MAKEWPARAM(unsigned(id), 0);
+  d->Send(m);
+}
+
+class DialogWidget : public QDialog {
+public:
+  DialogWidget(TDialog* owner, QWidget* parent) : QDialog(parent), owner_(owner) {
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  }
+
+  // Esc, the title bar's close button and Cancel all mean command IDCANCEL,
+  // which the dialog's own table handles.
+  void reject() override {
+    if (owner_) SendCommand(owner_, IDCANCEL);
+  }
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!owner_) return;
+    switch (e->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter: {
+        // Enter on a push button presses it; anywhere else it is OK.
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button) button->click();
+        else SendCommand(owner_, IDOK);
+        return;
+      }
+      case Qt::Key_Escape:
+        SendCommand(owner_, IDCANCEL);
+        return;
+      default:
+        QWidget::keyPressEvent(e);
+    }
+  }
+
+private:
+  TDialog* owner_;
+};
+
+}  // namespace
+
+DEFINE_RESPONSE_TABLE(TDialog, TWindow,
+  EV_COMMAND(IDOK, CmOk),
+  EV_COMMAND(IDCANCEL, CmCancel));
+
+TDialog::TDialog(TWindow* parent, int resourceId)
+    : TWindow(parent), resourceId_(resourceId), template_(FindDialogTemplate(resourceId)), controls_(new Controls) {}
+
+TDialog::~TDialog() {
+  if (CurrentDialog == this) CurrentDialog = nullptr;
+  auto& running = RunningDialogs();
+  running.erase(std::remove(running.begin(), running.end(), this), running.end());
+}
+
+void TDialog::CmOk() { CloseWindow(IDOK); }
+void TDialog::CmCancel() { CloseWindow(IDCANCEL); }
+
+QWidget* TDialog::CreateWidget(QWidget* parentWidget) {
+  if (!template_) return nullptr;
+  auto* w = new DialogWidget(this, parentWidget ? parentWidget->window() : nullptr);
+  w->setModal(true);
+  w->setFont(MakeDialogQFont(template_->font, template_->pointSize));
+  controls_->units = BaseUnitsOf(w->font());
+  TRect size = DialogUnitsToPixels({0, 0, template_->cx, template_->cy}, controls_->units);
+  w->resize(size.right, size.bottom);
+
+  // Radio buttons in a row form one group; WS_GROUP starts a new one.
+  QButtonGroup* radios = nullptr;
+  bool previousWasRadio = false;
+  for (const ControlTemplate& c : template_->controls) {
+    QWidget* cw = MakeControlWidget(this, c.id, c.kind, c.style, c.caption, w);
+    TRect r = DialogUnitsToPixels({c.x, c.y, c.x + c.cx, c.y + c.cy}, controls_->units);
+    cw->setGeometry(r.left, r.top, r.Width(), r.Height());
+    if (c.kind == ControlKind::RadioButton) {
+      if (!previousWasRadio || (c.style & WS_GROUP) || !radios) radios = new QButtonGroup(w);
+      radios->addButton(static_cast<QAbstractButton*>(cw));
+    }
+    previousWasRadio = c.kind == ControlKind::RadioButton;
+    if (c.kind == ControlKind::GroupBox) cw->lower();
+    controls_->entries.push_back({c.id, c.kind, cw});
+  }
+
+  // The program's control objects take the widgets of their ids before
+  // the dialog's set-up runs.
+  for (TWindow* child : GetChildren()) {
+    auto* control = dynamic_cast<TControl*>(child);
+    if (!control || !control->IsFromResource() || control->IsCreated()) continue;
+    QWidget* cw = controls_->Find(control->GetId(), control->Kind());
+    if (!cw) {
+      std::fprintf(stderr, "dialog %d has no control %d of the kind its code expects\n", resourceId_,
+                   control->GetId());
+      continue;
+    }
+    control->BindWidget(cw);
+  }
+  return w;
+}
+
+bool TDialog::Create() {
+  if (IsCreated()) return true;
+  if (!template_) {
+    std::fprintf(stderr, "dialog %d cannot be shown: there is no dialog template with that id\n", resourceId_);
+    return false;
+  }
+  if (GetCaption()[0] == '\0' && template_->caption) SetCaption(template_->caption);
+  // The dialog's controls exist before its set-up, and the program's control
+  // objects are bound to them by id first.
+  return TWindow::Create();
+}
+
+
+int TDialog::Execute() {
+  if (!Create()) return -1;
+  auto& running = RunningDialogs();
+  running.push_back(this);
+  CurrentDialog = this;
+  int result = ended_ ? result_ : CurrentModalRunner().Run(*this);
+  if (!ended_) {
+    ended_ = true;
+    result_ = result;
+  } else {
+    result = result_;
+  }
+  if (QWidget* w = GetWidget()) w->hide();
+  running.erase(std::remove(running.begin(), running.end(), this), running.end());
+  CurrentDialog = running.empty() ? nullptr : running.back();
+  return result;
+}
+
+void TDialog::CloseWindow(int retVal) {
+  if (ended_) return;
+  ended_ = true;
+  result_ = retVal;
+  if (auto* w = qobject_cast<QDialog*>(GetWidget())) w->done(retVal);
+}
+
+LRESULT TDialog::DefaultMessage(const Message& m) {
+  if (m.msg == WM_CLOSE) {
+    SendCommand(this, IDCANCEL);
+    return 0;
+  }
+  return TWindow::DefaultMessage(m);
+}
+
+TRect TDialog::MapDialogRect(const TRect& du) const { return DialogUnitsToPixels(du, controls_->units); }
+
+bool TDialog::EnableControl(int id, bool enable) {
+  QWidget* w = controls_->Find(id);
+  if (!w) return false;
+  w->setEnabled(enable);
+  return true;
+}
+
+TRect TDialog::GetControlRect(int id) const {
+  QWidget* w = controls_->Find(id);
+  if (!w) return {};
+  QRect g = w->geometry();
+  return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+bool TDialog::FocusControl(int id) {
+  QWidget* w = controls_->Find(id);
+  if (!w) return false;
+  w->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+void ShowHelp(TWindow* owner, unsigned contextId) { CurrentModalRunner().Help(owner, contextId); }

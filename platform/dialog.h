@@ -1,0 +1,79 @@
+// TDialog: a modal dialog built from the dialog template of its resource id.
+// The controls of the template are made when the dialog is created; control
+// objects made with the dialog as parent and a control id bind to them.
+// Execute goes through the modal seam (platform/modal.h): the program's runner
+// shows it, a test's ModalDriver drives it.
+#pragma once
+
+#include "platform/window.h"
+
+struct DialogTemplate;
+
+class TDialog : public TWindow {
+  DECLARE_RESPONSE_TABLE(TDialog);
+
+public:
+  TDialog(TWindow* parent, int resourceId);
+  ~TDialog() override;
+
+  int GetResourceId() const { return resourceId_; }
+  const DialogTemplate* GetTemplate() const { return template_; }
+
+  // Creates the dialog, runs it modally and returns the code it closed
+  // with (IDOK, IDCANCEL, ...), or -1 when it could not be made (no
+  // template of its id). The dialog is CurrentDialog while it runs; the one
+  // before is put back afterwards.
+  virtual int Execute();
+  // Ends the modal run with retVal (the window is kept until the dialog is
+  // deleted, so the opener can still read it).
+  void CloseWindow(int retVal = 2) override;
+  bool HasEnded() const { return ended_; }
+  int GetResult() const { return result_; }
+
+  bool Create() override;
+
+  // The dialog's swallow-Enter flag, read by the key hook; dialogs that keep
+  // Enter from their controls override it.
+  virtual bool SwallowsEnter() const { return false; }
+
+  // Dialog units of this dialog's font to pixels.
+  TRect MapDialogRect(const TRect& dialogUnits) const;
+
+  // The control of an id in the template, for a handler that needs one it
+  // has no object for: enable, show or focus it.
+  bool EnableControl(int id, bool enable);
+  // Where a template control stands, in pixels of the dialog's client area
+  // (a wheel handler finds the list under the pointer with it); empty when
+  // there is no such control.
+  TRect GetControlRect(int id) const;
+  bool FocusControl(int id);
+
+  // The default handlers of OK and Cancel: close with IDOK / IDCANCEL.
+  void CmOk();
+  void CmCancel();
+
+  // Platform internals.
+  struct Controls;
+  Controls& GetControls() const { return *controls_; }
+
+protected:
+  QWidget* CreateWidget(QWidget* parentWidget) override;
+  LRESULT DefaultMessage(const Message& m) override;
+
+private:
+  int resourceId_;
+  const DialogTemplate* template_;
+  bool ended_ = false;
+  int result_ = 0;
+  std::unique_ptr<Controls> controls_;
+};
+
+// The dialog being run (the innermost one when dialogs are nested), or null.
+// Openers may store their dialog here before Execute, as they always have;
+// Execute sets it too and restores the outer dialog when it returns.
+extern TDialog* CurrentDialog;
+
+// Help: opens the help page of a context id (help/<id>.txt of the program's
+// resources) in a viewer owned by the window; under a ModalDriver the
+// request is only recorded.
+void ShowHelp(TWindow* owner, unsigned contextId);

@@ -1,0 +1,147 @@
+#include "platform/frame_window.h"
+
+#include "platform/dc.h"
+#include "platform/qt_bridge.h"
+#include "platform/window_events.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+// The surface of a frame: decorations at the top and bottom, the client in
+// between.
+class FrameWidget : public WindowWidget {
+public:
+  FrameWidget(TWindow* owner, QWidget* parent) : WindowWidget(owner, parent) {
+    setWindowFlag(Qt::Window, true);
+    showScrollBars = false;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    top = new QVBoxLayout;
+    top->setSpacing(0);
+    middle = new QVBoxLayout;
+    bottom = new QVBoxLayout;
+    bottom->setSpacing(0);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+  }
+  QVBoxLayout* top;
+  QVBoxLayout* middle;
+  QVBoxLayout* bottom;
+};
+
+}  // namespace
+
+TFrameWindow::TFrameWindow(TWindow* parent, const char* title, TWindow* client, bool)
+    : TWindow(parent, title), client_(client) {
+  if (client_) client_->SetParent(this);
+}
+
+QWidget* TFrameWindow::CreateWidget(QWidget* parentWidget) {
+  auto* w = new FrameWidget(this, parentWidget);
+  if (iconId_) w->setWindowIcon(QPixmap::fromImage(BitmapResourceImage(iconId_)));
+  return w;
+}
+
+void TFrameWindow::SetIcon(int resourceId) {
+  iconId_ = resourceId;
+  if (QWidget* w = GetWidget()) w->setWindowIcon(QPixmap::fromImage(BitmapResourceImage(resourceId)));
+}
+
+void TFrameWindow::PlaceClient(QWidget* clientWidget) {
+  static_cast<FrameWidget*>(GetWidget())->middle->addWidget(clientWidget);
+}
+
+void TFrameWindow::SetupWindow() {
+  if (client_ && !client_->IsCreated() && !client_->IsClosed() && client_->Create()) {
+    PlaceClient(client_->GetWidget());
+    client_->GetWidget()->show();
+  }
+  TWindow::SetupWindow();
+}
+
+bool TFrameWindow::Dispatch(const Message& m, LRESULT* result) {
+  if (TWindow::Dispatch(m, result)) return true;
+  // The frame's own handlers win; whatever it leaves goes to the client.
+  if (m.msg == WM_COMMAND && client_ && !client_->IsClosed()) return client_->Dispatch(m, result);
+  return false;
+}
+
+// ---- decorated frame
+
+TDecoratedFrame::TDecoratedFrame(TWindow* parent, const char* title, TWindow* client, bool)
+    : TFrameWindow(parent, title, client) {}
+
+QWidget* TDecoratedFrame::CreateWidget(QWidget* parentWidget) { return TFrameWindow::CreateWidget(parentWidget); }
+
+void TDecoratedFrame::PlaceClient(QWidget* clientWidget) { TFrameWindow::PlaceClient(clientWidget); }
+
+void TDecoratedFrame::Insert(TWindow& decoration, Location where) {
+  if (decoration.GetParent() != this) decoration.SetParent(this);
+  if (auto* bar = dynamic_cast<TMessageBar*>(&decoration)) messageBar_ = bar;
+  if (IsCreated()) PlaceDecoration(decoration, where);
+  else decorations_.push_back({&decoration, where});
+}
+
+void TDecoratedFrame::PlaceDecoration(TWindow& decoration, Location where) {
+  if (!decoration.IsCreated() && !decoration.Create()) return;
+  auto* frame = static_cast<FrameWidget*>(GetWidget());
+  (where == Top ? frame->top : frame->bottom)->addWidget(decoration.GetWidget());
+  decoration.GetWidget()->show();
+}
+
+void TDecoratedFrame::SetupWindow() {
+  for (const Pending& p : decorations_) PlaceDecoration(*p.window, p.where);
+  decorations_.clear();
+  TFrameWindow::SetupWindow();
+}
+
+// ---- message bar
+
+namespace {
+class MessageBarWidget : public WindowWidget {
+public:
+  MessageBarWidget(TWindow* owner, QWidget* parent, int height) : WindowWidget(owner, parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setFixedHeight(height + 8);
+  }
+};
+}  // namespace
+
+TMessageBar::TMessageBar(TWindow* parent, const char* fontFace, int fontHeight)
+    : TWindow(parent), face_(fontFace ? fontFace : ""), height_(fontHeight > 0 ? fontHeight : 12) {}
+
+QWidget* TMessageBar::CreateWidget(QWidget* parentWidget) {
+  return new MessageBarWidget(this, parentWidget, height_);
+}
+
+void TMessageBar::SetText(const char* sjisText) {
+  text_ = sjisText ? sjisText : "";
+  Invalidate();
+}
+
+void TMessageBar::SetHintText(const char* sjisText) {
+  hint_ = sjisText ? sjisText : "";
+  Invalidate();
+}
+
+void TMessageBar::SetFont(const char* face, int height) {
+  face_ = face ? face : "";
+  height_ = height > 0 ? height : 12;
+  if (QWidget* w = GetWidget()) w->setFixedHeight(height_ + 8);
+  Invalidate();
+}
+
+void TMessageBar::Paint(TDC& dc, bool, const TRect&) {
+  TRect r = GetClientRect();
+  TPen edge{RGB(160, 160, 160), 1, PS_SOLID};
+  dc.SelectObject(edge);
+  dc.MoveTo(0, 0);
+  dc.LineTo(r.right, 0);
+  dc.SelectFont(face_.c_str(), height_);
+  dc.SetBkMode(TRANSPARENT);
+  const std::string& shown = hint_.empty() ? text_ : hint_;
+  dc.TextOut(4, 4, shown.c_str());
+}

@@ -1,0 +1,82 @@
+// Frames: a top-level window around a client window. A command is offered to
+// the frame's own response table (its class, then its bases) and then to the
+// client's; keys of the frame's accelerator table become commands while the
+// frame (or a window inside it) has the keyboard and no dialog is running.
+#pragma once
+
+#include "platform/window.h"
+
+class TMessageBar;
+
+class TFrameWindow : public TWindow {
+public:
+  TFrameWindow(TWindow* parent, const char* title, TWindow* client = nullptr, bool shrinkToClient = false);
+
+  TWindow* GetClientWindow() const { return client_; }
+  bool Dispatch(const Message& m, LRESULT* result) override;
+  void SetupWindow() override;
+
+  // The accelerator table of this resource id (0: none).
+  void SetAcceleratorTable(int resourceId) { Attr.AccelTable = resourceId; }
+  // Icon by bitmap resource id.
+  void SetIcon(int resourceId);
+
+protected:
+  QWidget* CreateWidget(QWidget* parentWidget) override;
+  // Where the client's widget goes; decorated frames put it between bars.
+  virtual void PlaceClient(QWidget* clientWidget);
+
+  TWindow* client_;
+  int iconId_ = 0;
+};
+
+class TDecoratedFrame : public TFrameWindow {
+public:
+  enum Location { Top, Bottom };
+
+  TDecoratedFrame(TWindow* parent, const char* title, TWindow* client, bool trackMenuSelection = false);
+
+  // Adds a bar (a TControlBar or the TMessageBar) at the top or bottom edge;
+  // bars inserted at the top stack downward in the order inserted.
+  void Insert(TWindow& decoration, Location where = Top);
+  // The status line, when one was inserted.
+  TMessageBar* GetMessageBar() const { return messageBar_; }
+
+  void SetupWindow() override;
+
+protected:
+  QWidget* CreateWidget(QWidget* parentWidget) override;
+  void PlaceClient(QWidget* clientWidget) override;
+
+private:
+  void PlaceDecoration(TWindow& decoration, Location where);
+  struct Pending {
+    TWindow* window;
+    Location where;
+  };
+  std::vector<Pending> decorations_;
+  TMessageBar* messageBar_ = nullptr;
+};
+
+// The status line: a text in its own font, and a hint that stands in for
+// the text while the pointer is over a tool-bar button.
+class TMessageBar : public TWindow {
+public:
+  TMessageBar(TWindow* parent, const char* fontFace = nullptr, int fontHeight = 12);
+
+  void SetText(const char* sjisText);
+  const char* GetText() const { return text_.c_str(); }
+  // An empty hint shows the text again.
+  void SetHintText(const char* sjisText);
+  const char* GetHintText() const { return hint_.c_str(); }
+  void SetFont(const char* face, int height);
+
+  void Paint(TDC& dc, bool erase, const TRect& rect) override;
+
+protected:
+  QWidget* CreateWidget(QWidget* parentWidget) override;
+
+private:
+  std::string text_, hint_, face_;
+  int height_;
+};

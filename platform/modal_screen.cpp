@@ -1,0 +1,94 @@
+// The program's modal runner: real message boxes, a real modal loop for
+// dialogs, and help pages in a viewer window.
+#include "platform/control_widgets.h"
+#include "platform/dialog.h"
+#include "platform/modal.h"
+#include "platform/qt_bridge.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#ifndef MOK_HELP_DIR
+#define MOK_HELP_DIR ""
+#endif
+
+namespace {
+
+QWidget* OwnerWidget(TWindow* owner) {
+  QWidget* w = owner ? owner->GetWidget() : nullptr;
+  return w ? w->window() : nullptr;
+}
+
+// The help pages: help/<context>.txt (UTF-8) beside the program, or in the
+// source tree's resources/help when run from a build folder.
+QString HelpPage(unsigned contextId) {
+  QString name = QString::number(contextId) + QStringLiteral(".txt");
+  QStringList dirs{QCoreApplication::applicationDirPath() + QStringLiteral("/help"),
+                   QString::fromUtf8(MOK_HELP_DIR)};
+  for (const QString& dir : dirs) {
+    QFile f(QDir(dir).filePath(name));
+    if (!dir.isEmpty() && f.open(QIODevice::ReadOnly)) return QString::fromUtf8(f.readAll());
+  }
+  return QStringLiteral("There is no help page for context %1.").arg(contextId);
+}
+
+class ScreenRunner : public ModalRunner {
+public:
+  int Box(TWindow* owner, const char* text, const char* caption, unsigned flags) override {
+    QMessageBox box(OwnerWidget(owner));
+    box.setWindowTitle(Q(caption));
+    box.setText(Q(text));
+    box.setTextFormat(Qt::PlainText);
+    switch (flags & 0xF0) {
+      case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+      case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+      case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+      case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+      default: break;
+    }
+    switch (flags & MB_TYPEMASK) {
+      case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+      case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+      case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+      default: box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+      case QMessageBox::Yes: return IDYES;
+      case QMessageBox::No: return IDNO;
+      case QMessageBox::Cancel: return IDCANCEL;
+      default: return (flags & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+    }
+  }
+
+  int Run(TDialog& dialog) override {
+    auto* w = qobject_cast<QDialog*>(dialog.GetWidget());
+    if (!w) return -1;
+    int code = w->exec();
+    return dialog.HasEnded() ? dialog.GetResult() : code;
+  }
+
+  void Help(TWindow* owner, unsigned contextId) override {
+    // Not modal: the page stays open beside the window it explains.
+    auto* viewer = new QDialog(OwnerWidget(owner));
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->setWindowTitle(QStringLiteral("Help %1").arg(contextId));
+    auto* layout = new QVBoxLayout(viewer);
+    auto* text = new QPlainTextEdit(HelpPage(contextId), viewer);
+    text->setReadOnly(true);
+    layout->addWidget(text);
+    viewer->resize(560, 420);
+    viewer->show();
+  }
+};
+
+}  // namespace
+
+ModalRunner& ScreenModalRunner() {
+  static ScreenRunner runner;
+  return runner;
+}

@@ -1,0 +1,55 @@
+// Platform internals shared by the files of platform/: the Qt side of our
+// windows, DCs and bitmaps. Never included outside platform/.
+#pragma once
+
+#include "platform/dc.h"
+#include "platform/sjis.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+class QObject;
+class QWidget;
+class TWindow;
+
+// Text crossing into Qt.
+inline QString Q(const char* sjisText) { return sjis::ToQString(sjisText ? sjisText : ""); }
+inline QString Q(const std::string& sjisText) { return sjis::ToQString(sjisText); }
+inline std::string SJ(const QString& text) { return sjis::FromQString(text); }
+
+// The font Qt draws with for a font the program selects.
+QFont MakeQFont(const TFont& font);
+// A dialog's font: face and point size.
+QFont MakeDialogQFont(const char* sjisFace, int pointSize);
+
+// The window object a widget shows, or null.
+TWindow* WindowOfWidget(const QObject* widget);
+void BindWidgetToWindow(QWidget* widget, TWindow* window);
+
+// The picture of a bitmap resource (tool-bar faces, the icon).
+QImage BitmapResourceImage(int resourceId);
+
+struct TBitmap::Image {
+  QImage image;
+  TMemoryDC* selectedInto = nullptr;  // the DC painting it, if any
+};
+
+// A TDC that draws with a QPainter: a window's paint, a memory bitmap, and
+// later the printer.
+class PainterDC : public TDC {
+public:
+  explicit PainterDC(QPainter* painter) : painter_(painter) {}
+
+protected:
+  void DoLine(int x1, int y1, int x2, int y2) override;
+  void DoText(int x, int y, const std::string& text) override;
+  void DoRectangle(const TRect& r, bool outline, const TBrush& fill) override;
+  void DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) override;
+  void SetPainter(QPainter* p) { painter_ = p; }
+
+private:
+  void ApplyPen();
+  QPainter* painter_;
+};

@@ -1,0 +1,36 @@
+// A DC that draws nothing and keeps every call, so a test can check a form or
+// a button field by field: which text, in which font and size, where.
+#pragma once
+
+#include "platform/dc.h"
+
+#include <string>
+#include <vector>
+
+struct DrawnItem {
+  enum Kind { Text, Line, Rectangle, Fill, Bitmap } kind = Text;
+  int x = 0, y = 0, x2 = 0, y2 = 0;  // as the caller gave them (before the origin)
+  TPoint origin;                     // the viewport origin in force
+  std::string text;                  // Shift-JIS, for Text
+  TFont font;                        // for Text
+  COLORREF color = 0;                // text colour, pen colour or fill colour
+  int bkMode = OPAQUE;
+  unsigned align = 0;
+  int bitmapId = 0;                  // for Bitmap: the resource id, 0 for a drawn bitmap
+};
+
+class TRecordingDC : public TDC {
+public:
+  const std::vector<DrawnItem>& Items() const { return items_; }
+  std::vector<DrawnItem> Texts() const;
+  void Clear() { items_.clear(); }
+
+protected:
+  void DoLine(int x1, int y1, int x2, int y2) override;
+  void DoText(int x, int y, const std::string& text) override;
+  void DoRectangle(const TRect& r, bool outline, const TBrush& fill) override;
+  void DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) override;
+
+private:
+  std::vector<DrawnItem> items_;
+};

@@ -1,0 +1,182 @@
+#include "platform/application.h"
+#include "platform/control_bar.h"
+#include "platform/frame_window.h"
+#include "platform/gadget.h"
+#include "resources/accelerator_table.h"
+#include "resources/string_table.h"
+#include "tests/common/modal_test.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace {
+
+const int kAccelTable = 9004;
+const AcceleratorTableRegistrar kAccels{{kAccelTable,
+    {
+        {AccelKind::Char, 's', 300},
+        {AccelKind::Char, 'S', 301},
+        {AccelKind::Ctrl, 'E', 302},
+        {AccelKind::Virtual, VK_ESCAPE, 303},
+        {AccelKind::Virtual, VK_NEXT, 304},
+    }}};
+const StringTableRegistrar kHints{{{9226, "カルテを開きます"}}};
+
+class Client : public TWindow {
+  DECLARE_RESPONSE_TABLE(Client);
+
+public:
+  Client() : TWindow(nullptr) {}
+  void CmCommand(int id) { log += std::to_string(id) + " "; }
+  void Paint(TDC&, bool, const TRect&) override { ++paints; }
+  void EvTimer(unsigned id) override {
+    ++ticks;
+    lastTimer = id;
+  }
+  std::string log;
+  std::atomic<int> paints{0};
+  int ticks = 0;
+  unsigned lastTimer = 0;
+};
+
+DEFINE_RESPONSE_TABLE(Client, TWindow,
+  EV_COMMAND_RANGE(200, 9999, CmCommand));
+
+// A frame laid out as the program's main frame: a tool bar that shows hints
+// on enter, and a status line.
+struct FrameFixture : ::testing::Test {
+  void SetUp() override {
+    client = new Client;
+    frame = new TDecoratedFrame(nullptr, "MOK MAIN", client);
+    frame->SetAcceleratorTable(kAccelTable);
+    bar = new TControlBar(frame);
+    bar->SetGadgetFont("ＭＳ ゴシック", 10);
+    bar->SetHintMode(TControlBar::EnterHints);
+    record = new TButtonGadget(226, 9226);
+    bar->Insert(record);
+    bar->Insert(new TSeparatorGadget(20));
+    disabled = new TButtonGadget(230, 9230, TButtonGadget::Command, false);
+    bar->Insert(disabled);
+    frame->Insert(*bar);
+    status = new TMessageBar(frame, "ＭＳ ゴシック", 12);
+    frame->Insert(*status);
+    frame->MoveWindow(0, 0, 1024, 740);
+    ASSERT_TRUE(frame->Create());
+    frame->Show();
+  }
+  void TearDown() override { delete frame; }
+
+  // A key as the user types it into the focused client.
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text) {
+    client->SetFocus();
+    QWidget* target = client->GetWidget();
+    QKeyEvent e(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &e);
+  }
+
+  Client* client;
+  TDecoratedFrame* frame;
+  TControlBar* bar;
+  TButtonGadget* record;
+  TButtonGadget* disabled;
+  TMessageBar* status;
+};
+
+TEST_F(FrameFixture, StatusLineShowsTheHintOfTheButtonUnderThePointer) {
+  status->SetText("MOK 2024年6月改正版");
+  EXPECT_EQ(frame->GetMessageBar(), status);
+  bar->PointerOver(record);
+  EXPECT_STREQ(status->GetHintText(), "カルテを開きます");
+  bar->PointerOver(disabled);  // no string for its command
+  EXPECT_STREQ(status->GetHintText(), "");
+  bar->PointerOver(nullptr);
+  EXPECT_STREQ(status->GetText(), "MOK 2024年6月改正版");
+}
+
+TEST_F(FrameFixture, ButtonClickGoesThroughTheFrameToTheClient) {
+  record->LButtonDown();
+  record->LButtonUp(true);
+  disabled->LButtonDown();
+  disabled->LButtonUp(true);
+  record->LButtonDown();
+  record->LButtonUp(false);  // released elsewhere
+  EXPECT_EQ(client->log, "9226 ");
+}
+
+TEST_F(FrameFixture, AcceleratorsAreCaseSensitiveCharactersCtrlLettersAndVirtualKeys) {
+  Key(Qt::Key_S, Qt::NoModifier, "s");
+  Key(Qt::Key_S, Qt::ShiftModifier, "S");
+  Key(Qt::Key_E, Qt::ControlModifier, "\x05");
+  Key(Qt::Key_E, Qt::NoModifier, "e");  // not in the table
+  Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+  Key(Qt::Key_PageDown, Qt::NoModifier, "");
+  EXPECT_EQ(client->log, "300 301 302 303 304 ");
+}
+
+TEST_F(FrameFixture, TimerTicksAndAnotherThreadCanAskForARepaint) {
+  ASSERT_TRUE(client->SetTimer(1, 5));
+  QElapsedTimer clock;
+  clock.start();
+  while (client->ticks < 2 && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_TRUE(client->KillTimer(1));
+  EXPECT_FALSE(client->KillTimer(1));
+  EXPECT_GE(client->ticks, 2);
+  EXPECT_EQ(client->lastTimer, 1u);
+
+  QApplication::processEvents();
+  int before = client->paints;
+  std::thread receiver([this] { client->RequestRepaint(true); });
+  receiver.join();
+  clock.restart();
+  while (client->paints == before && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_GT(client->paints, before);
+}
+
+// The program's start-up: a main window that gives up in its set-up (a bad
+// settings file, a revision mismatch) ends the run with its code, cleanly.
+class App : public TApplication {
+public:
+  enum When { InConstructor, InSetup, AfterShown };
+  explicit App(When when) : TApplication("Ri vad IRODEZI"), when_(when) {}
+  void InitMainWindow() override {
+    auto* frame = new Frame(when_);
+    SetMainWindow(frame);
+  }
+
+private:
+  class Frame : public TDecoratedFrame {
+  public:
+    explicit Frame(When when) : TDecoratedFrame(nullptr, "MOK MAIN", new Client), when_(when) {
+      if (when_ == InConstructor) CloseWindow(4);
+    }
+    void SetupWindow() override {
+      TDecoratedFrame::SetupWindow();
+      if (when_ == InSetup) CloseWindow(3);
+      if (when_ == AfterShown) PostMessage(WM_CLOSE);
+    }
+    When when_;
+  };
+  When when_;
+};
+
+TEST(Application, MainWindowClosedWhileBeingMadeEndsTheRun) {
+  ScopedModals modals;  // no real boxes in a test
+  struct Case {
+    App::When when;
+    int code;
+  } cases[] = {{App::InConstructor, 0}, {App::InSetup, 3}, {App::AfterShown, 0}};
+  for (const Case& c : cases) {
+    App app(c.when);
+    EXPECT_EQ(app.Run(), c.code) << c.when;
+    EXPECT_STREQ(ApplicationBoxCaption(), "Ri vad IRODEZI");
+  }
+}
+
+}  // namespace

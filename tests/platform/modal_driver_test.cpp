@@ -1,0 +1,60 @@
+#include "platform/frame_window.h"
+#include "platform/modal_driver.h"
+#include "tests/common/modal_test.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MokWindowLike : public TFrameWindow {
+public:
+  MokWindowLike() : TFrameWindow(nullptr, "MOK MAIN") {}
+};
+
+TEST(ModalDriver, AnswersAYesNoBoxAndRecordsWhatWasAsked) {
+  MokWindowLike owner;
+  ScopedModals modals;
+  modals.ExpectBox("削除しますか", IDNO);
+  EXPECT_EQ(MessageBox(&owner, "番号簿から選択行を削除しますか", "", MB_YESNO), IDNO);
+  ASSERT_EQ(modals.Boxes().size(), 1u);
+  const BoxSeen& box = modals.Boxes()[0];
+  EXPECT_EQ(box.owner, "MokWindowLike");
+  EXPECT_EQ(box.caption, "");
+  EXPECT_EQ(box.text, "番号簿から選択行を削除しますか");
+  EXPECT_EQ(box.flags & MB_TYPEMASK, unsigned(MB_YESNO));
+}
+
+TEST(ModalDriver, PlainBoxHasNoOwner) {
+  ScopedModals modals;
+  modals.ExpectBox("");
+  MessageBox(nullptr, "", "k フォルダはありません。");
+  EXPECT_EQ(modals.Boxes()[0].owner, "");
+  EXPECT_EQ(modals.Boxes()[0].caption, "k フォルダはありません。");
+}
+
+TEST(ModalDriver, UnscriptedOrMismatchedBoxesAndUnusedStepsAreFailures) {
+  ModalDriver modals;
+  EXPECT_EQ(MessageBox(nullptr, "通信ポートが開けません。", "エラー"), IDCANCEL);
+  modals.ExpectBox("jren=0", IDOK);
+  MessageBox(nullptr, "MO.EXE と const.cst が合っていません。jren=1 REN=202406", "");
+  modals.ExpectBox("never shown");
+  ASSERT_EQ(modals.Failures().size(), 2u);
+  EXPECT_NE(modals.Failures()[0].find("unscripted message box"), std::string::npos);
+  EXPECT_NE(modals.Failures()[1].find("does not contain"), std::string::npos);
+  EXPECT_EQ(modals.PendingSteps(), 1u);
+}
+
+TEST(ModalDriver, RestoresTheRunnerBeforeIt) {
+  ModalRunner* before = &CurrentModalRunner();
+  {
+    ModalDriver outer;
+    {
+      ModalDriver inner;
+      EXPECT_EQ(&CurrentModalRunner(), &inner);
+    }
+    EXPECT_EQ(&CurrentModalRunner(), &outer);
+  }
+  EXPECT_EQ(&CurrentModalRunner(), before);
+}
+
+}  // namespace
