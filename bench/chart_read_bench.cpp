@@ -1,0 +1,112 @@
+// Opening a chart by name against reading the same bytes plainly: the
+// month's runs read every chart, so the reader must stay close to the cost
+// of the file read itself.
+#include "core/chart_file.h"
+#include "core/disease_record.h"
+#include "core/input_file.h"
+#include "core/settings.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A work folder holding one chart of a busy month (about 8 KB).
+class ChartFolder {
+public:
+  ChartFolder() {
+    std::string templ = (std::filesystem::temp_directory_path() / "mok-bench-XXXXXX").string();
+    if (::mkdtemp(templ.data())) path_ = templ;
+    std::strcpy(Settings.spath, (path_ + "/sys/").c_str());
+    std::memset(Settings.wpath, 0, sizeof Settings.wpath);
+    std::strcpy(Settings.wpath[0], (path_ + "/").c_str());
+
+    auto chart = std::make_unique<ChartBuffers>();
+    ClearChartBuffers(*chart);
+    const char* header[] = {"k\\k123(24 6 3)", "山田　太郎", "ヤマダ　タロウ", "男", "東京都千代田区千代田１－１",
+                            "03-1234-5678", "", "本人", "山田　太郎", "s45 3 12", "24 4 1", "06130012"};
+    for (size_t i = 0; i < sizeof header / sizeof header[0]; ++i) std::strcpy(chart->header[i], header[i]);
+    const char* names[] = {"高血圧症", "２型糖尿病", "脂質異常症", "急性上気道炎", "逆流性食道炎", "腰痛症"};
+    for (int i = 0; i < 6; ++i) DiseaseRecord::WriteHead(chart->diseases[i], names[i], 'c', 20 + i % 4, 1 + i, 1);
+    int line = 0;
+    int pointer = 0;
+    for (int group = 0; group < 20; ++group) {
+      std::string entry = "p" + std::to_string(line);
+      std::memcpy(chart->pointers[pointer++], entry.c_str(), entry.size() + 1);
+      for (int row = 0; row < 3; ++row)
+        std::snprintf(chart->recordLines[line++], kRecordLineWidth, "ﾛｷｿﾆﾝ錠60mg%-20d3T y", group * 3 + row);
+      std::snprintf(chart->recordLines[line++], kRecordLineWidth, " %d b分3毎食後", 12 + group);
+    }
+    std::string text = "?00000000" + std::to_string(clock_source::Now().year % 100) + " 6";
+    for (int day = 1; day <= 28 && text.size() < 2500; ++day)
+      text += "!" + std::to_string(day) + " 10 15 #p" + std::to_string(day % 20 + 1) + ":12;60#i1:21?00000000";
+    text += "\x04";
+    std::memcpy(chart->recordText, text.data(), text.size());
+    chart->recordText[text.size()] = kEofByte;
+
+    bytes_ = FormatChartFile(*chart);
+    files::MakeFolder(path_ + "/k");
+    files::ReplaceFile(path_ + "/k/k123", bytes_);
+  }
+  ~ChartFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& bytes() const { return bytes_; }
+  std::string chartPath() const { return path_ + "/k/k123"; }
+
+private:
+  std::string path_;
+  std::string bytes_;
+};
+
+ChartFolder& Folder() {
+  static ChartFolder folder;
+  return folder;
+}
+
+void BM_InputFile(benchmark::State& state) {
+  ChartFolder& folder = Folder();
+  auto chart = std::make_unique<ChartBuffers>();
+  for (auto _ : state) {
+    char name[160] = "k123";
+    InputFile file(nullptr, name, *chart, false, true);
+    if (!file.ok()) state.SkipWithError("the chart did not read");
+    benchmark::DoNotOptimize(chart->recordText[0]);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder.bytes().size()));
+}
+BENCHMARK(BM_InputFile);
+
+void BM_PlainFileRead(benchmark::State& state) {
+  ChartFolder& folder = Folder();
+  std::string path = folder.chartPath();
+  std::string bytes;
+  for (auto _ : state) {
+    files::ReadFile(path, bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder.bytes().size()));
+}
+BENCHMARK(BM_PlainFileRead);
+
+// The parse alone, from bytes in memory.
+void BM_ParseChartFile(benchmark::State& state) {
+  ChartFolder& folder = Folder();
+  auto chart = std::make_unique<ChartBuffers>();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ParseChartFile(folder.bytes(), *chart));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder.bytes().size()));
+}
+BENCHMARK(BM_ParseChartFile);
+
+}  // namespace

@@ -1,0 +1,24 @@
+// The program-wide mode of the electronic claim runs. While it is set, the
+// shared table slots carry the claim codes of the slot they share, and every
+// fee-code look-up leaves its nine-digit claim code in LastClaimCode for the
+// claim writer that made it.
+#pragma once
+
+inline int ElectronicClaimMode = 0;
+
+// The claim code of the fee code last found by ConstPoints while
+// ElectronicClaimMode was set; a look-up that fails leaves it as it was.
+inline int LastClaimCode = 0;
+
+// Sets ElectronicClaimMode for a scope and puts the previous value back, so
+// a run that ends early (or a test) never leaves the mode behind.
+class ScopedElectronicClaimMode {
+public:
+  ScopedElectronicClaimMode() : previous_(ElectronicClaimMode) { ElectronicClaimMode = 1; }
+  ~ScopedElectronicClaimMode() { ElectronicClaimMode = previous_; }
+  ScopedElectronicClaimMode(const ScopedElectronicClaimMode&) = delete;
+  ScopedElectronicClaimMode& operator=(const ScopedElectronicClaimMode&) = delete;
+
+private:
+  int previous_;
+};

@@ -1,0 +1,187 @@
+#include "core/const_table.h"
+
+#include "core/reference_tables.h"
+#include "platform/modal.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+int ChartHedLastLine = 26;
+int LabourAccidentCategoryLetter = -1;
+WelfareBurdenTable WelfareBurdenRows{};
+
+namespace {
+
+constexpr int kChartHedFirstCounterLine = 26;
+// Used when const.cst has no "*" line.
+int g_builtinLawNumbers[] = {41, 42, 80, 81, 82, 83, 85, 86, 90, 0};
+int* g_ownedLawNumbers = nullptr;
+
+// The table reader cut the record at its first blank; these records are read
+// as whole lines. Only a cut that has text behind it is undone, so the text
+// never runs on into the zero bytes behind a line that had no blank.
+void RestoreWholeLine(char* rec) {
+  for (int i = 1; i < kItemRecordWidth - 1; ++i) {
+    if (rec[i] != '\0') continue;
+    for (int j = i + 1; j < kItemRecordWidth - 1; ++j) {
+      if (rec[j] != '\0') {
+        rec[i] = ' ';
+        return;
+      }
+    }
+    return;
+  }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int32_t Clamp32(long v) {
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+// Reads up to n integers the way a scanf of "%ld%d..." does: each after
+// optional blanks, stopping at the first that does not begin a number. The
+// second is read in base secondBase. Returns how many were read.
+int ScanNumbers(const char* text, int secondBase, long* out, int n) {
+  const char* p = text;
+  for (int k = 0; k < n; ++k) {
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(p, &end, k == 1 ? secondBase : 10);
+    if (end == p) return k;
+    out[k] = v;
+    p = end;
+  }
+  return n;
+}
+
+void SetLawNumbersFrom(const char* rec) {
+  // Every run of digits up to the record's end, whatever stands between
+  // them: a trailing blank or remark can never run the scan past the record.
+  int runs = 0;
+  for (const char* p = rec; *p;) {
+    if (IsDigit(*p)) {
+      ++runs;
+      while (IsDigit(*p)) ++p;
+    } else {
+      ++p;
+    }
+  }
+  int* numbers = new (std::nothrow) int[runs + 1];
+  if (!numbers) {
+    WelfareLawNumbers = g_builtinLawNumbers;
+    return;
+  }
+  int k = 0;
+  for (const char* p = rec; *p;) {
+    if (IsDigit(*p)) {
+      numbers[k++] = static_cast<int>(std::atol(p));
+      while (IsDigit(*p)) ++p;
+    } else {
+      ++p;
+    }
+  }
+  numbers[k] = 0;
+  g_ownedLawNumbers = numbers;
+  WelfareLawNumbers = numbers;
+}
+
+void InsertWelfareRow(const WelfareBurdenRow& row) {
+  WelfareBurdenTable& t = WelfareBurdenRows;
+  int at = 0;
+  while (at < t.count && t.rows[at].programme > row.programme) ++at;
+  for (int i = t.count; i > at; --i) t.rows[i] = t.rows[i - 1];
+  t.rows[at] = row;
+  ++t.count;
+}
+
+void ReadWelfareRows(TWindow* owner, ItemTable& table, int first, int last) {
+  for (int i = first; i <= last && WelfareBurdenRows.count < kWelfareRowCapacity; ++i) {
+    const char* rec = table.records[i];
+    if (rec[0] != '$') break;
+    long v[9] = {};
+    int n = ScanNumbers(rec + 1, 16, v, 9);
+    // The burden is written in hexadecimal ("a" for the chart's ratio) up to
+    // 16; a larger value is a yen amount written in decimal.
+    if (n >= 2 && v[1] > 16) {
+      long w[9] = {};
+      n = ScanNumbers(rec + 1, 10, w, 9);
+      std::memcpy(v, w, sizeof v);
+    }
+    if (n < 9) {
+      // Fields not written stay 0: taking them from the row before would
+      // give this programme another programme's visit count and limits.
+      MessageBox(owner, "const.cst の福祉一部負担に誤りがあります。", "エラー", MB_OK);
+    }
+    WelfareBurdenRow row{};
+    row.programme = Clamp32(v[0]);
+    row.burden = Clamp32(v[1]);
+    row.rounding = Clamp32(v[2]);
+    row.visitLimit = Clamp32(v[3]);
+    row.receiptValue = Clamp32(v[4]);
+    for (int k = 0; k < 4; ++k) row.monthlyLimits[k] = Clamp32(v[5 + k]);
+    InsertWelfareRow(row);
+  }
+}
+
+}  // namespace
+
+int* WelfareLawNumbers = g_builtinLawNumbers;
+
+void ResetConstValues() {
+  delete[] g_ownedLawNumbers;
+  g_ownedLawNumbers = nullptr;
+  WelfareLawNumbers = g_builtinLawNumbers;
+  ChartHedLastLine = kChartHedFirstCounterLine;
+  LabourAccidentCategoryLetter = -1;
+  WelfareBurdenRows = WelfareBurdenTable{};
+}
+
+void DeriveConstValues(TWindow* owner, ItemTable& table) {
+  ResetConstValues();
+  const int last = table.count - 2;  // the last line; the end record follows it
+  int first = -1;
+  for (int i = 1; i <= last; ++i) {
+    if (table.records[i][0] == '#') {
+      first = i;
+      break;
+    }
+  }
+  if (first < 0) {
+    if (last >= 0) {
+      MessageBox(owner, "const.cst に分類(#)の行がありません。", "エラー", MB_OK);
+    }
+    return;
+  }
+
+  int hashes = 0;
+  int lawRecord = -1;
+  int welfareRecord = -1;
+  for (int i = first; i <= last; ++i) {
+    char* rec = table.records[i];
+    RestoreWholeLine(rec);
+    for (int j = 0; rec[j]; ++j) {
+      if (rec[j] != '#') continue;
+      ++hashes;
+      if (j + 3 < kItemRecordWidth && rec[j + 1] && rec[j + 2] == '1' && rec[j + 3] == '\0') {
+        LabourAccidentCategoryLetter = 96 + hashes;
+      }
+    }
+    if (std::strchr(rec, '*')) lawRecord = i;
+    if (welfareRecord < 0 && std::strchr(rec, '$')) welfareRecord = i;
+  }
+  ChartHedLastLine = hashes + kChartHedFirstCounterLine;
+  if (lawRecord >= 0) SetLawNumbersFrom(table.records[lawRecord]);
+  if (welfareRecord >= 0) ReadWelfareRows(owner, table, welfareRecord, last);
+}
+
+long ConstCstRevision() {
+  const ItemTable& u = TableOfKind('u');
+  if (!u.records || u.count < 2) return 0;
+  return std::atol(u.records[1]);
+}

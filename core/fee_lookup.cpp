@@ -1,0 +1,170 @@
+#include "core/fee_lookup.h"
+
+#include "core/claim_mode.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr int kMaxCodeLength = 15;
+constexpr int kMaxItemName = 63;
+
+// The key of a const.cst record: its text up to the first blank (the records
+// from the category lines on keep their blanks).
+bool KeyEquals(const char* record, std::string_view code) {
+  size_t n = 0;
+  while (n < static_cast<size_t>(kItemRecordWidth) && record[n] && record[n] != ' ') ++n;
+  return std::string_view(record, n) == code;
+}
+
+int FindKey(const ItemTable& u, std::string_view code) {
+  for (int i = 1; i < u.count; ++i) {
+    if (KeyEquals(u.records[i], code)) return i;
+  }
+  return -1;
+}
+
+bool IsDrugTable(const char* header) {
+  static const char* const kDrugNames[] = {"ointment", "peros", "inject", "OINTMENT", "PEROS", "INJECT"};
+  for (const char* n : kDrugNames) {
+    if (std::strstr(header, n)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int FindConstCode(const char* code, int variant) {
+  const ItemTable& u = TableOfKind('u');
+  std::string_view c(code ? code : "");
+  if (u.records && c.size() <= static_cast<size_t>(kMaxCodeLength)) {
+    if (variant && c != "JRP") {
+      char x[kMaxCodeLength + 2];
+      std::snprintf(x, sizeof x, "%.*sX", static_cast<int>(c.size()), c.data());
+      int i = FindKey(u, x);
+      if (i >= 0) return i;
+    }
+    int i = FindKey(u, c);
+    if (i >= 0) return i;
+  }
+  char msg[128];
+  std::snprintf(msg, sizeof msg, "%s は CONST.CST にありません。",
+                std::string(c.substr(0, sjis::SafeCutLength(c, 64))).c_str());
+  MessageBox(nullptr, msg, "consl", MB_OK);
+  return -1;
+}
+
+int ConstPoints(const char* code, int variant) {
+  int i = FindConstCode(code, variant);
+  if (i < 0) return -1;
+  const ItemTable& u = TableOfKind('u');
+  if (ElectronicClaimMode) LastClaimCode = std::atoi(u.ClaimCode(i));
+  return std::atoi(u.records[i] + kConstPointsColumn);
+}
+
+int JtPoints(int index, int variant) {
+  static const char* const kJudgementCodes[] = {"JTU", "JTB", "JTC", "JTH", "JTI", "JTV", "JTP"};
+  if (index < 0 || index > 6) return 0;
+  return ConstPoints(kJudgementCodes[index], variant);
+}
+
+int FindTableItem(const char* name, const char (*records)[kItemRecordWidth], int count, int variant,
+                  int showMessage) {
+  std::string_view full(name ? name : "");
+  char key[kMaxItemName + 1];
+  sjis::CopyBounded(key, sizeof key, full);
+  if (records && count > 0) {
+    // A drug name keeps its "/" ("…錠100mg/1錠"); other items drop what follows.
+    bool drug = IsDrugTable(records[0]);
+    for (size_t i = 0; key[i]; ++i) {
+      unsigned char c = static_cast<unsigned char>(key[i]);
+      if (sjis::IsLeadByte(c) && key[i + 1]) {
+        ++i;
+        continue;
+      }
+      if (c == ' ' || c == '<' || (!drug && c == '/')) {
+        key[i] = '\0';
+        break;
+      }
+    }
+    if (variant) {
+      char elderly[sizeof key + 8];
+      std::snprintf(elderly, sizeof elderly, "%s老人", key);
+      int i = FindInTable41(elderly, records, count, 0);
+      if (i >= 0) return i;
+    }
+    int i = FindInTable41(key, records, count, 0);
+    if (i >= 0) return i;
+  }
+  if (showMessage) {
+    char msg[128];
+    std::snprintf(msg, sizeof msg, "%s はありません。", key);
+    MessageBox(nullptr, msg, "エラー", MB_OK);
+  }
+  return -1;
+}
+
+int FindInTable41(const char* text, const char (*records)[kItemRecordWidth], int count, int start) {
+  if (!records || !text) return -1;
+  for (int i = start < 0 ? 0 : start; i < count; ++i) {
+    if (std::strncmp(records[i], text, kItemRecordWidth) == 0) return i;
+  }
+  return -1;
+}
+
+int FindByPrefix(const char (*records)[kItemRecordWidth], int count, const char* key, int endKey) {
+  if (!records || !key || count < 2) return -1;
+  int first = 1;
+  int end = count - 1;  // the end record closes the range
+  for (int i = 0; key[i]; ++i) {
+    if (i >= kItemRecordWidth - 1) return -1;
+    int r = first;
+    while (r < end && records[r][i] != key[i]) ++r;
+    if (r >= end) return -1;
+    first = r;
+    for (int k = first + 1; k < end; ++k) {
+      if (records[k][i] != key[i]) {
+        end = k;
+        break;
+      }
+    }
+    if (end - first == 1) return first;
+  }
+  if (endKey == '\r') return first;
+  if (endKey == ' ') return first + 1 < count - 1 ? first + 1 : first;
+  return 0;
+}
+
+int RatioCodeIndex(char classLetter) {
+  switch (classLetter) {
+    case ' ':
+    case '0': return 'y' - 'a';
+    case '1': return 'f' - 'a';
+    case '2': return 'g' - 'a';
+    default: return -1;
+  }
+}
+
+bool IsSetRecord(const char* record) {
+  return record && record[kTypeLetterColumn] == 'y';
+}
+
+bool ExpandSet(const char* record, ItemSet* set) {
+  if (!IsSetRecord(record) || !set) return false;
+  int slot = RatioCodeIndex(record[kClassLetterColumn]);
+  if (slot < 0) return false;
+  const ItemTable& t = ItemTables[slot];
+  int first = std::atoi(record + kSetIndexColumn);
+  if (!t.records || first < 1 || first >= t.count - 1) return false;
+  int end = first;
+  while (end < t.count - 1 && t.records[end][0] != ' ') ++end;
+  set->table = &t;
+  set->first = first;
+  set->end = end;
+  return true;
+}

@@ -1,0 +1,250 @@
+#include "core/input_file.h"
+
+#include "core/archive_pack.h"
+#include "core/chart_file.h"
+#include "core/era_date.h"
+#include "core/insurance_number.h"
+#include "core/settings.h"
+#include "core/text_convert.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+ChartReadHooks g_hooks;
+
+constexpr char kNewMonthText[] = "?00000000";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::string FolderSetting(const char* value) { return std::string(value, ::strnlen(value, kFolderPathSize)); }
+
+// Whether text holds c as a character of its own (not the second byte of a
+// double-byte character).
+bool HoldsCharacter(std::string_view text, char c) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (sjis::IsLeadByte(static_cast<unsigned char>(text[i]))) {
+      ++i;
+      continue;
+    }
+    if (text[i] == c) return true;
+  }
+  return false;
+}
+
+// Whether path lies inside folder, compared as the disk sees them: both
+// mapped, made absolute and normalised, and the folder matched up to a
+// separator (so /data/mok/ never matches /mnt/pc2/data/mok/ or /data/mok2/).
+bool PathInFolder(std::string_view path, std::string_view folder) {
+  if (folder.empty()) return false;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string p = fs::absolute(fs::path(files::LinuxPath(path)), ec).lexically_normal().string();
+  std::string f = fs::absolute(fs::path(files::LinuxPath(folder)), ec).lexically_normal().string();
+  if (f.empty()) return false;
+  if (f.back() != '/') f.push_back('/');
+  return p.size() > f.size() && p.compare(0, f.size(), f) == 0;
+}
+
+std::string WithPath(const char* format, const std::string& a, const char* b = nullptr) {
+  size_t size = std::strlen(format) + a.size() + (b ? std::strlen(b) : 0) + 1;
+  std::string out(size, '\0');
+  int n = b ? std::snprintf(&out[0], size, format, a.c_str(), b) : std::snprintf(&out[0], size, format, a.c_str());
+  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return out;
+}
+
+}  // namespace
+
+ChartReadHooks SetChartReadHooks(const ChartReadHooks& hooks) {
+  ChartReadHooks previous = g_hooks;
+  g_hooks = hooks;
+  return previous;
+}
+
+InputFile::InputFile(TWindow* owner, char* name, size_t nameSize, ChartBuffers& chart, bool showMessages,
+                     bool keepRecord)
+    : owner_(owner), chart_(chart), showMessages_(showMessages), keepRecord_(keepRecord) {
+  TodayInfo today;
+  GetToday(today);
+  thisYear_ = today.year;
+  thisMonth_ = today.month;
+
+  if (nameSize == 0) return;
+  std::string typed(name, ::strnlen(name, nameSize));
+  std::string path;
+  ok_ = Resolve(typed, path);
+  if (ok_ && path.size() >= nameSize) {
+    // The caller could not hold the path it is to get back.
+    Show("ファイル名に間違いがあります。");
+    ok_ = false;
+  }
+  if (!ok_) {
+    name[0] = '\0';
+    return;
+  }
+  std::memcpy(name, path.c_str(), path.size() + 1);
+  // Reports a wrong date by itself; the chart is read all the same.
+  CheckDiseaseDates(chart_.header, chart_.diseases);
+}
+
+bool InputFile::Resolve(const std::string& typed, std::string& path) {
+  const int thisYY = thisYear_ % 100;
+  if (typed.empty() || !IsDigit(typed.back())) {
+    Show("ファイル名に間違いがあります。");
+    return false;
+  }
+  const bool hasColon = HoldsCharacter(typed, ':');
+  bool prefixOfThisYear = false;
+
+  if (hasColon && HoldsCharacter(typed, '\\')) {
+    path = typed;
+  } else {
+    // The chart's tail: the category letter and the number (k123). A name
+    // of digits only has no letter to find the folder by.
+    size_t digits = typed.size();
+    while (digits > 0 && IsDigit(typed[digits - 1])) --digits;
+    if (digits == 0 || !IsLetter(typed[digits - 1])) {
+      Show("ファイル名に間違いがあります。");
+      return false;
+    }
+    const std::string tail = typed.substr(digits - 1);
+    const char letter = tail[0];
+    const std::string place = std::string(1, letter) + "\\" + tail;
+    const std::string system = FolderSetting(Settings.spath);
+
+    if (!IsDigit(typed[0]) && !hasColon) {
+      path = FolderSetting(Settings.wpath[0]) + place;
+      OfferMemo(thisYY, tail);
+    } else if (!IsDigit(typed[0])) {
+      size_t colon = typed.find(':');
+      if (colon == 0 || !IsLetter(typed[colon - 1])) {
+        Show("ファイル名に間違いがあります。");
+        return false;
+      }
+      path = std::string(1, typed[colon - 1]) + ":\\" + place;
+    } else {
+      size_t prefixLength = 0;
+      while (IsDigit(typed[prefixLength])) ++prefixLength;
+      const std::string prefix = typed.substr(0, prefixLength);
+      if (prefixLength > 8) {  // no year and month is that long
+        Show("ファイル名に間違いがあります。");
+        return false;
+      }
+      const long p = std::atol(prefix.c_str());
+      if (prefixLength == 2) {
+        // A year: its newest closed month that holds the chart.
+        OfferMemo(static_cast<int>(p), tail);
+        const int firstMonth = p == thisYY ? thisMonth_ - 1 : 12;
+        const bool show = showMessages_;
+        showMessages_ = false;
+        std::string last;
+        bool found = false;
+        for (int month = firstMonth; month >= 1 && !found; --month) {
+          char monthText[12];
+          std::snprintf(monthText, sizeof monthText, "%02d", month);
+          last = system + prefix + monthText + "\\" + place;
+          found = ReadChartAt(last);
+        }
+        showMessages_ = show;
+        if (!found) {
+          Show(WithPath("%s ファイルはありません。", last.empty() ? prefix + tail : last));
+          return false;
+        }
+        path = last;
+        inOwnFolder = PathInFolder(path, FolderSetting(Settings.wpath[0])) ? 1 : 0;
+        ApplyResetRule(false);
+        return true;
+      }
+      path = system + prefix + "\\" + place;
+      OfferMemo(static_cast<int>(p / 100 % 100), tail);
+      if (p / 100 != thisYY) ++otherYear;
+      prefixOfThisYear = p / 100 == thisYY;
+      if (prefixOfThisYear && files::FileExists(place)) {
+        Show("ファイルは今月既に作られているので、それを呼び出します。");
+        path = place;
+      }
+    }
+  }
+
+  const bool plainName = !hasColon && !IsDigit(typed[0]);
+  inOwnFolder = plainName || PathInFolder(path, FolderSetting(Settings.wpath[0])) ? 1 : 0;
+  if (!ReadChartAt(path)) {
+    Show("ファイルに間違いがあります。");
+    return false;
+  }
+  ApplyResetRule(prefixOfThisYear);
+  return true;
+}
+
+bool InputFile::ReadChartAt(const std::string& path) {
+  ArchivePlace place;
+  const bool archive = ParseArchivePath(path, FolderSetting(Settings.spath), place);
+  std::string file = path;
+  if (archive && !ChoosePack(place, showMessages_, file)) return false;
+
+  std::string bytes;
+  if (!files::ReadFile(file, bytes)) {
+    Show(WithPath("%s ファイルはありません。", file));
+    return false;
+  }
+  size_t start = 0;
+  if (archive) {
+    start = FindChartInPack(bytes, place.number);
+    if (start == std::string::npos) return false;
+    if (place.year != thisYear_ % 100) otherYear = 1;
+  }
+  ChartSection damaged = ParseChartFile(std::string_view(bytes).substr(start), chart_);
+  if (damaged != ChartSection::None) {
+    Show(WithPath("%s ファイルの %s に文法上の誤りがあります。", file, ChartSectionName(damaged)));
+    return false;
+  }
+  return true;
+}
+
+// A chart of another year, or of this year but not from the own folder, or
+// typed with this year's month prefix, starts a new month's record text,
+// unless the caller keeps the record as stored.
+void InputFile::ApplyResetRule(bool prefixOfThisYear) {
+  int reset = 0;
+  const char* text = chart_.recordText;
+  const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
+  size_t length = eof ? static_cast<size_t>(static_cast<const char*>(eof) - text) : kRecordTextSize;
+  if (length >= 10) {
+    // The month header runs from after the eight flags to the first visit.
+    size_t end = 9;
+    while (end < length && text[end] != '!' && text[end] != 0x04) ++end;
+    DateYmd month;
+    // A header that is not a date says nothing about the month; emptying the
+    // record on it could lose a month of visits when the chart is stored.
+    if (ParseEraDate(std::string_view(text + 9, end - 9), month, thisYear_, 1) >= 0) {
+      if (month.year == thisYear_) {
+        if (!inOwnFolder) reset = 1;
+      } else {
+        ++otherYear;
+        reset = 1;
+      }
+    }
+  }
+  if (prefixOfThisYear) ++reset;
+  if (reset != 0 && !keepRecord_) {
+    FillSpaces(chart_.recordText, kRecordTextSize);  // no closing mark of the old month stays behind
+    std::memcpy(chart_.recordText, kNewMonthText, sizeof kNewMonthText - 1);
+    chart_.recordText[sizeof kNewMonthText - 1] = kEofByte;
+  }
+}
+
+void InputFile::Show(const std::string& text) {
+  if (!showMessages_) return;
+  MessageBox(owner_, text.c_str(), owner_ ? ApplicationBoxCaption() : "エラー", MB_OK);
+}
+
+void InputFile::OfferMemo(int year, const std::string& chartKey) {
+  if (g_hooks.checkMemo) g_hooks.checkMemo(owner_, year, chartKey.c_str());
+}

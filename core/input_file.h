@@ -1,0 +1,69 @@
+// Opening a patient's chart by the name the user typed:
+//   k123        this month's chart in the own work folder (k\k123)
+//   a:k123      the chart on another drive (a:\k\k123)
+//   C:\x\k\k123 a full path, read as it is
+//   2405k123    the chart of a closed month (the pack in 2405\k below the
+//               system folder)
+//   24k123      the newest closed month of that year that holds the chart
+// The chart is read into the caller's buffers. On success the caller's name
+// buffer holds the path read; on failure it is empty (callers test its
+// first byte) and the buffers may hold a partial chart that must not be
+// stored.
+#pragma once
+
+#include "core/chart_buffers.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class TWindow;
+
+// The chart memos live with the memo dialog, which installs the service that
+// shows them at start-up; with none installed (tests, tools) no memo is
+// offered.
+struct ChartReadHooks {
+  // Shows the memos attached to a chart (two-digit year, chart key such as
+  // "k123") before the chart is read.
+  void (*checkMemo)(TWindow* owner, int year, const char* chartKey) = nullptr;
+};
+// Installs hooks; returns the ones in force before.
+ChartReadHooks SetChartReadHooks(const ChartReadHooks& hooks);
+
+class InputFile {
+public:
+  // Resolves name (nameSize bytes, NUL-terminated) and reads the chart into
+  // chart. Messages go to owner's box when showMessages is set. Without
+  // keepRecord, a chart of another year or another folder starts an empty
+  // month's record text ("?00000000"); with it the record text stays as
+  // stored.
+  InputFile(TWindow* owner, char* name, size_t nameSize, ChartBuffers& chart, bool showMessages, bool keepRecord);
+  template <size_t N>
+  InputFile(TWindow* owner, char (&name)[N], ChartBuffers& chart, bool showMessages, bool keepRecord)
+      : InputFile(owner, name, N, chart, showMessages, keepRecord) {}
+
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  bool ok() const { return ok_; }
+
+  // Raised when the chart comes from another year than this one.
+  int otherYear = 0;
+  // Non-zero when the chart was read from the own work folder.
+  int inOwnFolder = 0;
+
+private:
+  bool Resolve(const std::string& typed, std::string& path);
+  bool ReadChartAt(const std::string& path);
+  void ApplyResetRule(bool prefixOfThisYear);
+  void Show(const std::string& text);
+  void OfferMemo(int year, const std::string& chartKey);
+
+  TWindow* owner_;
+  ChartBuffers& chart_;
+  bool showMessages_;
+  bool keepRecord_;
+  bool ok_ = false;
+  int thisYear_ = 0;   // four digits
+  int thisMonth_ = 0;
+};
