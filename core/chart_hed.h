@@ -1,0 +1,55 @@
+// The own work folder's chart.hed in memory: the labels of the chart header
+// lines (lines 0 to 26) and one counter line per chart category (line 27 for
+// "a", 28 for "b", ...), each holding the place of the category's next new
+// chart ("k\k124": the number from column 3).
+//
+// The counters give the chart numbers, and their sum is the token by which
+// the store tells whether another PC's work folder is in step with ours. A
+// counter therefore only ever moves forward.
+//
+// The table is program-wide. The receive thread raises counters too, so the
+// functions here serialise their use of the table and of the own file; a
+// window that only shows the labels reads ChartHedLines directly.
+#pragma once
+
+#include "core/chart_buffers.h"
+
+#include <string>
+
+constexpr int kChartHedWidth = 50;             // text and NUL
+constexpr int kChartHedFirstCounterLine = 27;  // the counter line of category "a"
+// Labels, a counter for every letter "a" to "z", two spare lines and the
+// line that carries the end mark.
+constexpr int kChartHedMaxLines = kChartHedFirstCounterLine + 26 + 3;
+
+// After the last line read, the next line begins with 0x1A (the end mark).
+extern char ChartHedLines[kChartHedMaxLines][kChartHedWidth];
+
+// Which counter lines count is ChartHedLastLine (core/reference_tables.h,
+// derived from const.cst): the counter on that line is not part of the sum.
+
+// Whether a failure shows its message box. The receive thread never shows
+// one and passes kQuiet.
+enum class ChartHedMessages { kShow, kQuiet };
+
+// Reads "<own work folder>chart.hed" into ChartHedLines. A file that cannot
+// be read, or one that does not fit the table, leaves the table as it was,
+// shows why (unless kQuiet) and gives false.
+bool ReadChartHed(ChartHedMessages messages = ChartHedMessages::kShow);
+
+// Raises the counter of the category of a new chart whose place is in
+// header line 0 ("k\k123" with or without its suffix) to the chart's number
+// + 1, unless the counter is already above it, and rewrites the own
+// chart.hed. 1 on success; -1 (after a message, unless kQuiet) when the file
+// could not be read or written or the header names no counter line; then
+// neither the table nor the file has changed.
+int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages messages = ChartHedMessages::kShow);
+
+// The counter sum of a work folder (the numbers of the counter lines 27 to
+// ChartHedLastLine - 1 of its chart.hed), or -1 when its chart.hed cannot be
+// read. For the own work folder the table is read again first.
+long ChartCounterSum(const char* folder, ChartHedMessages messages = ChartHedMessages::kShow);
+
+// The bytes of chart.hed as the table stands: every line up to the end mark
+// (empty lines included), each with CR LF, then 0x1A.
+std::string ChartHedFileText();

@@ -1,0 +1,347 @@
+#include "core/chart_store.h"
+
+#include "core/chart_file.h"
+#include "core/chart_hed.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kMaxTableRows = 501;  // rows a table file of the store may hold
+constexpr int kMaxRecordWidth = 4096;
+
+const char kCaption[] = "エラー";
+
+void Show(TWindow* owner, const char* text) { MessageBox(owner, text, kCaption, MB_OK); }
+
+void ShowNoFile(TWindow* owner, const std::string& path) {
+  std::string text = path + " ファイルはありません。";
+  Show(owner, text.c_str());
+}
+
+void ShowOutOfStep(TWindow* owner, const char* folder, long mirrorSum, long ownSum, const std::string& what) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%s に異常があります。h=%ld I=%ld %s", folder, mirrorSum, ownSum, what.c_str());
+  Show(owner, text);
+}
+
+void ShowBadName(TWindow* owner, std::string_view name) {
+  std::string text = std::string(name) + " ファイル名に間違いがあります。";
+  Show(owner, text.c_str());
+}
+
+// A place is a category letter, "\" and a file name inside that category's
+// folder. Anything else (a further separator, "..", a drive) would write
+// outside the chart folders.
+bool IsChartPlace(std::string_view place) {
+  if (place.size() < 3 || place.size() >= static_cast<size_t>(kHeaderWidth)) return false;
+  char letter = place[0];
+  if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')) || place[1] != '\\') return false;
+  std::string_view name = place.substr(2);
+  if (name == "." || name == "..") return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (sjis::IsLeadByte(c) && i + 1 < name.size()) {
+      ++i;
+      continue;
+    }
+    if (c < 0x20 || c == '\\' || c == '/' || c == ':') return false;
+  }
+  return true;
+}
+
+// A text-form name is joined to each work folder unchanged, so it must stay
+// below it.
+bool IsRelativeFileName(std::string_view name) {
+  if (name.empty()) return false;
+  if (name[0] == '\\' || name[0] == '/' || (name.size() >= 2 && name[1] == ':')) return false;
+  size_t start = 0;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    bool end = i == name.size();
+    unsigned char c = end ? 0 : static_cast<unsigned char>(name[i]);
+    if (!end && sjis::IsLeadByte(c) && i + 1 < name.size()) {
+      ++i;
+      continue;
+    }
+    if (end || c == '\\' || c == '/') {
+      if (name.substr(start, i - start) == "..") return false;
+      start = i + 1;
+    } else if (c < 0x20) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void LogInMokFil(const char* mirror, std::string_view entry) {
+  std::string line(entry);
+  line += "\r\n";
+  // A lost log line only hides the entry from the other PC's list; the data
+  // itself is stored, so a failed append is not reported.
+  files::AppendToFile(std::string(mirror) + "mok.fil", line);
+}
+
+// Writes a file into a category folder, creating the folder when missing.
+bool WriteChartInto(const char* folder, std::string_view place, std::string_view fileText) {
+  std::string categoryFolder = std::string(folder) + place[0];
+  if (!files::FolderExists(categoryFolder)) files::MakeFolder(categoryFolder);
+  return files::ReplaceFile(std::string(folder) + std::string(place), fileText);
+}
+
+std::string_view HeaderLine0(const ChartBuffers& chart) {
+  return std::string_view(chart.header[0], strnlen(chart.header[0], kHeaderWidth));
+}
+
+// The place is line 0 up to its first "(", "*" or "#" (none of which can be
+// the second byte of a double-byte character).
+std::string_view PlaceOf(std::string_view line0) { return line0.substr(0, line0.find_first_of("(*#")); }
+
+void CutAtHash(char* line0) {
+  if (char* hash = static_cast<char*>(std::memchr(line0, '#', strnlen(line0, kHeaderWidth)))) *hash = '\0';
+}
+
+void SetEmptyMonth(char* recordText) {
+  std::memcpy(recordText, "?00000000", 9);
+  recordText[9] = kEofByte;
+  recordText[10] = '\0';
+}
+
+// The file bytes of a text: up to its 0x1A, CR LF line ends, a final 0x1A.
+// The whole text is kept: a shared file (a money list, a tally) must arrive
+// in the mirrors as it is, never cut to a record count.
+std::string PlainTextFile(std::string_view data) {
+  size_t end = data.find(kEofByte);
+  if (end != std::string_view::npos) data = data.substr(0, end);
+  std::string out;
+  out.reserve(data.size() + data.size() / 32 + 1);
+  for (char c : data) {
+    if (c == '\r') continue;
+    if (c == '\n') out.push_back('\r');
+    out.push_back(c);
+  }
+  out.push_back(kEofByte);
+  return out;
+}
+
+// The file bytes of a table of fixed-width rows. False when the end row
+// does not come within the rows a table file may hold.
+bool TableFile(std::string_view data, int width, std::string& out) {
+  out.clear();
+  size_t w = static_cast<size_t>(width);
+  for (int row = 0;; ++row) {
+    size_t at = static_cast<size_t>(row) * w;
+    if (at >= data.size() || data[at] == kEofByte) break;
+    if (row >= kMaxTableRows) return false;
+    std::string_view slot = data.substr(at, w);
+    slot = slot.substr(0, strnlen(slot.data(), slot.size()));
+    for (char c : slot) {
+      if (c != '\r' && c != '\n') out.push_back(c);
+    }
+    out.append("\r\n");
+  }
+  out.push_back(kEofByte);
+  return true;
+}
+
+std::string Normalised(std::string_view path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = fs::path(files::LinuxPath(path)).lexically_normal();
+  fs::path canonical = fs::weakly_canonical(p, ec);
+  if (!ec) p = canonical;
+  std::string s = p.string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+// The chart store: the own folder first, then each mirror in step. When
+// raiseCounter is set a new chart raises its category counter, and the
+// store is undone in the own folder if that fails, so that a chart never
+// lies under a number that the counter would hand out again.
+int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
+  std::string_view line0 = HeaderLine0(chart);
+  std::string_view place = PlaceOf(line0);
+  bool isNew = line0.find('#') != std::string_view::npos;
+  bool bump = isNew && raiseCounter;
+  if (!IsChartPlace(place)) {
+    ShowBadName(owner, line0);
+    return kStoreFailed;
+  }
+  int folders = WorkFolderCount();
+  if (folders == 0) return kStoreFailed;
+
+  // The store works on a copy; the caller's chart changes only once the own
+  // folder holds it.
+  auto stored = std::make_unique<ChartBuffers>(chart);
+  CutAtHash(stored->header[0]);
+  bool emptyMonth = bump && stored->recordText[0] != '?';
+  if (emptyMonth) SetEmptyMonth(stored->recordText);
+  std::string fileText = FormatChartFile(*stored);
+  std::string placeText(place);
+
+  const char* own = Settings.wpath[0];
+  long ownSum = ChartCounterSum(own);
+  if (bump && ownSum < 0) return kStoreFailed;  // its message is shown
+
+  std::string ownPath = std::string(own) + placeText;
+  std::string previous;
+  bool hadPrevious = bump && files::ReadFile(ownPath, previous);
+  if (!WriteChartInto(own, place, fileText)) {
+    ShowNoFile(owner, ownPath);
+    return kStoreFailed;
+  }
+  std::string chartHed;
+  if (bump) {
+    if (BumpChartCounter(chart.header) < 0) {
+      // Without its counter the chart would be overwritten by the next
+      // registration; take it back so that the store is all or nothing.
+      if (hadPrevious) {
+        files::ReplaceFile(ownPath, previous);
+      } else {
+        files::DeleteFile(ownPath);
+      }
+      return kStoreFailed;
+    }
+    chartHed = ChartHedFileText();
+  }
+
+  CutAtHash(chart.header[0]);
+  if (emptyMonth) SetEmptyMonth(chart.recordText);
+
+  std::string lastPath = ownPath;
+  std::string logEntry = placeText + (isNew ? "新" : "");
+  for (int i = 1; i < folders; ++i) {
+    const char* mirror = Settings.wpath[i];
+    long sum = ChartCounterSum(mirror);
+    if (sum < 0 || sum != ownSum) {
+      ShowOutOfStep(owner, mirror, sum, ownSum, lastPath);
+      continue;
+    }
+    if (bump && !files::ReplaceFile(std::string(mirror) + "chart.hed", chartHed)) {
+      ShowNoFile(owner, std::string(mirror) + "chart.hed");
+      continue;
+    }
+    std::string path = std::string(mirror) + placeText;
+    if (!WriteChartInto(mirror, place, fileText)) {
+      ShowNoFile(owner, path);
+      continue;
+    }
+    LogInMokFil(mirror, logEntry);
+    lastPath = path;
+  }
+  return kStoreOk;
+}
+
+}  // namespace
+
+int SendFile(TWindow* owner, ChartBuffers& chart) { return StoreChart(owner, chart, true); }
+
+int OutputFile(TWindow* owner, ChartBuffers& chart) { return StoreChart(owner, chart, false); }
+
+int SendClosingMark(TWindow* owner, std::string_view closingMessage) {
+  if (closingMessage.substr(0, 5) != "xsime") {
+    ShowBadName(owner, closingMessage.substr(0, closingMessage.find_first_of("\r\n\x1A")));
+    return kStoreFailed;
+  }
+  std::string_view place = closingMessage.substr(5);
+  place = place.substr(0, place.find_first_of(std::string_view("\r\n\x1A\0", 4)));
+  if (!IsChartPlace(place)) {
+    ShowBadName(owner, place);
+    return kStoreFailed;
+  }
+  std::string placeText(place);
+  long ownSum = ChartCounterSum(Settings.wpath[0]);
+  int folders = WorkFolderCount();
+  for (int i = 1; i < folders; ++i) {
+    const char* mirror = Settings.wpath[i];
+    long sum = ChartCounterSum(mirror);
+    if (sum < 0 || sum != ownSum) {
+      ShowOutOfStep(owner, mirror, sum, ownSum, placeText);
+      break;
+    }
+    // Appending to a chart that is not there would leave a one-byte file
+    // that every later read takes for a broken chart.
+    std::string path = std::string(mirror) + placeText;
+    if (!files::FileExists(path) || !files::AppendToFile(path, "*")) ShowNoFile(owner, path);
+  }
+  return kStoreOk;
+}
+
+int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int recordWidth) {
+  std::string name = fileName ? fileName : "";
+  if (!IsRelativeFileName(name)) {
+    ShowBadName(owner, name);
+    return kStoreFailed;
+  }
+  std::string fileText;
+  if (recordWidth <= 0) {
+    fileText = PlainTextFile(data);
+  } else if (!TableFile(data, recordWidth, fileText)) {
+    char text[300];
+    std::snprintf(text, sizeof text, "%.200s は %d 行を超えるので書き込めません。", name.c_str(), kMaxTableRows);
+    Show(owner, text);
+    return kStoreFailed;
+  }
+
+  const char* own = Settings.wpath[0];
+  int folders = WorkFolderCount();
+  if (folders == 0) return kStoreFailed;
+  std::string ownPath = std::string(own) + name;
+  if (!files::ReplaceFile(ownPath, fileText)) {
+    ShowNoFile(owner, ownPath);
+    return kStoreFailed;
+  }
+  long ownSum = ChartCounterSum(own);
+  for (int i = 1; i < folders; ++i) {
+    const char* mirror = Settings.wpath[i];
+    long sum = ChartCounterSum(mirror);
+    if (sum < 0 || sum != ownSum) {
+      ShowOutOfStep(owner, mirror, sum, ownSum, name);
+      break;
+    }
+    std::string path = std::string(mirror) + name;
+    if (!files::ReplaceFile(path, fileText)) {
+      ShowNoFile(owner, path);
+      break;
+    }
+    LogInMokFil(mirror, name);
+  }
+  return kStoreOk;
+}
+
+int SendTextFile(TWindow* owner, const char* fileName, std::string_view text, const char* recordWidth) {
+  if (recordWidth == nullptr || recordWidth[0] == '\0') return OutputFile(owner, fileName, text, 0);
+  char* end = nullptr;
+  long width = std::strtol(recordWidth, &end, 10);
+  if (end == recordWidth || *end != '\0' || width < 1 || width > kMaxRecordWidth) {
+    char message[300];
+    std::snprintf(message, sizeof message, "%.100s の行の幅 %.20s に誤りがあります。", fileName ? fileName : "",
+                  recordWidth);
+    Show(owner, message);
+    return kStoreFailed;
+  }
+  return OutputFile(owner, fileName, text, static_cast<int>(width));
+}
+
+bool SameFolder(std::string_view a, std::string_view b) {
+  if (a.empty() || b.empty()) return false;
+  return Normalised(a) == Normalised(b);
+}
+
+bool PathInFolder(std::string_view path, std::string_view folder) {
+  if (path.empty() || folder.empty()) return false;
+  std::string p = Normalised(path);
+  std::string f = Normalised(folder);
+  if (p == f) return true;
+  if (f == "/") return p.size() > 1 && p[0] == '/';
+  return p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '/';
+}

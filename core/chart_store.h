@@ -1,0 +1,68 @@
+// Storing into every work folder. Each PC of the clinic has its own work
+// folder (Settings.wpath[0]) and names the other PCs' work folders as mirrors
+// (slots 1 to 4, up to the first empty one). Whatever one PC stores goes into
+// its own folder and into every mirror that is in step, so that each PC holds
+// the whole month. A mirror is in step when the counters of its chart.hed add
+// up to the same sum as ours; a mirror out of step is reported, never written.
+// Each mirror's mok.fil lists what other PCs stored into it.
+//
+// SendFile and its two sister forms are the one way to store. Each returns the
+// caller's status word: 0 when the own work folder holds what was stored, -1
+// when it does not. On -1 the caller keeps its data (a visit stays open, a
+// registration is not lost) and nothing was written anywhere. Mirrors that
+// cannot be written are reported in a message and do not change the status:
+// the own folder is the one that counts.
+//
+// Every whole file is replaced through a new file renamed over the old one, so
+// a crash never leaves half a chart; mok.fil and the closing mark are appends.
+#pragma once
+
+#include "core/chart_buffers.h"
+
+#include <string_view>
+
+class TWindow;
+
+constexpr int kStoreOk = 0;
+constexpr int kStoreFailed = -1;
+
+// The chart form. Header line 0 names the chart's place below every work
+// folder ("k\k123"), followed by its registration suffix. A "#" in line 0
+// marks a new chart: its category counter in chart.hed is raised first, the
+// new chart.hed goes to every mirror with the chart, each mirror's mok.fil
+// gets the place followed by "新", and the record text starts as an empty
+// month unless it already begins with "?". On success line 0 loses its "#"
+// (and what follows it), so a second store of the same chart is not new. On
+// failure the chart, "#" included, is exactly as the caller gave it.
+int SendFile(TWindow* owner, ChartBuffers& chart);
+
+// The closing form: closingMessage is "xsime", the chart's place and CR LF.
+// Appends one "*" to the chart in every mirror that is in step and holds the
+// chart; the own folder's chart is the closing command's to mark. Stops at
+// the first mirror out of step. -1 only for a message of another shape.
+int SendClosingMark(TWindow* owner, std::string_view closingMessage);
+
+// The text form: stores the text (up to its 0x1A, or all of it) as the file
+// fileName below every work folder. Without recordWidth the text is written
+// whole with CR LF line ends and a final 0x1A. With recordWidth (a decimal
+// text) the text is a table of fixed-width rows, each a NUL-terminated text,
+// ended by the row that begins with 0x1A; each row is written up to its NUL.
+// A "#" in fileName means nothing here.
+int SendTextFile(TWindow* owner, const char* fileName, std::string_view text, const char* recordWidth = nullptr);
+
+// The writers behind the forms above, for callers that must not raise a
+// counter. The chart form writes the chart into the own folder and every
+// mirror in step, skipping a mirror out of step; a "#" in line 0 is removed
+// on success but raises no counter. The lines form writes the file into the
+// own folder and then the mirrors, stopping at the first mirror out of step
+// or that cannot be written; recordWidth 0 means a plain text (see
+// SendTextFile).
+int OutputFile(TWindow* owner, ChartBuffers& chart);
+int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int recordWidth);
+
+// Work-folder paths compare as the folders they name, not as texts: after
+// mapping to the disk, resolving "." and "..", links and the final separator.
+// "/mnt/pc2/data/mok/" is not the own "/data/mok/" although it contains it.
+bool SameFolder(std::string_view a, std::string_view b);
+// True when path is folder itself or lies below it.
+bool PathInFolder(std::string_view path, std::string_view folder);

@@ -1,0 +1,65 @@
+// The one-line input the whole program asks single values with, and the
+// edit it is built on.
+#pragma once
+
+#include "core/mo_dialog.h"
+#include "platform/controls.h"
+
+struct OneLineQuestion;
+class TStatic;
+
+// An edit that ignores the left mouse button: a click neither moves the
+// caret nor selects, so a stray click cannot put typing in the middle of a
+// code the user is entering.
+class IpEdit : public TEdit {
+public:
+  IpEdit(TWindow* parent, int resourceId, unsigned textLimit = 0) : TEdit(parent, resourceId, textLimit) {}
+  void EvLButtonDown(unsigned modKeys, const TPoint& point) override;
+};
+
+constexpr int kInputDialogId = 32613;
+constexpr int kInputEditId = 101;
+constexpr int kInputPromptId = 102;
+// The longest answer buffer the one-line input serves.
+constexpr int kInputMaxLength = 256;
+
+class MoInputDialog : public MoToolDialog {
+  DECLARE_RESPONSE_TABLE(MoInputDialog);
+
+public:
+  // buffer holds maxLength bytes; the user can type maxLength - 1 bytes and
+  // OK delivers at most maxLength - 2 of them. Answers of up to 50 bytes
+  // come back in half-width form. x, y: the dialog's top-left corner on the
+  // screen; both 0 place it below and right of the parent's corner.
+  MoInputDialog(TWindow* parent, int resourceId, const char* caption, const char* prompt, char* buffer,
+                int maxLength, int helpId, int x = 0, int y = 0);
+
+  // The buffer always starts empty, unless it is empty and a pick list left
+  // a line in PickedLine: then it starts with that line's text after its
+  // second TAB, and PickedLine is emptied.
+  void SetupWindow() override;
+  void CmOk();
+  void CmCancel();
+
+  IpEdit* Edit() const { return edit_; }
+
+private:
+  IpEdit* edit_;
+  TStatic* promptControl_;
+  int x_, y_;
+  TWindow* parent_;
+  const char* caption_;
+  const char* prompt_;
+  char* buffer_;
+  int maxLength_;
+};
+
+// Builds a MoInputDialog on the one-line input template, runs it and returns
+// IDOK or IDCANCEL; buffer (maxLen bytes) holds the answer, or on Cancel
+// what the dialog started with.
+int AskOneLine(TWindow* owner, const char* caption, const char* prompt, char* buffer, int maxLen, int helpId,
+               int x = 0, int y = 0);
+
+// The asker that shared services reach through SetOneLineAsker
+// (core/insurance_number.h); the program installs it at start-up.
+int AskOneLineWithDialog(TWindow* owner, const OneLineQuestion& question, char* buffer);
