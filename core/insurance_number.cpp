@@ -1,0 +1,451 @@
+#include "core/insurance_number.h"
+
+#include "core/chart_hed.h"
+#include "core/chart_store.h"
+#include "core/era_date.h"
+#include "core/receipts_side.h"
+#include "core/reference_tables.h"
+#include "core/settings.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+int CheckDigitsOff = 0;
+
+namespace {
+
+OneLineAsker CurrentAsker = nullptr;
+
+const char kErrorCaption[] = "エラー";
+
+// A header line as a view, never past its slot.
+std::string_view Line(const char header[][kHeaderWidth], int i) {
+  return std::string_view(header[i], strnlen(header[i], kHeaderWidth));
+}
+
+// A header text read as atol reads it, never past the slot.
+long NumberOf(std::string_view text) {
+  char buffer[kHeaderWidth + 1];
+  size_t n = text.size() < kHeaderWidth ? text.size() : kHeaderWidth;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return std::atol(buffer);
+}
+long NumberOf(const char* text) { return NumberOf(std::string_view(text, strnlen(text, kHeaderWidth))); }
+
+bool IsEmpty(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+bool InRange(long a, long low, long high) { return a >= low && a <= high; }
+
+// The number after the first "(" of a text, or -1 when it has no "(" followed by a digit.
+int BurdenInParentheses(std::string_view text) {
+  size_t open = text.find('(');
+  if (open == std::string_view::npos || open + 1 >= text.size()) return -1;
+  char c = text[open + 1];
+  if (c < '0' || c > '9') return -1;
+  return static_cast<int>(NumberOf(text.substr(open + 1)));
+}
+
+void ShowError(const std::string& message, const char* caption = kErrorCaption) {
+  MessageBox(nullptr, message.c_str(), caption, MB_OK);
+}
+
+// Removes half-width and full-width blanks from a header line, character by
+// character so that a trail byte 0x40 is never mistaken for a blank.
+void RemoveBlanks(char* line) {
+  size_t n = strnlen(line, kHeaderWidth - 1);
+  size_t out = 0;
+  for (size_t i = 0; i < n;) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (sjis::IsLeadByte(c) && i + 1 < n) {
+      bool fullWidthBlank = c == 0x81 && static_cast<unsigned char>(line[i + 1]) == 0x40;
+      if (!fullWidthBlank) {
+        line[out++] = line[i];
+        line[out++] = line[i + 1];
+      }
+      i += 2;
+      continue;
+    }
+    if (c != ' ') line[out++] = line[i];
+    ++i;
+  }
+  line[out] = '\0';
+}
+
+DateYmd TodayDate() {
+  TodayInfo today;
+  GetToday(today);
+  return DateYmd{today.year, today.month, today.day};
+}
+
+// The "#" records of const.cst, one per chart category in letter order.
+// The walk stops at the first record that is not a "#" line: the "*" and
+// "$" lines after them hold law numbers and burden rows, not flag sets.
+template <typename Visit>
+void ForEachCategoryLine(Visit visit) {
+  const ItemTable& table = TableOfKind('u');
+  int i = 0;
+  while (i < table.count && table.Record(i)[0] != '#' && table.Record(i)[0] != kEofByte) ++i;
+  for (int index = 0; i < table.count && table.Record(i)[0] == '#'; ++i, ++index) {
+    const char* record = table.Record(i);
+    if (!visit(index, std::string_view(record, strnlen(record, kItemRecordWidth)))) return;
+  }
+}
+
+int CategoryOfFlags(const char* hexText, int& categoryCount) {
+  int found = -1;
+  categoryCount = 0;
+  std::string_view wanted(hexText);
+  ForEachCategoryLine([&](int index, std::string_view line) {
+    categoryCount = index + 1;
+    size_t pos = 1;
+    while (found < 0 && pos < line.size()) {
+      size_t start = line.find_first_not_of(' ', pos);
+      if (start == std::string_view::npos) break;
+      size_t end = line.find(' ', start);
+      if (end == std::string_view::npos) end = line.size();
+      if (line.substr(start, end - start) == wanted) found = index;
+      pos = end;
+    }
+    return true;
+  });
+  return found;
+}
+
+// Appends text to header line 14 when it fits with its NUL; else tells why.
+bool AppendToBenefitLine(ChartBuffers& chart, const char* text) {
+  char* line = chart.header[14];
+  size_t used = strnlen(line, kHeaderWidth - 1);
+  size_t add = std::strlen(text);
+  if (used + add + 1 > kHeaderWidth) {
+    std::string message = std::string(Line(chart.header, 0)) + " " + std::string(Line(chart.header, 2)) +
+                          "\n給付割合の欄がいっぱいで書き込めません。";
+    ShowError(message);
+    return false;
+  }
+  std::memcpy(line + used, text, add + 1);
+  return true;
+}
+
+void EndRecordTextAt(ChartBuffers& chart, int position) {
+  if (position >= 0 && position < kRecordTextSize) chart.recordText[position] = kEofByte;
+}
+
+// Asks until the answer is empty or one character from low to high.
+// Returns the character, 0 for an empty answer or Cancel.
+char AskDigit(TWindow* owner, const OneLineQuestion& question, char low, char high) {
+  for (;;) {
+    char answer[64] = {};
+    if (AskOneLine(owner, question, answer) != IDOK) return 0;
+    size_t n = strnlen(answer, sizeof answer);
+    if (n == 0) return 0;
+    if (n == 1 && answer[0] >= low && answer[0] <= high) return answer[0];
+  }
+}
+
+}  // namespace
+
+OneLineAsker SetOneLineAsker(OneLineAsker asker) {
+  OneLineAsker previous = CurrentAsker;
+  CurrentAsker = asker;
+  return previous;
+}
+
+int AskOneLine(TWindow* owner, const OneLineQuestion& question, char* buffer) {
+  if (!CurrentAsker) return IDCANCEL;
+  int result = CurrentAsker(owner, question, buffer);
+  // Whatever the asker did, the answer ends inside the buffer.
+  if (question.maxLength > 0) buffer[question.maxLength - 1] = '\0';
+  return result;
+}
+
+int InsurerNumberClass(const char* numberText) {
+  long a = NumberOf(numberText);
+  if (InRange(a, 101, 9999)) return 1;
+  if (InRange(a, 1000001, 7999999) || InRange(a, 31000001, 37999999) || InRange(a, 63000001, 63999999) ||
+      InRange(a, 72000001, 77999999))
+    return 1;
+  if (InRange(a, 10001, 479999)) return a % 10000 < 1000 ? -1 : -3;
+  if (InRange(a, 67000001, 67999999)) return -2;
+  if (InRange(a, 39000001, 39999998)) return 2;
+  return 0;
+}
+
+int InsuranceCategory(const char header[][kHeaderWidth]) {
+  long insurer = NumberOf(Line(header, 11));
+  long payer1 = NumberOf(Line(header, 16));
+  long payer2 = NumberOf(Line(header, 19));
+  if (InRange(insurer, 39000001, 39999998)) return 1;
+  if (InRange(payer1, 41000001, 42999999)) return 2;
+  if (!IsEmpty(Line(header, 19)) && InRange(payer2, 81000001, 84999999)) return -1;
+  if (IsEmpty(Line(header, 11)) && header[23][0] == 'a') return -2;
+  if (!IsEmpty(Line(header, 11)) || IsEmpty(Line(header, 16))) return 0;
+  return -3;
+}
+
+int PublicExpenseClass(const char* payerText) {
+  long law = NumberOf(payerText) / 1000000;
+  if (law == 0) return 0;
+  if (InRange(law, 10, 28) || InRange(law, 51, 54)) return 2;
+  for (const int* p = WelfareLawNumbers; p && *p; ++p)
+    if (*p == law) return 3;
+  return 0;
+}
+
+int PublicExpenseFlags(const char* payerText, int flags) {
+  long a = NumberOf(payerText);
+  if (InRange(a, 10000001, 24999999) || InRange(a, 51000001, 53999999)) flags |= 0x0080;
+  if (InRange(a, 12000000, 12999999)) flags |= 0x0040;
+  if (InRange(a, 41000001, 42999999) || InRange(a, 80000001, 86999999)) flags |= 0x0020;
+  if (InRange(a, 27000001, 27999999)) flags = (flags | 0x0010) & ~0x0200;
+  return flags;
+}
+
+int CheckDigitValid(const char* numberText) {
+  size_t n = strnlen(numberText, kHeaderWidth);
+  if (n < 5) return 0;
+  for (size_t i = 0; i < n; ++i)
+    if (numberText[i] < '0' || numberText[i] > '9') return -1;
+  int sum = 0;
+  int weight = 2;
+  for (size_t i = n - 1; i-- > 0;) {
+    int product = (numberText[i] - '0') * weight;
+    sum += product / 10 + product % 10;
+    weight = weight == 2 ? 1 : 2;
+  }
+  return (numberText[n - 1] - '0') == (10 - sum % 10) % 10 ? 0 : -1;
+}
+
+int CheckHeaderNumbers(char header[][kHeaderWidth]) {
+  if (CheckDigitsOff) return 0;
+  static const int kLines[] = {11, 12, 16, 17, 19, 20};
+  for (int line : kLines) {
+    RemoveBlanks(header[line]);
+    if (line == 12 || header[line][0] == '\0') continue;
+    if (line == 17 && std::strncmp(header[16], "12", 2) == 0) continue;
+    if (CheckDigitValid(header[line]) != 0) {
+      std::string label(ChartHedLines[line], strnlen(ChartHedLines[line], kChartHedWidth));
+      ShowError(std::string(Line(header, 0)) + " " + std::string(Line(header, 2)) + "\n" + label +
+                " に誤りがあります。");
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int RegistrationFlags(const char header[][kHeaderWidth]) {
+  int flags = 0;
+  long insurer = NumberOf(Line(header, 11));
+  if (insurer != 0) flags |= 0x8000;
+  int insurerClass = InsurerNumberClass(header[11]);
+  if (insurerClass == 1) flags |= 0x4000;
+  if (insurerClass < 0) flags |= 0x2000;
+  if (InRange(insurer, 63000001, 63999999) || InRange(insurer, 72000001, 77999999)) flags |= 0x1000;
+  if (InRange(insurer, 67000001, 67999999)) flags |= 0x0800;
+  if (!IsEmpty(Line(header, 13))) flags |= 0x0400;
+  if (Line(header, 7) == "本人" && (flags & (0x4000 | 0x1000 | 0x0800))) flags |= 0x0200;
+  if (!IsEmpty(Line(header, 16))) flags = PublicExpenseFlags(header[16], flags | 0x0100);
+  if (!IsEmpty(Line(header, 17))) flags |= 0x0008;
+  if (!IsEmpty(Line(header, 19))) flags = PublicExpenseFlags(header[19], flags | 0x0004);
+  if (!IsEmpty(Line(header, 20))) flags |= 0x0002;
+  if (!IsEmpty(Line(header, 21))) flags |= 0x0001;
+  return flags;
+}
+
+int ValidateRegistration(char header[][kHeaderWidth]) {
+  char newfile[16] = {};
+  if (GetExtraSetting("newfile", newfile, sizeof newfile) == 1 && std::strcmp(newfile, "no") == 0) {
+    ShowError("新しいファイルを作ることを禁止されています。");
+    return kRegistrationNewFilesForbidden;
+  }
+  std::string message;
+  int flags = RegistrationFlags(header);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%x", flags);
+
+  int categoryCount = 0;
+  int result = CategoryOfFlags(hex, categoryCount);
+  if (result < 0) {
+    result = kRegistrationNoCategory;
+    message = std::string("入力のどこかに間違いがあります。検討して入れ直して下さい。 ") + hex;
+  }
+
+  if (flags == 0) {
+    header[7][0] = '\0';
+    if (header[23][0] == 'a') {
+      // An accident without insurance goes to the category after the one of
+      // "no flags"; there must be such a category, or its counter line is
+      // missing from chart.hed.
+      if (result >= 0 && result + 1 >= categoryCount) {
+        result = kRegistrationNoCategory;
+        message = std::string("入力のどこかに間違いがあります。検討して入れ直して下さい。 ") + hex;
+      } else {
+        result += 1;
+      }
+      if (IsEmpty(Line(header, 22))) message = "傷病発生年月日を備考欄に入れてください。";
+    }
+  }
+
+  if (LabourAccidentCategoryLetter >= 'a' && result == LabourAccidentCategoryLetter - 'a') {
+    std::string missing;
+    if (IsEmpty(Line(header, 6))) missing += "事業所の所在地が";
+    if (IsEmpty(Line(header, 22))) missing += "傷病発生年月日が";
+    if (IsEmpty(Line(header, 23))) missing += "労働局 署名が";
+    if (!missing.empty()) missing += "抜けています。";
+    message = missing;
+  }
+
+  bool childCheck = (flags & 0x4000) && (flags & 0x0200);
+  bool elderCheck = (flags & 0x0010) != 0;
+  if (childCheck || elderCheck) {
+    int age = YearsSince(Line(header, 9), TodayDate());
+    if (age < 0) {
+      // A birth date that is not a date would give an age of centuries.
+      result = kRegistrationAgeMismatch;
+      message = std::string(Line(header, 9)) + " 年月日に誤りがあります。調べてください。" +
+                std::string(Line(header, 0)) + " " + std::string(Line(header, 2));
+    } else if ((childCheck && age < 15) || (elderCheck && age < 65)) {
+      result = kRegistrationAgeMismatch;
+      message = "年齢に矛盾があります。確かめて下さい。\n";
+    }
+  }
+
+  if (header[14][0] == '0') std::memcpy(header[14], "10", 3);
+  if (Line(header, 11).size() % 2 != 0) {
+    result = kRegistrationBadInsurer;
+    message = "保険者番号に間違いがあります。";
+  }
+  if ((!IsEmpty(Line(header, 16)) && Line(header, 16).size() != 8) ||
+      (!IsEmpty(Line(header, 19)) && Line(header, 19).size() != 8)) {
+    result = kRegistrationBadPayer;
+    message = "負担者番号に間違いがあります。";
+  }
+  if (Line(header, 14).empty()) {
+    result = kRegistrationNoBenefit;
+    message = "給付割合が抜けています。";
+  }
+  if (!message.empty()) ShowError(message);
+  return result;
+}
+
+int AgeBurdenClass(const char header[][kHeaderWidth], int yearMonth, int lateElderly) {
+  if (InsurerNumberClass(header[11]) == 0) return 0;
+  std::string_view benefit = Line(header, 14);
+  int burden = BurdenInParentheses(benefit);
+  if (burden < 0) burden = 10 - static_cast<int>(NumberOf(benefit));
+  if (lateElderly) return burden == 3 ? 7 : 6;
+
+  DateYmd first{yearMonth / 100, yearMonth % 100, 1};
+  int age = YearsSince(Line(header, 9), first);
+  if (age < 0) return -1;
+  if (age >= 70) {
+    if (burden >= 0 && burden <= 2) return 1;
+    return burden == 3 ? 2 : -1;
+  }
+  if (age < 6) return 5;
+  if (age == 6) {
+    DateYmd april{first.month >= 4 ? first.year : first.year - 1, 4, 1};
+    return YearsSince(Line(header, 9), april) < 6 ? 5 : 4;
+  }
+  if (Line(header, 7).find("本人") != std::string_view::npos || InsurerNumberClass(header[11]) == -1) return 3;
+  return 4;
+}
+
+void AskBurdenRatio(TWindow* owner, ChartBuffers& chart, int position, StoreChart store) {
+  EndRecordTextAt(chart, position);
+  std::string caption = "負担割合抜け  " + std::string(Line(chart.header, 0)) + " " + std::string(Line(chart.header, 2));
+  OneLineQuestion question{caption.c_str(), "半角数字１桁で入れて下さい。", 50, 6255, 300, 300};
+  char answer = AskDigit(owner, question, '0', '3');
+  if (answer == 0) return;
+  char text[4] = {'(', answer, ')', '\0'};
+  if (!AppendToBenefitLine(chart, text)) return;
+  if (store == StoreChart::kYes) SendFile(owner, chart);
+}
+
+void AskLimitCategory(TWindow* owner, ChartBuffers& chart, int position, StoreChart store, const char* limitsText) {
+  EndRecordTextAt(chart, position);
+  std::string caption =
+      "負担限度区分抜け  " + std::string(Line(chart.header, 0)) + " " + std::string(Line(chart.header, 2));
+  std::string prompt = std::string("限度額 ") + (limitsText ? limitsText : "") +
+                       " を1から4の数字一桁で指定して下さい\n入力ない場合最高限度額とします";
+  OneLineQuestion question{caption.c_str(), prompt.c_str(), 50, 6255, 300, 300};
+  char answer = AskDigit(owner, question, '1', '4');
+  if (answer == 0) answer = '4';
+  char text[3] = {'_', answer, '\0'};
+  if (!AppendToBenefitLine(chart, text)) return;
+  if (store == StoreChart::kYes) SendFile(owner, chart);
+}
+
+int ReceiptKindCode(char categoryDigit, long insurerNumber, const char* firstPayer, const char* secondPayer) {
+  int base = 0;
+  switch (categoryDigit) {
+    case '1': base = 2; break;
+    case '2': base = 14; break;
+    case '3': base = 26; break;
+    case '4': base = 38; break;
+    case '5': base = 50; break;
+    default: base = 0; break;
+  }
+  long a = insurerNumber;
+  int employee = -1;
+  if (InRange(a, 101, 9999) || InRange(a, 1000001, 1999999)) employee = base + 1;
+  else if (InRange(a, 2000000, 2999999)) employee = base + 3;
+  else if (InRange(a, 3000000, 3999999)) employee = base + 4;
+  else if (InRange(a, 31000000, 37999999)) employee = base + 7;
+  else if (InRange(a, 6000000, 6999999)) employee = base + 8;
+  else if (InRange(a, 7000000, 7999999)) employee = base + 9;
+  else if (InRange(a, 63000000, 63999999) || InRange(a, 72000000, 77999999)) employee = base + 10;
+
+  bool hasFirst = firstPayer && !IsEmpty(std::string_view(firstPayer, strnlen(firstPayer, kHeaderWidth)));
+  bool hasSecond = secondPayer && !IsEmpty(std::string_view(secondPayer, strnlen(secondPayer, kHeaderWidth)));
+  long firstLaw = hasFirst ? NumberOf(firstPayer) / 1000000 : 0;
+  long secondLaw = hasSecond ? NumberOf(secondPayer) / 1000000 : 0;
+
+  if (employee >= 0) {
+    if (!hasFirst) return employee;
+    if (firstLaw == 27) {
+      int code = categoryDigit == '6' ? 63 : categoryDigit == '7' ? 66 : employee;
+      return hasSecond ? code : code + 1;
+    }
+    return base;
+  }
+  int code = 0;
+  if (hasFirst) code = firstLaw == 12 ? -2 : secondLaw != 0 ? -4 : -3;
+  if (InRange(a, 10001, 479999) || a / 1000000 == 67 || InRange(a, 39000001, 39999998)) code = -1;
+  return code;
+}
+
+int ReceiptKindCode(const ReceiptRow& row) {
+  char first[sizeof row.firstPayerNumber + 1] = {};
+  char second[sizeof row.secondPayerNumber + 1] = {};
+  std::memcpy(first, row.firstPayerNumber, strnlen(row.firstPayerNumber, sizeof row.firstPayerNumber));
+  std::memcpy(second, row.secondPayerNumber, strnlen(row.secondPayerNumber, sizeof row.secondPayerNumber));
+  return ReceiptKindCode(row.categoryDigit, row.insurerNumber, first, second);
+}
+
+int CheckDiseaseDates(const char header[][kHeaderWidth], const char diseases[][kDiseaseWidth]) {
+  TodayInfo today;
+  GetToday(today);
+  long now = today.year * 100L + today.month;
+  auto check = [&](std::string_view text) {
+    DateYmd date;
+    if (ParseEraDate(text, date, today.year, 1) >= 0 && date.year * 100L + date.month <= now) return true;
+    std::string message = std::string(text) + " 年月日に誤りがあります。調べてください。" +
+                          std::string(Line(header, 0)) + " " + std::string(Line(header, 2));
+    MessageBox(nullptr, message.c_str(), "", MB_OK);
+    return false;
+  };
+  if (!check(Line(header, 9))) return -1;
+  constexpr int kStartColumn = 41;
+  constexpr int kStartWidth = 9;
+  for (int i = 0; i < kDiseaseCount && diseases[i][0] != ' ' && diseases[i][0] != '\0'; ++i) {
+    const char* start = diseases[i] + kStartColumn;
+    if (!check(std::string_view(start, strnlen(start, kStartWidth)))) return -1;
+  }
+  return 0;
+}

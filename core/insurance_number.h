@@ -1,0 +1,91 @@
+// A patient's insurance as the chart header holds it: insurer number, card
+// symbol and number, benefit ratio and up to two public-expense payers. These
+// functions class the numbers by range and law number, check their check
+// digits, file a registration into a chart category by the "#" lines of
+// const.cst, derive the burden class by age and ask a missing burden ratio or
+// limit category. Every number is read as an integer from its header text.
+#pragma once
+
+#include "core/chart_buffers.h"
+
+class TWindow;
+struct ReceiptRow;
+
+// Non-zero when the extra setting "kensyouno" turns the check digits off;
+// set by the main frame at start-up.
+extern int CheckDigitsOff;
+
+// The one-line input through which shared services ask the user for one
+// more value. The program points it at its one-line input dialog; tests at a
+// fake. Returns IDOK or IDCANCEL; on IDOK buffer holds the answer (at most
+// maxLength - 1 bytes and a NUL; the buffer has maxLength bytes).
+struct OneLineQuestion {
+  const char* caption;
+  const char* prompt;
+  int maxLength;
+  int helpContext;
+  int x = -1, y = -1;  // screen position; -1: placed by the owner
+};
+using OneLineAsker = int (*)(TWindow* owner, const OneLineQuestion& question, char* buffer);
+// Installs the asker and returns the previous one. Without one every question
+// is answered with IDCANCEL.
+OneLineAsker SetOneLineAsker(OneLineAsker asker);
+int AskOneLine(TWindow* owner, const OneLineQuestion& question, char* buffer);
+
+// 1, 2, 0, -1, -2 or -3 by the insurer number's range.
+int InsurerNumberClass(const char* numberText);
+// 1, 2, 0, -1, -2 or -3 from the insurer and payer numbers of the header.
+int InsuranceCategory(const char header[][kHeaderWidth]);
+// 0 none, 2 a national programme, 3 a welfare programme.
+int PublicExpenseClass(const char* payerText);
+// flags with the payer's bits added (and 0x0200 removed for law 27).
+int PublicExpenseFlags(const char* payerText, int flags);
+// 0 when the last digit checks (modulus 10, weights 2 and 1) or the text is
+// shorter than 5 characters; -1 for a wrong check digit or a character that
+// is not a digit.
+int CheckDigitValid(const char* numberText);
+// Removes the blanks from the number lines and checks their check digits.
+// 0, or -1 after a message naming the line.
+int CheckHeaderNumbers(char header[][kHeaderWidth]);
+
+// The registration flags of the header (lines 7, 11 to 21).
+int RegistrationFlags(const char header[][kHeaderWidth]);
+
+// Error results of ValidateRegistration (a category index is 0 or more).
+enum : int {
+  kRegistrationNoCategory = -2,
+  kRegistrationAccidentNoCategory = -1,
+  kRegistrationAgeMismatch = -3,
+  kRegistrationBadInsurer = -4,
+  kRegistrationBadPayer = -5,
+  kRegistrationNoBenefit = -7,
+  kRegistrationNewFilesForbidden = -8,
+};
+// Files the registration into a category of const.cst (0 for "a") or gives
+// an error code; shows the last message in one box. May empty line 7 and
+// rewrite line 14.
+int ValidateRegistration(char header[][kHeaderWidth]);
+
+// The burden class at the month yyyymm: 0 no insurance, 1 and 2 aged 70 and
+// over, 3 and 4 working age, 5 pre-school, 6 and 7 late elderly, -1 when it
+// cannot be decided (a birth date that is not a date, a burden that fits no
+// class).
+int AgeBurdenClass(const char header[][kHeaderWidth], int yearMonth, int lateElderly);
+
+enum class StoreChart { kNo, kYes };
+// Asks the burden ratio ("0" to "3") missing from header line 14 and adds
+// "(n)"; an empty answer or Cancel leaves everything as it was. The record
+// text is ended at position first.
+void AskBurdenRatio(TWindow* owner, ChartBuffers& chart, int position, StoreChart store);
+// Asks the limit category ("1" to "4", empty or Cancel meaning "4") and adds
+// "_n" to header line 14. limitsText lists the four limits for the prompt.
+void AskLimitCategory(TWindow* owner, ChartBuffers& chart, int position, StoreChart store, const char* limitsText);
+
+// The receipt kind code of the claim side from one receipt's category digit
+// ('1' to '7'), insurer number and payer numbers (empty texts when none).
+int ReceiptKindCode(char categoryDigit, long insurerNumber, const char* firstPayer, const char* secondPayer);
+int ReceiptKindCode(const ReceiptRow& row);
+
+// Checks that the birth date and the start date of every disease parse and do
+// not lie after this month. 0, or -1 after a message.
+int CheckDiseaseDates(const char header[][kHeaderWidth], const char diseases[][kDiseaseWidth]);

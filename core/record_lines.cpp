@@ -1,0 +1,405 @@
+#include "core/record_lines.h"
+
+#include "core/insurance_number.h"
+#include "core/text_convert.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr char kEndMarker = 0x04;
+
+const char kCapacityMessage[] =
+    "rcp のメモリー容量をオーバーしました。ファイルを整理して月始めからやり直してください。";
+
+bool IsFreeLine(const char* line) { return line[0] == ' ' && line[1] == ' '; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// A free pointer entry is blank; a zeroed one counts as free too.
+bool IsBlankOrNul(char c) { return c == ' ' || c == '\0'; }
+
+// Whether text holds part at a character boundary.
+bool ContainsText(std::string_view text, std::string_view part) {
+  for (size_t i = 0; i + part.size() <= text.size();) {
+    if (text.compare(i, part.size(), part) == 0) return true;
+    i += sjis::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+  }
+  return false;
+}
+
+void ShowCapacityMessage() { MessageBox(nullptr, kCapacityMessage, "エラー", MB_OK); }
+
+// The record line number of a pointer entry, -1 when it names none.
+int PointerLine(const char* entry) {
+  int value = 0;
+  int digits = 0;
+  for (int i = 1; i < kPointerWidth && entry[i] >= '0' && entry[i] <= '9'; ++i, ++digits) value = value * 10 + (entry[i] - '0');
+  if (digits == 0 || value >= kRecordLineCount) return -1;
+  return value;
+}
+
+bool IsDrugKind(char k) { return k == 'p' || k == 's' || k == 'c' || k == 'b' || k == 'w'; }
+
+int KindTotalField(char kind, bool special) {
+  switch (kind) {
+    case 'h': return kHomeCarePoints;
+    case 'p': case 's': case 'c': case 'b': case 'B': case 'w': return kDrugPoints;
+    case 'v': case 'm': case 'q': return kInjectionPoints;
+    case 't': return kTreatmentPoints;
+    case 'o': return kOperationPoints;
+    case 'i': return special ? kSpecialExaminationPoints : kExaminationPoints;
+    case 'x': return kImagingPoints;
+    case 'a': return kGuidancePoints;
+    default: return -1;
+  }
+}
+
+int ClampToInt(long long v) {
+  if (v > 2147483647LL) return 2147483647;
+  if (v < -2147483647LL) return -2147483647;
+  return static_cast<int>(v);
+}
+
+std::string HeaderText(const char header[][kHeaderWidth], int line) {
+  return std::string(header[line], strnlen(header[line], kHeaderWidth));
+}
+
+}  // namespace
+
+int CountUsedLines(const char* lines, int count, int width) {
+  for (int i = 0; i < count; ++i)
+    if (IsFreeLine(lines + static_cast<size_t>(i) * width)) return i;
+  return count;
+}
+
+int CountPointers(char kind, const char pointers[][kPointerWidth]) {
+  int count = 0;
+  for (int i = 0; i < kPointerCount; ++i) {
+    if (pointers[i][0] == kind) ++count;
+    if (IsBlankOrNul(pointers[i][1])) return count;
+  }
+  return -1;
+}
+
+int FindPointer(char kind, int n, const char pointers[][kPointerWidth]) {
+  if (n < 1) return -1;
+  for (int i = 0; i < kPointerCount && !IsBlankOrNul(pointers[i][0]); ++i)
+    if (pointers[i][0] == kind && --n == 0) return PointerLine(pointers[i]);
+  return -1;
+}
+
+int CheckLineCapacity(int index) {
+  if (index >= 0 && index < kRecordLineCount) return 0;
+  ShowCapacityMessage();
+  return -1;
+}
+
+int AppendWordToLines(char lines[][kRecordLineWidth], const char* word, int& column, int& line, char kind) {
+  if (line < 0 || line >= kRecordLineCount || column < 0 || column >= kRecordLineWidth - 1) {
+    ShowCapacityMessage();
+    return -1;
+  }
+  size_t length = strnlen(word, 4 * kRecordLineWidth);
+  if (column + static_cast<int>(length) > kWrapColumn) {
+    int next = kind == 'i' ? line + 1 : line - 1;
+    // An upward fill must not climb into the lines in use, a downward one
+    // not into the block kept at the end of the lines.
+    if (CheckLineCapacity(next) != 0) return -1;
+    if (!IsFreeLine(lines[next])) {
+      ShowCapacityMessage();
+      return -1;
+    }
+    lines[line][column] = '\0';
+    line = next;
+    column = 0;
+  }
+  // Room for the word and its blank, leaving the last byte for the NUL.
+  size_t room = static_cast<size_t>(kRecordLineWidth - 2 - column);
+  size_t cut = sjis::SafeCutLength(std::string_view(word, length), room);
+  std::memcpy(lines[line] + column, word, cut);
+  column += static_cast<int>(cut);
+  lines[line][column++] = ' ';
+  return 0;
+}
+
+int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int /*position*/, char* remark, size_t remarkSize) {
+  constexpr int kRemarkInputLimit = 256;  // 255 bytes and the NUL
+  constexpr size_t kPiece = 48;           // 24 full-width characters
+  if (!remark || remarkSize == 0) return -1;
+
+  int groups = CountPointers('g', chart.pointers);
+  if (groups < 0) {
+    ShowCapacityMessage();
+    return -1;
+  }
+  int first = CountUsedLines(chart.recordLines);
+
+  if (remark[0] == '\0') {
+    int limit = remarkSize < static_cast<size_t>(kRemarkInputLimit) ? static_cast<int>(remarkSize) : kRemarkInputLimit;
+    OneLineQuestion question{"書き込み事項を入れて下さい。", "摘要欄", limit, 61301};
+    if (AskOneLine(owner, question, remark) != IDOK) return -1;
+  }
+
+  // Twice the longest input and the NUL: every byte may double.
+  char wide[2 * kRemarkInputLimit + 1];
+  sjis::CopyBounded(wide, kRemarkInputLimit, std::string_view(remark, strnlen(remark, remarkSize)));
+  if (ToFullWidth(wide, sizeof wide) != 0) {
+    // A character without a full-width form: the text goes in as typed.
+  }
+  std::string_view text(wide, strnlen(wide, sizeof wide));
+
+  // Count the lines first, so that a group that does not fit is not begun.
+  int pieces = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t cut = sjis::SafeCutLength(text.substr(at), kPiece);
+    if (cut == 0) cut = 1;
+    at += cut;
+    ++pieces;
+  }
+  int freePointer = -1;
+  for (int i = 0; i < kPointerCount; ++i)
+    if (IsBlankOrNul(chart.pointers[i][0])) {
+      freePointer = i;
+      break;
+    }
+  if (first + pieces >= kRecordLineCount || freePointer < 0) {
+    ShowCapacityMessage();
+    return -1;
+  }
+
+  char entry[16];
+  std::snprintf(entry, sizeof entry, "g%d", first);
+  sjis::CopyBounded(chart.pointers[freePointer], kPointerWidth, entry);
+  int line = first;
+  for (size_t at = 0; at < text.size(); ++line) {
+    size_t cut = sjis::SafeCutLength(text.substr(at), kPiece);
+    if (cut == 0) cut = 1;
+    std::memcpy(chart.recordLines[line], text.data() + at, cut);
+    chart.recordLines[line][cut] = '\0';
+    at += cut;
+  }
+  chart.recordLines[line][0] = ' ';
+  chart.recordLines[line][1] = '*';
+  chart.recordLines[line][2] = '\0';
+  return groups + 1;
+}
+
+int CheckRecordMarkers(const char* text, size_t size, const char header[][kHeaderWidth]) {
+  constexpr size_t kLastChecked = 999;
+  std::string caption = HeaderText(header, 0) + " " + HeaderText(header, 2);
+  int hashes = 0;
+  char current = 0;
+  size_t i = 0;
+  for (; i < size; ++i) {
+    char c = text[i];
+    if (c == kEofByte) return 0;
+    if (c == '\0') break;
+    if (c == '#') {
+      ++hashes;
+      continue;
+    }
+    if (!IsLetter(c)) continue;
+    if (hashes == 1) {
+      current = c;
+      if (i == kLastChecked) {
+        std::string message = std::string(text, kLastChecked) + "\n\n末尾の異常を調べてください";
+        MessageBox(nullptr, message.c_str(), caption.c_str(), MB_OK);
+        return -1;
+      }
+      if (i > kLastChecked) return 0;
+      hashes = 0;
+      continue;
+    }
+    bool follows = c == current || (current == 'i' && c == 'b') ||
+                   (current == 'f' && std::strchr("dghin", c)) || (current == 'r' && std::strchr("ghijkn", c));
+    if (follows) return 0;
+    std::string message = std::string(text, i + 1) + "\n\n診療記録に # の抜けや、二重がないか調べてください。";
+    MessageBox(nullptr, message.c_str(), caption.c_str(), MB_OK);
+    return -1;
+  }
+  // A NUL or the buffer's end before the 0x1A: the text has lost its end.
+  std::string message = std::string(text, i < kLastChecked ? i : kLastChecked) + "\n\n末尾の異常を調べてください";
+  MessageBox(nullptr, message.c_str(), caption.c_str(), MB_OK);
+  return -1;
+}
+
+void SumRecordPoints(VisitTotals& totals, const char header[][kHeaderWidth], const char* text, int position,
+                     SumMode mode) {
+  totals = VisitTotals();
+  if (position > kRecordTextSize) position = kRecordTextSize;
+  if (position <= 0) return;
+  const int end = position;
+
+  int visitStart = 0;
+  for (int i = end - 1; i >= 0; --i)
+    if (text[i] == '!') {
+      visitStart = i;
+      break;
+    }
+  int start = visitStart;
+  if (mode == SumMode::kAfterPublicPart) {
+    for (int i = end - 1; i > visitStart; --i)
+      if (text[i] == 'G') {
+        start = i + 1;
+        break;
+      }
+  }
+
+  // Drug items before a slip fee item were prescribed outside: not priced.
+  int slipMarks = 0;
+  for (int i = start; i < end && text[i] != '?'; ++i)
+    if (text[i] == 'B') ++slipMarks;
+
+  const bool stopTotalAtE = InsuranceCategory(header) == -1;
+  bool totalStopped = false;
+  long lastBits = 0;
+  long long total = 0;
+  long long kinds[kVisitTotalCount] = {};
+
+  int i = start;
+  while (i < end) {
+    char c = text[i];
+    if (c == kEndMarker || c == kEofByte) break;
+    if (c == '?') {
+      // The closing block of a public part: the visit goes on after "#G".
+      int g = i + 1;
+      while (g + 1 < end && !(text[g] == '#' && text[g + 1] == 'G') && text[g] != '!' && text[g] != kEofByte) ++g;
+      if (g + 1 >= end || text[g] != '#') break;
+      i = g;
+      continue;
+    }
+    if (c != '#') {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= end) break;
+    char kind = text[i + 1];
+    int itemEnd = i + 2;
+    while (itemEnd < end && text[itemEnd] != '#' && text[itemEnd] != '?' && text[itemEnd] != kEndMarker &&
+           text[itemEnd] != kEofByte)
+      ++itemEnd;
+
+    bool skipped = slipMarks != 0 && IsDrugKind(kind);
+    if (kind == 'B') slipMarks = 0;
+    if (stopTotalAtE && kind == 'e') totalStopped = true;
+
+    bool special = false;
+    if (kind == 'i') {
+      if (i + 3 < end && text[i + 2] == '4' && text[i + 3] == '8') {
+        special = true;
+      } else {
+        for (int u = i + 2; u < itemEnd; ++u)
+          if (text[u] == '_') {
+            int at = u + 1;
+            char digits[16] = {};
+            int n = 0;
+            while (at < itemEnd && n < 15 && ((text[at] >= '0' && text[at] <= '9') || text[at] == '-')) digits[n++] = text[at++];
+            lastBits = std::atol(digits);
+            break;
+          }
+        special = (lastBits & 128) != 0;
+      }
+    }
+
+    if (!skipped) {
+      int field = KindTotalField(kind, special);
+      for (int p = i + 2; p < itemEnd; ++p) {
+        if (text[p] != ':' && text[p] != ';') continue;
+        char digits[16] = {};
+        int n = 0;
+        int at = p + 1;
+        while (at < itemEnd && ((text[at] >= '0' && text[at] <= '9') || text[at] == '-')) {
+          if (n < 15) digits[n++] = text[at];
+          ++at;
+        }
+        long value = std::atol(digits);
+        if (!totalStopped) total += value;
+        if (field >= 0) kinds[field] += value;
+        p = at - 1;
+      }
+    }
+    i = itemEnd;
+  }
+
+  totals[kTotalPoints] = ClampToInt(total);
+  for (int f = kHomeCarePoints; f < kVisitTotalCount; ++f) totals[f] = ClampToInt(kinds[f]);
+
+  long ratio = std::atol(HeaderText(header, 14).c_str());
+  if (ratio == 0) ratio = 10;
+  long long share = total * (10 - ratio);
+  long long remainder = share % 10;
+  share -= remainder;
+  if (remainder >= 5) share += 10;
+  totals[kCopaymentYen] = ClampToInt(share);
+  totals[kCopaymentRounded] = ClampToInt(share);
+}
+
+int InsertSortedLine(char table[][kLineTableWidth], const char* line, int capacity) {
+  auto compare = [](const char* a, const char* b) {
+    char left[kLineTableWidth + 1] = {};
+    char right[kLineTableWidth + 1] = {};
+    std::memcpy(left, a, strnlen(a, kLineTableWidth));
+    std::memcpy(right, b, strnlen(b, kLineTableWidth));
+    return CompareBytes(left, right);
+  };
+  int insert = -1;
+  int endRecord = -1;
+  for (int i = 1; i < capacity; ++i) {
+    if (table[i][0] == kEofByte) {
+      endRecord = i;
+      break;
+    }
+    if (insert < 0) {
+      int order = compare(line, table[i]);
+      if (order == 0) return -i;
+      if (order < 0) insert = i;
+    }
+  }
+  // A table without its end record is not one we may move records in.
+  if (endRecord < 0 || endRecord >= capacity - 1) return 0;
+  if (insert < 0) insert = endRecord;
+  std::memmove(table[insert + 1], table[insert], static_cast<size_t>(endRecord - insert + 1) * kLineTableWidth);
+  return insert;
+}
+
+int ExpandLabItems(char output[][kLineTableWidth], int outputCount, const char lines[][kRecordLineWidth],
+                   int lineCount, int firstLine) {
+  static const char* const kBloodCount[] = {"赤血球数", "白血球数", "ﾍﾓｸﾞﾛﾋﾞﾝ量", "ﾍﾏﾄｸﾘｯﾄ値"};
+  int written = 0;
+  auto put = [&](std::string_view word) {
+    if (written >= outputCount) return;
+    char* out = output[written++];
+    std::memset(out, ' ', kLineTableWidth - 1);
+    out[kLineTableWidth - 1] = '\0';
+    size_t cut = sjis::SafeCutLength(word, kLineTableWidth - 1);
+    std::memcpy(out, word.data(), cut);
+    out[cut] = '\0';
+  };
+  if (lineCount > kRecordLineCount) lineCount = kRecordLineCount;
+  for (int l = firstLine < 0 ? 0 : firstLine; l < lineCount && written < outputCount; ++l) {
+    const char* line = lines[l];
+    if (line[0] == ' ' || line[0] == '*' || line[0] == '\0') continue;
+    std::string_view text(line, strnlen(line, kRecordLineWidth));
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t start = text.find_first_not_of(' ', at);
+      if (start == std::string_view::npos) break;
+      size_t stop = text.find(' ', start);
+      if (stop == std::string_view::npos) stop = text.size();
+      std::string_view word = text.substr(start, stop - start);
+      at = stop;
+      if (ContainsText(word, "採血料")) continue;
+      if (ContainsText(word, "血液一般")) {
+        for (const char* name : kBloodCount) put(name);
+        continue;
+      }
+      put(word);
+    }
+  }
+  return written;
+}

@@ -1,0 +1,449 @@
+#include "core/insurance_number.h"
+
+#include "core/chart_hed.h"
+#include "core/receipts_side.h"
+#include "core/reference_tables.h"
+#include "core/settings.h"
+#include "platform/clock.h"
+#include "platform/modal_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+
+namespace {
+
+// A chart header as a chart read from its file gives it: every line empty.
+struct Header {
+  char lines[kHeaderLines][kHeaderWidth];
+  Header() { std::memset(lines, 0, sizeof lines); }
+  Header& Set(int line, const char* text) {
+    std::strncpy(lines[line], text, kHeaderWidth - 1);
+    return *this;
+  }
+};
+
+// A registered employee's header: class-1 insurer, card number, 7 tenths.
+Header Employee() {
+  Header h;
+  h.Set(0, "k\\k12").Set(2, "山田 太郎").Set(7, "本人").Set(9, "s50 4 1");
+  h.Set(11, "06130488").Set(13, "1234").Set(14, "7");
+  return h;
+}
+
+// The category lines of const.cst as the loader keeps them, after a fee code;
+// the law-number and burden lines follow them.
+char ConstRecords[][kItemRecordWidth] = {
+    "JF       291",
+    "# 0",            // a: no insurance
+    "# 1",            // b: labour accident
+    "# c400 c600",    // c: employee insurance
+    "# a400 a600",    // d: national health insurance
+    "# c5a8 c7a8",    // e: insurance with a welfare payer
+    "*41 42 80 2",
+    "$80 2 0 0 0 0 0 0 0",
+    "\x1A",
+};
+
+class InsuranceTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    savedTable_ = TableOfKind('u');
+    ItemTable& table = TableOfKind('u');
+    table.records = ConstRecords;
+    table.codes = nullptr;
+    table.count = sizeof ConstRecords / sizeof ConstRecords[0];
+    table.ownsArrays = false;
+    savedLabour_ = LabourAccidentCategoryLetter;
+    LabourAccidentCategoryLetter = 'b';
+    savedWelfare_ = WelfareLawNumbers;
+    WelfareLawNumbers = welfare_;
+    std::memcpy(savedExtra_, Settings.extra, sizeof savedExtra_);
+    Settings.extra[0] = '\0';
+    savedCheckDigitsOff_ = CheckDigitsOff;
+    CheckDigitsOff = 0;
+  }
+  void TearDown() override {
+    TableOfKind('u') = savedTable_;
+    LabourAccidentCategoryLetter = savedLabour_;
+    WelfareLawNumbers = savedWelfare_;
+    std::memcpy(Settings.extra, savedExtra_, sizeof savedExtra_);
+    CheckDigitsOff = savedCheckDigitsOff_;
+  }
+
+  clock_source::ScopedPin pin_{2024, 6, 15};
+
+private:
+  ItemTable savedTable_;
+  int savedLabour_ = -1;
+  int* savedWelfare_ = nullptr;
+  int welfare_[4] = {41, 42, 80, 0};
+  char savedExtra_[kExtraBlockSize];
+  int savedCheckDigitsOff_ = 0;
+};
+
+}  // namespace
+
+TEST(InsuranceNumbers, InsurerClassByRange) {
+  struct Case {
+    const char* number;
+    int expected;
+  } cases[] = {
+      {"138", 1},       {"130708", -1},   {"138014", -3}, {"06139999", 1}, {"39131019", 2},
+      {"67130011", -2}, {"0", 0},         {"", 0},        {"100", 0},      {"31000001", 1},
+      {"63999999", 1},  {"77999999", 1},  {"78000000", 0}, {"39999999", 0}, {"1000000", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(InsurerNumberClass(c.number), c.expected) << c.number;
+}
+
+TEST(InsuranceNumbers, CheckDigits) {
+  struct Case {
+    const char* number;
+    int expected;
+    const char* why;
+  } cases[] = {
+      {"06130488", 0, "published insurer number"},
+      {"3410712362", 0, "ten digits"},
+      {"01130012", 0, "example of the fee schedule"},
+      {"01130013", -1, "last digit off by one"},
+      {"06130489", -1, "wrong check digit"},
+      {"1234", 0, "too short to carry a check digit"},
+      {"", 0, "empty"},
+      {"0613048A", -1, "a letter in place of the check digit"},
+      {"06A30488", -1, "a letter inside"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckDigitValid(c.number), c.expected) << c.why;
+}
+
+TEST_F(InsuranceTest, PublicExpenseClassAndFlags) {
+  EXPECT_EQ(PublicExpenseClass("12345678"), 2);
+  EXPECT_EQ(PublicExpenseClass("54000000"), 2);
+  EXPECT_EQ(PublicExpenseClass("80136012"), 3);
+  EXPECT_EQ(PublicExpenseClass("81136012"), 0);  // 81 is not in this clinic's list
+  EXPECT_EQ(PublicExpenseClass("99000000"), 0);
+  EXPECT_EQ(PublicExpenseClass(""), 0);
+
+  struct Case {
+    const char* payer;
+    int flags;
+    int expected;
+  } cases[] = {
+      {"10000001", 0, 0x0080}, {"12000000", 0, 0x00c0}, {"12999999", 0, 0x00c0}, {"51000001", 0, 0x0080},
+      {"41000001", 0, 0x0020}, {"86999999", 0, 0x0020}, {"27000001", 0x0200, 0x0010}, {"99999999", 0x0100, 0x0100},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PublicExpenseFlags(c.payer, c.flags), c.expected) << c.payer;
+}
+
+TEST(InsuranceNumbers, InsuranceCategoryOfHeaders) {
+  EXPECT_EQ(InsuranceCategory(Header().Set(11, "39131019").lines), 1);
+  EXPECT_EQ(InsuranceCategory(Header().Set(11, "06130488").Set(16, "41136010").lines), 2);
+  EXPECT_EQ(InsuranceCategory(Header().Set(11, "06130488").Set(19, "81136012").lines), -1);
+  EXPECT_EQ(InsuranceCategory(Header().Set(23, "a").lines), -2);
+  EXPECT_EQ(InsuranceCategory(Header().Set(11, "06130488").lines), 0);
+  EXPECT_EQ(InsuranceCategory(Header().lines), 0);
+  EXPECT_EQ(InsuranceCategory(Header().Set(16, "12136017").lines), -3);
+}
+
+TEST(InsuranceNumbers, BurdenClassByAgeAndBenefit) {
+  struct Case {
+    const char* why;
+    const char* birth;
+    const char* relation;
+    const char* insurer;
+    const char* benefit;
+    int yearMonth;
+    int lateElderly;
+    int expected;
+  } cases[] = {
+      {"no insurer", "s50 4 1", "本人", "", "7", 202406, 0, 0},
+      {"six, still five on the first of April", "2018 4 2", "子", "06130488", "8", 202405, 0, 5},
+      {"six on the first of April", "2018 4 1", "子", "06130488", "8", 202405, 0, 4},
+      {"school year began the April before", "2017 5 1", "子", "06130488", "8", 202403, 0, 5},
+      {"under six", "r3 1 1", "子", "06130488", "8", 202406, 0, 5},
+      {"working age, insured person", "s50 4 1", "本人", "06130488", "7", 202406, 0, 3},
+      {"working age, family", "s50 4 1", "妻", "06130488", "7", 202406, 0, 4},
+      {"working age, family, national insurance", "s50 4 1", "妻", "130708", "7", 202406, 0, 3},
+      {"seventy, two tenths", "s29 5 1", "本人", "06130488", "8", 202406, 0, 1},
+      {"seventy, burden written", "s29 5 1", "本人", "06130488", "7(3)", 202406, 0, 2},
+      {"seventy, no class for four tenths", "s29 5 1", "本人", "06130488", "6", 202406, 0, -1},
+      {"sixty-nine the day before", "s29 6 2", "本人", "06130488", "8", 202406, 0, 3},
+      {"late elderly, three tenths", "s10 1 1", "本人", "39131019", "7", 202406, 1, 7},
+      {"late elderly, one tenth", "s10 1 1", "本人", "39131019", "9(1)", 202406, 1, 6},
+      {"birth date that is not a date", "x", "本人", "06130488", "7", 202406, 0, -1},
+  };
+  for (const Case& c : cases) {
+    Header h;
+    h.Set(9, c.birth).Set(7, c.relation).Set(11, c.insurer).Set(14, c.benefit);
+    EXPECT_EQ(AgeBurdenClass(h.lines, c.yearMonth, c.lateElderly), c.expected) << c.why;
+  }
+}
+
+TEST(InsuranceNumbers, ReceiptKindCodes) {
+  struct Case {
+    char category;
+    long insurer;
+    const char* payer1;
+    const char* payer2;
+    int expected;
+  } cases[] = {
+      {'2', 6139999, "", "", 22},          // the fee schedule's example
+      {'1', 138, "", "", 3},
+      {'1', 31000001, "", "", 9},
+      {'1', 63000001, "", "", 12},
+      {'1', 6139999, "27136010", "", 11},  // law 27, no second payer: +1
+      {'6', 6139999, "27136010", "", 64},
+      {'7', 6139999, "27136010", "80136012", 66},
+      {'1', 6139999, "12136017", "", 2},   // another law: the base alone
+      {'1', 0, "12136017", "", -2},
+      {'1', 0, "54136015", "80136012", -4},
+      {'1', 0, "54136015", "", -3},
+      {'1', 0, "", "", 0},
+      {'1', 130708, "54136015", "", -1},
+      {'1', 39131019, "", "", -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReceiptKindCode(c.category, c.insurer, c.payer1, c.payer2), c.expected)
+        << c.category << " " << c.insurer << " " << c.payer1;
+  }
+  ReceiptRow row{'2', 6139999, "", ""};
+  EXPECT_EQ(ReceiptKindCode(row), 22);
+}
+
+TEST_F(InsuranceTest, HeaderNumbersLoseTheirBlanksAndNameTheFailingLine) {
+  char savedLabel[kChartHedWidth];
+  std::memcpy(savedLabel, ChartHedLines[16], kChartHedWidth);
+  std::strcpy(ChartHedLines[16], "公費負担者番号");
+
+  Header h = Employee();
+  h.Set(11, "0613 0488").Set(12, "記号　１").Set(16, "1213 6016").Set(17, "1234567");
+  EXPECT_EQ(CheckHeaderNumbers(h.lines), 0);  // line 17 of a law-12 payer carries no check digit
+  EXPECT_STREQ(h.lines[11], "06130488");
+  EXPECT_STREQ(h.lines[12], "記号１");
+
+  EXPECT_STREQ(h.lines[16], "12136016");
+  h.Set(16, "12136017");
+  {
+    ModalDriver modals;
+    modals.ExpectBox("公費負担者番号 に誤りがあります。");
+    EXPECT_EQ(CheckHeaderNumbers(h.lines), -1);
+    ASSERT_EQ(modals.Boxes().size(), 1u);
+    EXPECT_EQ(modals.Boxes()[0].caption, "エラー");
+    EXPECT_NE(modals.Boxes()[0].text.find("k\\k12 山田 太郎"), std::string::npos);
+    EXPECT_TRUE(modals.Failures().empty());
+  }
+  CheckDigitsOff = 1;
+  h.Set(11, "0613 0489");
+  EXPECT_EQ(CheckHeaderNumbers(h.lines), 0);
+  EXPECT_STREQ(h.lines[11], "0613 0489");  // untouched when the check is off
+  std::memcpy(ChartHedLines[16], savedLabel, kChartHedWidth);
+}
+
+TEST_F(InsuranceTest, RegistrationFindsItsCategory) {
+  ModalDriver modals;
+  Header h = Employee();
+  EXPECT_EQ(RegistrationFlags(h.lines), 0xc600);
+  EXPECT_EQ(ValidateRegistration(h.lines), 2);  // "c"
+  h.Set(7, "山田 花子");
+  EXPECT_EQ(RegistrationFlags(h.lines), 0xc400);
+  EXPECT_EQ(ValidateRegistration(h.lines), 2);
+  h.Set(11, "130708");
+  EXPECT_EQ(ValidateRegistration(h.lines), 3);  // "d": a400
+  EXPECT_TRUE(modals.Boxes().empty());
+}
+
+TEST_F(InsuranceTest, RegistrationFailures) {
+  struct Case {
+    const char* why;
+    Header header;
+    int expected;
+    const char* message;
+  };
+  Header law27 = Employee();
+  law27.Set(16, "27136010").Set(9, "s40 1 1");
+  Header badBirth = Employee();
+  badBirth.Set(9, "x1 1 1");
+  Case cases[] = {
+      {"flags in no category line", Employee().Set(13, ""), -2,
+       "入力のどこかに間違いがあります。検討して入れ直して下さい。 c200"},
+      // "2" is an entry of the law-number and burden lines only, which hold no categories.
+      {"flag text found only after the category lines", Header().Set(14, "7").Set(20, "1234566"), -2,
+       "入力のどこかに間違いがあります。検討して入れ直して下さい。 2"},
+      {"child registered as the insured person", Employee().Set(9, "r1 6 1"), -3,
+       "年齢に矛盾があります。確かめて下さい。"},
+      {"law-27 payer under 65", law27, -3, "年齢に矛盾があります。確かめて下さい。"},
+      {"birth date that is not a date", badBirth, -3, "x1 1 1 年月日に誤りがあります。"},
+      {"insurer number of odd length", Employee().Set(11, "6130488"), -4, "保険者番号に間違いがあります。"},
+      {"first payer of seven digits", Employee().Set(16, "1213601"), -5, "負担者番号に間違いがあります。"},
+      {"second payer of seven digits", Employee().Set(19, "8013601"), -5, "負担者番号に間違いがあります。"},
+      {"no benefit ratio", Employee().Set(14, ""), -7, "給付割合が抜けています。"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ModalDriver modals;
+    modals.ExpectBox(c.message);
+    EXPECT_EQ(ValidateRegistration(c.header.lines), c.expected);
+    ASSERT_EQ(modals.Boxes().size(), 1u);
+    EXPECT_EQ(modals.Boxes()[0].caption, "エラー");
+    EXPECT_TRUE(modals.Failures().empty()) << modals.Failures()[0];
+  }
+}
+
+TEST_F(InsuranceTest, RegistrationOfAnAccidentWithoutInsurance) {
+  ModalDriver modals;
+  // No flags: the category after "no insurance", the labour-accident one,
+  // whose missing fields are named.
+  modals.ExpectBox("事業所の所在地が傷病発生年月日が抜けています。");
+  Header h;
+  h.Set(0, "b\\b3").Set(7, "本人").Set(14, "10").Set(23, "a");
+  EXPECT_EQ(ValidateRegistration(h.lines), 1);
+  EXPECT_STREQ(h.lines[7], "");  // no insurance: no insured person
+  EXPECT_TRUE(modals.Failures().empty());
+
+  // Labour insurance number only: complete fields give no message.
+  ModalDriver quiet;
+  Header labour;
+  labour.Set(6, "東京都千代田区").Set(14, "10").Set(21, "13101123456000").Set(22, "r6 6 1").Set(23, "署名");
+  EXPECT_EQ(ValidateRegistration(labour.lines), 1);
+  EXPECT_TRUE(quiet.Boxes().empty());
+}
+
+TEST_F(InsuranceTest, AccidentWithoutInsuranceNeedsACategoryAfterTheEmptyOne) {
+  // "0" in the last category line: the category after it does not exist.
+  static char records[][kItemRecordWidth] = {"# c400", "# 0", "\x1A"};
+  TableOfKind('u').records = records;
+  TableOfKind('u').count = 3;
+  LabourAccidentCategoryLetter = -1;
+  ModalDriver modals;
+  modals.ExpectBox("入力のどこかに間違いがあります。");
+  Header h;
+  h.Set(14, "10").Set(22, "r6 6 1").Set(23, "a");
+  EXPECT_EQ(ValidateRegistration(h.lines), -2);
+  EXPECT_TRUE(modals.Failures().empty());
+}
+
+TEST_F(InsuranceTest, RegistrationRewritesAZeroBenefitAndHonoursNewfile) {
+  ModalDriver modals;
+  Header h = Employee();
+  h.Set(14, "0");
+  EXPECT_EQ(ValidateRegistration(h.lines), 2);
+  EXPECT_STREQ(h.lines[14], "10");
+
+  std::strcpy(Settings.extra, "newfile=no\r\n");
+  modals.ExpectBox("新しいファイルを作ることを禁止されています。");
+  EXPECT_EQ(ValidateRegistration(h.lines), kRegistrationNewFilesForbidden);
+  EXPECT_TRUE(modals.Failures().empty());
+}
+
+namespace {
+
+std::deque<std::string> Answers;
+std::deque<std::string> Captions;
+int FakeAsker(TWindow*, const OneLineQuestion& question, char* buffer) {
+  Captions.push_back(question.caption);
+  if (Answers.empty()) return IDCANCEL;
+  std::string answer = Answers.front();
+  Answers.pop_front();
+  if (answer == "<cancel>") return IDCANCEL;
+  std::strncpy(buffer, answer.c_str(), question.maxLength - 1);
+  return IDOK;
+}
+
+struct FakeAskerScope {
+  OneLineAsker previous;
+  FakeAskerScope() : previous(SetOneLineAsker(FakeAsker)) {
+    Answers.clear();
+    Captions.clear();
+  }
+  ~FakeAskerScope() { SetOneLineAsker(previous); }
+};
+
+ChartBuffers& ChartWithBenefit(const char* benefit) {
+  static ChartBuffers chart;
+  std::memset(&chart, ' ', sizeof chart);
+  std::memset(chart.header, 0, sizeof chart.header);
+  std::strcpy(chart.header[0], "k\\k12");
+  std::strcpy(chart.header[2], "山田 太郎");
+  std::strncpy(chart.header[14], benefit, kHeaderWidth - 1);
+  std::strcpy(chart.recordText, "?0000000024 6!3 9 0 #r:75");
+  return chart;
+}
+
+}  // namespace
+
+TEST(AskBurden, OnlyTheDigitsZeroToThreeAreTaken) {
+  FakeAskerScope asker;
+  Answers = {"5", "!", " ", "12", "2"};
+  ChartBuffers& chart = ChartWithBenefit("7");
+  AskBurdenRatio(nullptr, chart, 20, StoreChart::kNo);
+  EXPECT_STREQ(chart.header[14], "7(2)");
+  EXPECT_EQ(Captions.size(), 5u);
+  EXPECT_EQ(Captions[0], "負担割合抜け  k\\k12 山田 太郎");
+  EXPECT_EQ(chart.recordText[20], '\x1A');  // the text ends where the caller stands
+}
+
+TEST(AskBurden, EmptyAnswerOrCancelLeavesTheLine) {
+  FakeAskerScope asker;
+  Answers = {""};
+  ChartBuffers& chart = ChartWithBenefit("7");
+  AskBurdenRatio(nullptr, chart, 20, StoreChart::kNo);
+  Answers = {"<cancel>"};
+  AskBurdenRatio(nullptr, chart, 20, StoreChart::kNo);
+  EXPECT_STREQ(chart.header[14], "7");
+}
+
+TEST(AskBurden, LimitCategoryOneToFourAndEmptyMeansFour) {
+  FakeAskerScope asker;
+  Answers = {"0", "5", "3"};
+  ChartBuffers& chart = ChartWithBenefit("7(3)");
+  AskLimitCategory(nullptr, chart, 20, StoreChart::kNo, "1=80100円、2=57600円、3=35400円、4=15000円");
+  EXPECT_STREQ(chart.header[14], "7(3)_3");
+  EXPECT_EQ(Captions.size(), 3u);
+
+  Answers = {""};
+  ChartBuffers& other = ChartWithBenefit("7(3)");
+  AskLimitCategory(nullptr, other, 20, StoreChart::kNo, "");
+  EXPECT_STREQ(other.header[14], "7(3)_4");
+}
+
+TEST(AskBurden, FullBenefitLineIsNotWrittenPast) {
+  FakeAskerScope asker;
+  ModalDriver modals;
+  std::string full(47, '7');  // "(n)" needs 3 bytes and the NUL
+  ChartBuffers& chart = ChartWithBenefit(full.c_str());
+  Answers = {"2"};
+  modals.ExpectBox("給付割合の欄がいっぱいで書き込めません。");
+  AskBurdenRatio(nullptr, chart, 20, StoreChart::kNo);
+  EXPECT_EQ(std::string(chart.header[14]), full);
+  EXPECT_TRUE(modals.Failures().empty());
+
+  // 46 bytes still take "(n)".
+  ChartBuffers& fits = ChartWithBenefit(full.substr(0, 46).c_str());
+  Answers = {"2"};
+  AskBurdenRatio(nullptr, fits, 20, StoreChart::kNo);
+  EXPECT_EQ(std::string(fits.header[14]), full.substr(0, 46) + "(2)");
+}
+
+TEST(DiseaseDates, BirthAndStartDatesMustNotLieAhead) {
+  clock_source::ScopedPin pin(2024, 6, 15);
+  char diseases[kDiseaseCount][kDiseaseWidth];
+  std::memset(diseases, ' ', sizeof diseases);
+  auto setDisease = [&](int i, const char* name, const char* start) {
+    std::snprintf(diseases[i], kDiseaseWidth, "%-40s%c%s", name, ' ', start);
+  };
+  setDisease(0, "高血圧症", "06 6  12 ");
+  setDisease(1, "糖尿病", "24 6  1  ");
+  Header h = Employee();
+  EXPECT_EQ(CheckDiseaseDates(h.lines, diseases), 0);
+
+  ModalDriver modals;
+  setDisease(1, "糖尿病", "24 7  1  ");
+  modals.ExpectBox("24 7  1   年月日に誤りがあります。調べてください。k\\k12 山田 太郎");
+  EXPECT_EQ(CheckDiseaseDates(h.lines, diseases), -1);
+  h.Set(9, "r7 1 1");
+  modals.ExpectBox("r7 1 1 年月日に誤りがあります。");
+  EXPECT_EQ(CheckDiseaseDates(h.lines, diseases), -1);
+  EXPECT_TRUE(modals.Failures().empty());
+  EXPECT_EQ(modals.Boxes()[0].caption, "");
+}

@@ -1,0 +1,398 @@
+#include "core/record_lines.h"
+
+#include "core/insurance_number.h"
+#include "platform/modal_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A chart as a chart file reads into memory: every slot blank.
+std::unique_ptr<ChartBuffers> BlankChart() {
+  auto chart = std::make_unique<ChartBuffers>();
+  std::memset(chart.get(), ' ', sizeof(ChartBuffers));
+  for (auto& line : chart->header) line[0] = '\0';
+  for (auto& line : chart->recordLines) line[kRecordLineWidth - 1] = '\0';
+  for (auto& entry : chart->pointers) entry[kPointerWidth - 1] = '\0';
+  std::strcpy(chart->header[0], "k\\k12");
+  std::strcpy(chart->header[2], "山田 太郎");
+  return chart;
+}
+
+void SetLine(ChartBuffers& chart, int i, const char* text) { std::strcpy(chart.recordLines[i], text); }
+void SetPointer(ChartBuffers& chart, int i, const char* text) { std::strcpy(chart.pointers[i], text); }
+
+std::deque<std::string> Answers;
+int FakeAsker(TWindow*, const OneLineQuestion& question, char* buffer) {
+  if (Answers.empty() || Answers.front() == "<cancel>") {
+    if (!Answers.empty()) Answers.pop_front();
+    return IDCANCEL;
+  }
+  std::strncpy(buffer, Answers.front().c_str(), question.maxLength - 1);
+  Answers.pop_front();
+  return IDOK;
+}
+
+}  // namespace
+
+TEST(RecordLines, CountUsedLines) {
+  auto chart = BlankChart();
+  EXPECT_EQ(CountUsedLines(chart->recordLines), 0);
+  SetLine(*chart, 0, "ﾛｷｿﾆﾝ錠  3T");
+  SetLine(*chart, 1, " 21");
+  SetLine(*chart, 2, "* 食後");  // a comment line is in use
+  EXPECT_EQ(CountUsedLines(chart->recordLines), 3);
+  for (int i = 0; i < kRecordLineCount; ++i) SetLine(*chart, i, "x");
+  EXPECT_EQ(CountUsedLines(chart->recordLines), kRecordLineCount);
+}
+
+TEST(RecordLines, FindAndCountPointers) {
+  auto chart = BlankChart();
+  SetPointer(*chart, 0, "p12");
+  SetPointer(*chart, 1, "i15");
+  SetPointer(*chart, 2, "p20");
+  EXPECT_EQ(FindPointer('p', 2, chart->pointers), 20);
+  EXPECT_EQ(FindPointer('p', 3, chart->pointers), -1);
+  EXPECT_EQ(FindPointer('i', 1, chart->pointers), 15);
+  EXPECT_EQ(FindPointer('i', 0, chart->pointers), -1);
+  EXPECT_EQ(CountPointers('p', chart->pointers), 2);
+  EXPECT_EQ(CountPointers('g', chart->pointers), 0);
+
+  SetPointer(*chart, 3, "t999");  // names no record line
+  EXPECT_EQ(FindPointer('t', 1, chart->pointers), -1);
+  for (int i = 0; i < kPointerCount; ++i) SetPointer(*chart, i, "p1");
+  EXPECT_EQ(CountPointers('p', chart->pointers), -1);
+  EXPECT_EQ(FindPointer('p', 150, chart->pointers), 1);
+  EXPECT_EQ(FindPointer('p', 151, chart->pointers), -1);
+}
+
+TEST(RecordLines, CapacityCheckRefusesEveryIndexOutsideTheLines) {
+  ModalDriver modals;
+  EXPECT_EQ(CheckLineCapacity(0), 0);
+  EXPECT_EQ(CheckLineCapacity(499), 0);
+  modals.ExpectBox("rcp のメモリー容量をオーバーしました。").ExpectBox("rcp のメモリー容量");
+  EXPECT_EQ(CheckLineCapacity(500), -1);
+  EXPECT_EQ(CheckLineCapacity(-1), -1);
+  EXPECT_EQ(modals.Boxes()[0].caption, "エラー");
+  EXPECT_TRUE(modals.Failures().empty());
+}
+
+TEST(RecordLines, WordWrap) {
+  auto chart = BlankChart();
+  int column = 60, line = 10;
+  ASSERT_EQ(AppendWordToLines(chart->recordLines, "1234567", column, line, 'i'), 0);
+  EXPECT_EQ(line, 10);
+  EXPECT_EQ(column, 68);
+  column = 60;
+  ASSERT_EQ(AppendWordToLines(chart->recordLines, "12345678", column, line, 'i'), 0);
+  EXPECT_EQ(line, 11);
+  EXPECT_EQ(column, 9);
+  EXPECT_EQ(chart->recordLines[10][60], '\0');  // the line before the wrap is ended there
+  EXPECT_EQ(std::string(chart->recordLines[11], 9), "12345678 ");
+
+  // Upward fill wraps to the line above.
+  column = 66;
+  line = 300;
+  ASSERT_EQ(AppendWordToLines(chart->recordLines, "CRP", column, line, 't'), 0);
+  EXPECT_EQ(line, 299);
+}
+
+TEST(RecordLines, WordWrapNeverLeavesTheLinesOrEntersUsedOnes) {
+  ModalDriver modals;
+  auto chart = BlankChart();
+  int column = 66, line = 0;
+  modals.ExpectBox("rcp のメモリー容量");
+  EXPECT_EQ(AppendWordToLines(chart->recordLines, "CRP", column, line, 't'), -1);  // above line 0
+  EXPECT_EQ(line, 0);
+
+  SetLine(*chart, 5, "ﾛｷｿﾆﾝ錠  3T");
+  column = 66;
+  line = 6;
+  modals.ExpectBox("rcp のメモリー容量");
+  EXPECT_EQ(AppendWordToLines(chart->recordLines, "CRP", column, line, 't'), -1);  // into a used line
+  EXPECT_STREQ(chart->recordLines[5], "ﾛｷｿﾆﾝ錠  3T");
+
+  column = 66;
+  line = 499;
+  modals.ExpectBox("rcp のメモリー容量");
+  EXPECT_EQ(AppendWordToLines(chart->recordLines, "CRP", column, line, 'i'), -1);  // below line 499
+  EXPECT_TRUE(modals.Failures().empty());
+
+  // A word longer than a line is cut to fit it.
+  std::string longWord(120, 'A');
+  column = 0;
+  line = 20;
+  ASSERT_EQ(AppendWordToLines(chart->recordLines, longWord.c_str(), column, line, 'i'), 0);
+  EXPECT_EQ(line, 21);
+  EXPECT_LE(column, kRecordLineWidth - 1);
+  chart->recordLines[line][column] = '\0';
+  EXPECT_EQ(std::strlen(chart->recordLines[21]), static_cast<size_t>(kRecordLineWidth - 1));
+}
+
+TEST(RecordLines, RemarkGroupOfFiftyFullWidthCharacters) {
+  auto chart = BlankChart();
+  SetLine(*chart, 0, "ﾛｷｿﾆﾝ錠  3T");
+  SetLine(*chart, 1, " 21");
+  SetPointer(*chart, 0, "p0");
+  SetPointer(*chart, 1, "g7");
+  std::string remark;
+  for (int i = 0; i < 50; ++i) remark += "あ";
+  char buffer[256];
+  std::strcpy(buffer, remark.c_str());
+  EXPECT_EQ(AddRemarkLine(nullptr, *chart, 0, buffer, sizeof buffer), 2);
+  EXPECT_STREQ(chart->pointers[2], "g2");
+  EXPECT_EQ(std::string(chart->recordLines[2]), remark.substr(0, 48));
+  EXPECT_EQ(std::string(chart->recordLines[3]), remark.substr(48, 48));
+  EXPECT_EQ(std::string(chart->recordLines[4]), remark.substr(96));
+  EXPECT_STREQ(chart->recordLines[5], " *");
+  EXPECT_EQ(CountUsedLines(chart->recordLines), 6);
+}
+
+TEST(RecordLines, RemarkAskedIsWrittenFullWidth) {
+  OneLineAsker previous = SetOneLineAsker(FakeAsker);
+  auto chart = BlankChart();
+  char buffer[256] = "";
+  Answers = {"ｶﾞｰｾﾞ 1"};
+  EXPECT_EQ(AddRemarkLine(nullptr, *chart, 0, buffer, sizeof buffer), 1);
+  EXPECT_STREQ(chart->recordLines[0], "ガーゼ　１");
+  EXPECT_STREQ(chart->pointers[0], "g0");
+
+  // Cancel adds nothing.
+  auto other = BlankChart();
+  char empty[256] = "";
+  Answers = {"<cancel>"};
+  EXPECT_EQ(AddRemarkLine(nullptr, *other, 0, empty, sizeof empty), -1);
+  EXPECT_EQ(CountUsedLines(other->recordLines), 0);
+  EXPECT_EQ(other->pointers[0][0], ' ');
+  SetOneLineAsker(previous);
+}
+
+TEST(RecordLines, LongestRemarkIsConvertedInsideItsBuffer) {
+  auto chart = BlankChart();
+  std::string remark(255, 'a');
+  char buffer[256];
+  std::strcpy(buffer, remark.c_str());
+  EXPECT_EQ(AddRemarkLine(nullptr, *chart, 0, buffer, sizeof buffer), 1);
+  // 510 bytes full width: ten lines of 48 and one of 30, then the closing line.
+  EXPECT_EQ(std::strlen(chart->recordLines[10]), 30u);
+  EXPECT_STREQ(chart->recordLines[11], " *");
+}
+
+TEST(RecordLines, RemarkRefusedWhenPointersOrLinesAreFull) {
+  ModalDriver modals;
+  auto chart = BlankChart();
+  for (int i = 0; i < kPointerCount; ++i) SetPointer(*chart, i, "p1");
+  char buffer[256] = "注記";
+  modals.ExpectBox("rcp のメモリー容量");
+  EXPECT_EQ(AddRemarkLine(nullptr, *chart, 0, buffer, sizeof buffer), -1);
+
+  auto full = BlankChart();
+  for (int i = 0; i < kRecordLineCount - 1; ++i) SetLine(*full, i, "x");
+  modals.ExpectBox("rcp のメモリー容量");
+  EXPECT_EQ(AddRemarkLine(nullptr, *full, 0, buffer, sizeof buffer), -1);  // no room for the closing line
+  EXPECT_EQ(full->pointers[0][0], ' ');
+  EXPECT_EQ(full->recordLines[499][0], ' ');
+  EXPECT_TRUE(modals.Failures().empty());
+}
+
+TEST(RecordMarkers, CheckOfTheItemMarkers) {
+  auto chart = BlankChart();
+  struct Case {
+    const char* why;
+    std::string text;
+    int expected;
+  } cases[] = {
+      {"two well-formed items", "#p1:30#i2:120\x1A", 0},
+      {"fee codes after f", "?0000000024 6!3 9 0 #fn53:291?00000000\x1A", 0},
+      {"repeated kind letter", "#t5:120t6;30#x1:20\x1A", 0},
+      {"b after i", "#ib3\x1A", 0},
+      {"missing #", "#p1:30i2\x1A", -1},
+      {"doubled #", "#p1:30##i2\x1A", -1},
+      {"letter after r not of its codes", "#rz\x1A", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ModalDriver modals;
+    if (c.expected != 0) modals.ExpectBox("診療記録に # の抜けや、二重がないか調べてください。");
+    EXPECT_EQ(CheckRecordMarkers(c.text.data(), c.text.size(), chart->header), c.expected);
+    EXPECT_TRUE(modals.Failures().empty());
+    if (c.expected != 0) {
+      EXPECT_EQ(modals.Boxes()[0].caption, "k\\k12 山田 太郎");
+    }
+  }
+}
+
+TEST(RecordMarkers, ItemAtTheEndOfTheCheckedTextAndTextWithoutItsEnd) {
+  auto chart = BlankChart();
+  std::string text(998, '0');
+  text += "#p1\x1A";  // "p" at index 999
+  ModalDriver modals;
+  modals.ExpectBox("末尾の異常を調べてください");
+  EXPECT_EQ(CheckRecordMarkers(text.data(), text.size(), chart->header), -1);
+
+  std::unique_ptr<char[]> unended(new char[20]);
+  std::memcpy(unended.get(), "?00000000!3 9 0 #r1", 20);
+  modals.ExpectBox("末尾の異常を調べてください");
+  EXPECT_EQ(CheckRecordMarkers(unended.get(), 20, chart->header), -1);
+  EXPECT_TRUE(modals.Failures().empty()) << modals.Failures()[0];
+}
+
+TEST(SortedLines, InsertKeepsByteOrderAndRefusesWhenFull) {
+  static char table[kLineTableCapacity][kLineTableWidth];
+  std::memset(table, 0, sizeof table);
+  std::strcpy(table[0], "bangobo");
+  const char* lines[] = {"k1 ", "k3 ", "k5 ", "k7 ", "k9 "};
+  for (int i = 0; i < 5; ++i) std::strcpy(table[i + 1], lines[i]);
+  table[6][0] = '\x1A';
+
+  EXPECT_EQ(InsertSortedLine(table, "k9 "), -5);  // equal: nothing moves
+  EXPECT_STREQ(table[6], "\x1A");
+  int at = InsertSortedLine(table, "k4 ");
+  ASSERT_EQ(at, 3);
+  std::strcpy(table[at], "k4 ");
+  EXPECT_STREQ(table[4], "k5 ");
+  EXPECT_EQ(table[7][0], '\x1A');
+  EXPECT_EQ(InsertSortedLine(table, "z"), 7);  // after every line
+
+  for (int i = 1; i < kLineTableCapacity - 1; ++i) std::snprintf(table[i], kLineTableWidth, "k%05d", i);
+  table[kLineTableCapacity - 1][0] = '\x1A';
+  EXPECT_EQ(InsertSortedLine(table, "k00000"), 0);
+}
+
+TEST(LabItems, BloodCountExpandsAndCollectionFeeIsDropped) {
+  auto chart = BlankChart();
+  SetLine(*chart, 3, "血液一般 採血料 CRP ");
+  SetLine(*chart, 4, " 120");
+  SetLine(*chart, 5, "*コメント");
+  char output[10][kLineTableWidth];
+  int n = ExpandLabItems(output, 10, chart->recordLines, kRecordLineCount, 3);
+  ASSERT_EQ(n, 5);
+  EXPECT_STREQ(output[0], "赤血球数");
+  EXPECT_STREQ(output[1], "白血球数");
+  EXPECT_STREQ(output[2], "ﾍﾓｸﾞﾛﾋﾞﾝ量");
+  EXPECT_STREQ(output[3], "ﾍﾏﾄｸﾘｯﾄ値");
+  EXPECT_STREQ(output[4], "CRP");
+  // The output is never written past its count.
+  EXPECT_EQ(ExpandLabItems(output, 2, chart->recordLines, kRecordLineCount, 3), 2);
+}
+
+namespace {
+
+// The header lines and the record text of a chart file, read simply: the
+// first 24 lines, and everything after the line "!" up to its 0x1A.
+struct FixtureChart {
+  char header[kHeaderLines][kHeaderWidth] = {};
+  char text[kRecordTextSize] = {};
+  std::string record;  // the text as a string, for finding positions
+};
+
+bool ReadFixtureChart(const std::string& name, FixtureChart& chart) {
+  std::FILE* f = std::fopen((std::string(MOK_FIXTURES) + "/record/charts/" + name).c_str(), "rb");
+  if (!f) return false;
+  std::string bytes;
+  char block[4096];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, n);
+  std::fclose(f);
+  size_t at = 0;
+  for (int line = 0; line < kHeaderFileLines; ++line) {
+    size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) return false;
+    bytes.copy(chart.header[line], std::min<size_t>(end - at, kHeaderWidth - 1), at);
+    at = end + 2;
+  }
+  size_t bang = bytes.find("\r\n!");
+  size_t eof = bytes.find('\x1A', bang);
+  if (bang == std::string::npos || eof == std::string::npos) return false;
+  chart.record = bytes.substr(bang + 3, eof - bang - 2);
+  chart.record.copy(chart.text, chart.record.size());
+  return true;
+}
+
+// The end of the n-th visit (from 0): the next visit's "!" or the end marker.
+int VisitEnd(const std::string& record, int n) {
+  size_t at = record.find('!');
+  for (int i = 0; i <= n; ++i) at = record.find_first_of("!\x04", at + 1);
+  return static_cast<int>(at);
+}
+
+}  // namespace
+
+TEST(VisitSums, KindTotalsOfAMonthsVisits) {
+  FixtureChart chart;
+  ASSERT_TRUE(ReadFixtureChart("k5", chart));
+  struct Expected {
+    int total, share, home, drug, injection, treatment, operation, exam, imaging, guidance, special;
+  } expected[] = {
+      // f 291, drugs 210 + 42 + 42, examinations 120 + 40 + 125 (bits 6: ordinary)
+      {870, 2610, 0, 294, 0, 0, 0, 285, 0, 0, 0},
+      // r 75; the oral group and the in-house fee before the slip fee were
+      // prescribed outside; slip 68, treatment 50 + 20, imaging 210 + 55
+      {478, 1430, 0, 68, 0, 70, 0, 0, 265, 0, 0},
+      // r 75; bits 128 and "48" are special, and the judgment fee after them too
+      {876, 2630, 100, 0, 52, 0, 0, 0, 0, 225, 424},
+  };
+  for (int v = 0; v < 3; ++v) {
+    SCOPED_TRACE(v);
+    VisitTotals t;
+    SumRecordPoints(t, chart.header, chart.text, VisitEnd(chart.record, v));
+    const Expected& e = expected[v];
+    EXPECT_EQ(t[kTotalPoints], e.total);
+    EXPECT_EQ(t[kCopaymentYen], e.share);
+    EXPECT_EQ(t[kCopaymentRounded], e.share);
+    EXPECT_EQ(t[kHomeCarePoints], e.home);
+    EXPECT_EQ(t[kDrugPoints], e.drug);
+    EXPECT_EQ(t[kInjectionPoints], e.injection);
+    EXPECT_EQ(t[kTreatmentPoints], e.treatment);
+    EXPECT_EQ(t[kOperationPoints], e.operation);
+    EXPECT_EQ(t[kExaminationPoints], e.exam);
+    EXPECT_EQ(t[kImagingPoints], e.imaging);
+    EXPECT_EQ(t[kGuidancePoints], e.guidance);
+    EXPECT_EQ(t[kSpecialExaminationPoints], e.special);
+  }
+}
+
+TEST(VisitSums, PublicVisitInTwoPartsAndPayerWhoseProceduresAreNotTotalled) {
+  FixtureChart chart;
+  ASSERT_TRUE(ReadFixtureChart("k6", chart));
+  ASSERT_EQ(InsuranceCategory(chart.header), -1);
+  int end = static_cast<int>(chart.record.size()) - 2;  // the final 0x04
+
+  // The whole visit: from the first "e" item on nothing adds to the total
+  // (r 75 + m 52), but the kinds still count both parts' procedures.
+  VisitTotals whole;
+  SumRecordPoints(whole, chart.header, chart.text, end);
+  EXPECT_EQ(whole[kTotalPoints], 127);
+  EXPECT_EQ(whole[kTreatmentPoints], 160);
+  EXPECT_EQ(whole[kInjectionPoints], 52);
+  EXPECT_EQ(whole[kCopaymentYen], 130);  // 127 x 1 tenth, rounded
+
+  VisitTotals after;
+  SumRecordPoints(after, chart.header, chart.text, end, SumMode::kAfterPublicPart);
+  EXPECT_EQ(after[kTotalPoints], 60);
+  EXPECT_EQ(after[kTreatmentPoints], 60);
+  EXPECT_EQ(after[kInjectionPoints], 0);
+}
+
+TEST(VisitSums, ShareIsRoundedToTenYen) {
+  struct Case {
+    const char* benefit;
+    int share;
+  } cases[] = {{"7", 3700}, {"8", 2470}, {"", 0}, {"0", 0}, {"7(3)_2", 3700}};
+  const char text[] = "?0000000024 6!3 9 0 #r:1000#t1:234?00000000\x04\x1A";
+  for (const Case& c : cases) {
+    char header[kHeaderLines][kHeaderWidth] = {};
+    std::strcpy(header[14], c.benefit);
+    VisitTotals t;
+    SumRecordPoints(t, header, text, static_cast<int>(sizeof text) - 3);
+    EXPECT_EQ(t[kTotalPoints], 1234);
+    EXPECT_EQ(t[kCopaymentRounded], c.share) << c.benefit;
+  }
+}
