@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "core/mok_app.h"
+
+int main(int argc, char* argv[]) { return OwlMain(argc, argv); }

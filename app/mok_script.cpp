@@ -1,1 +1,454 @@
-int main() { return 0; }
+// mok-script: the real program, started in the current folder, with every
+// modal run answered from a script instead of a person. It prints every
+// message box and every file the program writes, and exits non-zero when an
+// expectation of the script fails. The language is described in
+// tests/e2e/README.md.
+#include "core/mok_app.h"
+#include "core/mok_window.h"
+#include "core/settings.h"
+#include "platform/application.h"
+#include "platform/dialog.h"
+#include "platform/files.h"
+#include "platform/frame_window.h"
+#include "platform/modal_driver.h"
+#include "platform/sjis.h"
+#include "platform/win_types.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Step {
+  int line = 0;
+  std::string verb;
+  std::vector<std::string> args;      // words; the last one may be the rest of the line
+  std::vector<Step> dialogActions;    // for "dialog"
+};
+
+std::vector<std::string> g_failures;
+std::string g_clinic;
+
+void Fail(const Step& s, const std::string& what) {
+  g_failures.push_back("line " + std::to_string(s.line) + " (" + s.verb + "): " + what);
+}
+
+// Script texts are UTF-8 with the escapes \r \n \t \xHH; the program sees
+// Shift-JIS.
+std::string Unescape(const std::string& in) {
+  std::string out;
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '\\' || i + 1 >= in.size()) {
+      out.push_back(in[i]);
+      continue;
+    }
+    char c = in[++i];
+    if (c == 'r') out.push_back('\r');
+    else if (c == 'n') out.push_back('\n');
+    else if (c == 't') out.push_back('\t');
+    else if (c == '\\') out.push_back('\\');
+    else if (c == 'x' && i + 2 < in.size() + 1) {
+      out.push_back(static_cast<char>(std::strtol(in.substr(i + 1, 2).c_str(), nullptr, 16)));
+      i += 2;
+    } else {
+      out.push_back('\\');
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string Sjis(const std::string& utf8) { return sjis::FromUtf8(Unescape(utf8)); }
+
+// Splits "verb a b rest of line" into the verb and at most `words` words,
+// the last taking the rest of the line.
+void SplitArgs(const std::string& rest, size_t words, std::vector<std::string>& out) {
+  std::string r = rest;
+  while (out.size() + 1 < words) {
+    size_t start = r.find_first_not_of(' ');
+    if (start == std::string::npos) return;
+    size_t end = r.find(' ', start);
+    out.push_back(r.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return;
+    r = r.substr(end);
+  }
+  size_t start = r.find_first_not_of(' ');
+  if (start != std::string::npos) out.push_back(r.substr(start));
+}
+
+// How many words each verb takes (the last takes the rest of the line).
+const std::map<std::string, size_t> kVerbs = {
+    {"write", 2},   {"append", 2},        {"delete", 1},      {"ini", 2},           {"start", 0},
+    {"expect-box", 1}, {"answer", 1},     {"dialog", 1},      {"command", 1},       {"keys", 1},
+    {"key", 1},     {"expect-status", 1}, {"expect-end", 0},  {"expect-running", 0}, {"expect-file", 2},
+    {"expect-no-file", 1}, {"close", 0},  {"set", 2},         {"type", 1},          {"press", 1},
+    {"select", 2},  {"expect-text", 2},   {"end", 0},         {"replace", 3},
+};
+
+bool IsModalStep(const Step& s) { return s.verb == "expect-box" || s.verb == "dialog"; }
+
+bool Parse(const char* path, std::vector<Step>& steps) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "mok-script: cannot read %s\n", path);
+    return false;
+  }
+  std::string line;
+  int no = 0;
+  Step* dialog = nullptr;
+  while (std::getline(in, line)) {
+    ++no;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    line = line.substr(start);
+    size_t sp = line.find(' ');
+    Step s;
+    s.line = no;
+    s.verb = line.substr(0, sp);
+    auto verb = kVerbs.find(s.verb);
+    if (verb == kVerbs.end()) {
+      std::fprintf(stderr, "mok-script: %s:%d: unknown step \"%s\"\n", path, no, s.verb.c_str());
+      return false;
+    }
+    if (sp != std::string::npos && verb->second) SplitArgs(line.substr(sp), verb->second, s.args);
+    if (s.args.size() < verb->second && s.verb != "expect-box" && s.verb != "expect-file") {
+      std::fprintf(stderr, "mok-script: %s:%d: \"%s\" needs %zu argument(s)\n", path, no, s.verb.c_str(),
+                   verb->second);
+      return false;
+    }
+    if (s.verb == "answer") {
+      // Belongs to the box before it.
+      if (steps.empty() || steps.back().verb != "expect-box") {
+        std::fprintf(stderr, "mok-script: %s:%d: \"answer\" follows an expect-box\n", path, no);
+        return false;
+      }
+      steps.back().args.push_back(s.args[0]);
+      continue;
+    }
+    if (dialog) {
+      if (s.verb == "end") {
+        dialog = nullptr;
+        continue;
+      }
+      dialog->dialogActions.push_back(s);
+      continue;
+    }
+    steps.push_back(s);
+    if (s.verb == "dialog") dialog = &steps.back();
+  }
+  if (dialog) {
+    std::fprintf(stderr, "mok-script: %s: a dialog block has no \"end\"\n", path);
+    return false;
+  }
+  return true;
+}
+
+int AnswerCode(const std::string& word) {
+  if (word == "yes") return IDYES;
+  if (word == "no") return IDNO;
+  if (word == "cancel") return IDCANCEL;
+  return IDOK;
+}
+
+unsigned VirtualKey(const std::string& name, unsigned& mods) {
+  std::string k = name;
+  mods = 0;
+  if (k.rfind("ctrl+", 0) == 0) {
+    mods = MK_CONTROL;
+    k = k.substr(5);
+  }
+  if (k == "enter") return VK_RETURN;
+  if (k == "esc") return VK_ESCAPE;
+  if (k == "up") return VK_UP;
+  if (k == "down") return VK_DOWN;
+  if (k == "pageup") return VK_PRIOR;
+  if (k == "pagedown") return VK_NEXT;
+  if (k.size() == 1) return static_cast<unsigned>(std::toupper(static_cast<unsigned char>(k[0])));
+  return 0;
+}
+
+int RunDialogActions(const Step& step, TDialog& dialog) {
+  DialogDriver d(dialog);
+  for (const Step& a : step.dialogActions) {
+    if (a.verb == "set") {
+      d.SetText(std::atoi(a.args[0].c_str()), Sjis(a.args[1]));
+    } else if (a.verb == "type") {
+      d.Type(Sjis(a.args[0]));
+    } else if (a.verb == "key") {
+      unsigned mods = 0;
+      unsigned vk = VirtualKey(a.args[0], mods);
+      if (!vk) Fail(a, "unknown key " + a.args[0]);
+      else d.SendKey(vk, mods);
+    } else if (a.verb == "press") {
+      d.Press(std::atoi(a.args[0].c_str()));
+    } else if (a.verb == "select") {
+      d.Select(std::atoi(a.args[0].c_str()), std::atoi(a.args[1].c_str()));
+    } else if (a.verb == "expect-text") {
+      std::string got = d.GetText(std::atoi(a.args[0].c_str()));
+      if (got != Sjis(a.args[1])) Fail(a, "control text is \"" + sjis::ToUtf8(got) + "\"");
+    } else {
+      Fail(a, "not a dialog action");
+    }
+  }
+  return IDCANCEL;
+}
+
+class ScriptRunner {
+public:
+  explicit ScriptRunner(std::vector<Step> steps) : steps_(std::move(steps)) {
+    modals_.onBox = [](const BoxSeen& b) {
+      std::printf("box: [%s] %s\n", sjis::ToUtf8(b.caption).c_str(), sjis::ToUtf8(b.text).c_str());
+      std::fflush(stdout);
+    };
+  }
+
+  // Runs the steps before "start" (preparing the clinic folder).
+  bool Prepare() {
+    while (next_ < steps_.size() && steps_[next_].verb != "start") {
+      if (!Setup(steps_[next_])) return false;
+      ++next_;
+    }
+    if (next_ == steps_.size()) {
+      std::fprintf(stderr, "mok-script: the script never starts the program\n");
+      return false;
+    }
+    ++next_;  // "start"
+    QueueModalSteps();
+    return true;
+  }
+
+  // Called by the event loop between steps.
+  void Continue(TApplication& app) {
+    CheckModalStepsUsed();
+    while (next_ < steps_.size()) {
+      const Step& s = steps_[next_++];
+      TFrameWindow* frame = app.GetMainWindow();
+      bool running = frame && !frame->IsClosed();
+      if (s.verb == "expect-end") {
+        if (running) Fail(s, "the program is still running");
+        continue;
+      }
+      if (!running) {
+        Fail(s, "the program has ended");
+        continue;
+      }
+      QueueModalSteps();
+      Act(s, *frame);
+      PostIdleTask([this, &app] { Continue(app); });
+      return;
+    }
+    // The script is done: end the program in an orderly way.
+    if (TFrameWindow* frame = app.GetMainWindow(); frame && !frame->IsClosed()) frame->CloseWindow(0);
+  }
+
+  // After the program ended: the steps left may only check the end.
+  void Finish() {
+    CheckModalStepsUsed();
+    for (const std::string& f : modals_.Failures()) g_failures.push_back(f);
+    while (next_ < steps_.size()) {
+      const Step& s = steps_[next_++];
+      if (s.verb == "expect-end") continue;
+      if (s.verb == "expect-file" || s.verb == "expect-no-file") {
+        CheckFile(s);
+        continue;
+      }
+      Fail(s, "the program has ended");
+    }
+  }
+
+private:
+  bool Setup(const Step& s) {
+    if (s.verb == "write" || s.verb == "append") {
+      std::string text = s.args.size() > 1 ? Sjis(s.args[1]) : std::string();
+      bool ok = s.verb == "write" ? files::ReplaceFile(s.args[0], text) : files::AppendToFile(s.args[0], text);
+      if (!ok) Fail(s, "cannot write " + s.args[0]);
+    } else if (s.verb == "delete") {
+      files::DeleteFile(s.args[0]);
+    } else if (s.verb == "replace") {
+      ReplaceInFile(s);
+    } else if (s.verb == "ini") {
+      SetIniKey(s);
+    } else if (s.verb == "expect-file" || s.verb == "expect-no-file") {
+      CheckFile(s);
+    } else {
+      std::fprintf(stderr, "mok-script: line %d: \"%s\" comes after \"start\"\n", s.line, s.verb.c_str());
+      return false;
+    }
+    return true;
+  }
+
+  // Replaces the first occurrence of a word in a file.
+  void ReplaceInFile(const Step& s) {
+    std::string text;
+    std::string from = Sjis(s.args[1]);
+    size_t at = files::ReadFile(s.args[0], text) ? text.find(from) : std::string::npos;
+    if (at == std::string::npos) {
+      Fail(s, s.args[0] + " does not hold " + s.args[1]);
+      return;
+    }
+    text.replace(at, from.size(), Sjis(s.args[2]));
+    if (!files::ReplaceFile(s.args[0], text)) Fail(s, "cannot write " + s.args[0]);
+  }
+
+  // Replaces the value of a key line of mok.ini (before the "*"), keeping
+  // the line's place; "-" as the value removes the line.
+  void SetIniKey(const Step& s) {
+    std::string text;
+    if (!files::ReadFile("mok.ini", text)) {
+      Fail(s, "no mok.ini");
+      return;
+    }
+    std::string key = s.args[0] + "=";
+    size_t star = text.find('*');
+    size_t pos = 0;
+    while (pos < text.size() && pos < star) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string::npos) end = text.size();
+      if (text.compare(pos, key.size(), key) == 0) {
+        size_t lineEnd = end == text.size() ? end : end + 1;
+        std::string replacement = s.args[1] == "-" ? std::string() : key + Sjis(s.args[1]) + "\r\n";
+        text.replace(pos, lineEnd - pos, replacement);
+        files::ReplaceFile("mok.ini", text);
+        return;
+      }
+      pos = end + 1;
+    }
+    Fail(s, "mok.ini has no key line " + s.args[0]);
+  }
+
+  void CheckFile(const Step& s) {
+    std::string text;
+    bool exists = files::ReadFile(s.args[0], text);
+    if (s.verb == "expect-no-file") {
+      if (exists) Fail(s, s.args[0] + " exists");
+      return;
+    }
+    if (!exists) Fail(s, "no file " + s.args[0]);
+    else if (s.args.size() > 1 && text != Sjis(s.args[1])) Fail(s, s.args[0] + " holds \"" + sjis::ToUtf8(text) + "\"");
+  }
+
+  // The boxes and dialogs that the next step is expected to bring up.
+  void QueueModalSteps() {
+    while (next_ < steps_.size() && IsModalStep(steps_[next_])) {
+      const Step& s = steps_[next_++];
+      if (s.verb == "expect-box") {
+        modals_.ExpectBox(s.args.empty() ? std::string() : Sjis(s.args[0]),
+                          s.args.size() > 1 ? AnswerCode(s.args[1]) : IDOK);
+      } else {
+        const Step* step = &s;
+        modals_.OnDialog(std::atoi(s.args[0].c_str()), [step](TDialog& d) { return RunDialogActions(*step, d); });
+      }
+    }
+  }
+
+  void CheckModalStepsUsed() {
+    if (modals_.PendingSteps() != 0) {
+      g_failures.push_back(std::to_string(modals_.PendingSteps()) + " expected box(es) or dialog(s) never came");
+      // Start afresh so one miss is reported once.
+      modals_.ClearSteps();
+    }
+  }
+
+  void Act(const Step& s, TFrameWindow& frame) {
+    if (s.verb == "command") {
+      frame.SendMessage(WM_COMMAND, static_cast<WPARAM>(std::atoi(s.args[0].c_str())), 0);
+    } else if (s.verb == "keys") {
+      TypeInto(frame, Sjis(s.args[0]));
+    } else if (s.verb == "key") {
+      unsigned mods = 0;
+      unsigned vk = VirtualKey(s.args[0], mods);
+      if (!vk) Fail(s, "unknown key " + s.args[0]);
+      else SendKeyTo(frame, vk, mods);
+    } else if (s.verb == "expect-status") {
+      auto* decorated = dynamic_cast<TDecoratedFrame*>(&frame);
+      TMessageBar* bar = decorated ? decorated->GetMessageBar() : nullptr;
+      std::string want = Sjis(s.args[0]);
+      if (!bar || std::string(bar->GetText()).find(want) == std::string::npos)
+        Fail(s, "status line is \"" + (bar ? sjis::ToUtf8(bar->GetText()) : std::string("(none)")) + "\"");
+    } else if (s.verb == "expect-running") {
+      // Reaching here means it runs.
+    } else if (s.verb == "expect-file" || s.verb == "expect-no-file") {
+      CheckFile(s);
+    } else if (s.verb == "close") {
+      frame.CloseWindow(0);
+    } else {
+      Fail(s, "cannot be done while the program runs");
+    }
+  }
+
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  ModalDriver modals_;
+};
+
+void PrintWrite(const std::string& linuxPath) {
+  std::string shown = linuxPath;
+  if (shown.rfind(g_clinic + "/", 0) == 0) shown = shown.substr(g_clinic.size() + 1);
+  std::printf("file: %s %lld\n", shown.c_str(), static_cast<long long>(files::FileSize(linuxPath)));
+  std::fflush(stdout);
+}
+
+class ScriptedApp : public MokApp {
+public:
+  ScriptedApp(const char* name, ScriptRunner& runner) : MokApp(name), runner_(runner) {}
+  void InitMainWindow() override {
+    MokApp::InitMainWindow();
+    PostIdleTask([this] { runner_.Continue(*this); });
+  }
+
+private:
+  ScriptRunner& runner_;
+};
+
+ScriptRunner* g_runner = nullptr;
+
+int Report() {
+  for (const std::string& f : g_failures) std::printf("FAILED: %s\n", f.c_str());
+  std::printf("%s\n", g_failures.empty() ? "script passed" : "script failed");
+  std::fflush(stdout);
+  return g_failures.empty() ? 0 : 1;
+}
+
+// The program ended at once from deep inside (a start-up failure): finish
+// the script here, as the process ends without returning from Run().
+void ProgramEndedNow(int exitCode) {
+  files::SetWriteObserver(nullptr);
+  std::printf("end: exit code %d\n", exitCode);
+  g_runner->Finish();
+  std::_Exit(Report());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: mok-script SCRIPT   (run in the clinic folder)\n");
+    return 2;
+  }
+  std::vector<Step> steps;
+  if (!Parse(argv[1], steps)) return 2;
+  g_clinic = sjis::ToUtf8(files::CurrentFolder());
+
+  ScriptRunner runner(std::move(steps));
+  if (!runner.Prepare()) return 2;
+  g_runner = &runner;
+  SetEndProgramHook(ProgramEndedNow);
+  files::SetWriteObserver(PrintWrite);
+  int code = 0;
+  {
+    SetApplicationBoxCaption(kApplicationName);
+    ScriptedApp app(kApplicationName, runner);
+    code = app.Run();
+    std::printf("end: exit code %d\n", code);
+  }
+  files::SetWriteObserver(nullptr);
+  runner.Finish();
+  return Report();
+}

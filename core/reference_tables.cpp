@@ -2,6 +2,7 @@
 
 #include "core/claim_mode.h"
 #include "core/const_table.h"
+#include "core/era_date.h"
 #include "core/settings.h"
 #include "core/table_file.h"
 #include "platform/files.h"
@@ -344,4 +345,13 @@ int NormalizeUnit(char* text, int size) {
     return 1;
   }
   return 0;
+}
+
+int MonthTableLength(int month) {
+  if (month < 1 || month > 12) return 0;
+  const ItemTable& table = TableOfKind('k');
+  if (month + 1 >= table.count) return 0;
+  DateYmd numbers;
+  if (ParseEraDate(table.Record(month + 1), numbers, 0, 0) <= 0) return 0;
+  return numbers.year >= 28 && numbers.year <= 31 ? numbers.year : 0;
 }

@@ -121,3 +121,7 @@ int NormalizeUnit(char* text, int size);
 
 // The fee-schedule revision in record 1 of const.cst, 0 when there is none.
 long ConstCstRevision();
+
+// The length of month (1-12) by the clinic's month table (slot "k": the
+// first number of record month + 1), 0 when the table has no such line.
+int MonthTableLength(int month);

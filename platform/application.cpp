@@ -6,6 +6,7 @@
 #include "platform/qt_bridge.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,11 +64,22 @@ void TApplication::Quit(int exitCode) {
   if (running_) QApplication::exit(exitCode);
 }
 
+namespace {
+void (*g_endProgramHook)(int) = nullptr;
+}
+
+void SetEndProgramHook(void (*hook)(int exitCode)) { g_endProgramHook = hook; }
+
 void EndProgramNow(int exitCode) {
+  if (g_endProgramHook) g_endProgramHook(exitCode);
   std::fflush(nullptr);
   // Static destructors would run with windows still alive; the program's
   // data files are complete at this point, so nothing is lost by skipping them.
   std::_Exit(exitCode);
+}
+
+void PostIdleTask(std::function<void()> task) {
+  QTimer::singleShot(0, QApplication::instance(), std::move(task));
 }
 
 void MessageBeep(unsigned) {

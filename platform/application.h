@@ -3,6 +3,7 @@
 // window closes; the loop's result is the program's exit code.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,9 +47,16 @@ private:
   std::unique_ptr<QtApp> qtApp_;
 };
 
+// Runs task once the event loop has handled everything queued so far (for
+// the scripted runner, which acts between a person's steps).
+void PostIdleTask(std::function<void()> task);
+
 // Ends the program at once with this exit code, from anywhere (a missing
 // table file at start-up). Output buffers are flushed; nothing else runs.
 [[noreturn]] void EndProgramNow(int exitCode);
+// A tool that drives the program (mok-script) learns of such an end here; the
+// hook runs just before the process ends and may end it itself.
+void SetEndProgramHook(void (*hook)(int exitCode));
 
 // The "question" and default beeps.
 enum : unsigned { MB_BEEP_DEFAULT = 0, MB_BEEP_QUESTION = 0x20 };

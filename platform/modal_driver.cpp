@@ -225,10 +225,10 @@ int DialogDriver::FocusedId() const {
 
 namespace {
 // Delivers a key as the application delivers a person's: to the focused
-// widget of the dialog (through the application's filters), climbing to the
+// widget of the window (through the application's filters), climbing to the
 // parents while it is ignored.
-void Deliver(TDialog& dialog, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mods, const QString& text) {
-  QWidget* dw = dialog.GetWidget();
+void Deliver(TWindow& window, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mods, const QString& text) {
+  QWidget* dw = window.GetWidget();
   if (!dw) return;
   QWidget* target = dw->focusWidget() ? dw->focusWidget() : dw;
   QKeyEvent e(type, key, mods, text);
@@ -236,7 +236,7 @@ void Deliver(TDialog& dialog, QEvent::Type type, Qt::Key key, Qt::KeyboardModifi
 }
 }  // namespace
 
-void DialogDriver::SendKey(unsigned virtualKey, unsigned modifiers) {
+void SendKeyTo(TWindow& window, unsigned virtualKey, unsigned modifiers) {
   Qt::KeyboardModifiers mods;
   if (modifiers & MK_CONTROL) mods |= Qt::ControlModifier;
   if (modifiers & MK_SHIFT) mods |= Qt::ShiftModifier;
@@ -248,21 +248,25 @@ void DialogDriver::SendKey(unsigned virtualKey, unsigned modifiers) {
     else if (virtualKey == VK_RETURN) text = QStringLiteral("\r");
     else if (virtualKey == VK_SPACE) text = QStringLiteral(" ");
   }
-  if (modifiers & MK_CONTROL) Deliver(dialog_, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, {});
+  if (modifiers & MK_CONTROL) Deliver(window, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, {});
   Flush();
-  Deliver(dialog_, QEvent::KeyPress, key, mods, text);
+  Deliver(window, QEvent::KeyPress, key, mods, text);
   Flush();
-  Deliver(dialog_, QEvent::KeyRelease, key, mods, text);
-  if (modifiers & MK_CONTROL) Deliver(dialog_, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, {});
+  Deliver(window, QEvent::KeyRelease, key, mods, text);
+  if (modifiers & MK_CONTROL) Deliver(window, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, {});
   Flush();
 }
 
-void DialogDriver::Type(const std::string& sjisText) {
+void TypeInto(TWindow& window, const std::string& sjisText) {
   for (QChar c : Q(sjisText)) {
     Qt::Key key = c.isLetterOrNumber() && c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-    Deliver(dialog_, QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    Deliver(window, QEvent::KeyPress, key, Qt::NoModifier, QString(c));
     Flush();
-    Deliver(dialog_, QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    Deliver(window, QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
   }
   Flush();
 }
+
+void DialogDriver::SendKey(unsigned virtualKey, unsigned modifiers) { SendKeyTo(dialog_, virtualKey, modifiers); }
+
+void DialogDriver::Type(const std::string& sjisText) { TypeInto(dialog_, sjisText); }

@@ -43,6 +43,8 @@ public:
   const std::vector<BoxSeen>& Boxes() const { return boxes_; }
   const std::vector<std::string>& Failures() const { return failures_; }
   size_t PendingSteps() const { return steps_.size(); }
+  // Drops the steps not yet used (the scripted runner reports them first).
+  void ClearSteps() { steps_.clear(); }
   // Help contexts asked for, in order (no viewer opens under the driver).
   const std::vector<unsigned>& HelpContexts() const { return helps_; }
   // For a DialogDriver's complaints (a missing control, a disabled button).
@@ -70,6 +72,13 @@ private:
   std::vector<unsigned> helps_;
   ModalRunner* previous_ = nullptr;
 };
+
+// Keys as a person types them into the window that has the keyboard (the
+// key filter and accelerators first, then the focused control): a virtual
+// key (VK_RETURN, 'E') with MK_CONTROL / MK_SHIFT, or a text one character
+// at a time. Everything the keys queue runs before these return.
+void SendKeyTo(TWindow& window, unsigned virtualKey, unsigned modifiers = 0);
+void TypeInto(TWindow& window, const std::string& sjisText);
 
 // What a person does to a dialog, done the same way: texts are put in as if
 // typed (the edit's change notification fires), selections as if clicked,

@@ -46,6 +46,10 @@ TEST_F(TablesTest, LoadsTheFixtureSetSilently) {
   EXPECT_STREQ("31 2", k.Record(13));
   EXPECT_STREQ("元日", k.Record(14));
   EXPECT_EQ(101, std::atoi(k.Record(14) + 32));
+  EXPECT_EQ(31, MonthTableLength(1));
+  EXPECT_EQ(29, MonthTableLength(2));  // a leap year's table
+  EXPECT_EQ(0, MonthTableLength(0));
+  EXPECT_EQ(0, MonthTableLength(13));
 
   EXPECT_EQ(202406, ConstCstRevision());
   EXPECT_EQ(29, ChartHedLastLine);
