@@ -1,0 +1,101 @@
+// The main frame started in a copy of the demo clinic.
+#include "core/main_commands.h"
+#include "core/mod_button_gadget.h"
+#include "core/mok_client.h"
+#include "core/mok_window.h"
+#include "core/insurance_number.h"
+#include "platform/control_bar.h"
+#include "platform/files.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MainFrame : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::filesystem::copy(MOK_DEMO, clinic.path(), std::filesystem::copy_options::recursive);
+  }
+  void TearDown() override { delete frame; }
+
+  // Sets a key line of mok.ini, keeping everything else.
+  void SetIni(const std::string& line, const std::string& replacement) {
+    std::string text;
+    ASSERT_TRUE(files::ReadFile(clinic.folder() + "mok.ini", text));
+    size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, line.size(), replacement);
+    ASSERT_TRUE(files::ReplaceFile(clinic.folder() + "mok.ini", text));
+  }
+
+  bool Start() {
+    frame = new MokWindow(nullptr, "MOK MAIN", new MokClient(nullptr, ""), true);
+    return frame->SettingsRead() && frame->Create();
+  }
+
+  // Each gadget as "id:caption", a separator as "|width".
+  static std::vector<std::string> Layout(const TControlBar* bar) {
+    std::vector<std::string> out;
+    for (const TGadget* g : bar->Gadgets()) {
+      if (auto* b = dynamic_cast<const TModButtonGadget*>(g))
+        out.push_back(std::to_string(b->GetId()) + ":" + b->Caption());
+      else
+        out.push_back("|" + std::to_string(g->GetDesiredSize().cx));
+    }
+    return out;
+  }
+
+  TempFolder clinic;
+  ScopedCurrentFolder here{clinic.path()};
+  ScopedModals modals;
+  MokWindow* frame = nullptr;
+};
+
+TEST_F(MainFrame, ToolBarsHoldTheCommandsInTheirOrderWithCaptionsAndHints) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Layout(frame->ToolBar1()),
+            (std::vector<std::string>{"226:記録d", "227:登録c", "228:レセプトr", "|20", "231:薬価y",
+                                      "233:健康 k\nセンター", "235:検索f", "|20", "304:雑M", "|20",
+                                      "230:一般設定g"}));
+  EXPECT_EQ(Layout(frame->ToolBar2()),
+            (std::vector<std::string>{"265:カルテs", "266:テーブル\n作成 t", "275:検査\nデータ l", "|20",
+                                      "278:履歴h", "|16", "282:月変りn", "283:送信x", "|20", "285:集計S",
+                                      "293:メモm", "276:ヘルプ", "284:最少化"}));
+
+  TMessageBar* status = frame->GetMessageBar();
+  ASSERT_NE(status, nullptr);
+  frame->ToolBar2()->PointerOver(frame->ToolBar2()->GadgetWithId(CM_MONTHCHANGE));
+  EXPECT_STREQ(status->GetHintText(),
+               "月が変わった時、ワークフォルダのコピーをとり、前月分のデータを消去、検索ファイルに追加します。");
+  frame->ToolBar2()->PointerOver(nullptr);
+  std::string text = status->GetText();
+  EXPECT_EQ(0u, text.find("Ze zur Udoveva 202406 2024年6月改正版     医療法人 ひまわり会 ひまわり内科クリニック OS vers="))
+      << text;
+  EXPECT_NE(std::string::npos, text.find(" NTf=1 sPATH="));
+}
+
+TEST_F(MainFrame, StartUpEmptiesTheDaysListOfStoredChartsAndReadsTheExtraSettings) {
+  ASSERT_TRUE(files::ReplaceFile(clinic.folder() + "mok.fil", "k12\r\nk13\r\n"));
+  SetIni("printerDLG=0", "printerDLG=0\r\nkensyouno=1");
+  ASSERT_TRUE(Start());
+  std::string fil;
+  EXPECT_TRUE(files::ReadFile(clinic.folder() + "mok.fil", fil));
+  EXPECT_EQ("", fil);
+  EXPECT_EQ(1, CheckDigitsOff);
+  CheckDigitsOff = 0;
+}
+
+TEST_F(MainFrame, ASerialPortThatCannotBeOpenedEndsTheStart) {
+  SetIni("RS232C=0", "RS232C=1");
+  modals.ExpectBox("通信ポートが開けません。");
+  Start();
+  EXPECT_TRUE(frame->IsClosed());
+}
+
+}  // namespace
