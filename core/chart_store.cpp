@@ -34,6 +34,15 @@ void ShowOutOfStep(TWindow* owner, const char* folder, long mirrorSum, long ownS
   Show(owner, text);
 }
 
+// A mirror whose counters differ from the own folder's has missed a store:
+// writing into it would mix charts of two states.
+bool MirrorInStep(TWindow* owner, const char* mirror, long ownSum, const std::string& what) {
+  long sum = ChartCounterSum(mirror);
+  if (sum >= 0 && sum == ownSum) return true;
+  ShowOutOfStep(owner, mirror, sum, ownSum, what);
+  return false;
+}
+
 void ShowBadName(TWindow* owner, std::string_view name) {
   std::string text = std::string(name) + " ファイル名に間違いがあります。";
   Show(owner, text.c_str());
@@ -221,11 +230,7 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
   std::string logEntry = placeText + (isNew ? "新" : "");
   for (int i = 1; i < folders; ++i) {
     const char* mirror = Settings.wpath[i];
-    long sum = ChartCounterSum(mirror);
-    if (sum < 0 || sum != ownSum) {
-      ShowOutOfStep(owner, mirror, sum, ownSum, lastPath);
-      continue;
-    }
+    if (!MirrorInStep(owner, mirror, ownSum, lastPath)) continue;
     if (bump && !files::ReplaceFile(std::string(mirror) + "chart.hed", chartHed)) {
       ShowNoFile(owner, std::string(mirror) + "chart.hed");
       continue;
@@ -263,11 +268,7 @@ int SendClosingMark(TWindow* owner, std::string_view closingMessage) {
   int folders = WorkFolderCount();
   for (int i = 1; i < folders; ++i) {
     const char* mirror = Settings.wpath[i];
-    long sum = ChartCounterSum(mirror);
-    if (sum < 0 || sum != ownSum) {
-      ShowOutOfStep(owner, mirror, sum, ownSum, placeText);
-      break;
-    }
+    if (!MirrorInStep(owner, mirror, ownSum, placeText)) break;
     // Appending to a chart that is not there would leave a one-byte file
     // that every later read takes for a broken chart.
     std::string path = std::string(mirror) + placeText;
@@ -303,11 +304,7 @@ int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int 
   long ownSum = ChartCounterSum(own);
   for (int i = 1; i < folders; ++i) {
     const char* mirror = Settings.wpath[i];
-    long sum = ChartCounterSum(mirror);
-    if (sum < 0 || sum != ownSum) {
-      ShowOutOfStep(owner, mirror, sum, ownSum, name);
-      break;
-    }
+    if (!MirrorInStep(owner, mirror, ownSum, name)) break;
     std::string path = std::string(mirror) + name;
     if (!files::ReplaceFile(path, fileText)) {
       ShowNoFile(owner, path);
