@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -315,7 +316,16 @@ int ValidateRegistration(char header[][kHeaderWidth]) {
     }
   }
 
-  if (header[14][0] == '0') std::memcpy(header[14], "10", 3);
+  // A benefit of 0 means the full 10. Only the number changes: the burden
+  // "(n)" and limit "_n" that were asked and appended to the line stay, or
+  // they would be asked for again at every registration.
+  if (header[14][0] == '0' && !std::isdigit(static_cast<unsigned char>(header[14][1]))) {
+    size_t length = ::strnlen(header[14], kHeaderWidth);
+    if (length + 2 <= static_cast<size_t>(kHeaderWidth)) {
+      std::memmove(header[14] + 1, header[14], length + 1);
+      header[14][0] = '1';
+    }
+  }
   if (Line(header, 11).size() % 2 != 0) {
     result = kRegistrationBadInsurer;
     message = "保険者番号に間違いがあります。";

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -220,12 +221,14 @@ TEST_F(ChartHedTest, DemoChartHedFitsTheDemoCategories) {
   }
   EXPECT_EQ(ChartHedLines[27 + categories][0], kEofByte);
 
-  SetHeader0(header, "k\\k1#");
+  // A new chart of category k takes the number its counter holds.
+  std::string counter(ChartHedLines[27 + ('k' - 'a')]);
+  SetHeader0(header, (counter + "#").c_str());
   ASSERT_EQ(BumpChartCounter(header), 1);
   std::string expected = hed;
-  size_t at = expected.find("k\\k1\r\n");
+  size_t at = expected.find(counter + "\r\n");
   ASSERT_NE(at, std::string::npos);
-  expected.replace(at, 4, "k\\k2");
+  expected.replace(at, counter.size(), "k\\k" + std::to_string(std::atoi(counter.c_str() + 3) + 1));
   EXPECT_EQ(ReadHed(), expected);
   ExpectNoFailures();
 }

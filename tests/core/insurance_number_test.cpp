@@ -329,6 +329,10 @@ TEST_F(InsuranceTest, RegistrationRewritesAZeroBenefitAndHonoursNewfile) {
   h.Set(14, "0");
   EXPECT_EQ(ValidateRegistration(h.lines), 2);
   EXPECT_STREQ(h.lines[14], "10");
+  // What was asked and appended to the line stays.
+  h.Set(14, "0(1)_3");
+  ValidateRegistration(h.lines);
+  EXPECT_STREQ(h.lines[14], "10(1)_3");
 
   std::strcpy(Settings.extra, "newfile=no\r\n");
   modals.ExpectBox("新しいファイルを作ることを禁止されています。");

@@ -2,6 +2,7 @@
 
 #include "core/insurance_number.h"
 #include "platform/modal_driver.h"
+#include "tests/common/chart_text.h"
 
 #include <gtest/gtest.h>
 
@@ -285,8 +286,6 @@ TEST(LabItems, BloodCountExpandsAndCollectionFeeIsDropped) {
 
 namespace {
 
-// The header lines and the record text of a chart file, read simply: the
-// first 24 lines, and everything after the line "!" up to its 0x1A.
 struct FixtureChart {
   char header[kHeaderLines][kHeaderWidth] = {};
   char text[kRecordTextSize] = {};
@@ -294,25 +293,8 @@ struct FixtureChart {
 };
 
 bool ReadFixtureChart(const std::string& name, FixtureChart& chart) {
-  std::FILE* f = std::fopen((std::string(MOK_FIXTURES) + "/record/charts/" + name).c_str(), "rb");
-  if (!f) return false;
-  std::string bytes;
-  char block[4096];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, n);
-  std::fclose(f);
-  size_t at = 0;
-  for (int line = 0; line < kHeaderFileLines; ++line) {
-    size_t end = bytes.find("\r\n", at);
-    if (end == std::string::npos) return false;
-    bytes.copy(chart.header[line], std::min<size_t>(end - at, kHeaderWidth - 1), at);
-    at = end + 2;
-  }
-  size_t bang = bytes.find("\r\n!");
-  size_t eof = bytes.find('\x1A', bang);
-  if (bang == std::string::npos || eof == std::string::npos) return false;
-  chart.record = bytes.substr(bang + 3, eof - bang - 2);
-  chart.record.copy(chart.text, chart.record.size());
+  if (!SplitChartText(std::string(MOK_FIXTURES) + "/record/charts/" + name, chart.header, chart.record)) return false;
+  chart.record.copy(chart.text, std::min(chart.record.size(), sizeof chart.text));
   return true;
 }
 
