@@ -88,8 +88,12 @@ const std::map<std::string, size_t> kVerbs = {
     {"expect-box", 1}, {"answer", 1},     {"dialog", 1},      {"command", 1},       {"keys", 1},
     {"key", 1},     {"expect-status", 1}, {"expect-end", 0},  {"expect-running", 0}, {"expect-file", 2},
     {"expect-no-file", 1}, {"close", 0},  {"set", 2},         {"type", 1},          {"press", 1},
-    {"select", 2},  {"expect-text", 2},   {"end", 0},         {"replace", 3},
+    {"select", 2},  {"expect-text", 2},   {"end", 0},         {"replace", 3},       {"expect-line", 2},
 };
+
+bool IsFileCheck(const Step& s) {
+  return s.verb == "expect-file" || s.verb == "expect-no-file" || s.verb == "expect-line";
+}
 
 bool IsModalStep(const Step& s) { return s.verb == "expect-box" || s.verb == "dialog"; }
 
@@ -255,7 +259,7 @@ public:
     while (next_ < steps_.size()) {
       const Step& s = steps_[next_++];
       if (s.verb == "expect-end") continue;
-      if (s.verb == "expect-file" || s.verb == "expect-no-file") {
+      if (IsFileCheck(s)) {
         CheckFile(s);
         continue;
       }
@@ -275,7 +279,7 @@ private:
       ReplaceInFile(s);
     } else if (s.verb == "ini") {
       SetIniKey(s);
-    } else if (s.verb == "expect-file" || s.verb == "expect-no-file") {
+    } else if (IsFileCheck(s)) {
       CheckFile(s);
     } else {
       std::fprintf(stderr, "mok-script: line %d: \"%s\" comes after \"start\"\n", s.line, s.verb.c_str());
@@ -330,8 +334,14 @@ private:
       if (exists) Fail(s, s.args[0] + " exists");
       return;
     }
-    if (!exists) Fail(s, "no file " + s.args[0]);
-    else if (s.args.size() > 1 && text != Sjis(s.args[1])) Fail(s, s.args[0] + " holds \"" + sjis::ToUtf8(text) + "\"");
+    if (!exists) {
+      Fail(s, "no file " + s.args[0]);
+    } else if (s.verb == "expect-line") {
+      std::string line = Sjis(s.args[1]) + "\r\n";
+      size_t at = text.find(line);
+      while (at != std::string::npos && at != 0 && text[at - 1] != '\n') at = text.find(line, at + 1);
+      if (at == std::string::npos) Fail(s, s.args[0] + " has no line \"" + s.args[1] + "\"");
+    } else if (s.args.size() > 1 && text != Sjis(s.args[1])) Fail(s, s.args[0] + " holds \"" + sjis::ToUtf8(text) + "\"");
   }
 
   // The boxes and dialogs that the next step is expected to bring up.
@@ -374,7 +384,7 @@ private:
         Fail(s, "status line is \"" + (bar ? sjis::ToUtf8(bar->GetText()) : std::string("(none)")) + "\"");
     } else if (s.verb == "expect-running") {
       // Reaching here means it runs.
-    } else if (s.verb == "expect-file" || s.verb == "expect-no-file") {
+    } else if (IsFileCheck(s)) {
       CheckFile(s);
     } else if (s.verb == "close") {
       frame.CloseWindow(0);
