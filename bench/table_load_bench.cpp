@@ -20,7 +20,9 @@ void UseDemoFolder() {
   std::strncpy(Settings.wpath[0], folder.c_str(), sizeof Settings.wpath[0] - 1);
 }
 
-// The files a load reads: the list, every table it names, the disease lists.
+// The files a load reads, once each as the load reads them: the list, every
+// table it names, the disease lists. The drug table read for the record
+// width also serves as the table of its slot, so it counts once.
 std::vector<std::string> DemoTableFiles() {
   std::vector<std::string> names{"yak", "diag.ref", "diag.sub"};
   std::string list;

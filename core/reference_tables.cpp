@@ -9,6 +9,7 @@
 #include "platform/modal.h"
 #include "platform/sjis.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -30,6 +31,7 @@ using ClaimCode = char[kClaimCodeSize];
 constexpr int kYakListCapacity = kTableSlotCount + 1;  // 27 lines and the end record
 constexpr int kDrugHeaderProbe = 52;
 constexpr int kWideHeaderLength = 43;
+constexpr const char* kDrugTableFile = "peros.yak";
 
 std::string OwnFolderPath(const char* name) { return std::string(Settings.wpath[0]) + name; }
 
@@ -58,49 +60,67 @@ bool MakeEmptyTable(ItemTable& t) {
   return true;
 }
 
-// The scratch buffers of one load: a table file is read into them and then
-// copied into arrays of its own size.
-struct Scratch {
-  std::unique_ptr<Record41[]> narrow{new (std::nothrow) Record41[kTableFileCapacity]};
-  std::unique_ptr<Record51[]> wide{new (std::nothrow) Record51[kTableFileCapacity]};
-  bool ok() const { return narrow && wide; }
-};
+// A table file that cannot be read is reported twice: by the reading for its
+// records and by the one for its claim codes.
+bool ReportMissingItemTable(TWindow* owner, const std::string& path) {
+  std::unique_ptr<Record41[]> narrow(new (std::nothrow) Record41[kTableFileCapacity]);
+  std::unique_ptr<Record51[]> wide(new (std::nothrow) Record51[kTableFileCapacity]);
+  if (!narrow || !wide) return false;
+  InputTableFile(owner, path.c_str(), narrow[0], kTableFileCapacity, kItemRecordWidth, nullptr);
+  InputTableFile(owner, path.c_str(), wide[0], kTableFileCapacity, kWideRecordWidth, nullptr);
+  return true;
+}
 
-// Reads one item table as 41-wide records, and as 51-wide lines for the
-// claim codes in columns 41 to 49. False only when memory ran out.
-bool ReadItemTable(TWindow* owner, const char* file, ItemTable& t, Scratch& s) {
+// Reads one item table: its lines as 41-wide records, and the claim code
+// that columns 41 to 49 hold when the line is read 51 wide. bytes is the
+// file when the caller has read it already (else null). False only when
+// memory ran out.
+bool ReadItemTable(TWindow* owner, const char* file, const std::string* bytes, ItemTable& t) {
   std::string path = OwnFolderPath(file);
-  std::string bytes;
-  if (!files::ReadFile(path, bytes)) {
-    // The table is read once for its records and once for its codes, and
-    // each reading reports the missing file.
-    InputTableFile(owner, path.c_str(), s.narrow[0], kTableFileCapacity, kItemRecordWidth, nullptr);
-    InputTableFile(owner, path.c_str(), s.wide[0], kTableFileCapacity, kWideRecordWidth, nullptr);
-    return MakeEmptyTable(t);
+  std::string read;
+  if (!bytes) {
+    if (!files::ReadFile(path, read)) return ReportMissingItemTable(owner, path) && MakeEmptyTable(t);
+    bytes = &read;
   }
-  int count = 0;
-  int wideCount = 0;
-  ParseTableText(owner, path.c_str(), bytes, s.narrow[0], kTableFileCapacity, kItemRecordWidth, &count);
-  ParseTableText(owner, path.c_str(), bytes, s.wide[0], kTableFileCapacity, kWideRecordWidth, &wideCount,
-                 TableMessages::Quiet);
+  // Each line is walked once for both widths, straight into arrays of the
+  // table's own size: start-up reads every table, so this is most of its work.
+  std::string_view body = TableTextBody(*bytes);
+  size_t lines = CountTableLines(body);
+  const size_t kept = std::min(lines, static_cast<size_t>(kTableFileCapacity - 1));
+  if (lines > kept) ReportTooManyTableLines(owner, path.c_str(), kTableFileCapacity);
+  const int count = static_cast<int>(kept) + 1;
   t.records = new (std::nothrow) Record41[count];
   t.codes = new (std::nothrow) ClaimCode[count];
   t.ownsArrays = true;
   if (!t.records || !t.codes) return false;
-  std::memcpy(t.records, s.narrow.get(), sizeof(Record41) * static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
+
+  TableLines each(body);
+  std::string_view line;
+  for (size_t i = 0; i < kept && each.Next(line); ++i) {
+    TableLineCut cut;
+    TableLineCut wide;
+    CutTableLine(line, kItemRecordWidth, kWideRecordWidth, cut, wide);
+    char* rec = t.records[i];
+    std::memcpy(rec, line.data(), cut.length);
+    std::memset(rec + cut.length, 0, kItemRecordWidth - cut.length);
+    if (cut.blank) rec[cut.blank] = '\0';
+
     char* code = t.codes[i];
     std::memset(code, ' ', kClaimCodeSize - 1);
     code[kClaimCodeSize - 1] = '\0';
-    if (i >= wideCount - 1) continue;  // no such line, or the end record
-    const char* line = s.wide[i];
-    if (std::strlen(line) > static_cast<size_t>(kClaimCodeColumn)) continue;  // word ran past column 40
-    for (int k = 0; k < kClaimCodeSize - 1; ++k) {
-      char c = line[kClaimCodeColumn + k];
-      if (c == '\0') break;
-      code[k] = c;
+    // The 51-wide record's word ends at its cut blank, or where the line was cut.
+    size_t wordEnd = wide.blank ? wide.blank : wide.length;
+    if (wordEnd > static_cast<size_t>(kClaimCodeColumn)) continue;  // word ran past column 40
+    for (size_t k = 0; k < kClaimCodeSize - 1; ++k) {
+      size_t column = kClaimCodeColumn + k;
+      if (column >= wide.length || column == wide.blank) break;
+      code[k] = line[column];
     }
   }
+  std::memset(t.records[kept], 0, kItemRecordWidth);
+  t.records[kept][0] = 0x1A;
+  std::memset(t.codes[kept], ' ', kClaimCodeSize - 1);
+  t.codes[kept][kClaimCodeSize - 1] = '\0';
   t.count = count;
   return true;
 }
@@ -144,9 +164,9 @@ void ReadYakList(TWindow* owner) {
 }
 
 // 51 when the first line of peros.yak is long enough to carry a claim code.
-bool ProbeRecordWidth(TWindow* owner) {
-  std::string bytes;
-  if (!files::ReadFile(OwnFolderPath("peros.yak"), bytes)) {
+// bytes keeps the file for the slot that names it.
+bool ProbeRecordWidth(TWindow* owner, std::string& bytes) {
+  if (!files::ReadFile(OwnFolderPath(kDrugTableFile), bytes)) {
     ShowError(owner, "peros.yak ファイルがありません。");
     return false;
   }
@@ -194,17 +214,13 @@ bool LoadDiseaseList(TWindow* owner, const char* name, DiseaseList& list, int pr
   std::string path = OwnFolderPath(name);
   std::string bytes;
   if (!files::ReadFile(path, bytes)) return false;
-  std::string_view text(bytes);
-  size_t stop = text.find('\x1A');
-  if (stop != std::string_view::npos) text = text.substr(0, stop);
-  int lines = 0;
+  std::string_view text = TableTextBody(bytes);
+  int lines = static_cast<int>(CountTableLines(text));
+  // The line (from 1) of the last "%sy"; the marker never spans a line break.
   int lastMarker = 0;
-  for (size_t pos = 0; pos < text.size();) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    ++lines;
-    if (text.substr(pos, end - pos).find("%sy") != std::string_view::npos) lastMarker = lines;
-    pos = end + 1;
+  size_t marker = text.rfind("%sy");
+  if (marker != std::string_view::npos) {
+    lastMarker = static_cast<int>(CountLineBreaks(text.substr(0, marker))) + 1;
   }
   int capacity = lines + 1;
   list.records = new (std::nothrow) Record41[capacity];
@@ -232,9 +248,9 @@ int LoadReferenceTables(TWindow* owner, TableList list) {
   for (ItemTable& t : ItemTables) ReleaseSlot(t);
   if (list == TableList::Read) ReadYakList(owner);
 
-  if (!ProbeRecordWidth(owner)) return kTablesMissingDrugTable;
+  std::string drugTable;
+  if (!ProbeRecordWidth(owner, drugTable)) return kTablesMissingDrugTable;
 
-  Scratch scratch;
   ResetConstValues();
   for (char letter = 'a'; letter <= 'z'; ++letter) {
     const char* entry = YakList[letter - 'a' + 1];
@@ -251,7 +267,9 @@ int LoadReferenceTables(TWindow* owner, TableList list) {
     char file[kYakEntryWidth];
     std::memcpy(file, entry, kYakEntryWidth);
     file[kYakEntryWidth - 1] = '\0';
-    if (!scratch.ok() || !ReadItemTable(owner, file, t, scratch)) {
+    // The drug table was read a moment ago for the record width.
+    const std::string* bytes = std::strcmp(file, kDrugTableFile) == 0 ? &drugTable : nullptr;
+    if (!ReadItemTable(owner, file, bytes, t)) {
       char msg[128];
       std::snprintf(msg, sizeof msg, "メモリー取得できませんでした。  %s", file);
       ShowError(owner, msg);

@@ -4,6 +4,7 @@
 #include "platform/modal.h"
 #include "platform/sjis.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,43 +17,98 @@ void ShowTableMessage(TWindow* owner, const char* text) { MessageBox(owner, text
 
 }  // namespace
 
+std::string_view TableTextBody(std::string_view text) {
+  // A text-mode read of these files stops at this byte.
+  size_t stop = text.find(kEndByte);
+  return stop == std::string_view::npos ? text : text.substr(0, stop);
+}
+
+size_t CountLineBreaks(std::string_view text) {
+  // Tallied a block at a time in a byte, which the compiler turns into wide
+  // compares (std::count's 64-bit tally does not vectorise as well).
+  size_t breaks = 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t left = text.size(); left > 0;) {
+    size_t block = std::min<size_t>(left, 255);
+    unsigned char tally = 0;
+    for (size_t i = 0; i < block; ++i) tally = static_cast<unsigned char>(tally + (p[i] == '\n'));
+    breaks += tally;
+    p += block;
+    left -= block;
+  }
+  return breaks;
+}
+
+size_t CountTableLines(std::string_view body) {
+  if (body.empty()) return 0;
+  return CountLineBreaks(body) + (body.back() == '\n' ? 0 : 1);
+}
+
+namespace {
+
+// The largest character boundary at or before x, for x no further than the
+// line's end. A byte outside the lead-byte range always ends a character (on
+// its own or as a second byte), and the lead-range bytes after it pair up, so
+// the boundary is found from the run of lead-range bytes in front of x
+// without walking the line from its start.
+size_t BoundaryAtOrBefore(const unsigned char* p, size_t x) {
+  size_t run = x;
+  while (run > 0 && sjis::IsLeadByte(p[run - 1])) --run;
+  return (x - run) % 2 == 0 ? x : x - 1;
+}
+
+}  // namespace
+
+// Start-up cuts every table line for two widths, so this is the loader's hot
+// spot. The result is where sjis::SafeCutLength stops at each width: the
+// line ends at its first NUL, and a lead byte whose second byte is missing
+// (past the end or past the width) is left out.
+void CutTableLine(std::string_view line, size_t width, size_t wideWidth, TableLineCut& cut,
+                  TableLineCut& wideCut) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(line.data());
+  const size_t wideMax = wideWidth - 1;
+  size_t end = std::min(line.size(), wideMax);
+  if (const void* nul = std::memchr(p, '\0', end)) {
+    end = static_cast<size_t>(static_cast<const unsigned char*>(nul) - p);
+  }
+  wideCut.length = BoundaryAtOrBefore(p, end);
+  cut.length = BoundaryAtOrBefore(p, std::min(end, width - 1));
+  // Second bytes of double-byte characters are 0x40 and above, so any blank
+  // is a character of its own.
+  wideCut.blank = 0;
+  if (wideCut.length > 1) {
+    if (const void* b = std::memchr(p + 1, ' ', wideCut.length - 1)) {
+      wideCut.blank = static_cast<size_t>(static_cast<const unsigned char*>(b) - p);
+    }
+  }
+  cut.blank = wideCut.blank < cut.length ? wideCut.blank : 0;
+}
+
+void ReportTooManyTableLines(TWindow* owner, const char* name, int capacity) {
+  char msg[600];
+  std::snprintf(msg, sizeof msg, "%s ファイルは行数が多すぎます。%d 行目から後は読み込みませんでした。",
+                name ? name : "", capacity);
+  ShowTableMessage(owner, msg);
+}
+
 TableReadResult ParseTableText(TWindow* owner, const char* name, std::string_view text, char* buffer,
                                int capacity, int width, int* count, TableMessages messages) {
   if (!buffer || capacity < 1 || width < 2) return kTableMissing;
-  // A text-mode read of these files stops at the end-of-file byte that the
-  // table writers put after the last row.
-  size_t stop = text.find(kEndByte);
-  if (stop != std::string_view::npos) text = text.substr(0, stop);
-
   const size_t w = static_cast<size_t>(width);
   int lines = 0;
   bool truncated = false;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = next;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
+  TableLines each(TableTextBody(text));
+  std::string_view line;
+  while (each.Next(line)) {
     if (lines >= capacity - 1) {
       truncated = true;
       break;
     }
     char* rec = buffer + static_cast<size_t>(lines) * w;
-    std::memset(rec, 0, w);
-    size_t n = sjis::SafeCutLength(line, w - 1);
-    std::memcpy(rec, line.data(), n);
-    // The first blank after column 0 ends the record's word. A blank that
-    // is the second byte of a double-byte character is not a blank; none of
-    // those exist in Shift-JIS (second bytes are 0x40 and above).
-    for (size_t i = 1; i < n; ++i) {
-      if (rec[i] == ' ') {
-        rec[i] = '\0';
-        break;
-      }
-    }
+    TableLineCut cut = CutTableLine(line, w);
+    std::memcpy(rec, line.data(), cut.length);
+    std::memset(rec + cut.length, 0, w - cut.length);
+    if (cut.blank) rec[cut.blank] = '\0';
     ++lines;
   }
   char* endRec = buffer + static_cast<size_t>(lines) * w;
@@ -61,11 +117,7 @@ TableReadResult ParseTableText(TWindow* owner, const char* name, std::string_vie
   if (count) *count = lines + 1;
 
   if (truncated) {
-    if (messages == TableMessages::Quiet) return kTableTruncated;
-    char msg[600];
-    std::snprintf(msg, sizeof msg, "%s ファイルは行数が多すぎます。%d 行目から後は読み込みませんでした。",
-                  name ? name : "", capacity);
-    ShowTableMessage(owner, msg);
+    if (messages == TableMessages::Show) ReportTooManyTableLines(owner, name, capacity);
     return kTableTruncated;
   }
   return kTableRead;

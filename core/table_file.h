@@ -3,6 +3,7 @@
 // one record of a given width in the caller's buffer.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 class TWindow;
@@ -33,3 +34,58 @@ enum class TableMessages : int { Show, Quiet };
 TableReadResult ParseTableText(TWindow* owner, const char* name, std::string_view text, char* buffer,
                                int capacity, int width, int* count,
                                TableMessages messages = TableMessages::Show);
+
+// The pieces of the reader, for callers that build records of their own
+// from the same lines (one walk over a line for two record widths).
+
+// Table text up to the end-of-file byte that the table writers put after the
+// last row.
+std::string_view TableTextBody(std::string_view text);
+
+// The number of "\n" in text.
+size_t CountLineBreaks(std::string_view text);
+// The number of lines of a body (a last line without "\n" counts too).
+size_t CountTableLines(std::string_view body);
+
+// The lines of a body in order, with the "\r" before each "\n" dropped.
+class TableLines {
+public:
+  explicit TableLines(std::string_view body) : body_(body) {}
+  // False after the last line.
+  bool Next(std::string_view& line) {
+    if (pos_ >= body_.size()) return false;
+    size_t end = body_.find('\n', pos_);
+    size_t next = end == std::string_view::npos ? body_.size() : end + 1;
+    if (end == std::string_view::npos) end = body_.size();
+    line = body_.substr(pos_, end - pos_);
+    pos_ = next;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+  }
+
+private:
+  std::string_view body_;
+  size_t pos_ = 0;
+};
+
+// How a record keeps one line: its first length bytes (cut on a character
+// boundary and at a NUL), with the byte at blank (the first blank after
+// column 0 among them; 0 when there is none) turned into NUL.
+struct TableLineCut {
+  size_t length = 0;
+  size_t blank = 0;
+};
+
+// The cut of line in records of width bytes (width >= 2), and in the same
+// walk its cut in records of wideWidth bytes (wideWidth >= width).
+void CutTableLine(std::string_view line, size_t width, size_t wideWidth, TableLineCut& cut,
+                  TableLineCut& wideCut);
+inline TableLineCut CutTableLine(std::string_view line, size_t width) {
+  TableLineCut cut;
+  TableLineCut same;
+  CutTableLine(line, width, width, cut, same);
+  return cut;
+}
+
+// The message of a file with more lines than capacity - 1.
+void ReportTooManyTableLines(TWindow* owner, const char* name, int capacity);
