@@ -543,8 +543,10 @@ def main():
     write(out, 'diag.sub', disease_file(b, SUB_DISEASES, 'diag.sub'), eof=False)
     write(out, 'comment.yak', comment_lines(c), eof=False)
 
+    # The month table in use is the one of the demo charts' year; a clinic
+    # changes this line of "yak" at the turn of the year.
     kinds = {'a': 'guide.yak', 'c': 'ointment.yak', 'e': 'other.yak', 'h': 'home.yak', 'i': 'inspect.yak',
-             'k': years[0], 'm': 'inject.yak', 'o': 'operat.yak', 'p': 'peros.yak', 'q': 'inject.yak',
+             'k': 'cal2026.yak', 'm': 'inject.yak', 'o': 'operat.yak', 'p': 'peros.yak', 'q': 'inject.yak',
              'r': 'roma.yak', 's': 'peros.yak', 't': 'treat.yak', 'u': 'const.cst', 'v': 'inject.yak',
              'w': 'film.yak', 'x': 'xray.yak'}
     yak = [b'yak'] + [kinds.get(chr(ord('a') + i), '').encode() for i in range(26)]
