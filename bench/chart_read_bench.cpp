@@ -98,6 +98,22 @@ void BM_PlainFileRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainFileRead);
 
+// The least any reader of a chart must do: the plain read and the parse, one
+// after the other on the same buffers. What BM_InputFile costs above this is
+// its own (the name, the pack look-up, the date checks, the reset rule).
+void BM_ReadThenParse(benchmark::State& state) {
+  ChartFolder& folder = Folder();
+  std::string path = folder.chartPath();
+  auto chart = std::make_unique<ChartBuffers>();
+  std::string bytes;
+  for (auto _ : state) {
+    files::ReadFile(path, bytes);
+    benchmark::DoNotOptimize(ParseChartFile(bytes, *chart));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder.bytes().size()));
+}
+BENCHMARK(BM_ReadThenParse);
+
 // The parse alone, from bytes in memory.
 void BM_ParseChartFile(benchmark::State& state) {
   ChartFolder& folder = Folder();

@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char kEndOfPackEntry = 0x03;
@@ -49,6 +53,32 @@ enum class SectionEnd { Marker, EndOfData, Damaged };
 // copy is several times faster here.
 [[gnu::noinline]] void CopyLine(char* to, const char* from, size_t n) { std::memcpy(to, from, n); }
 
+// The first of LF, 0x03 and the marker in text[0, limit), or limit. Reads
+// no further than text[avail - 1]; one pass in place of a search for each.
+size_t FindLineStop(const char* text, size_t limit, size_t avail, char marker) {
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i etx = _mm_set1_epi8(kEndOfPackEntry);
+  const __m128i mark = _mm_set1_epi8(marker);
+  while (i < limit && i + 16 <= avail) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, etx)), _mm_cmpeq_epi8(v, mark));
+    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (bits != 0) {
+      size_t at = i + static_cast<size_t>(__builtin_ctz(bits));
+      return at < limit ? at : limit;
+    }
+    i += 16;
+  }
+#endif
+  for (; i < limit; ++i) {
+    char c = text[i];
+    if (c == '\n' || c == kEndOfPackEntry || c == marker) return i;
+  }
+  return limit;
+}
+
 // Whether the marker stands in text as a character of its own: the second
 // byte of a double-byte character ("@" can be one) is text.
 bool HoldsMarker(const char* text, size_t len, char marker) {
@@ -66,21 +96,68 @@ bool HoldsMarker(const char* text, size_t len, char marker) {
   return false;
 }
 
-// Reads lines of one section into count slots of width bytes from data[pos]
+// Blank-fills count slots of width bytes as BlankLines does (blanks, a NUL
+// in the last column): the first slot is built and then copied in runs that
+// double, which spares a store for the NUL of every slot.
+void BlankSlots(char* slots, int count, int width) {
+  if (count <= 0 || width <= 0) return;
+  std::memset(slots, ' ', static_cast<size_t>(width) - 1);
+  slots[width - 1] = '\0';
+  const size_t total = static_cast<size_t>(count) * static_cast<size_t>(width);
+  size_t done = static_cast<size_t>(width);
+  while (done < total) {
+    size_t n = done < total - done ? done : total - done;
+    CopyLine(slots + done, slots, n);
+    done += n;
+  }
+}
+
+// Reads lines of one section into count slots of Width bytes from data[pos]
 // on, up to the marker at the start of a line. CR LF (or a bare LF) ends a
 // line and a NUL takes the line end's place. The second byte of a
 // double-byte character is never taken for a marker.
+//
+// With blankSlots, every slot ends up as ClearChartBuffers and the copy of
+// its line would leave it: a slot is blanked as its line goes in and the
+// slots after the last line read are blanked at the end, so each byte of
+// the array is written once and the lines are copied while the file's bytes
+// are still in the cache. Without it the slots are taken as already blank.
 class SectionReader {
 public:
   SectionReader(std::string_view data, size_t& pos) : data_(data), pos_(pos) {}
 
-  SectionEnd Read(char* slots, int count, int width, char marker) {
+  template <int Width>
+  SectionEnd Read(char* slots, int count, char marker, bool blankSlots) {
+    int written = 0;
+    SectionEnd end = ReadLines<Width>(slots, count, marker, blankSlots, written);
+    if (blankSlots) BlankSlots(slots + static_cast<size_t>(written) * Width, count - written, Width);
+    return end;
+  }
+
+  int lines() const { return lines_; }
+  int filled() const { return filled_; }
+
+private:
+  template <int Width>
+  static char* Slot(char* slots, int line, bool blankSlots) {
+    char* slot = slots + static_cast<size_t>(line) * Width;
+    if (blankSlots) {
+      std::memset(slot, ' ', Width - 1);
+      slot[Width - 1] = '\0';
+    }
+    return slot;
+  }
+
+  // written: the number of slots from the first that were filled.
+  template <int Width>
+  SectionEnd ReadLines(char* slots, int count, char marker, bool blankSlots, int& written) {
     const char* data = data_.data();
     const size_t size = data_.size();
     int line = 0;
     lines_ = 0;
     filled_ = 0;
     for (;;) {
+      written = line;
       if (pos_ >= size || data[pos_] == kEndOfPackEntry) {
         lines_ = line;
         return SectionEnd::EndOfData;
@@ -91,22 +168,35 @@ public:
         return SectionEnd::Marker;
       }
       if (line == count) return SectionEnd::Damaged;  // more lines than the section holds
-      char* slot = slots + static_cast<size_t>(line) * static_cast<size_t>(width);
 
       // The line runs to its LF, a 0x03 or the end of the data; no line
       // longer than its slot is looked at further than that.
       const char* text = data + pos_;
       const size_t avail = size - pos_;
-      const size_t scan = avail < static_cast<size_t>(width) + 1 ? avail : static_cast<size_t>(width) + 1;
-      const char* lf = static_cast<const char*>(std::memchr(text, '\n', scan));
-      size_t len = lf ? static_cast<size_t>(lf - text) : scan;
-      const char* etx = static_cast<const char*>(std::memchr(text, kEndOfPackEntry, len));
-      if (etx) len = static_cast<size_t>(etx - text);
-      if (HoldsMarker(text, len, marker)) return SectionEnd::Damaged;
+      const size_t scan = avail < static_cast<size_t>(Width) + 1 ? avail : static_cast<size_t>(Width) + 1;
+      const size_t stop = FindLineStop(text, scan, avail, marker);
+      const char* lf = nullptr;
+      const char* etx = nullptr;
+      size_t len = scan;
+      if (stop < scan && text[stop] == marker) {
+        if (!IsTrailByte(static_cast<unsigned char>(marker))) return SectionEnd::Damaged;
+        // The marker may be the second byte of a character: the line's end
+        // is found on its own and the marker looked at character by character.
+        lf = static_cast<const char*>(std::memchr(text, '\n', scan));
+        len = lf ? static_cast<size_t>(lf - text) : scan;
+        etx = static_cast<const char*>(std::memchr(text, kEndOfPackEntry, len));
+        if (etx) len = static_cast<size_t>(etx - text);
+        if (HoldsMarker(text, len, marker)) return SectionEnd::Damaged;
+      } else if (stop < scan) {
+        len = stop;
+        (text[stop] == '\n' ? lf : etx) = text + stop;
+      }
 
       if (etx || !lf) {
         if (!etx && len < avail) return SectionEnd::Damaged;  // a line longer than its slot
-        if (len > static_cast<size_t>(width)) return SectionEnd::Damaged;
+        if (len > static_cast<size_t>(Width)) return SectionEnd::Damaged;
+        char* slot = Slot<Width>(slots, line, blankSlots);
+        written = line + 1;
         CopyLine(slot, text, len);
         pos_ += len;
         lines_ = line;
@@ -115,7 +205,8 @@ public:
       }
       // CR LF or a bare LF: a NUL takes the line end's place.
       size_t textLength = (len > 0 && text[len - 1] == '\r') ? len - 1 : len;
-      if (textLength + 1 > static_cast<size_t>(width)) return SectionEnd::Damaged;
+      if (textLength + 1 > static_cast<size_t>(Width)) return SectionEnd::Damaged;
+      char* slot = Slot<Width>(slots, line, blankSlots);
       CopyLine(slot, text, textLength);
       slot[textLength] = '\0';
       pos_ += len + 1;
@@ -123,10 +214,6 @@ public:
     }
   }
 
-  int lines() const { return lines_; }
-  int filled() const { return filled_; }
-
-private:
   std::string_view data_;
   size_t& pos_;
   int lines_ = 0;
@@ -151,7 +238,7 @@ void MoveEndBlock(char (&lines)[kRecordLineCount][kRecordLineWidth], int used) {
 void ClearChartBuffers(ChartBuffers& chart) {
   BlankLines(chart.header);
   BlankLines(chart.diseases);
-  BlankLines(chart.recordLines);
+  BlankSlots(chart.recordLines[0], kRecordLineCount, kRecordLineWidth);
   BlankLines(chart.pointers);
   FillSpaces(chart.recordText, kRecordTextSize);
   chart.recordText[0] = kEofByte;
@@ -193,27 +280,40 @@ const char* ChartSectionName(ChartSection section) {
 }
 
 ChartSection ParseChartFile(std::string_view bytes, ChartBuffers& chart) {
-  ClearChartBuffers(chart);
+  // The buffers end up as ClearChartBuffers leaves them with the lines read
+  // copied in; each section's reader blanks its own array, and the arrays of
+  // the sections after a damaged one are blanked whole.
+  FillSpaces(chart.recordText, kRecordTextSize);
+  chart.recordText[0] = kEofByte;
   size_t pos = 0;
   SectionReader reader(bytes, pos);
 
-  if (reader.Read(chart.header[0], kHeaderLines, kHeaderWidth, '$') != SectionEnd::Marker)
+  if (reader.Read<kHeaderWidth>(chart.header[0], kHeaderLines, '$', true) != SectionEnd::Marker) {
+    BlankLines(chart.diseases);
+    BlankSlots(chart.recordLines[0], kRecordLineCount, kRecordLineWidth);
+    BlankLines(chart.pointers);
     return ChartSection::Header;
+  }
 
-  if (reader.Read(chart.diseases[0], kDiseaseCount, kDiseaseWidth, '%') != SectionEnd::Marker)
+  if (reader.Read<kDiseaseWidth>(chart.diseases[0], kDiseaseCount, '%', true) != SectionEnd::Marker) {
+    BlankSlots(chart.recordLines[0], kRecordLineCount, kRecordLineWidth);
+    BlankLines(chart.pointers);
     return ChartSection::Diseases;
+  }
   for (int i = 0; i < kDiseaseCount && chart.diseases[i][0] != ' '; ++i) DiseaseRecord::Realign(chart.diseases[i]);
 
-  if (reader.Read(chart.recordLines[0], kRecordLineCount, kRecordLineWidth, '&') != SectionEnd::Marker)
+  if (reader.Read<kRecordLineWidth>(chart.recordLines[0], kRecordLineCount, '&', true) != SectionEnd::Marker) {
+    BlankLines(chart.pointers);
     return ChartSection::RecordLines;
+  }
   MoveEndBlock(chart.recordLines, reader.lines());
 
-  if (reader.Read(chart.pointers[0], kPointerCount, kPointerWidth, '!') != SectionEnd::Marker)
+  if (reader.Read<kPointerWidth>(chart.pointers[0], kPointerCount, '!', true) != SectionEnd::Marker)
     return ChartSection::Pointers;
 
   // The record text holds no line end; it runs to the end of the data or of
   // the pack entry, and an "@" in it means the file is not a chart.
-  if (reader.Read(chart.recordText, 1, kRecordTextSize, '@') != SectionEnd::EndOfData || reader.lines() != 0)
+  if (reader.Read<kRecordTextSize>(chart.recordText, 1, '@', false) != SectionEnd::EndOfData || reader.lines() != 0)
     return ChartSection::RecordText;
   int filled = reader.filled();
   if (filled < kRecordTextSize) {

@@ -98,43 +98,135 @@ std::string DriveFolder(char letter) {
   return std::string("/mnt/") + AsciiLower(letter);
 }
 
-}  // namespace
-
-std::string LinuxPath(std::string_view path) {
-  std::string_view rest = path;
-  std::string base;  // UTF-8 folder the components are resolved in
+// A path taken apart: the folder its names are looked up in (UTF-8) and the
+// Shift-JIS names after it.
+struct PathStart {
+  std::string base;
+  std::string_view rest;
   bool absolute = false;
+  bool trailing = false;  // ends with a separator
+};
+
+PathStart SplitStart(std::string_view path) {
+  PathStart s;
+  s.rest = path;
+  std::string_view& rest = s.rest;
   if (rest.size() >= 2 && rest[1] == ':' &&
       ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
-    base = DriveFolder(rest[0]);
+    s.base = DriveFolder(rest[0]);
     rest.remove_prefix(2);
-    absolute = true;
+    s.absolute = true;
   } else if (rest.size() >= 2 && (rest[0] == '\\' || rest[0] == '/') && (rest[1] == '\\' || rest[1] == '/')) {
     // A network share \\server\share: mounted under /net by convention.
-    base = "/net";
+    s.base = "/net";
     rest.remove_prefix(2);
-    absolute = true;
+    s.absolute = true;
   } else if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
-    base = "/";
+    s.base = "/";
     rest.remove_prefix(1);
-    absolute = true;
+    s.absolute = true;
   }
-  std::string out = base;
-  bool trailing = !rest.empty() && (rest.back() == '\\' || rest.back() == '/') &&
-                  !(rest.size() >= 2 && sjis::IsLeadByte(static_cast<unsigned char>(rest[rest.size() - 2])));
-  for (const std::string& comp : SplitComponents(rest)) {
-    if (comp.empty()) continue;
-    out = MatchInFolder(out, sjis::ToUtf8(comp));
+  s.trailing = !rest.empty() && (rest.back() == '\\' || rest.back() == '/') &&
+               !(rest.size() >= 2 && sjis::IsLeadByte(static_cast<unsigned char>(rest[rest.size() - 2])));
+  return s;
+}
+
+void AppendName(std::string& out, std::string_view name) {
+  if (!out.empty() && out != "/") out.push_back('/');
+  out.append(name);
+}
+
+// The path with every name as it is spelled, joined as the look-up below
+// joins names it finds with that spelling; no disk access. The final
+// separator is left off. Sets hasNames when there is a name to look up.
+std::string SpelledPath(const PathStart& s, bool& hasNames) {
+  std::string out = s.base;
+  out.reserve(s.base.size() + s.rest.size() + 1);
+  hasNames = false;
+  const std::string_view rest = s.rest;
+  size_t i = 0;
+  while (i < rest.size()) {
+    const size_t start = i;
+    bool ascii = true;
+    while (i < rest.size()) {
+      unsigned char c = static_cast<unsigned char>(rest[i]);
+      if (sjis::IsLeadByte(c) && i + 1 < rest.size()) {
+        ascii = false;
+        i += 2;
+        continue;
+      }
+      if (c == '\\' || c == '/') break;
+      if (c >= 0x80) ascii = false;
+      ++i;
+    }
+    if (i > start) {
+      std::string_view name = rest.substr(start, i - start);
+      if (ascii) {
+        AppendName(out, name);
+      } else {
+        AppendName(out, sjis::ToUtf8(name));
+      }
+      hasNames = true;
+    }
+    ++i;  // the separator
   }
-  if (out.empty()) out = absolute ? "/" : ".";
-  if (trailing && out.back() != '/') out.push_back('/');
   return out;
 }
 
+// The path with every name looked up in its folder, one by one.
+std::string MatchedPath(const PathStart& s) {
+  std::string out = s.base;
+  for (const std::string& comp : SplitComponents(s.rest)) {
+    if (comp.empty()) continue;
+    out = MatchInFolder(out, sjis::ToUtf8(comp));
+  }
+  return out;
+}
+
+std::string Finish(std::string out, const PathStart& s) {
+  if (out.empty()) out = s.absolute ? "/" : ".";
+  if (s.trailing && out.back() != '/') out.push_back('/');
+  return out;
+}
+
+// When the whole path exists as spelled, every folder on the way does too and
+// the name-by-name look-up would find each name as spelled: one look-up of
+// the whole path gives the same answer at a fraction of the cost. Only a
+// path that is not there as spelled is looked up name by name, every time,
+// so a file made, renamed or removed by another PC is seen at once.
+std::string MapPath(const PathStart& s) {
+  bool hasNames = false;
+  std::string spelled = SpelledPath(s, hasNames);
+  if (!hasNames || Exists(spelled)) return Finish(std::move(spelled), s);
+  return Finish(MatchedPath(s), s);
+}
+
+// Runs call on the path as spelled first: when that succeeds the path exists
+// as spelled, so the mapping would have given that very path. Otherwise the
+// call runs on the mapped path, as it always did; errno is the call's.
+template <typename Call>
+auto OnMappedPath(std::string_view path, Call call) -> decltype(call(std::string())) {
+  PathStart s = SplitStart(path);
+  bool hasNames = false;
+  std::string spelled = Finish(SpelledPath(s, hasNames), s);
+  auto result = call(spelled);
+  if (!hasNames || result >= 0) return result;
+  int error = errno;
+  std::string mapped = Finish(MatchedPath(s), s);
+  if (mapped == spelled) {
+    errno = error;
+    return result;
+  }
+  return call(mapped);
+}
+
+}  // namespace
+
+std::string LinuxPath(std::string_view path) { return MapPath(SplitStart(path)); }
+
 bool ReadFile(std::string_view path, std::string& out) {
   out.clear();
-  std::string p = LinuxPath(path);
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OnMappedPath(path, [](const std::string& p) { return ::open(p.c_str(), O_RDONLY | O_CLOEXEC); });
   if (fd < 0) return Fail();
   struct stat st;
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -143,18 +235,26 @@ bool ReadFile(std::string_view path, std::string& out) {
     ::close(fd);
     return false;
   }
-  char buf[65536];
+  // Straight into out, room for one byte more than the size so a file that
+  // has not changed is whole after one read; reading goes on to the end all
+  // the same, in case another PC is writing it (or its size says nothing).
+  size_t room = st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
+  size_t have = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (have == out.size()) out.resize(have + room);
+    ssize_t n = ::read(fd, &out[have], out.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail();
       ::close(fd);
+      out.resize(have);
       return false;
     }
     if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
+    have += static_cast<size_t>(n);
+    if (have == out.size()) room = have;  // still more: the next room doubles the buffer
   }
+  out.resize(have);
   ::close(fd);
   return true;
 }
@@ -234,14 +334,22 @@ bool StripTrailingEofByte(std::string_view path) {
   return ok;
 }
 
+namespace {
+
+int StatMapped(std::string_view path, struct stat& st) {
+  return OnMappedPath(path, [&st](const std::string& p) { return ::stat(p.c_str(), &st); });
+}
+
+}  // namespace
+
 bool FileExists(std::string_view path) {
   struct stat st;
-  return ::stat(LinuxPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return StatMapped(path, st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool FolderExists(std::string_view path) {
   struct stat st;
-  return ::stat(LinuxPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return StatMapped(path, st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool MakeFolder(std::string_view path) {
@@ -280,7 +388,7 @@ bool RenameFile(std::string_view from, std::string_view to) {
 
 int64_t FileSize(std::string_view path) {
   struct stat st;
-  if (::stat(LinuxPath(path).c_str(), &st) != 0) return -1;
+  if (StatMapped(path, st) != 0) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
