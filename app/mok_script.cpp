@@ -4,8 +4,6 @@
 // expectation of the script fails. The language is described in
 // tests/e2e/README.md.
 #include "core/mok_app.h"
-#include "core/mok_window.h"
-#include "core/settings.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
@@ -17,9 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -319,7 +317,7 @@ private:
         size_t lineEnd = end == text.size() ? end : end + 1;
         std::string replacement = s.args[1] == "-" ? std::string() : key + Sjis(s.args[1]) + "\r\n";
         text.replace(pos, lineEnd - pos, replacement);
-        files::ReplaceFile("mok.ini", text);
+        if (!files::ReplaceFile("mok.ini", text)) Fail(s, "cannot write mok.ini");
         return;
       }
       pos = end + 1;
@@ -401,7 +399,10 @@ private:
 void PrintWrite(const std::string& linuxPath) {
   std::string shown = linuxPath;
   if (shown.rfind(g_clinic + "/", 0) == 0) shown = shown.substr(g_clinic.size() + 1);
-  std::printf("file: %s %lld\n", shown.c_str(), static_cast<long long>(files::FileSize(linuxPath)));
+  // The observer names the file as it is on disk, not in the program's form.
+  std::error_code error;
+  auto size = std::filesystem::file_size(linuxPath, error);
+  std::printf("file: %s %lld\n", shown.c_str(), error ? -1LL : static_cast<long long>(size));
   std::fflush(stdout);
 }
 

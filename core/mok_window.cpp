@@ -56,7 +56,7 @@ DEFINE_RESPONSE_TABLE(MokWindow, TDecoratedFrame,
                       EV_COMMAND(CM_MINIMIZE, CmMinimize));
 
 MokWindow::MokWindow(TWindow* parent, const char* title, MokClient* client, bool trackMenuSelection)
-    : TDecoratedFrame(parent, title, client, trackMenuSelection), client_(client) {
+    : TDecoratedFrame(parent, title, client, trackMenuSelection) {
   SetAcceleratorTable(kMainAccelerators);
   Attr.Style |= WS_HSCROLL | WS_VSCROLL;
 
@@ -105,7 +105,6 @@ void MokWindow::BuildToolBar(TControlBar* bar, const ToolButton* buttons, int co
 
 void MokWindow::SetupWindow() {
   TDecoratedFrame::SetupWindow();
-  SetIcon(32700);
 
   ElectronicClaimsEnabled = 1;
   ElectronicClaimMode = 0;
@@ -119,12 +118,18 @@ void MokWindow::SetupWindow() {
   SystemVersion v = QuerySystemVersion();
   char status[1400];
   std::snprintf(status, sizeof status, "%s %d年%d月改正版     %s OS vers=%d.%d %d NTf=%d sPATH=%s",
-                "Ze zur Udoveva 202406", 2024, 6, Settings.clinic, v.major, v.minor, v.build & 0xFFFF, IsWindowsNT,
+                "Ze zur Udoveva 202406", static_cast<int>(kFeeScheduleRevision / 100),
+                static_cast<int>(kFeeScheduleRevision % 100), Settings.clinic, v.major, v.minor, v.build & 0xFFFF, IsWindowsNT,
                 Settings.spath);
   statusLine_->SetText(status);
 
   // The list of charts stored here by the other PCs starts empty each day.
-  files::ReplaceFile(std::string(Settings.wpath[0]) + "mok.fil", "");
+  std::string storedToday = std::string(Settings.wpath[0]) + "mok.fil";
+  if (!files::ReplaceFile(storedToday, "")) {
+    // The main window would show yesterday's list as today's.
+    std::string text = storedToday + " ファイルに書き込めません。";
+    MessageBox(this, text.c_str(), ApplicationBoxCaption(), MB_OK);
+  }
 
   int loaded = LoadReferenceTables(this, TableList::Read);
   if (loaded != kTablesLoaded) EndProgramNow(LoadTablesExitCode(loaded));

@@ -37,5 +37,4 @@ private:
   TControlBar* toolBar1_ = nullptr;
   TControlBar* toolBar2_ = nullptr;
   TMessageBar* statusLine_ = nullptr;
-  MokClient* client_ = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "core/serial_link.h"
 
-#include "core/settings.h"
 #include "platform/modal.h"
 
 // The receiver itself is not part of this build yet: a clinic that sets

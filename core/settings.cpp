@@ -20,7 +20,7 @@ constexpr size_t kExtraLineMax = 511;
 
 const char* const kKeys[] = {"spath", "wpath",   "port", "RS232C", "printerdisable", "displayrate", "rpscroll",
                              "porgx", "porgy",   "code", "ken",    "kokuho",         "clinic",      "tel"};
-constexpr int kKeyCount = 14;
+constexpr int kKeyCount = static_cast<int>(sizeof kKeys / sizeof kKeys[0]);
 
 void Show(TWindow* owner, const char* text) { MessageBox(owner, text, ApplicationBoxCaption(), MB_OK); }
 
@@ -105,17 +105,17 @@ LineResult ApplyKeyLine(int keyIndex, std::string_view value, TWindow* owner, Se
       while (pos <= value.size()) {
         size_t comma = value.find(',', pos);
         if (comma == std::string_view::npos) comma = value.size();
-        std::string_view piece = value.substr(pos, comma - pos);
+        std::string_view entry = value.substr(pos, comma - pos);
         pos = comma + 1;
-        // An empty piece ends the list: a blank slot would otherwise become
+        // An empty entry ends the list: a blank slot would otherwise become
         // the root folder "\" as a mirror.
-        if (Trim(piece).empty()) break;
+        if (Trim(entry).empty()) break;
         if (slot == kWorkFolderSlots) {
           dropped = true;
           break;
         }
-        if (!SetFolder(s.wpath[slot], piece)) return LineResult::TooLong;
-        if (slot == 0) sjis::CopyBounded(s.wpath0AsRead, sizeof s.wpath0AsRead, piece);
+        if (!SetFolder(s.wpath[slot], entry)) return LineResult::TooLong;
+        if (slot == 0) sjis::CopyBounded(s.wpath0AsRead, sizeof s.wpath0AsRead, entry);
         ++slot;
       }
       if (dropped) {
@@ -229,6 +229,11 @@ bool LoadIniFile(TWindow* owner) {
     std::snprintf(s.spath, sizeof s.spath, "%s", folder.c_str());
     std::snprintf(s.wpath[0], sizeof s.wpath[0], "%s", folder.c_str());
     for (int i = 1; i < kWorkFolderSlots; ++i) s.wpath[i][0] = '\0';
+  }
+  // Without an own work folder no chart could be stored.
+  if (s.wpath[0][0] == '\0') {
+    Show(owner, "MOK.INI ファイルに異常があります。");
+    return false;
   }
 
   Settings = s;

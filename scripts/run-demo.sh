@@ -8,9 +8,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 
 clinic=${MOK_DEMO_FOLDER:-$(mktemp -d "${TMPDIR:-/tmp}/mok-demo.XXXXXX")}
-mkdir -p "$clinic"
-cp -r demo/. "$clinic/"
-rm -rf "$clinic/tools"
+scripts/lay-out-demo.sh "$clinic"
 echo "Demo clinic in $clinic"
 cd "$clinic"
 exec "$OLDPWD/build/app/mok"

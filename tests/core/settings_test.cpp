@@ -62,6 +62,7 @@ TEST_F(SettingsTest, FailuresShowTheirMessageAndKeepSettings) {
       {"binary garbage", std::string("\x01\xff\x00\x1a garbage \x82", 14), "MOK.INI ファイルに異常があります。"},
       {"one line of 5000 bytes", std::string(5000, 'a'), "MOK.INI ファイルに異常があります。"},
       {"no line ends", "spath=x wpath=y port=z", "MOK.INI ファイルに異常があります。"},
+      {"no own work folder", IniText(Folder(), ""), "MOK.INI ファイルに異常があります。"},
       {"system folder too long", IniText("C:\\" + std::string(120, 'a'), Folder()), "spath が長すぎます"},
   };
   for (const Case& c : cases) {

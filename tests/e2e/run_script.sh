@@ -3,11 +3,9 @@
 # folder, the real program started there by mok-script.
 set -euo pipefail
 runner=$1
-demo=$2
-script=$3
+script=$2
 clinic=$(mktemp -d "${TMPDIR:-/tmp}/mok-e2e.XXXXXX")
 trap 'rm -rf "$clinic"' EXIT
-cp -r "$demo/." "$clinic/"
-rm -rf "$clinic/tools"
+"$(dirname "$0")/../../scripts/lay-out-demo.sh" "$clinic" >/dev/null
 cd "$clinic"
 "$runner" "$script"
