@@ -2,6 +2,7 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "fuzz/quiet_modals.h"
+#include "tests/common/temp_folder.h"
 
 #include <cstdint>
 #include <cstring>
@@ -10,11 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static QuietModals quiet;
+  // Removed again when the run ends.
+  static TempFolder scratch;
   static const std::string folder = [] {
-    char templ[] = "/tmp/mok-fuzz-XXXXXX";
-    std::string dir = ::mkdtemp(templ) ? templ : "/tmp";
-    (void)!::chdir(dir.c_str());
-    return dir;
+    (void)!::chdir(scratch.path().c_str());
+    return scratch.path();
   }();
   files::ReplaceFile(folder + "/mok.ini", std::string(reinterpret_cast<const char*>(data), size));
   std::memset(&Settings, 0, sizeof Settings);
