@@ -3,6 +3,7 @@
 #include "core/chart_hed.h"
 #include "core/chart_store.h"
 #include "core/era_date.h"
+#include "core/one_line_question.h"
 #include "core/receipts_side.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
@@ -19,8 +20,6 @@
 int CheckDigitsOff = 0;
 
 namespace {
-
-OneLineAsker CurrentAsker = nullptr;
 
 const char kErrorCaption[] = "エラー";
 
@@ -149,21 +148,30 @@ char AskDigit(TWindow* owner, const OneLineQuestion& question, char low, char hi
   }
 }
 
+// A part of header line 14 that the chart lacks, asked as one digit.
+struct BenefitDigitQuestion {
+  const char* captionStart;  // before the chart and patient names
+  const char* prompt;
+  char low, high;    // the digits taken
+  char emptyAnswer;  // the digit an empty answer or Cancel stands for; 0: the line stays as it was
+  char mark;         // '(' adds "(n)", '_' adds "_n"
+};
+
+void AskBenefitDigit(TWindow* owner, ChartBuffers& chart, int position, StoreChart store,
+                     const BenefitDigitQuestion& asked) {
+  EndRecordTextAt(chart, position);
+  std::string caption =
+      asked.captionStart + std::string(Line(chart.header, 0)) + " " + std::string(Line(chart.header, 2));
+  OneLineQuestion question{caption.c_str(), asked.prompt, 50, 6255, 300, 300};
+  char answer = AskDigit(owner, question, asked.low, asked.high);
+  if (answer == 0) answer = asked.emptyAnswer;
+  if (answer == 0) return;
+  char text[4] = {asked.mark, answer, asked.mark == '(' ? ')' : '\0', '\0'};
+  if (!AppendToBenefitLine(chart, text)) return;
+  if (store == StoreChart::kYes) SendFile(owner, chart);
+}
+
 }  // namespace
-
-OneLineAsker SetOneLineAsker(OneLineAsker asker) {
-  OneLineAsker previous = CurrentAsker;
-  CurrentAsker = asker;
-  return previous;
-}
-
-int AskOneLine(TWindow* owner, const OneLineQuestion& question, char* buffer) {
-  if (!CurrentAsker) return IDCANCEL;
-  int result = CurrentAsker(owner, question, buffer);
-  // Whatever the asker did, the answer ends inside the buffer.
-  if (question.maxLength > 0) buffer[question.maxLength - 1] = '\0';
-  return result;
-}
 
 int InsurerNumberClass(const char* numberText) {
   long a = NumberOf(numberText);
@@ -367,28 +375,13 @@ int AgeBurdenClass(const char header[][kHeaderWidth], int yearMonth, int lateEld
 }
 
 void AskBurdenRatio(TWindow* owner, ChartBuffers& chart, int position, StoreChart store) {
-  EndRecordTextAt(chart, position);
-  std::string caption = "負担割合抜け  " + std::string(Line(chart.header, 0)) + " " + std::string(Line(chart.header, 2));
-  OneLineQuestion question{caption.c_str(), "半角数字１桁で入れて下さい。", 50, 6255, 300, 300};
-  char answer = AskDigit(owner, question, '0', '3');
-  if (answer == 0) return;
-  char text[4] = {'(', answer, ')', '\0'};
-  if (!AppendToBenefitLine(chart, text)) return;
-  if (store == StoreChart::kYes) SendFile(owner, chart);
+  AskBenefitDigit(owner, chart, position, store, {"負担割合抜け  ", "半角数字１桁で入れて下さい。", '0', '3', 0, '('});
 }
 
 void AskLimitCategory(TWindow* owner, ChartBuffers& chart, int position, StoreChart store, const char* limitsText) {
-  EndRecordTextAt(chart, position);
-  std::string caption =
-      "負担限度区分抜け  " + std::string(Line(chart.header, 0)) + " " + std::string(Line(chart.header, 2));
   std::string prompt = std::string("限度額 ") + (limitsText ? limitsText : "") +
                        " を1から4の数字一桁で指定して下さい\n入力ない場合最高限度額とします";
-  OneLineQuestion question{caption.c_str(), prompt.c_str(), 50, 6255, 300, 300};
-  char answer = AskDigit(owner, question, '1', '4');
-  if (answer == 0) answer = '4';
-  char text[3] = {'_', answer, '\0'};
-  if (!AppendToBenefitLine(chart, text)) return;
-  if (store == StoreChart::kYes) SendFile(owner, chart);
+  AskBenefitDigit(owner, chart, position, store, {"負担限度区分抜け  ", prompt.c_str(), '1', '4', '4', '_'});
 }
 
 int ReceiptKindCode(char categoryDigit, long insurerNumber, const char* firstPayer, const char* secondPayer) {

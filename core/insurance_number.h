@@ -15,23 +15,6 @@ struct ReceiptRow;
 // set by the main frame at start-up.
 extern int CheckDigitsOff;
 
-// The one-line input through which shared services ask the user for one
-// more value. The program points it at its one-line input dialog; tests at a
-// fake. Returns IDOK or IDCANCEL; on IDOK buffer holds the answer (at most
-// maxLength - 1 bytes and a NUL; the buffer has maxLength bytes).
-struct OneLineQuestion {
-  const char* caption;
-  const char* prompt;
-  int maxLength;
-  int helpContext;
-  int x = -1, y = -1;  // screen position; -1: placed by the owner
-};
-using OneLineAsker = int (*)(TWindow* owner, const OneLineQuestion& question, char* buffer);
-// Installs the asker and returns the previous one. Without one every question
-// is answered with IDCANCEL.
-OneLineAsker SetOneLineAsker(OneLineAsker asker);
-int AskOneLine(TWindow* owner, const OneLineQuestion& question, char* buffer);
-
 // 1, 2, 0, -1, -2 or -3 by the insurer number's range.
 int InsurerNumberClass(const char* numberText);
 // 1, 2, 0, -1, -2 or -3 from the insurer and payer numbers of the header.

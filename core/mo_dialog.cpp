@@ -14,8 +14,6 @@ SyohDialog::SyohDialog(TWindow* parent, int resourceId) : MoDialog(parent, resou
 
 SyohDialog::~SyohDialog() { RemoveHook(); }
 
-void SyohDialog::SetupWindow() { MoDialog::SetupWindow(); }
-
 void SyohDialog::CmOk() { CloseWindow(IDOK); }
 void SyohDialog::CmCancel() { CloseWindow(IDCANCEL); }
 

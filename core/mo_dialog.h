@@ -44,9 +44,6 @@ public:
   // Removes the key hook when this dialog installed it.
   ~SyohDialog() override;
 
-  // Subclasses call it first from their own SetupWindow.
-  void SetupWindow() override;
-
   void CmOk();
   void CmCancel();
 
@@ -78,5 +75,4 @@ private:
 class MoToolDialog : public SyohDialog {
 public:
   MoToolDialog(TWindow* parent, int resourceId) : SyohDialog(parent, resourceId) {}
-  void SetupWindow() override { SyohDialog::SetupWindow(); }
 };

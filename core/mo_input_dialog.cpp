@@ -1,6 +1,6 @@
 #include "core/mo_input_dialog.h"
 
-#include "core/insurance_number.h"
+#include "core/one_line_question.h"
 #include "core/pick_list_dialogs.h"
 #include "core/text_convert.h"
 #include "platform/sjis.h"
@@ -38,8 +38,7 @@ std::string TextAfterSecondTab(const char* line) {
 void IpEdit::EvLButtonDown(unsigned, const TPoint&) {}
 
 DEFINE_RESPONSE_TABLE(MoInputDialog, MoToolDialog,
-  EV_COMMAND(IDOK, CmOk),
-  EV_COMMAND(IDCANCEL, CmCancel));
+  EV_COMMAND(IDOK, CmOk));
 
 MoInputDialog::MoInputDialog(TWindow* parent, int resourceId, const char* caption, const char* prompt, char* buffer,
                              int maxLength, int helpId, int x, int y)
@@ -48,7 +47,6 @@ MoInputDialog::MoInputDialog(TWindow* parent, int resourceId, const char* captio
       promptControl_(new TStatic(this, kInputPromptId)),
       x_(x),
       y_(y),
-      parent_(parent),
       caption_(caption ? caption : ""),
       prompt_(prompt ? prompt : ""),
       buffer_(buffer),
@@ -73,25 +71,22 @@ void MoInputDialog::SetupWindow() {
 
   if (x_ != 0 || y_ != 0) {
     MoveTo(x_, y_);
-  } else if (parent_ && parent_->IsCreated()) {
-    TRect p = parent_->GetWindowRect();
+  } else if (TWindow* opener = GetOpener(); opener && opener->IsCreated()) {
+    TRect p = opener->GetWindowRect();
     MoveTo(p.left + kBelowParentX, p.top + kBelowParentY);
   }
 }
 
 void MoInputDialog::CmOk() {
   // One byte fewer than the edit takes is read, as the program always has;
-  // the read never ends inside a double-byte character.
+  // GetText cuts it on a character boundary.
   char typed[kInputMaxLength];
   int count = maxLength_ > 1 ? maxLength_ - 1 : 1;
   edit_->GetText(typed, count);
-  typed[sjis::SafeCutLength(typed, size_t(count - 1))] = '\0';
   if (maxLength_ <= kHalfWidthMaxLength) ToHalfWidth(typed, buffer_, size_t(maxLength_), false);
   else sjis::CopyBounded(buffer_, size_t(maxLength_), typed);
   CloseWindow(IDOK);
 }
-
-void MoInputDialog::CmCancel() { CloseWindow(IDCANCEL); }
 
 int AskOneLine(TWindow* owner, const char* caption, const char* prompt, char* buffer, int maxLen, int helpId, int x,
                int y) {

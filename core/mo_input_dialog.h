@@ -39,7 +39,6 @@ public:
   // second TAB, and PickedLine is emptied.
   void SetupWindow() override;
   void CmOk();
-  void CmCancel();
 
   IpEdit* Edit() const { return edit_; }
 
@@ -47,7 +46,6 @@ private:
   IpEdit* edit_;
   TStatic* promptControl_;
   int x_, y_;
-  TWindow* parent_;
   const char* caption_;
   const char* prompt_;
   char* buffer_;
@@ -61,5 +59,5 @@ int AskOneLine(TWindow* owner, const char* caption, const char* prompt, char* bu
                int x = 0, int y = 0);
 
 // The asker that shared services reach through SetOneLineAsker
-// (core/insurance_number.h); the program installs it at start-up.
+// (core/one_line_question.h); the program installs it at start-up.
 int AskOneLineWithDialog(TWindow* owner, const OneLineQuestion& question, char* buffer);

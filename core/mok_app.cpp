@@ -1,9 +1,9 @@
 #include "core/mok_app.h"
 
-#include "core/insurance_number.h"
 #include "core/mo_input_dialog.h"
 #include "core/mok_client.h"
 #include "core/mok_window.h"
+#include "core/one_line_question.h"
 #include "platform/modal.h"
 
 const char* const kApplicationName = "Ri vad IRODEZI";

@@ -29,7 +29,6 @@ DEFINE_RESPONSE_TABLE(FnDisplayDialog, SyohDialog,
 FnDisplayDialog::FnDisplayDialog(TWindow* parent, int resourceId, const char* records, const int* tabStops,
                                  int* outIndex, int width, int helpContext, int cascadeStep)
     : SyohDialog(parent, resourceId),
-      parent_(parent),
       records_(records),
       tabStops_(tabStops),
       outIndex_(outIndex),
@@ -41,8 +40,8 @@ FnDisplayDialog::FnDisplayDialog(TWindow* parent, int resourceId, const char* re
 
 void FnDisplayDialog::SetupWindow() {
   SyohDialog::SetupWindow();
-  if (parent_ && parent_->IsCreated()) {
-    TRect p = parent_->GetWindowRect();
+  if (TWindow* opener = GetOpener(); opener && opener->IsCreated()) {
+    TRect p = opener->GetWindowRect();
     MoveTo(p.left + p.Width() / 2 + kCascadePixels * step_, p.top + kCascadePixels * step_);
   }
   list_->SetItemHeight(kPickItemHeight);

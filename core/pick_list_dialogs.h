@@ -45,7 +45,6 @@ public:
   TListBox* List() const { return list_; }
 
 private:
-  TWindow* parent_;
   const char* records_;
   const int* tabStops_;
   int* outIndex_;

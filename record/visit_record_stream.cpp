@@ -112,7 +112,10 @@ StreamResult ReadVisit(const char* text, size_t& pos, size_t end, StreamVisit& v
     while (pos < end && text[pos] == '#') {
       StreamItem item;
       StreamResult r = ReadStreamItem(text, pos, end, item);
-      if (!r.ok()) return r;
+      if (!r.ok()) {
+        visit.parts.push_back(std::move(part));
+        return r;
+      }
       pos = item.offset + item.length;
       part.items.push_back(std::move(item));
     }
@@ -124,8 +127,8 @@ StreamResult ReadVisit(const char* text, size_t& pos, size_t end, StreamVisit& v
     }
     part.closingOffset = pos++;
     StreamResult r = ReadFlags(text, pos, end, part.flags, StreamError::BadFlags);
-    if (!r.ok()) return r;
     visit.parts.push_back(std::move(part));
+    if (!r.ok()) return r;
     // A public part closed apart: 0x04 and "#G" continue the same visit.
     if (pos + 2 < end && text[pos] == kEndMarker && text[pos + 1] == '#' && text[pos + 2] == 'G') {
       ++pos;
@@ -202,6 +205,7 @@ const char* StreamErrorText(StreamError error) {
     case StreamError::NoEndMarker: return "記録の終端記号 (04) がありません。";
     case StreamError::UnexpectedByte: return "記録に不正な文字があります。";
     case StreamError::TooLong: return "記録が長すぎて入りません。";
+    case StreamError::Unwritable: return "記録に書けない項目があります。";
   }
   return "";
 }
@@ -295,6 +299,20 @@ StreamResult ReadVisitRecord(const char* text, size_t size, VisitRecord& out) {
     if (text[pos + 1] != '?') return {StreamError::StrayEndMarker, pos};
     ++pos;  // a further month block
   }
+}
+
+StreamResult ReadVisitEndingAt(const char* text, size_t end, StreamVisit& visit) {
+  visit = StreamVisit();
+  size_t opener = end;
+  while (opener > 0 && text[opener - 1] != '!') --opener;
+  if (opener == 0) return {StreamError::BadOpener, 0};
+  size_t pos = opener - 1;
+  StreamResult r = ReadVisit(text, pos, end, visit);
+  if (r.error == StreamError::NoClosingBlock && r.offset == end) {
+    visit.length = end - visit.offset;
+    return {};
+  }
+  return r;
 }
 
 bool AppendStreamItem(const StreamItem& item, std::string& out) {
@@ -391,7 +409,7 @@ bool WriteVisitRecord(const VisitRecord& record, std::string& out) {
 
 StreamResult WriteVisitRecord(const VisitRecord& record, char* buffer, size_t capacity, size_t* length) {
   std::string bytes;
-  if (!WriteVisitRecord(record, bytes)) return {StreamError::UnexpectedByte, 0};
+  if (!WriteVisitRecord(record, bytes)) return {StreamError::Unwritable, 0};
   if (bytes.size() + 1 > capacity) return {StreamError::TooLong, capacity};
   bytes.copy(buffer, bytes.size());
   buffer[bytes.size()] = kEofByte;

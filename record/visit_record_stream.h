@@ -1,7 +1,10 @@
 // The record text of one chart month: the one reader and the one writer of
-// its grammar. Everything that looks inside a month's record text (display,
-// pricing, corrections, receipts, claims) goes through these functions, so
-// the stored format is decided in one place.
+// its grammar. Whatever takes items, numbers or visits out of the text, or
+// puts them in, goes through these functions, so the stored format is decided
+// in one place. Two services look at the bytes themselves without reading
+// the grammar: the marker check before a chart is stored, which must point at
+// the byte where a damaged text goes wrong, and the chart view, which only
+// breaks the text into lines at each visit's "!".
 //
 // Form of the text (bytes):
 //   month block   "?" 8 flag digits [YY " " M]   visits...
@@ -122,6 +125,7 @@ enum class StreamError {
   NoEndMarker,       // visits stored but no 0x04 before the 0x1A
   UnexpectedByte,    // anything else out of place
   TooLong,           // the writer: the text and its 0x1A do not fit
+  Unwritable,        // the writer: a model that would not read back the same
 };
 
 struct StreamResult {
@@ -141,8 +145,15 @@ StreamResult ReadVisitRecord(const char* text, size_t size, VisitRecord& out);
 
 // Reads one item whose "#" stands at text[pos]; end is the first byte not to
 // be read. The item ends before the next "#", "?", "!", 0x04, 0x1A or end.
-// For readers of an open visit (no closing block yet) and the sums.
 StreamResult ReadStreamItem(const char* text, size_t pos, size_t end, StreamItem& item);
+
+// Reads the visit whose text ends before text[end]: the last "!" before end
+// opens it. A visit still being written has no closing block yet; its last
+// part then holds the items up to end. A closed public part goes on where
+// 0x04 "#G" follows its closing block; whatever follows the visit's last
+// closing block is not read. On failure visit holds what was read before the
+// error point (BadOpener at 0 when no "!" stands before end).
+StreamResult ReadVisitEndingAt(const char* text, size_t end, StreamVisit& visit);
 
 // Appends the bytes of one item / a whole record (without the 0x1A) to out.
 // False when the model cannot be written so that it reads back the same
@@ -152,7 +163,7 @@ bool AppendStreamItem(const StreamItem& item, std::string& out);
 bool WriteVisitRecord(const VisitRecord& record, std::string& out);
 
 // Writes the record and its 0x1A into buffer (capacity bytes). On failure
-// (TooLong or a model that cannot be written) the buffer is left untouched.
+// (TooLong, or Unwritable at offset 0) the buffer is left untouched.
 // length receives the count of bytes before the 0x1A.
 StreamResult WriteVisitRecord(const VisitRecord& record, char* buffer, size_t capacity, size_t* length);
 

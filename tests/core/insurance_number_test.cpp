@@ -1,6 +1,7 @@
 #include "core/insurance_number.h"
 
 #include "core/chart_hed.h"
+#include "core/one_line_question.h"
 #include "core/receipts_side.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"

@@ -1,6 +1,6 @@
 #include "core/mo_dialog.h"
 #include "core/mo_input_dialog.h"
-#include "core/insurance_number.h"
+#include "core/one_line_question.h"
 #include "core/pick_list_dialogs.h"
 #include "platform/controls.h"
 #include "platform/key_filter.h"

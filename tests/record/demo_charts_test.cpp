@@ -10,12 +10,12 @@
 #include "core/chart_hed.h"
 #include "core/input_file.h"
 #include "core/insurance_number.h"
-#include "core/record_lines.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/modal_driver.h"
 #include "platform/sjis.h"
+#include "record/record_lines.h"
 #include "tests/common/chart_text.h"
 
 #include <gtest/gtest.h>

@@ -221,6 +221,14 @@ TEST(VisitRecordStream, WriterRefusesWhatWouldNotReadBack) {
     std::string out = "kept";
     EXPECT_FALSE(WriteVisitRecord(spoilt, out));
     EXPECT_EQ(out, "kept");
+
+    char buffer[256];
+    std::memset(buffer, 'z', sizeof buffer);
+    size_t length = 0;
+    StreamResult r = WriteVisitRecord(spoilt, buffer, sizeof buffer, &length);
+    EXPECT_EQ(r.error, StreamError::Unwritable);
+    EXPECT_EQ(DescribeStreamResult(r), "記録の 0 バイト目: 記録に書けない項目があります。");
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, 'z'));
   }
 }
 

@@ -47,19 +47,25 @@ int CheckLineCapacity(int index);
 int AppendWordToLines(char lines[][kRecordLineWidth], const char* word, int& column, int& line, char kind);
 
 // Writes the remark group of a visit ("g"): asks the text when remark is
-// empty (remark has remarkSize bytes), writes it full width in pieces of 24
-// characters from the first free line, closes the group with " *" and adds
+// empty (remark has remarkSize bytes), writes it full width, 24 characters a
+// line, from the first free line, closes the group with " *" and adds
 // its pointer entry. Returns the group's ordinal, or -1 when the user
 // cancelled or the group does not fit (message shown); then nothing changed.
 int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int position, char* remark, size_t remarkSize);
 
 // The check of the "#" item markers before a chart is stored. 0, or -1 after
-// a message. size bounds the walk (the record text's buffer).
+// a message. size bounds the walk (the record text's buffer). It looks at the
+// bytes rather than reading the grammar: the text may be damaged, the message
+// shows it up to the faulty letter, and the check ends, passing, at the first
+// letter that may follow without a "#" (a repeated kind letter, a code letter
+// of "f" or "r", "b" after "i").
 int CheckRecordMarkers(const char* text, size_t size, const char header[][kHeaderWidth]);
 
 enum class SumMode { kWholeVisit = 0, kAfterPublicPart = 1 };
-// Fills the totals of the visit whose text ends at position (the start is
-// the visit's "!"; with kAfterPublicPart just after its "#G").
+// Fills the totals of the visit whose text ends at position, open or closed
+// (from the visit's "!"; with kAfterPublicPart from just after its "#G"). The
+// items are those visit_stream::ReadVisitEndingAt reads: a damaged visit is
+// summed up to the damage.
 void SumRecordPoints(VisitTotals& totals, const char header[][kHeaderWidth], const char* text, int position,
                      SumMode mode = SumMode::kWholeVisit);
 

@@ -1,6 +1,7 @@
-#include "core/record_lines.h"
+#include "record/record_lines.h"
 
 #include "core/insurance_number.h"
+#include "core/one_line_question.h"
 #include "platform/modal_driver.h"
 #include "tests/common/chart_text.h"
 
@@ -376,5 +377,32 @@ TEST(VisitSums, ShareIsRoundedToTenYen) {
     SumRecordPoints(t, header, text, static_cast<int>(sizeof text) - 3);
     EXPECT_EQ(t[kTotalPoints], 1234);
     EXPECT_EQ(t[kCopaymentRounded], c.share) << c.benefit;
+  }
+}
+
+// The visit being written has no closing block yet; the sums read it up to
+// the position all the same, and a damaged item ends them.
+TEST(VisitSums, OpenVisitIsSummedUpToThePosition) {
+  struct Case {
+    const char* why;
+    std::string text;
+    SumMode mode;
+    int total;
+  } cases[] = {
+      {"items written so far", "?0000000024 6!3 9 0 #r:75#t1:100", SumMode::kWholeVisit, 175},
+      {"public part closed, the rest open", "?0000000024 6!3 9 0 #K#r:75?00000000\x04#G#t2:60",
+       SumMode::kWholeVisit, 135},
+      {"only the items after #G", "?0000000024 6!3 9 0 #K#r:75?00000000\x04#G#t2:60", SumMode::kAfterPublicPart,
+       60},
+      {"damaged item", "?0000000024 6!3 9 0 #r:75#t1:1x0#t2:60", SumMode::kWholeVisit, 75},
+      {"no visit begun", "?0000000024 6", SumMode::kWholeVisit, 0},
+  };
+  char header[kHeaderLines][kHeaderWidth] = {};
+  std::strcpy(header[14], "7");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    VisitTotals t;
+    SumRecordPoints(t, header, c.text.data(), static_cast<int>(c.text.size()), c.mode);
+    EXPECT_EQ(t[kTotalPoints], c.total);
   }
 }

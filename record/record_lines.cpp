@@ -1,19 +1,25 @@
-#include "core/record_lines.h"
+#include "record/record_lines.h"
 
 #include "core/insurance_number.h"
+#include "core/one_line_question.h"
 #include "core/text_convert.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
+#include "record/visit_record_stream.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-constexpr char kEndMarker = 0x04;
+// The examination item of the pathology judgment fee, and the judgment-fee
+// bit of a special examination: both are summed as special examinations.
+constexpr int kPathologyJudgmentOrdinal = 48;
+constexpr long kSpecialExaminationBit = 128;
 
 const char kCapacityMessage[] =
     "rcp のメモリー容量をオーバーしました。ファイルを整理して月始めからやり直してください。";
@@ -129,7 +135,7 @@ int AppendWordToLines(char lines[][kRecordLineWidth], const char* word, int& col
 
 int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int /*position*/, char* remark, size_t remarkSize) {
   constexpr int kRemarkInputLimit = 256;  // 255 bytes and the NUL
-  constexpr size_t kPiece = 48;           // 24 full-width characters
+  constexpr size_t kLineBytes = 48;       // 24 full-width characters
   if (!remark || remarkSize == 0) return -1;
 
   int groups = CountPointers('g', chart.pointers);
@@ -148,18 +154,17 @@ int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int /*position*/, char* r
   // Twice the longest input and the NUL: every byte may double.
   char wide[2 * kRemarkInputLimit + 1];
   sjis::CopyBounded(wide, kRemarkInputLimit, std::string_view(remark, strnlen(remark, remarkSize)));
-  if (ToFullWidth(wide, sizeof wide) != 0) {
-    // A character without a full-width form: the text goes in as typed.
-  }
+  // A character without a full-width form goes in as typed.
+  (void)ToFullWidth(wide, sizeof wide);
   std::string_view text(wide, strnlen(wide, sizeof wide));
 
   // Count the lines first, so that a group that does not fit is not begun.
-  int pieces = 0;
+  int lineCount = 0;
   for (size_t at = 0; at < text.size();) {
-    size_t cut = sjis::SafeCutLength(text.substr(at), kPiece);
+    size_t cut = sjis::SafeCutLength(text.substr(at), kLineBytes);
     if (cut == 0) cut = 1;
     at += cut;
-    ++pieces;
+    ++lineCount;
   }
   int freePointer = -1;
   for (int i = 0; i < kPointerCount; ++i)
@@ -167,7 +172,7 @@ int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int /*position*/, char* r
       freePointer = i;
       break;
     }
-  if (first + pieces >= kRecordLineCount || freePointer < 0) {
+  if (first + lineCount >= kRecordLineCount || freePointer < 0) {
     ShowCapacityMessage();
     return -1;
   }
@@ -177,7 +182,7 @@ int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int /*position*/, char* r
   sjis::CopyBounded(chart.pointers[freePointer], kPointerWidth, entry);
   int line = first;
   for (size_t at = 0; at < text.size(); ++line) {
-    size_t cut = sjis::SafeCutLength(text.substr(at), kPiece);
+    size_t cut = sjis::SafeCutLength(text.substr(at), kLineBytes);
     if (cut == 0) cut = 1;
     std::memcpy(chart.recordLines[line], text.data() + at, cut);
     chart.recordLines[line][cut] = '\0';
@@ -233,27 +238,32 @@ void SumRecordPoints(VisitTotals& totals, const char header[][kHeaderWidth], con
   totals = VisitTotals();
   if (position > kRecordTextSize) position = kRecordTextSize;
   if (position <= 0) return;
-  const int end = position;
 
-  int visitStart = 0;
-  for (int i = end - 1; i >= 0; --i)
-    if (text[i] == '!') {
-      visitStart = i;
-      break;
-    }
-  int start = visitStart;
-  if (mode == SumMode::kAfterPublicPart) {
-    for (int i = end - 1; i > visitStart; --i)
-      if (text[i] == 'G') {
-        start = i + 1;
+  // A damaged visit is summed up to the damage.
+  visit_stream::StreamVisit visit;
+  (void)visit_stream::ReadVisitEndingAt(text, static_cast<size_t>(position), visit);
+  struct PlacedItem {
+    const visit_stream::StreamItem* item;
+    size_t part;
+  };
+  std::vector<PlacedItem> items;
+  for (size_t p = 0; p < visit.parts.size(); ++p)
+    for (const visit_stream::StreamItem& item : visit.parts[p].items) items.push_back({&item, p});
+
+  size_t first = 0;
+  if (mode == SumMode::kAfterPublicPart)
+    for (size_t k = items.size(); k-- > 0;)
+      if (items[k].item->kind == 'G') {
+        first = k + 1;
         break;
       }
-  }
 
   // Drug items before a slip fee item were prescribed outside: not priced.
-  int slipMarks = 0;
-  for (int i = start; i < end && text[i] != '?'; ++i)
-    if (text[i] == 'B') ++slipMarks;
+  // Only a slip fee in the part where the sum starts counts.
+  const size_t firstPart = first > 0 ? items[first - 1].part : 0;
+  bool slipAhead = false;
+  for (size_t k = first; k < items.size() && items[k].part == firstPart; ++k)
+    if (items[k].item->kind == 'B') slipAhead = true;
 
   const bool stopTotalAtE = InsuranceCategory(header) == -1;
   bool totalStopped = false;
@@ -261,69 +271,30 @@ void SumRecordPoints(VisitTotals& totals, const char header[][kHeaderWidth], con
   long long total = 0;
   long long kinds[kVisitTotalCount] = {};
 
-  int i = start;
-  while (i < end) {
-    char c = text[i];
-    if (c == kEndMarker || c == kEofByte) break;
-    if (c == '?') {
-      // The closing block of a public part: the visit goes on after "#G".
-      int g = i + 1;
-      while (g + 1 < end && !(text[g] == '#' && text[g + 1] == 'G') && text[g] != '!' && text[g] != kEofByte) ++g;
-      if (g + 1 >= end || text[g] != '#') break;
-      i = g;
-      continue;
-    }
-    if (c != '#') {
-      ++i;
-      continue;
-    }
-    if (i + 1 >= end) break;
-    char kind = text[i + 1];
-    int itemEnd = i + 2;
-    while (itemEnd < end && text[itemEnd] != '#' && text[itemEnd] != '?' && text[itemEnd] != kEndMarker &&
-           text[itemEnd] != kEofByte)
-      ++itemEnd;
-
-    bool skipped = slipMarks != 0 && IsDrugKind(kind);
-    if (kind == 'B') slipMarks = 0;
-    if (stopTotalAtE && kind == 'e') totalStopped = true;
+  for (size_t k = first; k < items.size(); ++k) {
+    const visit_stream::StreamItem& item = *items[k].item;
+    bool skipped = slipAhead && IsDrugKind(item.kind);
+    if (item.kind == 'B') slipAhead = false;
+    if (stopTotalAtE && item.kind == 'e') totalStopped = true;
 
     bool special = false;
-    if (kind == 'i') {
-      if (i + 3 < end && text[i + 2] == '4' && text[i + 3] == '8') {
+    if (item.kind == 'i') {
+      if (item.Ordinal() == kPathologyJudgmentOrdinal && !item.Reduced()) {
         special = true;
       } else {
-        for (int u = i + 2; u < itemEnd; ++u)
-          if (text[u] == '_') {
-            int at = u + 1;
-            char digits[16] = {};
-            int n = 0;
-            while (at < itemEnd && n < 15 && ((text[at] >= '0' && text[at] <= '9') || text[at] == '-')) digits[n++] = text[at++];
-            lastBits = std::atol(digits);
-            break;
-          }
-        special = (lastBits & 128) != 0;
+        // An item without judgment bits is judged by the last ones read.
+        long bits = item.JudgmentBits();
+        if (bits >= 0) lastBits = bits;
+        special = (lastBits & kSpecialExaminationBit) != 0;
       }
     }
 
     if (!skipped) {
-      int field = KindTotalField(kind, special);
-      for (int p = i + 2; p < itemEnd; ++p) {
-        if (text[p] != ':' && text[p] != ';') continue;
-        char digits[16] = {};
-        int n = 0;
-        int at = p + 1;
-        while (at < itemEnd && ((text[at] >= '0' && text[at] <= '9') || text[at] == '-')) {
-          if (n < 15) digits[n++] = text[at];
-          ++at;
-        }
-        long value = std::atol(digits);
-        if (!totalStopped) total += value;
-        if (field >= 0) kinds[field] += value;
-        p = at - 1;
-      }
+      long points = item.Points();
+      if (!totalStopped) total += points;
+      int field = KindTotalField(item.kind, special);
+      if (field >= 0) kinds[field] += points;
     }
-    i = itemEnd;
   }
 
   totals[kTotalPoints] = ClampToInt(total);
