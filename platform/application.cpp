@@ -81,7 +81,3 @@ void EndProgramNow(int exitCode) {
 void PostIdleTask(std::function<void()> task) {
   QTimer::singleShot(0, QApplication::instance(), std::move(task));
 }
-
-void MessageBeep(unsigned) {
-  if (QApplication::instance()) QApplication::beep();
-}

@@ -57,7 +57,3 @@ void PostIdleTask(std::function<void()> task);
 // A tool that drives the program (mok-script) learns of such an end here; the
 // hook runs just before the process ends and may end it itself.
 void SetEndProgramHook(void (*hook)(int exitCode));
-
-// The "question" and default beeps.
-enum : unsigned { MB_BEEP_DEFAULT = 0, MB_BEEP_QUESTION = 0x20 };
-void MessageBeep(unsigned type = MB_BEEP_DEFAULT);

@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -39,9 +40,7 @@ QImage Icon() {
   return img;
 }
 
-}  // namespace
-
-QImage BitmapResourceImage(int resourceId) {
+QImage Draw(int resourceId) {
   switch (resourceId) {
     case 226: return ButtonFace(QColor(236, 240, 246), QColor(206, 214, 226), QColor(170, 182, 200));
     case 230: return ButtonFace(QColor(236, 246, 236), QColor(204, 224, 204), QColor(160, 190, 160));
@@ -51,4 +50,15 @@ QImage BitmapResourceImage(int resourceId) {
       std::fprintf(stderr, "bitmap resource %d does not exist\n", resourceId);
       return QImage();
   }
+}
+
+}  // namespace
+
+// Each picture is drawn (or found missing) once; the copies handed out share
+// it. Pictures are made and drawn on the user-interface thread only.
+QImage BitmapResourceImage(int resourceId) {
+  static std::map<int, QImage> drawn;
+  auto it = drawn.find(resourceId);
+  if (it == drawn.end()) it = drawn.emplace(resourceId, Draw(resourceId)).first;
+  return it->second;
 }

@@ -27,8 +27,6 @@ public:
 
   // The font of the gadgets, in points (10 for the program's bars).
   void SetGadgetFont(const char* face, int pointSize);
-  const char* GetGadgetFontFace() const { return fontFace_.c_str(); }
-  int GetGadgetFontSize() const { return fontPoints_; }
 
   void SetHintMode(THintMode mode) { hintMode_ = mode; }
   THintMode GetHintMode() const { return hintMode_; }

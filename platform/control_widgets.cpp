@@ -8,14 +8,19 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+
+const char* const kMultiLineLimitProperty = "mokLimit";
 
 void NotifyParent(TWindow* parent, int id, unsigned code) {
   if (!parent || parent->IsClosed()) return;
@@ -38,6 +43,77 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
   return u;
 }
 
+// ---- multi-line edit
+
+namespace {
+
+bool IsLineEnd(QChar c) { return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+
+// Bytes of text as the edit's text is read back: a line end is CR LF.
+size_t SjisBytes(QString text) {
+  size_t lineEnds = 0;
+  for (QChar& c : text)
+    if (IsLineEnd(c)) {
+      c = QLatin1Char('\n');
+      ++lineEnds;
+    }
+  return SJ(text).size() + lineEnds;
+}
+
+// As much of the start of text as fits in room bytes.
+QString Fitting(const QString& text, size_t room) {
+  int n = 0;
+  for (size_t bytes = 0; n < text.size(); ++n) {
+    QChar c = text[n];
+    bytes += IsLineEnd(c) ? 2 : c.unicode() < 0x80 ? 1 : SJ(QString(c)).size();
+    if (bytes > room) break;
+  }
+  return text.left(n);
+}
+
+}  // namespace
+
+size_t LimitedTextEdit::Room() const {
+  unsigned limit = property(kMultiLineLimitProperty).toUInt();
+  if (!limit) return size_t(-1);
+  size_t kept = SjisBytes(toPlainText()) - SjisBytes(textCursor().selectedText());
+  return kept < limit ? limit - kept : 0;
+}
+
+void LimitedTextEdit::keyPressEvent(QKeyEvent* e) {
+  size_t adds = 0;
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) adds = 2;
+  else if (!e->text().isEmpty() && e->text()[0].isPrint()) adds = SjisBytes(e->text());
+  if (adds > 0 && !isReadOnly() && adds > Room()) {
+    e->accept();  // refused, as a line edit refuses it
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(e);
+}
+
+void LimitedTextEdit::inputMethodEvent(QInputMethodEvent* e) {
+  QString fits = Fitting(e->commitString(), Room());
+  if (fits.size() == e->commitString().size()) {
+    QPlainTextEdit::inputMethodEvent(e);
+    return;
+  }
+  QInputMethodEvent cut(e->preeditString(), e->attributes());
+  cut.setCommitString(fits, e->replacementStart(), e->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&cut);
+}
+
+void LimitedTextEdit::insertFromMimeData(const QMimeData* source) {
+  if (!source || !source->hasText()) {
+    QPlainTextEdit::insertFromMimeData(source);
+    return;
+  }
+  QString text = source->text();
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  QMimeData cut;
+  cut.setText(Fitting(text, Room()));
+  QPlainTextEdit::insertFromMimeData(&cut);
+}
+
 // ---- list
 
 void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -54,23 +130,22 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   int x = opt.rect.left() + 2;
   int y = opt.rect.top() + (opt.rect.height() + fm.ascent() - fm.descent()) / 2;
   const QStringList parts = text.split(QLatin1Char('\t'));
-  size_t stop = 0;
-  int start = opt.rect.left() + 2;
+  const int start = x;
   for (int i = 0; i < parts.size(); ++i) {
-    if (i > 0) {
-      int next;
-      // The next stop to the right of where the text got to.
-      do {
-        next = stop < tabStopsPx.size() ? start + tabStopsPx[stop]
-                                        : start + defaultTabPx * (int((x - start) / defaultTabPx) + 1);
-        ++stop;
-      } while (next <= x && stop < tabStopsPx.size());
-      x = std::max(next, x);
-    }
+    if (i > 0) x = NextTabStop(start, x);
     painter->drawText(x, y, parts[i]);
     x += fm.horizontalAdvance(parts[i]);
   }
   painter->restore();
+}
+
+int ListDelegate::NextTabStop(int start, int x) const {
+  for (int stop : tabStopsPx)
+    if (start + stop > x) return start + stop;
+  // Past the last set stop (or none set): the next of the even stops, so a
+  // column never runs into the text before it.
+  if (defaultTabPx <= 0) return x;
+  return start + defaultTabPx * ((x - start) / defaultTabPx + 1);
 }
 
 QSize ListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -125,15 +200,6 @@ void ListWidget::ApplyTop(int index) {
   verticalScrollBar()->setValue(index);
 }
 
-int ListWidget::TopIndex() {
-  if (pendingTop >= 0) {
-    // Not shown yet: where it will stand, as far as the count allows.
-    return std::min(pendingTop, std::max(0, count() - 1));
-  }
-  if (!isVisible()) return 0;
-  return verticalScrollBar()->value();
-}
-
 // ---- combo
 
 ComboWidget::ComboWidget(TWindow* notify, int id, QWidget* parent) : QComboBox(parent), notify_(notify), id_(id) {
@@ -169,12 +235,11 @@ QWidget* MakeControlWidget(TWindow* notify, int id, ControlKind kind, unsigned s
       break;
     case ControlKind::Edit:
       if (style & ES_MULTILINE) {
-        auto* e = new QPlainTextEdit(text, parent);
+        auto* e = new LimitedTextEdit(text, parent);
         e->setReadOnly(style & ES_READONLY);
         e->setTabChangesFocus(true);
-        QObject::connect(e, &QPlainTextEdit::textChanged, e, [e, notify, id] {
+        QObject::connect(e, &QPlainTextEdit::textChanged, e, [notify, id] {
           // Only typing notifies: the program's own changes block signals.
-          (void)e;
           NotifyParent(notify, id, EN_CHANGE);
         });
         w = e;

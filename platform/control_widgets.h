@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QStyledItemDelegate>
 #include <QValidator>
 
@@ -18,8 +19,8 @@ class TWindow;
 // Sends a control's notification to the window it sits in.
 void NotifyParent(TWindow* parent, int id, unsigned code);
 
-// Refuses typing that would make the text longer than a number of
-// Shift-JIS bytes.
+// Refuses typing that would make the text of a line edit or a combo longer
+// than a number of Shift-JIS bytes.
 class SjisLimitValidator : public QValidator {
 public:
   explicit SjisLimitValidator(QObject* parent, unsigned limit) : QValidator(parent), limit(limit) {}
@@ -29,12 +30,37 @@ public:
   unsigned limit;
 };
 
+// The byte limit of a multi-line edit (a property of its widget; 0: none),
+// counted as its text is read back, a line end as CR LF.
+extern const char* const kMultiLineLimitProperty;
+
+// A multi-line edit that holds a person's typing to its byte limit: a key
+// that would pass it is refused, as a line edit's validator refuses it, and
+// a paste or an input method's text is cut to fit, never inside a character.
+class LimitedTextEdit : public QPlainTextEdit {
+public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+private:
+  // The bytes that can still be put in, the selection being replaced.
+  size_t Room() const;
+};
+
 // Draws list items with tab stops, at a set item height and extent.
 class ListDelegate : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // Where the text goes on after a tab when it has got to x: the first stop
+  // right of x, the set stops first and then one every defaultTabPx, all
+  // counted from start.
+  int NextTabStop(int start, int x) const;
   std::vector<int> tabStopsPx;  // empty: every 32 dialog units
   int defaultTabPx = 48;
   int itemHeight = 0;
@@ -48,7 +74,6 @@ public:
   // The top index asked for before the list was shown; applied on show.
   int pendingTop = -1;
   void ApplyTop(int index);
-  int TopIndex();
   // True while a mouse press has already reported its selection change.
   bool changedThisPress = false;
 
@@ -77,7 +102,6 @@ struct DialogBaseUnits {
   int x = 6, y = 12;
 };
 DialogBaseUnits BaseUnitsOf(const QFont& font);
-TWindow* OwningDialogOf(TWindow* control);
 
 // The one conversion from dialog units to pixels.
 TRect DialogUnitsToPixels(const TRect& dialogUnits, DialogBaseUnits units);

@@ -1,7 +1,6 @@
 #include "platform/controls.h"
 
 #include "platform/control_widgets.h"
-#include "platform/dialog.h"
 #include "platform/window_events.h"
 
 #include <QAbstractButton>
@@ -107,6 +106,21 @@ void Set(QWidget* w, const std::string& sjisText) {
     else c->setCurrentIndex(c->findText(t));
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
   else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
+}
+
+std::string Typable(QWidget* w, const std::string& sjisText) {
+  unsigned limit = 0;
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (auto* v = dynamic_cast<const SjisLimitValidator*>(e->validator())) limit = v->limit;
+  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    if (auto* v = dynamic_cast<const SjisLimitValidator*>(c->validator())) limit = v->limit;
+  } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+    limit = e->property(kMultiLineLimitProperty).toUInt();
+  }
+  if (!limit || sjisText.size() <= limit) return sjisText;
+  size_t cut = sjis::SafeCutLength(sjisText, limit);
+  if (cut > 0 && cut < sjisText.size() && sjisText[cut - 1] == '\r' && sjisText[cut] == '\n') --cut;
+  return sjisText.substr(0, cut);
 }
 
 }  // namespace control_text
@@ -223,36 +237,20 @@ TEdit::TEdit(TWindow* parent, int resourceId, unsigned textLimit)
     : TControl(parent, resourceId), limit_(textLimit ? textLimit - 1 : 0) {}
 
 TEdit::TEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int h, unsigned textLimit, bool multiline)
-    : TControl(parent, id, text, x, y, w, h), limit_(textLimit ? textLimit - 1 : 0), multiline_(multiline) {
+    : TControl(parent, id, text, x, y, w, h), limit_(textLimit ? textLimit - 1 : 0) {
   if (multiline) Attr.Style |= ES_MULTILINE;
 }
 
 ControlKind TEdit::Kind() const { return ControlKind::Edit; }
 
-void TEdit::WidgetReady() {
-  multiline_ = qobject_cast<QPlainTextEdit*>(GetWidget()) != nullptr;
-  SetTextLimit(limit_);
-}
-
-bool TEdit::IsMultiLine() const { return multiline_; }
+void TEdit::WidgetReady() { SetTextLimit(limit_); }
 
 void TEdit::SetTextLimit(unsigned bytes) {
   limit_ = bytes;
   if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) {
     if (auto* v = dynamic_cast<SjisLimitValidator*>(const_cast<QValidator*>(e->validator()))) v->limit = bytes;
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(GetWidget())) {
-    // A multi-line edit has no validator: typing past the limit is undone.
-    e->setProperty("mokLimit", bytes);
-    if (!e->property("mokLimitWatched").toBool()) {
-      e->setProperty("mokLimitWatched", true);
-      QObject::connect(e, &QPlainTextEdit::textChanged, e, [e] {
-        unsigned limit = e->property("mokLimit").toUInt();
-        if (limit && SJ(e->toPlainText()).size() > limit) {
-          QSignalBlocker block(e);
-          e->undo();
-        }
-      });
-    }
+    e->setProperty(kMultiLineLimitProperty, bytes);
   }
 }
 
@@ -345,7 +343,6 @@ int TEdit::GetLineFromPos(int pos) const {
   auto* pe = qobject_cast<QPlainTextEdit*>(GetWidget());
   if (!pe) return 0;
   if (pos < 0) return pe->textCursor().blockNumber();
-  QString all = pe->toPlainText();
   std::string text = control_text::Get(GetWidget());
   int lines = 0;
   for (int i = 0; i < pos && i < int(text.size()); ++i) lines += text[size_t(i)] == '\n';
@@ -390,15 +387,6 @@ int TListBox::AddString(const char* sjisText) {
   QSignalBlocker block(l);
   l->addItem(MakeItem(sjisText));
   return l->count() - 1;
-}
-
-int TListBox::InsertString(const char* sjisText, int index) {
-  ListWidget* l = AsList(GetWidget());
-  if (!l) return -1;
-  if (index < 0 || index > l->count()) index = l->count();
-  QSignalBlocker block(l);
-  l->insertItem(index, MakeItem(sjisText));
-  return index;
 }
 
 int TListBox::DeleteString(int index) {
@@ -452,25 +440,6 @@ int TListBox::SetSelIndex(int index) {
   }
   l->setCurrentRow(index);
   return index;
-}
-
-int TListBox::GetSelString(char* buffer, int size) const {
-  int sel = GetSelIndex();
-  if (sel < 0) {
-    if (buffer && size > 0) buffer[0] = 0;
-    return -1;
-  }
-  return GetString(buffer, sel, size);
-}
-
-int TListBox::GetCaretIndex() const {
-  ListWidget* l = AsList(GetWidget());
-  return l ? l->currentRow() : -1;
-}
-
-int TListBox::GetTopIndex() const {
-  ListWidget* l = AsList(GetWidget());
-  return l ? l->TopIndex() : 0;
 }
 
 int TListBox::SetTopIndex(int index) {
@@ -593,11 +562,3 @@ int TComboBox::SetSelIndex(int index) {
 int TComboBox::GetText(char* buffer, int count) const { return CopyOut(control_text::Get(GetWidget()), buffer, count); }
 int TComboBox::GetTextLen() const { return int(control_text::Get(GetWidget()).size()); }
 void TComboBox::SetText(const char* sjisText) { control_text::Set(GetWidget(), sjisText ? sjisText : ""); }
-
-void TComboBox::SetEditSel(int startByte, int endByte) {
-  QComboBox* c = AsCombo(GetWidget());
-  if (!c || !c->lineEdit()) return;
-  std::string text = SJ(c->lineEdit()->text());
-  int s = CharsBefore(text, startByte), e = CharsBefore(text, endByte < 0 ? int(text.size()) : endByte);
-  c->lineEdit()->setSelection(s, e - s);
-}

@@ -70,8 +70,6 @@ public:
   unsigned GetCheck() const;  // BF_CHECKED or BF_UNCHECKED
   void SetCheck(unsigned state);
   void Check() { SetCheck(BF_CHECKED); }
-  void Uncheck() { SetCheck(BF_UNCHECKED); }
-  void Toggle() { SetCheck(GetCheck() == BF_CHECKED ? BF_UNCHECKED : BF_CHECKED); }
 };
 
 class TRadioButton : public TCheckBox {
@@ -111,7 +109,6 @@ public:
   void GetSelection(int& startByte, int& endByte) const;
   // Replaces the selection (or inserts at the caret).
   void Insert(const char* sjisText);
-  bool IsMultiLine() const;
 
   // Lines of a multi-line edit (a single-line edit has one).
   int GetNumLines() const;
@@ -127,7 +124,6 @@ protected:
 
 private:
   unsigned limit_;
-  bool multiline_ = false;
 };
 
 class TListBox : public TControl {
@@ -137,7 +133,6 @@ public:
   ControlKind Kind() const override;
 
   int AddString(const char* sjisText);
-  int InsertString(const char* sjisText, int index);
   int DeleteString(int index);
   void ClearList();
   int GetCount() const;
@@ -147,9 +142,6 @@ public:
   int GetStringLen(int index) const;
   int GetSelIndex() const;           // -1: none
   int SetSelIndex(int index);        // -1 clears the selection
-  int GetSelString(char* buffer, int size) const;
-  int GetCaretIndex() const;
-  int GetTopIndex() const;
   // Scrolls no further than the last page; an index past the last item is
   // ignored (returns -1).
   int SetTopIndex(int index);
@@ -186,7 +178,6 @@ public:
   int GetText(char* buffer, int count) const;
   int GetTextLen() const;
   void SetText(const char* sjisText);
-  void SetEditSel(int startByte, int endByte);
 
 protected:
   void WidgetReady() override;
@@ -202,4 +193,7 @@ namespace control_text {
 std::string Get(QWidget* control);
 // Sets the text as the program does (no notification).
 void Set(QWidget* control, const std::string& sjisText);
+// As much of sjisText as a person could type into the control: cut at its
+// byte limit (as Get counts bytes), never inside a character or a line end.
+std::string Typable(QWidget* control, const std::string& sjisText);
 }  // namespace control_text

@@ -173,25 +173,11 @@ LRESULT TDialog::DefaultMessage(const Message& m) {
 
 TRect TDialog::MapDialogRect(const TRect& du) const { return DialogUnitsToPixels(du, controls_->units); }
 
-bool TDialog::EnableControl(int id, bool enable) {
-  QWidget* w = controls_->Find(id);
-  if (!w) return false;
-  w->setEnabled(enable);
-  return true;
-}
-
 TRect TDialog::GetControlRect(int id) const {
   QWidget* w = controls_->Find(id);
   if (!w) return {};
   QRect g = w->geometry();
   return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
-}
-
-bool TDialog::FocusControl(int id) {
-  QWidget* w = controls_->Find(id);
-  if (!w) return false;
-  w->setFocus(Qt::OtherFocusReason);
-  return true;
 }
 
 void ShowHelp(TWindow* owner, unsigned contextId) { CurrentModalRunner().Help(owner, contextId); }

@@ -39,14 +39,10 @@ public:
   // Dialog units of this dialog's font to pixels.
   TRect MapDialogRect(const TRect& dialogUnits) const;
 
-  // The control of an id in the template, for a handler that needs one it
-  // has no object for: enable, show or focus it.
-  bool EnableControl(int id, bool enable);
   // Where a template control stands, in pixels of the dialog's client area
   // (a wheel handler finds the list under the pointer with it); empty when
   // there is no such control.
   TRect GetControlRect(int id) const;
-  bool FocusControl(int id);
 
   // The default handlers of OK and Cancel: close with IDOK / IDCANCEL.
   void CmOk();

@@ -42,25 +42,44 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-// Splits a Shift-JIS path at "\" and "/" that are not second bytes.
-std::vector<std::string> SplitComponents(std::string_view p) {
-  std::vector<std::string> parts;
-  std::string cur;
-  for (size_t i = 0; i < p.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(p[i]);
-    if (sjis::IsLeadByte(c) && i + 1 < p.size()) {
-      cur.push_back(p[i]);
-      cur.push_back(p[i + 1]);
+// Walks the names of a Shift-JIS path from its start, one character at a
+// time: "\" and "/" separate names, except as the second byte of a
+// double-byte character. Calls name(text, isAscii) for every name that is not
+// empty; true when the path ends with a separator.
+template <typename Name>
+bool ForEachName(std::string_view path, Name name) {
+  bool endsWithSeparator = false;
+  size_t i = 0;
+  while (i < path.size()) {
+    const size_t start = i;
+    bool ascii = true;
+    while (i < path.size()) {
+      unsigned char c = static_cast<unsigned char>(path[i]);
+      if (sjis::IsLeadByte(c) && i + 1 < path.size()) {
+        ascii = false;
+        i += 2;
+        continue;
+      }
+      if (c == '\\' || c == '/') break;
+      if (c >= 0x80) ascii = false;
       ++i;
-    } else if (c == '\\' || c == '/') {
-      parts.push_back(cur);
-      cur.clear();
-    } else {
-      cur.push_back(p[i]);
     }
+    if (i > start) name(path.substr(start, i - start), ascii);
+    endsWithSeparator = i < path.size();
+    ++i;  // the separator
   }
-  parts.push_back(cur);
-  return parts;
+  return endsWithSeparator;
+}
+
+void AppendName(std::string& out, std::string_view name) {
+  if (!out.empty() && out != "/") out.push_back('/');
+  out.append(name);
+}
+
+std::string Joined(const std::string& folder, std::string_view name) {
+  std::string out = folder;
+  AppendName(out, name);
+  return out;
 }
 
 bool Exists(const std::string& linux) {
@@ -70,7 +89,7 @@ bool Exists(const std::string& linux) {
 
 // Finds the real spelling of name inside folder (UTF-8), or returns name.
 std::string MatchInFolder(const std::string& folder, const std::string& name) {
-  std::string exact = folder.empty() ? name : (folder == "/" ? "/" + name : folder + "/" + name);
+  std::string exact = Joined(folder, name);
   if (name.empty() || name == "." || name == ".." || Exists(exact)) return exact;
   DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!d) return exact;
@@ -83,7 +102,7 @@ std::string MatchInFolder(const std::string& folder, const std::string& name) {
   }
   ::closedir(d);
   if (found.empty()) return exact;
-  return folder.empty() ? found : (folder == "/" ? "/" + found : folder + "/" + found);
+  return Joined(folder, found);
 }
 
 std::string DriveFolder(char letter) {
@@ -104,7 +123,6 @@ struct PathStart {
   std::string base;
   std::string_view rest;
   bool absolute = false;
-  bool trailing = false;  // ends with a separator
 };
 
 PathStart SplitStart(std::string_view path) {
@@ -126,66 +144,40 @@ PathStart SplitStart(std::string_view path) {
     rest.remove_prefix(1);
     s.absolute = true;
   }
-  s.trailing = !rest.empty() && (rest.back() == '\\' || rest.back() == '/') &&
-               !(rest.size() >= 2 && sjis::IsLeadByte(static_cast<unsigned char>(rest[rest.size() - 2])));
   return s;
-}
-
-void AppendName(std::string& out, std::string_view name) {
-  if (!out.empty() && out != "/") out.push_back('/');
-  out.append(name);
 }
 
 // The path with every name as it is spelled, joined as the look-up below
 // joins names it finds with that spelling; no disk access. The final
-// separator is left off. Sets hasNames when there is a name to look up.
-std::string SpelledPath(const PathStart& s, bool& hasNames) {
-  std::string out = s.base;
-  out.reserve(s.base.size() + s.rest.size() + 1);
-  hasNames = false;
-  const std::string_view rest = s.rest;
-  size_t i = 0;
-  while (i < rest.size()) {
-    const size_t start = i;
-    bool ascii = true;
-    while (i < rest.size()) {
-      unsigned char c = static_cast<unsigned char>(rest[i]);
-      if (sjis::IsLeadByte(c) && i + 1 < rest.size()) {
-        ascii = false;
-        i += 2;
-        continue;
-      }
-      if (c == '\\' || c == '/') break;
-      if (c >= 0x80) ascii = false;
-      ++i;
-    }
-    if (i > start) {
-      std::string_view name = rest.substr(start, i - start);
-      if (ascii) {
-        AppendName(out, name);
-      } else {
-        AppendName(out, sjis::ToUtf8(name));
-      }
-      hasNames = true;
-    }
-    ++i;  // the separator
-  }
+// separator is left off and noted in trailing.
+struct Spelled {
+  std::string path;
+  bool hasNames = false;  // there is a name to look up
+  bool trailing = false;  // the path ends with a separator
+};
+
+Spelled SpellPath(const PathStart& s) {
+  Spelled out;
+  out.path = s.base;
+  out.path.reserve(s.base.size() + s.rest.size() + 1);
+  out.trailing = ForEachName(s.rest, [&out](std::string_view name, bool ascii) {
+    if (ascii) AppendName(out.path, name);
+    else AppendName(out.path, sjis::ToUtf8(name));
+    out.hasNames = true;
+  });
   return out;
 }
 
 // The path with every name looked up in its folder, one by one.
 std::string MatchedPath(const PathStart& s) {
   std::string out = s.base;
-  for (const std::string& comp : SplitComponents(s.rest)) {
-    if (comp.empty()) continue;
-    out = MatchInFolder(out, sjis::ToUtf8(comp));
-  }
+  ForEachName(s.rest, [&out](std::string_view name, bool) { out = MatchInFolder(out, sjis::ToUtf8(name)); });
   return out;
 }
 
-std::string Finish(std::string out, const PathStart& s) {
+std::string Finish(std::string out, const PathStart& s, bool trailing) {
   if (out.empty()) out = s.absolute ? "/" : ".";
-  if (s.trailing && out.back() != '/') out.push_back('/');
+  if (trailing && out.back() != '/') out.push_back('/');
   return out;
 }
 
@@ -194,11 +186,11 @@ std::string Finish(std::string out, const PathStart& s) {
 // the whole path gives the same answer at a fraction of the cost. Only a
 // path that is not there as spelled is looked up name by name, every time,
 // so a file made, renamed or removed by another PC is seen at once.
-std::string MapPath(const PathStart& s) {
-  bool hasNames = false;
-  std::string spelled = SpelledPath(s, hasNames);
-  if (!hasNames || Exists(spelled)) return Finish(std::move(spelled), s);
-  return Finish(MatchedPath(s), s);
+std::string MapPath(std::string_view path) {
+  PathStart s = SplitStart(path);
+  Spelled spelled = SpellPath(s);
+  if (!spelled.hasNames || Exists(spelled.path)) return Finish(std::move(spelled.path), s, spelled.trailing);
+  return Finish(MatchedPath(s), s, spelled.trailing);
 }
 
 // Runs call on the path as spelled first: when that succeeds the path exists
@@ -207,13 +199,13 @@ std::string MapPath(const PathStart& s) {
 template <typename Call>
 auto OnMappedPath(std::string_view path, Call call) -> decltype(call(std::string())) {
   PathStart s = SplitStart(path);
-  bool hasNames = false;
-  std::string spelled = Finish(SpelledPath(s, hasNames), s);
-  auto result = call(spelled);
-  if (!hasNames || result >= 0) return result;
+  Spelled spelled = SpellPath(s);
+  std::string asSpelled = Finish(std::move(spelled.path), s, spelled.trailing);
+  auto result = call(asSpelled);
+  if (!spelled.hasNames || result >= 0) return result;
   int error = errno;
-  std::string mapped = Finish(MatchedPath(s), s);
-  if (mapped == spelled) {
+  std::string mapped = Finish(MatchedPath(s), s, spelled.trailing);
+  if (mapped == asSpelled) {
     errno = error;
     return result;
   }
@@ -222,15 +214,16 @@ auto OnMappedPath(std::string_view path, Call call) -> decltype(call(std::string
 
 }  // namespace
 
-std::string LinuxPath(std::string_view path) { return MapPath(SplitStart(path)); }
+std::string LinuxPath(std::string_view path) { return MapPath(path); }
 
 bool ReadFile(std::string_view path, std::string& out) {
   out.clear();
   int fd = OnMappedPath(path, [](const std::string& p) { return ::open(p.c_str(), O_RDONLY | O_CLOEXEC); });
   if (fd < 0) return Fail();
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    if (S_ISDIR(st.st_mode)) errno = EISDIR;
+  const bool statOk = ::fstat(fd, &st) == 0;
+  if (!statOk || S_ISDIR(st.st_mode)) {
+    if (statOk) errno = EISDIR;
     Fail();
     ::close(fd);
     return false;
@@ -276,15 +269,39 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// What sets this writer apart from every other one writing into the same
+// shared folders: the PC's name and the thread. Any byte of the name other
+// than a letter, a digit or "-" becomes "_", so it always makes a file name.
+std::string WriterTag() {
+  static const std::string host = [] {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
+    std::string tag;
+    for (const char* c = name; *c && tag.size() < 32; ++c) {
+      bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '-';
+      tag.push_back(plain ? *c : '_');
+    }
+    return tag.empty() ? std::string("pc") : tag;
+  }();
+  return host + "." + std::to_string(static_cast<long>(::gettid()));
+}
+
+// The new file sits beside the target, so the rename stays on one disk, and
+// is hidden ("." in front), so no folder listing of the program ever takes a
+// left-over one for data.
+std::string NewFileFor(const std::string& target) {
+  size_t nameAt = target.rfind('/');
+  nameAt = nameAt == std::string::npos ? 0 : nameAt + 1;
+  return target.substr(0, nameAt) + "." + target.substr(nameAt) + "." + WriterTag() + ".new";
+}
+
 }  // namespace
+
+std::string NewFilePath(std::string_view path) { return NewFileFor(LinuxPath(path)); }
 
 bool ReplaceFile(std::string_view path, std::string_view data) {
   std::string target = LinuxPath(path);
-  // The new file is hidden ("." in front) so that no folder listing of the
-  // program ever takes a left-over one for data.
-  size_t slash = target.rfind('/');
-  std::string tmp = slash == std::string::npos ? "." + target + ".new"
-                                               : target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".new";
+  std::string tmp = NewFileFor(target);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Fail();
   if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
@@ -324,13 +341,14 @@ bool StripTrailingEofByte(std::string_view path) {
   if (fd < 0) return Fail();
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0;
+  bool cut = false;
   if (ok && st.st_size > 0) {
     char last = 0;
-    if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last == 0x1A) ok = ::ftruncate(fd, st.st_size - 1) == 0;
+    if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last == 0x1A) ok = cut = ::ftruncate(fd, st.st_size - 1) == 0;
   }
   if (!ok) Fail();
   ::close(fd);
-  if (ok) Written(p);
+  if (cut) Written(p);
   return ok;
 }
 

@@ -29,7 +29,12 @@ bool ReadFile(std::string_view path, std::string& out);
 // Replaces a whole file: the data goes into a new file beside it, is flushed
 // to disk and renamed over the old one, so a crash or a full disk never
 // leaves half a file. False (and the old file untouched) on any failure.
+// Each writer (PC and thread) has a new file of its own, so two PCs replacing
+// one shared file at once never mix their data: the last rename wins whole.
 bool ReplaceFile(std::string_view path, std::string_view data);
+// The Linux path of the new file that ReplaceFile(path, ...) writes when
+// called from this thread (tests put something in its way to make it fail).
+std::string NewFilePath(std::string_view path);
 
 // Appends to a file, creating it when missing.
 bool AppendToFile(std::string_view path, std::string_view data);

@@ -74,10 +74,6 @@ bool TFrameWindow::Dispatch(const Message& m, LRESULT* result) {
 TDecoratedFrame::TDecoratedFrame(TWindow* parent, const char* title, TWindow* client, bool)
     : TFrameWindow(parent, title, client) {}
 
-QWidget* TDecoratedFrame::CreateWidget(QWidget* parentWidget) { return TFrameWindow::CreateWidget(parentWidget); }
-
-void TDecoratedFrame::PlaceClient(QWidget* clientWidget) { TFrameWindow::PlaceClient(clientWidget); }
-
 void TDecoratedFrame::Insert(TWindow& decoration, Location where) {
   if (decoration.GetParent() != this) decoration.SetParent(this);
   if (auto* bar = dynamic_cast<TMessageBar*>(&decoration)) messageBar_ = bar;
@@ -124,13 +120,6 @@ void TMessageBar::SetText(const char* sjisText) {
 
 void TMessageBar::SetHintText(const char* sjisText) {
   hint_ = sjisText ? sjisText : "";
-  Invalidate();
-}
-
-void TMessageBar::SetFont(const char* face, int height) {
-  face_ = face ? face : "";
-  height_ = height > 0 ? height : 12;
-  if (QWidget* w = GetWidget()) w->setFixedHeight(height_ + 8);
   Invalidate();
 }
 

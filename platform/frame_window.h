@@ -23,8 +23,9 @@ public:
 
 protected:
   QWidget* CreateWidget(QWidget* parentWidget) override;
-  // Where the client's widget goes; decorated frames put it between bars.
-  virtual void PlaceClient(QWidget* clientWidget);
+  // Puts the client's widget in its place, between the bars of a decorated
+  // frame.
+  void PlaceClient(QWidget* clientWidget);
 
   TWindow* client_;
   int iconId_ = 0;
@@ -43,10 +44,6 @@ public:
   TMessageBar* GetMessageBar() const { return messageBar_; }
 
   void SetupWindow() override;
-
-protected:
-  QWidget* CreateWidget(QWidget* parentWidget) override;
-  void PlaceClient(QWidget* clientWidget) override;
 
 private:
   void PlaceDecoration(TWindow& decoration, Location where);
@@ -69,7 +66,6 @@ public:
   // An empty hint shows the text again.
   void SetHintText(const char* sjisText);
   const char* GetHintText() const { return hint_.c_str(); }
-  void SetFont(const char* face, int height);
 
   void Paint(TDC& dc, bool erase, const TRect& rect) override;
 

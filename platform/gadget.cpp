@@ -26,10 +26,17 @@ TSeparatorGadget::TSeparatorGadget(int width) : TGadget(0), width_(width) {}
 TSize TSeparatorGadget::GetDesiredSize() const { return {width_, 0}; }
 
 TButtonGadget::TButtonGadget(int bitmapResourceId, int commandId, TType type, bool enabled, TState state, bool repeat)
-    : TGadget(commandId), bitmapId_(bitmapResourceId), type_(type), enabled_(enabled), state_(state), repeat_(repeat) {
-  TBitmap picture(bitmapResourceId);
-  bitmapSize_ = picture.IsValid() ? TSize{picture.Width(), picture.Height()} : TSize{24, 24};
+    : TGadget(commandId),
+      bitmapId_(bitmapResourceId),
+      type_(type),
+      enabled_(enabled),
+      state_(state),
+      repeat_(repeat),
+      picture_(new TBitmap(bitmapResourceId)) {
+  bitmapSize_ = picture_->IsValid() ? TSize{picture_->Width(), picture_->Height()} : TSize{24, 24};
 }
+
+TButtonGadget::~TButtonGadget() = default;
 
 void TButtonGadget::SetButtonState(TState s) {
   state_ = s;
@@ -54,13 +61,9 @@ void TButtonGadget::Paint(TDC& dc) {
   const TRect& b = GetBounds();
   int w = b.Width(), h = b.Height();
   bool sunken = pressed_ || state_ == Down;
-  TBitmap picture(bitmapId_);
   int shift = sunken ? 1 : 0;
-  dc.BitBlt(kBorder + shift, kBorder + shift, bitmapSize_.cx - shift, bitmapSize_.cy - shift, picture);
-  if (state_ == Indeterminate || !enabled_) {
-    TBrush hatch{RGB(192, 192, 192), HS_DIAGCROSS};
-    if (state_ == Indeterminate) dc.FillRect(GetInnerRect(), hatch);
-  }
+  dc.BitBlt(kBorder + shift, kBorder + shift, bitmapSize_.cx - shift, bitmapSize_.cy - shift, *picture_);
+  if (state_ == Indeterminate) dc.FillRect(GetInnerRect(), TBrush{RGB(192, 192, 192), HS_DIAGCROSS});
   // Raised: light at the top and left, dark at the bottom and right;
   // sunken the other way round.
   TPen topLeft{sunken ? kDark : kLight, 1, PS_SOLID};

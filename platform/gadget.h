@@ -5,8 +5,10 @@
 
 #include "platform/win_types.h"
 
+#include <memory>
 #include <string>
 
+class TBitmap;
 class TDC;
 class TControlBar;
 
@@ -58,6 +60,7 @@ public:
 
   TButtonGadget(int bitmapResourceId, int commandId, TType type = Command, bool enabled = true,
                 TState state = Up, bool repeat = false);
+  ~TButtonGadget() override;
 
   int GetBitmapId() const { return bitmapId_; }
   TType GetButtonType() const { return type_; }
@@ -70,8 +73,9 @@ public:
 
   TSize GetDesiredSize() const override;
   TRect GetInnerRect() const override;
-  // The standard look: a raised border, sunken while pressed or down, and
-  // the picture drawn for the state (disabled pictures are greyed).
+  // The standard look: a raised border, sunken while pressed or down, the
+  // picture, hatched over while indeterminate. A disabled button's picture
+  // is drawn as it is; a subclass greys its own caption.
   void Paint(TDC& dc) override;
 
   void MouseEnter() override;
@@ -86,5 +90,6 @@ private:
   TState state_;
   bool repeat_;
   bool pressed_ = false;
+  std::unique_ptr<TBitmap> picture_;  // made once: every paint draws it
   TSize bitmapSize_;
 };

@@ -36,10 +36,10 @@ ModalDriver::~ModalDriver() {
 
 ModalDriver* ModalDriver::Active() { return g_active; }
 
-ModalDriver& ModalDriver::ExpectBox(std::string textPart, int answer) {
+ModalDriver& ModalDriver::ExpectBox(std::string expectedText, int answer) {
   Step s;
   s.isBox = true;
-  s.textPart = std::move(textPart);
+  s.expectedText = std::move(expectedText);
   s.answer = answer;
   steps_.push_back(std::move(s));
   return *this;
@@ -68,9 +68,9 @@ int ModalDriver::Box(TWindow* owner, const char* text, const char* caption, unsi
   }
   Step step = std::move(steps_.front());
   steps_.pop_front();
-  if (seen.text.find(step.textPart) == std::string::npos) {
+  if (seen.text.find(step.expectedText) == std::string::npos) {
     failures_.push_back("message box text \"" + sjis::ToUtf8(seen.text) + "\" does not contain \"" +
-                        sjis::ToUtf8(step.textPart) + "\"");
+                        sjis::ToUtf8(step.expectedText) + "\"");
   }
   return step.answer;
 }
@@ -120,7 +120,10 @@ QWidget* DialogDriver::Control(int id, const char* action) const {
 bool DialogDriver::SetText(int id, const std::string& sjisText) {
   QWidget* w = Control(id, "SetText");
   if (!w) return false;
-  QString text = Q(sjisText);
+  // No more than a person could type: a test must not fill a control past
+  // what its program's buffer takes.
+  const std::string typable = control_text::Typable(w, sjisText);
+  QString text = Q(typable);
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
     e->setText(text);
     emit e->textEdited(text);
@@ -129,7 +132,7 @@ bool DialogDriver::SetText(int id, const std::string& sjisText) {
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
     c->setEditText(text);
   } else {
-    control_text::Set(w, sjisText);
+    control_text::Set(w, typable);
   }
   Flush();
   return true;

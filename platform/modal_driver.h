@@ -30,9 +30,9 @@ public:
   ModalDriver(const ModalDriver&) = delete;
   ModalDriver& operator=(const ModalDriver&) = delete;
 
-  // The next modal run must be a box whose text contains textPart
+  // The next modal run must be a box whose text contains expectedText
   // (Shift-JIS; empty matches any text); it is answered with answer.
-  ModalDriver& ExpectBox(std::string textPart, int answer = IDOK);
+  ModalDriver& ExpectBox(std::string expectedText, int answer = IDOK);
   // The next modal run must be the dialog of this resource id (0: any
   // dialog); action sees it after its set-up, shown, and drives it with a
   // DialogDriver. When the dialog closes itself during the action (its OK
@@ -61,7 +61,7 @@ public:
 private:
   struct Step {
     bool isBox = true;
-    std::string textPart;
+    std::string expectedText;
     int answer = IDOK;
     int resourceId = 0;
     DialogAction action;

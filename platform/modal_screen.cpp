@@ -1,6 +1,5 @@
 // The program's modal runner: real message boxes, a real modal loop for
 // dialogs, and help pages in a viewer window.
-#include "platform/control_widgets.h"
 #include "platform/dialog.h"
 #include "platform/modal.h"
 #include "platform/qt_bridge.h"

@@ -1,20 +1,22 @@
 #include "platform/scroller.h"
 
-#include "platform/window.h"
+#include "platform/window_events.h"
+
+namespace {
+// The bars show a new range or position at once, not at the next paint.
+void ShowOnBars(TWindow* window) {
+  if (auto* w = window ? dynamic_cast<WindowWidget*>(window->GetWidget()) : nullptr) w->SyncScrollBars();
+}
+}  // namespace
 
 TScroller::TScroller(TWindow* window, int xUnit, int yUnit, long xRange, long yRange)
     : Window(window), XUnit(xUnit), YUnit(yUnit), XRange(xRange), YRange(yRange) {}
-
-void TScroller::SetUnits(int xUnit, int yUnit) {
-  XUnit = xUnit;
-  YUnit = yUnit;
-  if (Window) Window->Invalidate();
-}
 
 void TScroller::SetRange(long xRange, long yRange) {
   XRange = xRange < 0 ? 0 : xRange;
   YRange = yRange < 0 ? 0 : yRange;
   ScrollTo(XPos, YPos);
+  ShowOnBars(Window);
 }
 
 void TScroller::ScrollTo(long x, long y) {
@@ -24,4 +26,5 @@ void TScroller::ScrollTo(long x, long y) {
   XPos = x;
   YPos = y;
   if (Window) Window->Invalidate();
+  ShowOnBars(Window);
 }

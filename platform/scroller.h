@@ -9,11 +9,9 @@ class TScroller {
 public:
   TScroller(TWindow* window, int xUnit, int yUnit, long xRange, long yRange);
 
-  void SetUnits(int xUnit, int yUnit);
   void SetRange(long xRange, long yRange);
   // Clamped to 0..range; repaints the window when the position changes.
   void ScrollTo(long x, long y);
-  void ScrollBy(long dx, long dy) { ScrollTo(XPos + dx, YPos + dy); }
 
   TWindow* Window;
   int XUnit, YUnit;

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
-#include <mutex>
 
 namespace sjis {
 
@@ -37,11 +36,7 @@ bool CopyBounded(char* dst, size_t cap, std::string_view src) {
 
 namespace {
 
-// iconv descriptors are not thread-safe; the receive thread converts too, so
-// each direction is guarded.
 std::string Convert(const char* to, const char* from, std::string_view in) {
-  static std::mutex lock;
-  std::lock_guard<std::mutex> guard(lock);
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
   std::string out;

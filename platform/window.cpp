@@ -38,7 +38,7 @@ void BindWidgetToWindow(QWidget* widget, TWindow* window) {
 }
 
 void WindowMailbox::timerEvent(QTimerEvent* e) {
-  auto& timers = window->Internals().qtTimerToId;
+  auto& timers = window->Internals().timers;
   auto it = timers.find(e->timerId());
   if (it != timers.end()) window->SendMessage(WM_TIMER, it->second);
 }
@@ -142,9 +142,8 @@ void TWindow::Destroy(int retVal) {
   if (impl_->created) CleanupWindow();
   std::vector<TWindow*> children = impl_->children;
   for (TWindow* child : children) child->Destroy(0);
-  for (auto& t : impl_->qtTimerToId) impl_->mailbox->killTimer(t.first);
-  impl_->qtTimerToId.clear();
-  impl_->idToQtTimer.clear();
+  for (auto& t : impl_->timers) impl_->mailbox->killTimer(t.first);
+  impl_->timers.clear();
   if (impl_->widget) {
     impl_->widget->hide();
     // The widget may be in the middle of one of its own events (a click on
@@ -226,17 +225,16 @@ bool TWindow::SetTimer(unsigned timerId, unsigned milliseconds) {
   KillTimer(timerId);
   int qtId = impl_->mailbox->startTimer(int(milliseconds));
   if (qtId == 0) return false;
-  impl_->qtTimerToId[qtId] = timerId;
-  impl_->idToQtTimer[timerId] = qtId;
+  impl_->timers[qtId] = timerId;
   return true;
 }
 
 bool TWindow::KillTimer(unsigned timerId) {
-  auto it = impl_->idToQtTimer.find(timerId);
-  if (it == impl_->idToQtTimer.end()) return false;
-  impl_->mailbox->killTimer(it->second);
-  impl_->qtTimerToId.erase(it->second);
-  impl_->idToQtTimer.erase(it);
+  auto& timers = impl_->timers;
+  auto it = std::find_if(timers.begin(), timers.end(), [timerId](const auto& t) { return t.second == timerId; });
+  if (it == timers.end()) return false;
+  impl_->mailbox->killTimer(it->first);
+  timers.erase(it);
   return true;
 }
 
@@ -324,12 +322,6 @@ void TWindow::MoveTo(int x, int y) {
 TWindow* TWindow::GetParent() const { return impl_->parent; }
 const std::vector<TWindow*>& TWindow::GetChildren() const { return impl_->children; }
 
-TWindow* TWindow::ChildWithId(int id) const {
-  for (TWindow* c : impl_->children)
-    if (c->GetId() == id) return c;
-  return nullptr;
-}
-
 std::string TWindow::GetClassName() const {
   const char* mangled = typeid(*this).name();
   int status = 0;
@@ -377,7 +369,6 @@ bool WindowEvents::MousePress(TWindow* w, QObject*, QEvent* e) {
 }
 
 void WindowWidget::paintEvent(QPaintEvent* e) {
-  SyncScrollBars();
   if (owner) WindowEvents::PaintWidget(owner, this, e->rect());
 }
 

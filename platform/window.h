@@ -100,7 +100,6 @@ public:
   // Moves the window under another parent (a frame takes its client this way).
   void SetParent(TWindow* parent);
   const std::vector<TWindow*>& GetChildren() const;
-  TWindow* ChildWithId(int id) const;
   int GetId() const { return Attr.Id; }
   // The most derived class's name ("MokWindow"), for records of boxes.
   std::string GetClassName() const;

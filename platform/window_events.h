@@ -1,4 +1,4 @@
-// Platform internals: the Qt widget of a plain window and the pieces of
+// Platform internals: the Qt widget of a plain window and the members of
 // TWindow that the widgets of platform/ call back into.
 #pragma once
 
@@ -35,8 +35,7 @@ struct TWindow::Impl {
   bool defaultProcessing = false;
   WindowMailbox* mailbox = nullptr;
   std::mutex mailboxLock;  // RequestRepaint may come from another thread
-  std::map<int, unsigned> qtTimerToId;
-  std::map<unsigned, int> idToQtTimer;
+  std::map<int, unsigned> timers;  // Qt's timer id -> the window's timer id
 };
 
 class WindowEvents {
@@ -56,6 +55,9 @@ public:
   TWindow* owner;
   // Frames keep their scroll position without bars over their decorations.
   bool showScrollBars = true;
+  // Brings the bars (made on first need) in line with the window's scroller:
+  // on resize, and whenever the scroller's range or position changes.
+  void SyncScrollBars();
 
 protected:
   void paintEvent(QPaintEvent* e) override;
@@ -65,7 +67,6 @@ protected:
   void resizeEvent(QResizeEvent* e) override;
 
 private:
-  void SyncScrollBars();
   QScrollBar* vbar_ = nullptr;
   QScrollBar* hbar_ = nullptr;
 };

@@ -1,9 +1,12 @@
+#include "platform/control_widgets.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/modal_driver.h"
 #include "resources/dialog_template.h"
 #include "tests/common/modal_test.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -190,6 +193,46 @@ TEST(DialogDriver, EditLimitCountsShiftJisBytes) {
   EXPECT_STREQ(small, "ア");
 }
 
+// A test puts in no more than a person could type: what the program reads
+// back always fits the buffer the limit was made for.
+TEST(DialogDriver, SetTextIsCutAtTheEditLimitAsTypingWouldBe) {
+  EntryDialog d;
+  ScopedModals modals;
+  modals.OnDialog(kEntryDialog, [](TDialog& dialog) {
+    DialogDriver dd(dialog);
+    dd.SetText(101, "アイウエオカ");  // 12 bytes offered, 10 allowed
+    EXPECT_EQ(dd.GetText(101), "アイウエオ");
+    dd.SetText(101, "abcdefghiア");  // never half a character
+    EXPECT_EQ(dd.GetText(101), "abcdefghi");
+    return IDCANCEL;
+  });
+  d.Execute();
+}
+
+// The limit of a multi-line edit counts a line end as GetText gives it back,
+// CR LF, so nothing the user put in is cut off when the program reads it.
+TEST(Edit, MultiLineLimitCountsALineEndAsTwoBytes) {
+  TWindow window(nullptr);
+  window.Attr.W = 200, window.Attr.H = 100;
+  auto* note = new TEdit(&window, 150, "", 0, 0, 200, 100, 9, true);  // 8 bytes
+  ASSERT_TRUE(window.Create());
+  window.Show();
+  note->SetFocus();
+  TypeInto(window, "abc");
+  SendKeyTo(window, VK_RETURN);
+  TypeInto(window, "defg");
+  char text[9];
+  EXPECT_EQ(note->GetText(text, sizeof text), 8);
+  EXPECT_STREQ(text, "abc\r\ndef");
+  EXPECT_EQ(note->GetTextLen(), 8);
+  // A paste is cut to fit, never inside a character.
+  note->SetText("");
+  QApplication::clipboard()->setText(QString::fromUtf8(u8"アイ\r\nウエオ"));
+  SendKeyTo(window, 'V', MK_CONTROL);
+  note->GetText(text, sizeof text);
+  EXPECT_STREQ(text, "アイ\r\nウ");
+}
+
 TEST(DialogDriver, RadioButtonsOfAGroupExcludeEachOther) {
   EntryDialog d;
   ScopedModals modals;
@@ -278,6 +321,21 @@ TEST(ListBox, StringsComeBackByteForByteAndBounded) {
   EXPECT_EQ(d.list->GetString(buf, 9, sizeof buf), -1);
   EXPECT_EQ(d.list->DeleteString(0), 3);
   EXPECT_EQ(d.list->SetTopIndex(7), -1);  // past the end: ignored
+}
+
+// A column after a tab starts at the first stop right of the text before it;
+// text that runs past the last set stop goes on at the next even stop.
+TEST(ListBox, TabbedColumnsNeverRunIntoEachOther) {
+  ListDelegate tabs;
+  tabs.tabStopsPx = {40, 100};
+  tabs.defaultTabPx = 48;
+  struct Case {
+    int x, next;
+  } cases[] = {{2, 40}, {40, 100}, {99, 100}, {100, 144}, {130, 144}, {150, 192}};
+  for (const Case& c : cases) EXPECT_EQ(tabs.NextTabStop(0, c.x), c.next) << c.x;
+  EXPECT_EQ(tabs.NextTabStop(10, 112), 154);  // counted from where the item starts
+  tabs.tabStopsPx.clear();
+  EXPECT_EQ(tabs.NextTabStop(0, 0), 48);
 }
 
 }  // namespace

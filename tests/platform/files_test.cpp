@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,10 @@ TEST(Files, SecondByteBackslashIsPartOfTheName) {
   TempFolder dir;
   std::string name = dir.path() + "\\ソフト\\a";
   EXPECT_EQ(files::LinuxPath(name), dir.path() + u8"/ソフト/a");
+  // "医" is 0x88 0xE3, and 0xE3 is also a lead byte: the "\" after it is a
+  // separator all the same, read from the start of the path.
+  EXPECT_EQ(files::LinuxPath(dir.path() + "\\医\\"), dir.path() + u8"/医/");
+  EXPECT_EQ(files::LinuxPath(dir.path() + "\\ソ"), dir.path() + u8"/ソ");
 }
 
 TEST(Files, ReplaceIsWholeOrNothing) {
@@ -65,12 +71,41 @@ TEST(Files, ReplaceIsWholeOrNothing) {
   EXPECT_EQ(entries[0].size, 8);
 }
 
+// Two PCs (or threads) replacing one shared file at once each write their
+// own new file, so neither can rename the other's half-written data into
+// place.
+TEST(Files, EachWriterReplacesThroughANewFileOfItsOwn) {
+  TempFolder dir;
+  std::string p = dir.path() + "/chart";
+  std::string mine = files::NewFilePath(p);
+  std::string other;
+  std::thread([&] { other = files::NewFilePath(p); }).join();
+  EXPECT_NE(mine, other);
+  EXPECT_EQ(mine.rfind(dir.path() + "/.chart.", 0), 0u);  // beside the file, hidden
+  // The other writer's new file in the way does not disturb this one.
+  fsys::create_directory(other);
+  ASSERT_TRUE(files::ReplaceFile(p, "mine"));
+  // This writer's own cannot be made: the old file stays as it was.
+  fsys::create_directory(mine);
+  EXPECT_FALSE(files::ReplaceFile(p, "lost"));
+  std::string back;
+  ASSERT_TRUE(files::ReadFile(p, back));
+  EXPECT_EQ(back, "mine");
+}
+
+std::vector<std::string> g_written;
+void RecordWrite(const std::string& linuxPath) { g_written.push_back(linuxPath); }
+
 TEST(Files, AppendAndTheEndByte) {
   TempFolder dir;
   std::string p = dir.path() + "/list";
   ASSERT_TRUE(files::AppendToFile(p, "a\r\n\x1a"));
+  g_written.clear();
+  files::SetWriteObserver(RecordWrite);
   ASSERT_TRUE(files::StripTrailingEofByte(p));
   ASSERT_TRUE(files::StripTrailingEofByte(p));  // nothing more to strip
+  files::SetWriteObserver(nullptr);
+  EXPECT_EQ(g_written.size(), 1u);  // only the call that changed the file reports a write
   ASSERT_TRUE(files::AppendToFile(p, "b\r\n\x1a"));
   std::string back;
   ASSERT_TRUE(files::ReadFile(p, back));

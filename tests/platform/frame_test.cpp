@@ -2,6 +2,7 @@
 #include "platform/control_bar.h"
 #include "platform/frame_window.h"
 #include "platform/gadget.h"
+#include "platform/scroller.h"
 #include "resources/accelerator_table.h"
 #include "resources/string_table.h"
 #include "tests/common/modal_test.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -137,6 +139,28 @@ TEST_F(FrameFixture, TimerTicksAndAnotherThreadCanAskForARepaint) {
   clock.restart();
   while (client->paints == before && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_GT(client->paints, before);
+}
+
+// The bars follow the scroller at once: a new range with the position kept
+// shows without waiting for a paint.
+TEST(Scroller, RangeAndPositionShowOnTheBarsAtOnce) {
+  TWindow window(nullptr);
+  window.Attr.Style |= WS_VSCROLL;
+  window.Attr.W = 200, window.Attr.H = 100;
+  window.Scroller = new TScroller(&window, 10, 10, 0, 100);
+  ASSERT_TRUE(window.Create());
+  window.Show();
+  auto* bar = window.GetWidget()->findChild<QScrollBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->maximum(), 100);
+  window.Scroller->SetRange(0, 40);
+  EXPECT_EQ(bar->maximum(), 40);
+  window.Scroller->ScrollTo(0, 30);
+  EXPECT_EQ(bar->value(), 30);
+  window.Scroller->SetRange(0, 20);  // the position is held inside the range
+  EXPECT_EQ(bar->value(), 20);
+  bar->setValue(5);  // the user moves the bar
+  EXPECT_EQ(window.Scroller->YPos, 5);
 }
 
 // The program's start-up: a main window that gives up in its set-up (a bad
