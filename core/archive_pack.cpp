@@ -1,6 +1,7 @@
 #include "core/archive_pack.h"
 
 #include "core/folder_services.h"
+#include "core/text_convert.h"
 #include "platform/sjis.h"
 
 #include <memory>
@@ -8,7 +9,6 @@
 namespace {
 
 constexpr char kEndOfPackEntry = 0x03;
-constexpr long kNumberCap = 999999999;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -41,15 +41,6 @@ size_t NextSeparator(std::string_view path, size_t from) {
   return std::string_view::npos;
 }
 
-long ReadNumber(std::string_view text, size_t& pos) {
-  long value = 0;
-  while (pos < text.size() && IsDigit(text[pos])) {
-    if (value < kNumberCap) value = value * 10 + (text[pos] - '0');
-    ++pos;
-  }
-  return value;
-}
-
 }  // namespace
 
 bool ParseArchivePath(std::string_view path, std::string_view systemFolder, ArchivePlace& place) {
@@ -64,9 +55,9 @@ bool ParseArchivePath(std::string_view path, std::string_view systemFolder, Arch
   while (pos < path.size() && !IsDigit(path[pos])) ++pos;
   if (pos >= path.size()) return false;
   place.folder = std::string(path.substr(0, second));
-  place.number = ReadNumber(path, pos);
+  place.number = ReadDigits(path, pos);
   size_t y = start;
-  place.year = static_cast<int>(ReadNumber(path.substr(0, start + 2), y));
+  place.year = static_cast<int>(ReadDigits(path.substr(0, start + 2), y));
   return true;
 }
 
@@ -96,7 +87,7 @@ size_t FindChartInPack(std::string_view pack, long number) {
     // must not lend the next chart's number to its own start.
     while (pos < pack.size() && !IsDigit(pack[pos]) && pack[pos] != kEndOfPackEntry) ++pos;
     if (pos >= pack.size()) return std::string_view::npos;
-    if (IsDigit(pack[pos]) && ReadNumber(pack, pos) == number) return start;
+    if (IsDigit(pack[pos]) && ReadDigits(pack, pos) == number) return start;
     size_t etx = pack.find(kEndOfPackEntry, start);
     if (etx == std::string_view::npos) return std::string_view::npos;
     start = etx + 1;

@@ -36,12 +36,12 @@ void AppendLines(std::string& out, const char* lines, int from, int to, int widt
   for (int i = from; i < to; ++i) AppendLine(out, lines + static_cast<size_t>(i) * static_cast<size_t>(width), width);
 }
 
-// The first line of the end block: the block is the run of lines at the end
-// of the array, back from a last line that begins with "*", up to a line
-// that begins with a blank. kRecordLineCount when there is none.
-int EndBlockStart(const char (&lines)[kRecordLineCount][kRecordLineWidth]) {
-  if (lines[kRecordLineCount - 1][0] != '*') return kRecordLineCount;
-  int first = kRecordLineCount - 1;
+// The first line of the end block that ends before line end: the block runs
+// back from line end - 1, which begins with "*", up to a line that begins
+// with a blank. end when line end - 1 does not begin with "*".
+int EndBlockStart(const char (&lines)[kRecordLineCount][kRecordLineWidth], int end) {
+  if (end <= 0 || lines[end - 1][0] != '*') return end;
+  int first = end - 1;
   while (first > 0 && lines[first - 1][0] != ' ') --first;
   return first;
 }
@@ -96,22 +96,6 @@ bool HoldsMarker(const char* text, size_t len, char marker) {
   return false;
 }
 
-// Blank-fills count slots of width bytes as BlankLines does (blanks, a NUL
-// in the last column): the first slot is built and then copied in runs that
-// double, which spares a store for the NUL of every slot.
-void BlankSlots(char* slots, int count, int width) {
-  if (count <= 0 || width <= 0) return;
-  std::memset(slots, ' ', static_cast<size_t>(width) - 1);
-  slots[width - 1] = '\0';
-  const size_t total = static_cast<size_t>(count) * static_cast<size_t>(width);
-  size_t done = static_cast<size_t>(width);
-  while (done < total) {
-    size_t n = done < total - done ? done : total - done;
-    CopyLine(slots + done, slots, n);
-    done += n;
-  }
-}
-
 // Reads lines of one section into count slots of Width bytes from data[pos]
 // on, up to the marker at the start of a line. CR LF (or a bare LF) ends a
 // line and a NUL takes the line end's place. The second byte of a
@@ -130,7 +114,7 @@ public:
   SectionEnd Read(char* slots, int count, char marker, bool blankSlots) {
     int written = 0;
     SectionEnd end = ReadLines<Width>(slots, count, marker, blankSlots, written);
-    if (blankSlots) BlankSlots(slots + static_cast<size_t>(written) * Width, count - written, Width);
+    if (blankSlots) BlankLines(slots + static_cast<size_t>(written) * Width, count - written, Width);
     return end;
   }
 
@@ -223,9 +207,9 @@ private:
 // Moves the end block, which the file keeps right after the other record
 // lines, to the end of the array where the program keeps it.
 void MoveEndBlock(char (&lines)[kRecordLineCount][kRecordLineWidth], int used) {
-  if (used <= 0 || used >= kRecordLineCount || lines[used - 1][0] != '*') return;
-  int first = used - 1;
-  while (first > 0 && lines[first - 1][0] != ' ') --first;
+  if (used >= kRecordLineCount) return;
+  int first = EndBlockStart(lines, used);
+  if (first == used) return;
   int n = used - first;
   int to = kRecordLineCount - n;
   std::memmove(lines[to], lines[first], static_cast<size_t>(n) * kRecordLineWidth);
@@ -238,10 +222,17 @@ void MoveEndBlock(char (&lines)[kRecordLineCount][kRecordLineWidth], int used) {
 void ClearChartBuffers(ChartBuffers& chart) {
   BlankLines(chart.header);
   BlankLines(chart.diseases);
-  BlankSlots(chart.recordLines[0], kRecordLineCount, kRecordLineWidth);
+  BlankLines(chart.recordLines);
   BlankLines(chart.pointers);
   FillSpaces(chart.recordText, kRecordTextSize);
   chart.recordText[0] = kEofByte;
+}
+
+void StartEmptyMonth(char* recordText) {
+  static constexpr char kEmptyMonth[] = "?00000000";
+  FillSpaces(recordText, kRecordTextSize);
+  std::memcpy(recordText, kEmptyMonth, sizeof kEmptyMonth - 1);
+  recordText[sizeof kEmptyMonth - 1] = kEofByte;
 }
 
 std::string FormatChartFile(const ChartBuffers& chart) {
@@ -253,7 +244,7 @@ std::string FormatChartFile(const ChartBuffers& chart) {
   out.push_back('%');
   int used = CountUsed(chart.recordLines[0], kRecordLineCount, kRecordLineWidth);
   AppendLines(out, chart.recordLines[0], 0, used, kRecordLineWidth);
-  int block = EndBlockStart(chart.recordLines);
+  int block = EndBlockStart(chart.recordLines, kRecordLineCount);
   if (block < used) block = used;  // lines already written with the others
   AppendLines(out, chart.recordLines[0], block, kRecordLineCount, kRecordLineWidth);
   out.push_back('&');
@@ -290,13 +281,13 @@ ChartSection ParseChartFile(std::string_view bytes, ChartBuffers& chart) {
 
   if (reader.Read<kHeaderWidth>(chart.header[0], kHeaderLines, '$', true) != SectionEnd::Marker) {
     BlankLines(chart.diseases);
-    BlankSlots(chart.recordLines[0], kRecordLineCount, kRecordLineWidth);
+    BlankLines(chart.recordLines);
     BlankLines(chart.pointers);
     return ChartSection::Header;
   }
 
   if (reader.Read<kDiseaseWidth>(chart.diseases[0], kDiseaseCount, '%', true) != SectionEnd::Marker) {
-    BlankSlots(chart.recordLines[0], kRecordLineCount, kRecordLineWidth);
+    BlankLines(chart.recordLines);
     BlankLines(chart.pointers);
     return ChartSection::Diseases;
   }

@@ -24,6 +24,11 @@
 // empty record text (0x1A first, blanks after).
 void ClearChartBuffers(ChartBuffers& chart);
 
+// Makes recordText (kRecordTextSize bytes) the record text of a month
+// without visits: "?00000000", then 0x1A, blanks after it, so that no byte of
+// the month before (a closing mark, a visit) stays behind.
+void StartEmptyMonth(char* recordText);
+
 // The chart file's bytes for the chart in memory. Each record is written up
 // to its NUL; a record without one is cut on a character boundary so that
 // the file always reads back.

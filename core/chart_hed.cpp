@@ -1,17 +1,19 @@
 #include "core/chart_hed.h"
 
-#include "core/chart_store.h"
+#include "core/folder_services.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
+#include "core/table_file.h"
+#include "core/text_convert.h"
 #include "platform/files.h"
 #include "platform/modal.h"
+#include "platform/sjis.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string_view>
-#include <vector>
 
 char ChartHedLines[kChartHedMaxLines][kChartHedWidth];
 
@@ -25,34 +27,24 @@ const char kCannotOpen[] = "chart.hed がひらけません。\nプログラム�
 
 enum class HedResult { kOk, kCannotRead, kLineTooLong, kTooManyLines };
 
-// The lines of a chart.hed text: a line feed ends a line (the CR before it
-// belongs to the line end), 0x1A or the end of the data ends the text. Empty
-// lines are lines: the labels of unused header lines are empty.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  size_t eof = text.find(kEofByte);
-  if (eof != std::string_view::npos) text = text.substr(0, eof);
-  std::vector<std::string_view> lines;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t lf = text.find('\n', pos);
-    std::string_view line = text.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (lf == std::string_view::npos) break;
-    pos = lf + 1;
-  }
-  return lines;
+// The number that a counter line (or a chart's place) holds from column 3;
+// a damaged line's digits are held at kDigitsCap, so the sum never overflows.
+long NumberFromColumn3(std::string_view line) {
+  size_t position = 3;
+  return line.size() <= position ? 0 : ReadDigits(line, position);
 }
 
-// The number that a counter line (or a chart's place) holds from column 3.
-long NumberFromColumn3(std::string_view line) {
-  if (line.size() <= 3) return 0;
-  long n = 0;
-  for (size_t i = 3; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
-    if (n > 99999999L) break;  // a damaged line must not overflow the sum
-    n = n * 10 + (line[i] - '0');
+// The counter sum of a chart.hed text. A line feed ends a line (the CR
+// before it belongs to the line end), 0x1A or the end of the data ends the
+// text. Empty lines are lines: the labels of unused header lines are empty.
+long CounterSum(std::string_view text) {
+  TableLines each(TableTextBody(text));
+  std::string_view line;
+  long sum = 0;
+  for (int i = 0; i < ChartHedLastLine && each.Next(line); ++i) {
+    if (i >= kChartHedFirstCounterLine) sum += NumberFromColumn3(line);
   }
-  return n;
+  return sum;
 }
 
 std::string OwnChartHedPath() { return std::string(Settings.wpath[0]) + "chart.hed"; }
@@ -62,17 +54,21 @@ std::string OwnChartHedPath() { return std::string(Settings.wpath[0]) + "chart.h
 HedResult LoadTable(char (&table)[kChartHedMaxLines][kChartHedWidth], int& badLine) {
   std::string text;
   if (!files::ReadFile(OwnChartHedPath(), text)) return HedResult::kCannotRead;
-  std::vector<std::string_view> lines = SplitLines(text);
-  if (lines.size() > static_cast<size_t>(kChartHedMaxLines - 1)) return HedResult::kTooManyLines;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].size() >= static_cast<size_t>(kChartHedWidth)) {
-      badLine = static_cast<int>(i) + 1;
+  std::string_view body = TableTextBody(text);
+  if (CountTableLines(body) > static_cast<size_t>(kChartHedMaxLines - 1)) return HedResult::kTooManyLines;
+  char read[kChartHedMaxLines][kChartHedWidth] = {};
+  TableLines each(body);
+  std::string_view line;
+  int n = 0;
+  for (; each.Next(line); ++n) {
+    if (line.size() >= static_cast<size_t>(kChartHedWidth)) {
+      badLine = n + 1;
       return HedResult::kLineTooLong;
     }
+    std::memcpy(read[n], line.data(), line.size());
   }
-  std::memset(table, 0, sizeof table);
-  for (size_t i = 0; i < lines.size(); ++i) std::memcpy(table[i], lines[i].data(), lines[i].size());
-  table[lines.size()][0] = kEofByte;
+  read[n][0] = kEofByte;
+  std::memcpy(table, read, sizeof read);
   return HedResult::kOk;
 }
 
@@ -108,15 +104,6 @@ std::string TableText(const char (&table)[kChartHedMaxLines][kChartHedWidth]) {
   return out;
 }
 
-long TableSum(const char (&table)[kChartHedMaxLines][kChartHedWidth]) {
-  int n = LinesBeforeEndMark(table);
-  long sum = 0;
-  for (int i = kChartHedFirstCounterLine; i < ChartHedLastLine && i < n; ++i) {
-    sum += NumberFromColumn3(std::string_view(table[i], strnlen(table[i], kChartHedWidth - 1)));
-  }
-  return sum;
-}
-
 }  // namespace
 
 bool ReadChartHed(ChartHedMessages messages) {
@@ -149,7 +136,8 @@ int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages message
   if (letter < 'a' || letter > 'z' || place.size() < 4 || place[1] != '\\' || place[3] < '0' || place[3] > '9' ||
       line >= LinesBeforeEndMark(ChartHedLines)) {
     guard.unlock();
-    std::snprintf(text, sizeof text, "chart.hed に %.40s の番号の行がありません。", std::string(place).c_str());
+    std::snprintf(text, sizeof text, "chart.hed に %s の番号の行がありません。",
+                  std::string(place.substr(0, sjis::SafeCutLength(place, 40))).c_str());
     if (show) MessageBox(nullptr, text, "エラー", MB_OK);
     return -1;
   }
@@ -187,19 +175,14 @@ long ChartCounterSum(const char* folder, ChartHedMessages messages) {
     {
       std::lock_guard<std::mutex> guard(g_lock);
       result = LoadTable(ChartHedLines, badLine);
-      if (result == HedResult::kOk) sum = TableSum(ChartHedLines);
+      if (result == HedResult::kOk) sum = CounterSum(TableText(ChartHedLines));
     }
     if (result != HedResult::kOk && messages == ChartHedMessages::kShow) ShowReadFailure(result, badLine);
     return sum;
   }
   std::string text;
   if (!files::ReadFile(std::string(folder) + "chart.hed", text)) return -1;
-  std::vector<std::string_view> lines = SplitLines(text);
-  long sum = 0;
-  for (int i = kChartHedFirstCounterLine; i < ChartHedLastLine && i < static_cast<int>(lines.size()); ++i) {
-    sum += NumberFromColumn3(lines[i]);
-  }
-  return sum;
+  return CounterSum(text);
 }
 
 std::string ChartHedFileText() {

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -41,6 +40,12 @@ bool MirrorInStep(TWindow* owner, const char* mirror, long ownSum, const std::st
   if (sum >= 0 && sum == ownSum) return true;
   ShowOutOfStep(owner, mirror, sum, ownSum, what);
   return false;
+}
+
+// text cut to at most maxBytes on a character boundary, for a message of a
+// fixed size.
+std::string CutText(std::string_view text, size_t maxBytes) {
+  return std::string(text.substr(0, sjis::SafeCutLength(text, maxBytes)));
 }
 
 void ShowBadName(TWindow* owner, std::string_view name) {
@@ -118,12 +123,6 @@ void CutAtHash(char* line0) {
   if (char* hash = static_cast<char*>(std::memchr(line0, '#', strnlen(line0, kHeaderWidth)))) *hash = '\0';
 }
 
-void SetEmptyMonth(char* recordText) {
-  std::memcpy(recordText, "?00000000", 9);
-  recordText[9] = kEofByte;
-  recordText[10] = '\0';
-}
-
 // The file bytes of a text: up to its 0x1A, CR LF line ends, a final 0x1A.
 // The whole text is kept: a shared file (a money list, a tally) must arrive
 // in the mirrors as it is, never cut to a record count.
@@ -161,17 +160,6 @@ bool TableFile(std::string_view data, int width, std::string& out) {
   return true;
 }
 
-std::string Normalised(std::string_view path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path p = fs::path(files::LinuxPath(path)).lexically_normal();
-  fs::path canonical = fs::weakly_canonical(p, ec);
-  if (!ec) p = canonical;
-  std::string s = p.string();
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  return s;
-}
-
 // The chart store: the own folder first, then each mirror in step. When
 // raiseCounter is set a new chart raises its category counter, and the
 // store is undone in the own folder if that fails, so that a chart never
@@ -193,7 +181,7 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
   auto stored = std::make_unique<ChartBuffers>(chart);
   CutAtHash(stored->header[0]);
   bool emptyMonth = bump && stored->recordText[0] != '?';
-  if (emptyMonth) SetEmptyMonth(stored->recordText);
+  if (emptyMonth) StartEmptyMonth(stored->recordText);
   std::string fileText = FormatChartFile(*stored);
   std::string placeText(place);
 
@@ -224,7 +212,7 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
   }
 
   CutAtHash(chart.header[0]);
-  if (emptyMonth) SetEmptyMonth(chart.recordText);
+  if (emptyMonth) StartEmptyMonth(chart.recordText);
 
   std::string lastPath = ownPath;
   std::string logEntry = placeText + (isNew ? "新" : "");
@@ -269,12 +257,15 @@ int SendClosingMark(TWindow* owner, std::string_view closingMessage) {
   for (int i = 1; i < folders; ++i) {
     const char* mirror = Settings.wpath[i];
     if (!MirrorInStep(owner, mirror, ownSum, placeText)) break;
-    // Appending to a chart that is not there would leave a one-byte file
-    // that every later read takes for a broken chart.
-    std::string path = std::string(mirror) + placeText;
-    if (!files::FileExists(path) || !files::AppendToFile(path, "*")) ShowNoFile(owner, path);
+    AppendClosingMark(owner, std::string(mirror) + placeText);
   }
   return kStoreOk;
+}
+
+bool AppendClosingMark(TWindow* owner, const std::string& path) {
+  if (files::FileExists(path) && files::AppendToFile(path, "*")) return true;
+  ShowNoFile(owner, path);
+  return false;
 }
 
 int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int recordWidth) {
@@ -288,7 +279,8 @@ int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int 
     fileText = PlainTextFile(data);
   } else if (!TableFile(data, recordWidth, fileText)) {
     char text[300];
-    std::snprintf(text, sizeof text, "%.200s は %d 行を超えるので書き込めません。", name.c_str(), kMaxTableRows);
+    std::snprintf(text, sizeof text, "%s は %d 行を超えるので書き込めません。", CutText(name, 200).c_str(),
+                  kMaxTableRows);
     Show(owner, text);
     return kStoreFailed;
   }
@@ -321,24 +313,10 @@ int SendTextFile(TWindow* owner, const char* fileName, std::string_view text, co
   long width = std::strtol(recordWidth, &end, 10);
   if (end == recordWidth || *end != '\0' || width < 1 || width > kMaxRecordWidth) {
     char message[300];
-    std::snprintf(message, sizeof message, "%.100s の行の幅 %.20s に誤りがあります。", fileName ? fileName : "",
-                  recordWidth);
+    std::snprintf(message, sizeof message, "%s の行の幅 %s に誤りがあります。",
+                  CutText(fileName ? fileName : "", 100).c_str(), CutText(recordWidth, 20).c_str());
     Show(owner, message);
     return kStoreFailed;
   }
   return OutputFile(owner, fileName, text, static_cast<int>(width));
-}
-
-bool SameFolder(std::string_view a, std::string_view b) {
-  if (a.empty() || b.empty()) return false;
-  return Normalised(a) == Normalised(b);
-}
-
-bool PathInFolder(std::string_view path, std::string_view folder) {
-  if (path.empty() || folder.empty()) return false;
-  std::string p = Normalised(path);
-  std::string f = Normalised(folder);
-  if (p == f) return true;
-  if (f == "/") return p.size() > 1 && p[0] == '/';
-  return p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '/';
 }

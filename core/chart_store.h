@@ -19,6 +19,7 @@
 
 #include "core/chart_buffers.h"
 
+#include <string>
 #include <string_view>
 
 class TWindow;
@@ -60,9 +61,8 @@ int SendTextFile(TWindow* owner, const char* fileName, std::string_view text, co
 int OutputFile(TWindow* owner, ChartBuffers& chart);
 int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int recordWidth);
 
-// Work-folder paths compare as the folders they name, not as texts: after
-// mapping to the disk, resolving "." and "..", links and the final separator.
-// "/mnt/pc2/data/mok/" is not the own "/data/mok/" although it contains it.
-bool SameFolder(std::string_view a, std::string_view b);
-// True when path is folder itself or lies below it.
-bool PathInFolder(std::string_view path, std::string_view folder);
+// Appends the closing mark "*" to the chart at path. A chart that is not
+// there (or cannot be appended to) gets "%s ファイルはありません。" instead:
+// an append would leave a one-byte file that every later read takes for a
+// broken chart. True when the mark was appended.
+bool AppendClosingMark(TWindow* owner, const std::string& path);

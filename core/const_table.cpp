@@ -1,40 +1,26 @@
 #include "core/const_table.h"
 
+#include "core/chart_hed.h"
 #include "core/reference_tables.h"
+#include "core/table_file.h"
+#include "core/text_convert.h"
 #include "platform/modal.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-int ChartHedLastLine = 26;
-int LabourAccidentCategoryLetter = -1;
-WelfareBurdenTable WelfareBurdenRows{};
+#include <string_view>
 
 namespace {
 
-constexpr int kChartHedFirstCounterLine = 26;
+// The last line of a program without categories: the line before the first
+// counter, so that no counter is summed.
+constexpr int kLastLineWithoutCategories = kChartHedFirstCounterLine - 1;
+
 // Used when const.cst has no "*" line.
 int g_builtinLawNumbers[] = {41, 42, 80, 81, 82, 83, 85, 86, 90, 0};
 int* g_ownedLawNumbers = nullptr;
-
-// The table reader cut the record at its first blank; these records are read
-// as whole lines. Only a cut that has text behind it is undone, so the text
-// never runs on into the zero bytes behind a line that had no blank.
-void RestoreWholeLine(char* rec) {
-  for (int i = 1; i < kItemRecordWidth - 1; ++i) {
-    if (rec[i] != '\0') continue;
-    for (int j = i + 1; j < kItemRecordWidth - 1; ++j) {
-      if (rec[j] != '\0') {
-        rec[i] = ' ';
-        return;
-      }
-    }
-    return;
-  }
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -51,7 +37,6 @@ int ScanNumbers(const char* text, int secondBase, long* out, int n) {
   const char* p = text;
   for (int k = 0; k < n; ++k) {
     char* end = nullptr;
-    errno = 0;
     long v = std::strtol(p, &end, k == 1 ? secondBase : 10);
     if (end == p) return k;
     out[k] = v;
@@ -78,10 +63,10 @@ void SetLawNumbersFrom(const char* rec) {
     return;
   }
   int k = 0;
-  for (const char* p = rec; *p;) {
-    if (IsDigit(*p)) {
-      numbers[k++] = static_cast<int>(std::atol(p));
-      while (IsDigit(*p)) ++p;
+  std::string_view text(rec);
+  for (size_t p = 0; p < text.size();) {
+    if (IsDigit(text[p])) {
+      numbers[k++] = static_cast<int>(ReadDigits(text, p));
     } else {
       ++p;
     }
@@ -131,13 +116,16 @@ void ReadWelfareRows(TWindow* owner, ItemTable& table, int first, int last) {
 
 }  // namespace
 
+int ChartHedLastLine = kLastLineWithoutCategories;
+int LabourAccidentCategoryLetter = -1;
+WelfareBurdenTable WelfareBurdenRows{};
 int* WelfareLawNumbers = g_builtinLawNumbers;
 
 void ResetConstValues() {
   delete[] g_ownedLawNumbers;
   g_ownedLawNumbers = nullptr;
   WelfareLawNumbers = g_builtinLawNumbers;
-  ChartHedLastLine = kChartHedFirstCounterLine;
+  ChartHedLastLine = kLastLineWithoutCategories;
   LabourAccidentCategoryLetter = -1;
   WelfareBurdenRows = WelfareBurdenTable{};
 }
@@ -164,7 +152,7 @@ void DeriveConstValues(TWindow* owner, ItemTable& table) {
   int welfareRecord = -1;
   for (int i = first; i <= last; ++i) {
     char* rec = table.records[i];
-    RestoreWholeLine(rec);
+    RestoreWholeLine(rec, kItemRecordWidth);
     for (int j = 0; rec[j]; ++j) {
       if (rec[j] != '#') continue;
       ++hashes;
@@ -175,7 +163,7 @@ void DeriveConstValues(TWindow* owner, ItemTable& table) {
     if (std::strchr(rec, '*')) lawRecord = i;
     if (welfareRecord < 0 && std::strchr(rec, '$')) welfareRecord = i;
   }
-  ChartHedLastLine = hashes + kChartHedFirstCounterLine;
+  ChartHedLastLine = hashes + kLastLineWithoutCategories;
   if (lawRecord >= 0) SetLawNumbersFrom(table.records[lawRecord]);
   if (welfareRecord >= 0) ReadWelfareRows(owner, table, welfareRecord, last);
 }
@@ -183,5 +171,5 @@ void DeriveConstValues(TWindow* owner, ItemTable& table) {
 long ConstCstRevision() {
   const ItemTable& u = TableOfKind('u');
   if (!u.records || u.count < 2) return 0;
-  return std::atol(u.records[1]);
+  return std::strtol(u.records[1], nullptr, 10);  // saturates on a damaged record
 }

@@ -1,7 +1,8 @@
 // One disease line of a chart (a 62-byte slot of ChartBuffers::diseases):
 //
-//   0-39  name piece, blank-padded; byte 39 is always a blank; a piece that
-//         continues the name of the record before begins with "="
+//   0-39  the name, or as much of it as fits, blank-padded; byte 39 is
+//         always a blank; a record that goes on with the name of the record
+//         before begins with "="
 //   40    kind: "c", "e", "p" or a blank
 //   41-49 start: two-digit year, month, day, each left-aligned in 3
 //   50    NUL when the disease has no outcome, else
@@ -33,7 +34,7 @@ public:
 
   bool IsEnd() const { return bytes_[0] == ' '; }
   bool IsContinuation() const { return bytes_[0] == '='; }
-  // The name piece without its padding.
+  // The record's name text without its padding.
   std::string_view Name() const {
     size_t n = ::strnlen(bytes_, kNameWidth);
     while (n > 0 && bytes_[n - 1] == ' ') --n;
@@ -54,7 +55,7 @@ public:
   char Outcome() const { return HasOutcome() ? bytes_[kOutcomeColumn] : '\0'; }
 
   // How many bytes of name fit into one record's name field.
-  static size_t NamePiece(std::string_view name) {
+  static size_t NameFit(std::string_view name) {
     size_t n = sjis::SafeCutLength(name, kNameText);
     if (n < name.size() && n == kNameText - 1) n = sjis::SafeCutLength(name, kNameText + 1);
     return n;
@@ -64,7 +65,7 @@ public:
   // untouched, when the name does not fit whole or a number not its field.
   static bool WriteHead(char (&record)[kDiseaseWidth], std::string_view name, char kind, int year2, int month,
                         int day) {
-    if (NamePiece(name) < name.size() || year2 < 0 || year2 > 99 || month < 0 || month > 999 || day < 0 ||
+    if (NameFit(name) < name.size() || year2 < 0 || year2 > 99 || month < 0 || month > 999 || day < 0 ||
         day > 999)
       return false;
     char year[4];

@@ -1,5 +1,6 @@
 #include "core/era_date.h"
 
+#include "core/text_convert.h"
 #include "platform/clock.h"
 
 #include <cstring>
@@ -18,8 +19,6 @@ const Era kEras[] = {
     {'m', 1867, 45, "明治"}, {'t', 1911, 15, "大正"}, {'s', 1925, 64, "昭和"},
     {'h', 1988, 31, "平成"}, {'r', 2018, 0, "令和"},
 };
-
-constexpr long kNumberCap = 999999999;  // far above any valid field; keeps long runs from overflowing
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -70,12 +69,7 @@ int ParseEraDate(std::string_view text, DateYmd& date, int referenceYear, int co
   while (found < 3) {
     while (pos < text.size() && !IsDigit(text[pos])) ++pos;
     if (pos >= text.size()) break;
-    long value = 0;
-    while (pos < text.size() && IsDigit(text[pos])) {
-      if (value < kNumberCap) value = value * 10 + (text[pos] - '0');
-      ++pos;
-    }
-    numbers[found++] = value > kNumberCap ? kNumberCap : value;
+    numbers[found++] = ReadDigits(text, pos);
     after = pos;
   }
   date.year = static_cast<int32_t>(numbers[0]);
@@ -150,13 +144,11 @@ long ParseYearMonth(const char* text) {
   auto token = [&p](long& value) {
     while (*p == ' ') ++p;
     if (!IsDigit(*p)) return false;
-    value = 0;
-    while (*p != '\0' && *p != ' ') {
-      if (!IsDigit(*p)) return false;
-      if (value < kNumberCap) value = value * 10 + (*p - '0');
-      ++p;
-    }
-    return true;
+    std::string_view rest(p);
+    size_t position = 0;
+    value = ReadDigits(rest, position);
+    p += position;
+    return *p == '\0' || *p == ' ';
   };
   long year = 0;
   long month = 0;

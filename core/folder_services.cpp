@@ -1,24 +1,35 @@
 #include "core/folder_services.h"
 
+#include "core/text_convert.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-long FolderRowNumber(const char* row) {
-  if (row[0] == '\0') return 0;
-  return std::atol(row + 1);
+namespace {
+
+std::string Normalised(std::string_view path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(files::LinuxPath(path)), ec).lexically_normal();
+  fs::path canonical = fs::weakly_canonical(p, ec);
+  if (!ec) p = canonical;
+  std::string s = p.string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
 }
 
-long FolderRowSize(const char* row) {
-  size_t n = ::strnlen(row, kFolderRowWidth);
-  if (n + 1 >= kFolderRowWidth) return 0;
-  return std::atol(row + n + 1);
+}  // namespace
+
+long FolderRowNumber(const char* row) {
+  std::string_view name(row, ::strnlen(row, kFolderRowWidth));
+  size_t position = 1;
+  return name.empty() ? 0 : ReadDigits(name, position);
 }
 
 int ListFolderSorted(FolderRow* rows, int capacity, std::string_view folder, bool showMessages) {
@@ -58,9 +69,24 @@ int ListFolderSorted(FolderRow* rows, int capacity, std::string_view folder, boo
 }
 
 void StripTrailingEof(std::string_view path) {
-  if (files::FileExists(path)) files::StripTrailingEofByte(path);
+  // A missing file fails to open and is left alone.
+  files::StripTrailingEofByte(path);
 }
 
 int MakeFolder(std::string_view path) { return files::MakeFolder(path) ? 0 : -1; }
 
 int ChangeDir(std::string_view path) { return files::ChangeFolder(path) ? 0 : -1; }
+
+bool SameFolder(std::string_view a, std::string_view b) {
+  if (a.empty() || b.empty()) return false;
+  return Normalised(a) == Normalised(b);
+}
+
+bool PathInFolder(std::string_view path, std::string_view folder) {
+  if (path.empty() || folder.empty()) return false;
+  std::string p = Normalised(path);
+  std::string f = Normalised(folder);
+  if (p == f) return true;
+  if (f == "/") return p.size() > 1 && p[0] == '/';
+  return p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '/';
+}

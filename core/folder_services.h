@@ -1,7 +1,7 @@
 // Folder and file services of the chart folders: the numbered file list of
 // a folder, the trailing end-of-file byte of appended text files, folder
-// creation and the current folder. Paths are the program's own
-// (Windows-style, Shift-JIS); files:: maps them.
+// creation, the current folder and how two paths compare. Paths are the
+// program's own (Windows-style, Shift-JIS); files:: maps them.
 #pragma once
 
 #include <string_view>
@@ -19,10 +19,9 @@ using FolderRow = char[kFolderRowWidth];
 // showMessages, a box whose caption is "%s フォルダはありません。").
 int ListFolderSorted(FolderRow* rows, int capacity, std::string_view folder, bool showMessages);
 
-// The number a row's name carries after its first character.
+// The number a row's name carries after its first character (the digits
+// right after it; none gives 0).
 long FolderRowNumber(const char* row);
-// The size a row carries after its name.
-long FolderRowSize(const char* row);
 
 // Removes one trailing 0x1A from the file; a missing file is left alone.
 void StripTrailingEof(std::string_view path);
@@ -33,3 +32,11 @@ int MakeFolder(std::string_view path);
 
 // Makes the folder the program's current folder. 0, or -1 when it cannot.
 int ChangeDir(std::string_view path);
+
+// Paths compare as the folders and files they name, not as texts: after
+// mapping to the disk, making them absolute and resolving ".", "..", links
+// and a final separator. "/mnt/pc2/data/mok/" is not the own "/data/mok/"
+// although it contains it.
+bool SameFolder(std::string_view a, std::string_view b);
+// True when path is folder itself or lies below it.
+bool PathInFolder(std::string_view path, std::string_view folder);

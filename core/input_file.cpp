@@ -3,22 +3,20 @@
 #include "core/archive_pack.h"
 #include "core/chart_file.h"
 #include "core/era_date.h"
+#include "core/folder_services.h"
 #include "core/insurance_number.h"
 #include "core/settings.h"
-#include "core/text_convert.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
 ChartReadHooks g_hooks;
-
-constexpr char kNewMonthText[] = "?00000000";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -36,20 +34,6 @@ bool HoldsCharacter(std::string_view text, char c) {
     if (text[i] == c) return true;
   }
   return false;
-}
-
-// Whether path lies inside folder, compared as the disk sees them: both
-// mapped, made absolute and normalised, and the folder matched up to a
-// separator (so /data/mok/ never matches /mnt/pc2/data/mok/ or /data/mok2/).
-bool PathInFolder(std::string_view path, std::string_view folder) {
-  if (folder.empty()) return false;
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  std::string p = fs::absolute(fs::path(files::LinuxPath(path)), ec).lexically_normal().string();
-  std::string f = fs::absolute(fs::path(files::LinuxPath(folder)), ec).lexically_normal().string();
-  if (f.empty()) return false;
-  if (f.back() != '/') f.push_back('/');
-  return p.size() > f.size() && p.compare(0, f.size(), f) == 0;
 }
 
 std::string WithPath(const char* format, const std::string& a, const char* b = nullptr) {
@@ -234,9 +218,7 @@ void InputFile::ApplyResetRule(bool prefixOfThisYear) {
   }
   if (prefixOfThisYear) ++reset;
   if (reset != 0 && !keepRecord_) {
-    FillSpaces(chart_.recordText, kRecordTextSize);  // no closing mark of the old month stays behind
-    std::memcpy(chart_.recordText, kNewMonthText, sizeof kNewMonthText - 1);
-    chart_.recordText[sizeof kNewMonthText - 1] = kEofByte;
+    StartEmptyMonth(chart_.recordText);
   }
 }
 

@@ -1,8 +1,6 @@
 #include "core/receipts_side.h"
 
 #include "core/chart_store.h"
-#include "platform/files.h"
-#include "platform/modal.h"
 #include "platform/sjis.h"
 
 #include <string>
@@ -33,12 +31,5 @@ SkWindow::SkWindow(TWindow* parent, const char* caption, TWindow* client)
 int MarkChartClosed(TWindow* owner, const char* place) {
   std::string message = std::string("xsime") + place + "\r\n\x1A";
   if (SendClosingMark(owner, message) != kStoreOk) return -1;  // not a chart's place
-  // A chart that is not there must not come into being as a lone "*".
-  std::string path = std::string(Settings.wpath[0]) + place;
-  if (!files::FileExists(path) || !files::AppendToFile(path, "*")) {
-    std::string text = path + " ファイルはありません。";
-    MessageBox(owner, text.c_str(), "エラー", MB_OK);
-    return -1;
-  }
-  return 0;
+  return AppendClosingMark(owner, std::string(Settings.wpath[0]) + place) ? 0 : -1;
 }

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 
@@ -25,11 +24,9 @@ DiseaseList DiseaseNameList[2];
 namespace {
 
 using Record41 = char[kItemRecordWidth];
-using Record51 = char[kWideRecordWidth];
 using ClaimCode = char[kClaimCodeSize];
 
 constexpr int kYakListCapacity = kTableSlotCount + 1;  // 27 lines and the end record
-constexpr int kDrugHeaderProbe = 52;
 constexpr int kWideHeaderLength = 43;
 constexpr const char* kDrugTableFile = "peros.yak";
 
@@ -45,41 +42,20 @@ void ReleaseSlot(ItemTable& t) {
   t = ItemTable{};
 }
 
-// A slot whose file could not be read: just the end record, so that every
-// reader sees an empty table.
-bool MakeEmptyTable(ItemTable& t) {
-  t.records = new (std::nothrow) Record41[1];
-  t.codes = new (std::nothrow) ClaimCode[1];
-  t.ownsArrays = true;
-  if (!t.records || !t.codes) return false;
-  std::memset(t.records[0], 0, kItemRecordWidth);
-  t.records[0][0] = 0x1A;
-  std::memset(t.codes[0], ' ', kClaimCodeSize - 1);
-  t.codes[0][kClaimCodeSize - 1] = '\0';
-  t.count = 1;
-  return true;
-}
-
-// A table file that cannot be read is reported twice: by the reading for its
-// records and by the one for its claim codes.
-bool ReportMissingItemTable(TWindow* owner, const std::string& path) {
-  std::unique_ptr<Record41[]> narrow(new (std::nothrow) Record41[kTableFileCapacity]);
-  std::unique_ptr<Record51[]> wide(new (std::nothrow) Record51[kTableFileCapacity]);
-  if (!narrow || !wide) return false;
-  InputTableFile(owner, path.c_str(), narrow[0], kTableFileCapacity, kItemRecordWidth, nullptr);
-  InputTableFile(owner, path.c_str(), wide[0], kTableFileCapacity, kWideRecordWidth, nullptr);
-  return true;
-}
-
 // Reads one item table: its lines as 41-wide records, and the claim code
 // that columns 41 to 49 hold when the line is read 51 wide. bytes is the
-// file when the caller has read it already (else null). False only when
-// memory ran out.
+// file when the caller has read it already (else null). A file that cannot
+// be read is reported twice, once for each width it is read at, and gives
+// an empty table (just the end record). False only when memory ran out.
 bool ReadItemTable(TWindow* owner, const char* file, const std::string* bytes, ItemTable& t) {
   std::string path = OwnFolderPath(file);
   std::string read;
   if (!bytes) {
-    if (!files::ReadFile(path, read)) return ReportMissingItemTable(owner, path) && MakeEmptyTable(t);
+    if (!files::ReadFile(path, read)) {
+      ReportMissingTableFile(owner, path.c_str());
+      ReportMissingTableFile(owner, path.c_str());
+      read.clear();
+    }
     bytes = &read;
   }
   // Each line is walked once for both widths, straight into arrays of the
@@ -127,19 +103,7 @@ bool ReadItemTable(TWindow* owner, const char* file, const std::string* bytes, I
 
 // Records 2 to 13 of the month table keep their whole line.
 void RestoreMonthLines(ItemTable& t) {
-  for (int i = 2; i <= 13 && i < t.count - 1; ++i) {
-    char* rec = t.records[i];
-    for (int j = 1; j < kItemRecordWidth - 1; ++j) {
-      if (rec[j] != '\0') continue;
-      for (int k = j + 1; k < kItemRecordWidth - 1; ++k) {
-        if (rec[k] != '\0') {
-          rec[j] = ' ';
-          break;
-        }
-      }
-      break;
-    }
-  }
+  for (int i = 2; i <= 13 && i < t.count - 1; ++i) RestoreWholeLine(t.records[i], kItemRecordWidth);
 }
 
 void ShareSlot(ItemTable& to, const ItemTable& from) {
@@ -172,7 +136,6 @@ bool ProbeRecordWidth(TWindow* owner, std::string& bytes) {
   }
   size_t end = bytes.find_first_of("\r\n\x1A");
   size_t len = end == std::string::npos ? bytes.size() : end;
-  if (len > static_cast<size_t>(kDrugHeaderProbe)) len = kDrugHeaderProbe;
   RecordWidth = len >= static_cast<size_t>(kWideHeaderLength) ? kWideRecordWidth : kItemRecordWidth;
   return true;
 }
@@ -335,8 +298,8 @@ int SwitchTableVariant(TWindow* owner, char letter) {
   } else {
     std::memcpy(dot + 1, "yak", 4);
   }
-  FreeReferenceTables();
-  LoadReferenceTables(owner, TableList::Keep);
+  int loaded = LoadReferenceTables(owner, TableList::Keep);
+  if (loaded != kTablesLoaded) return loaded;
   return toSub ? 1 : 0;
 }
 

@@ -101,17 +101,21 @@ inline int LoadTablesExitCode(int result) { return result == kTablesNoSpareMemor
 
 enum class TableList : int { Keep = 0, Read = 1 };
 
-// Loads every table of the own work folder. With TableList::Read it first
-// empties the slots and reads the list "yak" (start-up and full reloads);
-// Keep uses the list in memory (switching a kind's variant). It does not free
-// what the slots held: a caller that loads again frees first. Missing table
-// files are reported and leave an empty table (just the end record).
+// Loads every table of the own work folder. It first releases what the slots
+// held, so a caller may load again without freeing. With TableList::Read it
+// then reads the list "yak" (start-up and full reloads); Keep uses the list
+// in memory (switching a kind's variant). Missing table files are reported
+// and leave an empty table (just the end record).
 int LoadReferenceTables(TWindow* owner, TableList list);
 // Releases everything the loader allocated and leaves the slots empty.
 void FreeReferenceTables();
 // Switches a kind between its ".yak" and its ".sub" file ("s" acts on "p")
 // and reloads: 1 when the kind now reads its ".sub" file, 0 when it reads its
-// ".yak" file again or the ".sub" file is missing (message shown).
+// ".yak" file again or the ".sub" file is missing (message shown). When the
+// reload itself fails (peros.yak gone, no memory; message shown) it returns
+// the loader's negative LoadTablesResult: the tables are then as unusable as
+// after a failed start-up, and the caller ends the program the same way
+// (LoadTablesExitCode).
 int SwitchTableVariant(TWindow* owner, char letter);
 
 // Replaces the unit letter after the quantity of "name quantity<letter>" by

@@ -91,6 +91,25 @@ void ReportTooManyTableLines(TWindow* owner, const char* name, int capacity) {
   ShowTableMessage(owner, msg);
 }
 
+void ReportMissingTableFile(TWindow* owner, const char* path) {
+  char msg[600];
+  std::snprintf(msg, sizeof msg, "%s ファイルはありません。", path ? path : "");
+  ShowTableMessage(owner, msg);
+}
+
+void RestoreWholeLine(char* record, int width) {
+  for (int i = 1; i < width - 1; ++i) {
+    if (record[i] != '\0') continue;
+    for (int j = i + 1; j < width - 1; ++j) {
+      if (record[j] != '\0') {
+        record[i] = ' ';
+        return;
+      }
+    }
+    return;
+  }
+}
+
 TableReadResult ParseTableText(TWindow* owner, const char* name, std::string_view text, char* buffer,
                                int capacity, int width, int* count, TableMessages messages) {
   if (!buffer || capacity < 1 || width < 2) return kTableMissing;
@@ -127,9 +146,7 @@ TableReadResult InputTableFile(TWindow* owner, const char* path, char* buffer, i
                                int* count) {
   std::string bytes;
   if (!path || !files::ReadFile(path, bytes)) {
-    char msg[600];
-    std::snprintf(msg, sizeof msg, "%s ファイルはありません。", path ? path : "");
-    ShowTableMessage(owner, msg);
+    ReportMissingTableFile(owner, path);
     return kTableMissing;
   }
   return ParseTableText(owner, path, bytes, buffer, capacity, width, count);

@@ -35,7 +35,7 @@ TableReadResult ParseTableText(TWindow* owner, const char* name, std::string_vie
                                int capacity, int width, int* count,
                                TableMessages messages = TableMessages::Show);
 
-// The pieces of the reader, for callers that build records of their own
+// The steps of the reader, for callers that build records of their own
 // from the same lines (one walk over a line for two record widths).
 
 // Table text up to the end-of-file byte that the table writers put after the
@@ -89,3 +89,11 @@ inline TableLineCut CutTableLine(std::string_view line, size_t width) {
 
 // The message of a file with more lines than capacity - 1.
 void ReportTooManyTableLines(TWindow* owner, const char* name, int capacity);
+// The message of a file that cannot be read: "%s ファイルはありません。".
+void ReportMissingTableFile(TWindow* owner, const char* path);
+
+// Undoes the reader's cut at the first blank of a record of width bytes, for
+// records that are read as whole lines. Only a cut that has text behind it
+// is undone, so the text never runs on into the zero bytes behind a line
+// that had no blank.
+void RestoreWholeLine(char* record, int width);

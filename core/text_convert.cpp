@@ -187,9 +187,16 @@ int FillSpaces(char* buffer, int n) {
 
 void BlankLines(char* lines, int count, int width) {
   if (width <= 0 || count <= 0) return;
-  // One fill for the whole array, then the NULs: charts blank 45 KB per read.
-  std::memset(lines, ' ', static_cast<size_t>(count) * static_cast<size_t>(width));
-  for (int i = 0; i < count; ++i) lines[static_cast<size_t>(i) * static_cast<size_t>(width) + width - 1] = '\0';
+  // The first line is built and then copied in runs that double, which
+  // spares a store for the NUL of every line: charts blank 45 KB per read.
+  std::memset(lines, ' ', static_cast<size_t>(width) - 1);
+  lines[width - 1] = '\0';
+  const size_t total = static_cast<size_t>(count) * static_cast<size_t>(width);
+  for (size_t done = static_cast<size_t>(width); done < total;) {
+    size_t n = done < total - done ? done : total - done;
+    std::memcpy(lines + done, lines, n);
+    done += n;
+  }
 }
 
 void ZeroInts(int* values, int count) {
@@ -228,6 +235,15 @@ long ReadNumberAt(const char* text, int& position) {
     value = value * 10 + d;
   }
   return negative ? -value : value;
+}
+
+long ReadDigits(std::string_view text, size_t& position, long cap) {
+  long value = 0;
+  for (; position < text.size() && text[position] >= '0' && text[position] <= '9'; ++position) {
+    long digit = text[position] - '0';
+    value = value > (cap - digit) / 10 ? cap : value * 10 + digit;
+  }
+  return value;
 }
 
 int CompareBytes(const char* a, const char* b) {

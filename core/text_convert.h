@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 // Turns every single-byte character of text (NUL-terminated) into its
 // double-byte form and merges the voiced-sound marks into the kana before
@@ -42,6 +43,15 @@ int AppendNumber(long value, char* buffer, size_t capacity, int& position);
 // moves position past it and returns its value as atol reads it (an empty
 // run gives 0).
 long ReadNumberAt(const char* text, int& position);
+
+// Far above any number a valid file holds; ReadDigits stops there.
+constexpr long kDigitsCap = 999999999;
+
+// Reads the run of decimal digits that starts at text[position] (no sign,
+// no blanks; an empty run gives 0) and moves position past all of it. A run
+// whose value passes cap gives cap, so the digits of a damaged file never
+// overflow whatever they are added to.
+long ReadDigits(std::string_view text, size_t& position, long cap = kDigitsCap);
 
 // -1, 0 or 1 comparing byte by byte as unsigned values; a proper prefix is
 // the smaller.

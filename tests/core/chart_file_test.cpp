@@ -209,8 +209,8 @@ TEST(DiseaseRecordTest, WritersFillTheirColumnsAndReadBack) {
   EXPECT_EQ(d.Outcome(), 'd');
 
   // 38 bytes of name, or 39 when a double-byte character starts at byte 37.
-  EXPECT_EQ(DiseaseRecord::NamePiece(std::string(50, 'a')), 38u);
-  EXPECT_EQ(DiseaseRecord::NamePiece(std::string(37, 'a') + "炎症"), 39u);
+  EXPECT_EQ(DiseaseRecord::NameFit(std::string(50, 'a')), 38u);
+  EXPECT_EQ(DiseaseRecord::NameFit(std::string(37, 'a') + "炎症"), 39u);
   EXPECT_FALSE(DiseaseRecord::WriteHead(record, std::string(39, 'a'), 'c', 24, 1, 1));
   EXPECT_FALSE(DiseaseRecord::WriteHead(record, "a", 'c', 124, 1, 1));
 }

@@ -1,6 +1,7 @@
 #include "core/chart_hed.h"
 
 #include "core/chart_store.h"
+#include "core/folder_services.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "platform/files.h"
@@ -133,7 +134,7 @@ TEST_F(ChartHedTest, FailedRewriteChangesNeitherFileNorTable) {
   WriteHed(HedText(5, 6, 7));
   ASSERT_TRUE(ReadChartHed());
   // The new file that would replace chart.hed cannot be made.
-  std::filesystem::create_directory(own.path() + "/.chart.hed.new");
+  std::filesystem::create_directory(files::NewFilePath(own.folder() + "chart.hed"));
   SetHeader0(header, "a\\a5#");
   modals.ExpectBox("chart.hed がひらけません。\nプログラム終了して原因を調べて下さい");
   EXPECT_EQ(BumpChartCounter(header), -1);
@@ -159,6 +160,20 @@ TEST_F(ChartHedTest, BumpRefusesWhatItCannotCount) {
   modals.ExpectBox("chart.hed がひらけません。");
   EXPECT_EQ(BumpChartCounter(header), -1);
   EXPECT_FALSE(files::FileExists(own.folder() + "chart.hed"));
+  ExpectNoFailures();
+}
+
+// A long place is cut for the message on a character boundary, never
+// through a double-byte character.
+TEST_F(ChartHedTest, RefusalCutsALongPlaceOnACharacterBoundary) {
+  WriteHed(HedText(5, 6, 7));
+  std::string kana;
+  for (int i = 0; i < 20; ++i) kana += "あ";
+  SetHeader0(header, ("z" + kana).c_str());  // "あ" 20 runs over byte 40
+  modals.ExpectBox("chart.hed に");
+  EXPECT_EQ(BumpChartCounter(header), -1);
+  ASSERT_EQ(modals.Boxes().size(), 1u);
+  EXPECT_EQ(modals.Boxes()[0].text, "chart.hed に z" + kana.substr(0, 38) + " の番号の行がありません。");
   ExpectNoFailures();
 }
 

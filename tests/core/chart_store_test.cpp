@@ -271,7 +271,7 @@ TEST_F(StoreTest, FailedCounterBumpStoresNothing) {
   auto old = MakeChart("k\\k50", "?00000000!old");
   ASSERT_EQ(SendFile(nullptr, *old), kStoreOk);  // an out-of-step chart already under the number
   std::string oldFile = Read(Folder(0) + "k\\k50");
-  std::filesystem::create_directory(dirs[0]->path() + "/.chart.hed.new");
+  std::filesystem::create_directory(files::NewFilePath(Folder(0) + "chart.hed"));
 
   for (const char* line0 : {"k\\k50#", "k\\k51#"}) {
     SCOPED_TRACE(line0);

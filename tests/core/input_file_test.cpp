@@ -299,7 +299,7 @@ TEST_F(FolderServicesTest, ListFolderSortedOrdersPlainFilesByTheirNumber) {
   const long sizes[] = {0, 2, 5, 1};
   for (int i = 0; i < 4; ++i) {
     EXPECT_STREQ(rows[i], names[i]);
-    EXPECT_EQ(FolderRowSize(rows[i]), sizes[i]);
+    EXPECT_EQ(std::atol(rows[i] + std::strlen(rows[i]) + 1), sizes[i]);  // the size follows the name
   }
   EXPECT_EQ(ListFolderSorted(rows, 2, tmp_.path(), true), 2);
   EXPECT_STREQ(rows[1], "k40");

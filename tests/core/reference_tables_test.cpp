@@ -267,6 +267,20 @@ TEST_F(TablesTest, SwitchingToTheSubTableAndBack) {
   EXPECT_EQ(0u, modals.PendingSteps());
 }
 
+// A reload that cannot find peros.yak leaves no usable tables: the caller
+// must hear of it, as at start-up, and not go on with empty tables.
+TEST_F(TablesTest, SwitchingReportsAFailedReload) {
+  UseFixture();
+  ModalDriver modals;
+  ASSERT_EQ(kTablesLoaded, Load());
+  Write("peros.sub", "peros.sub\r\n");
+  Remove("peros.yak");
+  modals.ExpectBox("peros.yak ファイルがありません。");
+  EXPECT_EQ(kTablesMissingDrugTable, SwitchTableVariant(nullptr, 'p'));
+  EXPECT_TRUE(modals.Failures().empty()) << BoxTexts(modals);
+  EXPECT_EQ(0u, modals.PendingSteps());
+}
+
 TEST_F(TablesTest, NormalizeUnitReplacesTheUnitLetter) {
   UseFixture();
   std::snprintf(Settings.extra, sizeof Settings.extra, "\r\nunit=t,c;錠,カプセル\r\n");

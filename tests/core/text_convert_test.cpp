@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -100,6 +101,31 @@ TEST(TextConvert, AppendNumberAndReadNumberAt) {
     EXPECT_EQ(ReadNumberAt(c.text, p), c.value);
     EXPECT_EQ(p, c.end);
   }
+}
+
+// The digits of a damaged file never overflow: a long run is held at the cap
+// and read to its end.
+TEST(TextConvert, ReadDigitsHoldsLongRunsAtTheCap) {
+  struct Case {
+    const char* text;
+    size_t start;
+    long value;
+    size_t end;
+  } cases[] = {
+      {"k123x", 1, 123, 4},
+      {"k-5", 1, 0, 1},
+      {"999999999", 0, kDigitsCap, 9},
+      {"0000000000000000000000000000000000000042", 0, 42, 40},
+      {"1234567890123456789012345678901234567890;", 0, kDigitsCap, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    size_t p = c.start;
+    EXPECT_EQ(ReadDigits(c.text, p), c.value);
+    EXPECT_EQ(p, c.end);
+  }
+  size_t p = 0;
+  EXPECT_EQ(ReadDigits("99999999999999999999", p, LONG_MAX), LONG_MAX);
 }
 
 TEST(TextConvert, CompareBytesAndFindAnyCode) {
