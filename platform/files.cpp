@@ -320,6 +320,15 @@ bool ReplaceFile(std::string_view path, std::string_view data) {
     ::unlink(tmp.c_str());
     return false;
   }
+  // The rename itself lives in the folder: without this a power cut could
+  // bring back the old file after the program reported the new one stored.
+  size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
   Written(target);
   return true;
 }
