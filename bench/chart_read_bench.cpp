@@ -4,16 +4,16 @@
 #include "core/chart_file.h"
 #include "core/disease_record.h"
 #include "core/input_file.h"
-#include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/sjis.h"
+#include "tests/common/scoped_settings.h"
+#include "tests/common/temp_folder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,17 +23,16 @@ namespace {
 class ChartFolder {
 public:
   ChartFolder() {
-    std::string templ = (std::filesystem::temp_directory_path() / "mok-bench-XXXXXX").string();
-    if (::mkdtemp(templ.data())) path_ = templ;
-    std::strcpy(Settings.spath, (path_ + "/sys/").c_str());
-    std::memset(Settings.wpath, 0, sizeof Settings.wpath);
-    std::strcpy(Settings.wpath[0], (path_ + "/").c_str());
+    if (dir_.path().empty() || !settings_.SetSystemFolder(dir_.folder() + "sys/") ||
+        !settings_.SetWorkFolder(0, dir_.folder()))
+      return;
 
     auto chart = std::make_unique<ChartBuffers>();
     ClearChartBuffers(*chart);
     const char* header[] = {"k\\k123(24 6 3)", "山田　太郎", "ヤマダ　タロウ", "男", "東京都千代田区千代田１－１",
                             "03-1234-5678", "", "本人", "山田　太郎", "s45 3 12", "24 4 1", "06130012"};
-    for (size_t i = 0; i < sizeof header / sizeof header[0]; ++i) std::strcpy(chart->header[i], header[i]);
+    for (size_t i = 0; i < sizeof header / sizeof header[0]; ++i)
+      sjis::CopyBounded(chart->header[i], sizeof chart->header[i], header[i]);
     const char* names[] = {"高血圧症", "２型糖尿病", "脂質異常症", "急性上気道炎", "逆流性食道炎", "腰痛症"};
     for (int i = 0; i < 6; ++i) DiseaseRecord::WriteHead(chart->diseases[i], names[i], 'c', 20 + i % 4, 1 + i, 1);
     int line = 0;
@@ -53,28 +52,32 @@ public:
     chart->recordText[text.size()] = kEofByte;
 
     bytes_ = FormatChartFile(*chart);
-    files::MakeFolder(path_ + "/k");
-    files::ReplaceFile(path_ + "/k/k123", bytes_);
+    ok_ = files::MakeFolder(dir_.folder() + "k") && files::ReplaceFile(chartPath(), bytes_);
   }
-  ~ChartFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
+  // False when the folder or its chart could not be made.
+  bool ok() const { return ok_; }
   const std::string& bytes() const { return bytes_; }
-  std::string chartPath() const { return path_ + "/k/k123"; }
+  std::string chartPath() const { return dir_.folder() + "k/k123"; }
 
 private:
-  std::string path_;
+  TempFolder dir_;
+  ScopedSettings settings_;
   std::string bytes_;
+  bool ok_ = false;
 };
 
-ChartFolder& Folder() {
+// The folder, made once for every benchmark; null (and the benchmark
+// skipped) when it could not be made.
+ChartFolder* Folder(benchmark::State& state) {
   static ChartFolder folder;
-  return folder;
+  if (folder.ok()) return &folder;
+  state.SkipWithError("the chart folder could not be made");
+  return nullptr;
 }
 
 void BM_InputFile(benchmark::State& state) {
-  ChartFolder& folder = Folder();
+  ChartFolder* folder = Folder(state);
+  if (!folder) return;
   auto chart = std::make_unique<ChartBuffers>();
   for (auto _ : state) {
     char name[160] = "k123";
@@ -82,19 +85,20 @@ void BM_InputFile(benchmark::State& state) {
     if (!file.ok()) state.SkipWithError("the chart did not read");
     benchmark::DoNotOptimize(chart->recordText[0]);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder.bytes().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder->bytes().size()));
 }
 BENCHMARK(BM_InputFile);
 
 void BM_PlainFileRead(benchmark::State& state) {
-  ChartFolder& folder = Folder();
-  std::string path = folder.chartPath();
+  ChartFolder* folder = Folder(state);
+  if (!folder) return;
+  std::string path = folder->chartPath();
   std::string bytes;
   for (auto _ : state) {
     files::ReadFile(path, bytes);
     benchmark::DoNotOptimize(bytes.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder.bytes().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder->bytes().size()));
 }
 BENCHMARK(BM_PlainFileRead);
 
@@ -102,26 +106,28 @@ BENCHMARK(BM_PlainFileRead);
 // after the other on the same buffers. What BM_InputFile costs above this is
 // its own (the name, the pack look-up, the date checks, the reset rule).
 void BM_ReadThenParse(benchmark::State& state) {
-  ChartFolder& folder = Folder();
-  std::string path = folder.chartPath();
+  ChartFolder* folder = Folder(state);
+  if (!folder) return;
+  std::string path = folder->chartPath();
   auto chart = std::make_unique<ChartBuffers>();
   std::string bytes;
   for (auto _ : state) {
     files::ReadFile(path, bytes);
     benchmark::DoNotOptimize(ParseChartFile(bytes, *chart));
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder.bytes().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder->bytes().size()));
 }
 BENCHMARK(BM_ReadThenParse);
 
 // The parse alone, from bytes in memory.
 void BM_ParseChartFile(benchmark::State& state) {
-  ChartFolder& folder = Folder();
+  ChartFolder* folder = Folder(state);
+  if (!folder) return;
   auto chart = std::make_unique<ChartBuffers>();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ParseChartFile(folder.bytes(), *chart));
+    benchmark::DoNotOptimize(ParseChartFile(folder->bytes(), *chart));
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder.bytes().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder->bytes().size()));
 }
 BENCHMARK(BM_ParseChartFile);
 

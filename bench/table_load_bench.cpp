@@ -1,9 +1,9 @@
 // Start-up must stay close to the cost of reading the table files: loading
 // every demo table against a plain read of the same files.
 #include "core/reference_tables.h"
-#include "core/settings.h"
 #include "platform/files.h"
 #include "platform/modal_driver.h"
+#include "tests/common/scoped_settings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,33 +14,31 @@
 
 namespace {
 
-void UseDemoFolder() {
-  std::memset(Settings.wpath, 0, sizeof Settings.wpath);
-  std::string folder = std::string(MOK_DEMO) + "/";
-  std::strncpy(Settings.wpath[0], folder.c_str(), sizeof Settings.wpath[0] - 1);
+// The demo clinic as the own work folder; false (and the benchmark skipped)
+// when its path does not fit.
+bool UseDemoFolder(ScopedSettings& settings, benchmark::State& state) {
+  if (settings.SetWorkFolder(0, std::string(MOK_DEMO) + "/")) return true;
+  state.SkipWithError("the demo folder's path does not fit the settings");
+  return false;
 }
 
 // The files a load reads, once each as the load reads them: the list, every
 // table it names, the disease lists. The drug table read for the record
-// width also serves as the table of its slot, so it counts once.
-std::vector<std::string> DemoTableFiles() {
+// width also serves as the table of its slot, so it counts once. The names
+// are those of the table list as the load has just read it.
+std::vector<std::string> TableFilesOfTheLastLoad() {
   std::vector<std::string> names{"yak", "diag.ref", "diag.sub"};
-  std::string list;
-  files::ReadFile(std::string(MOK_DEMO) + "/yak", list);
-  size_t pos = list.find('\n');
-  while (pos != std::string::npos && pos + 1 < list.size()) {
-    size_t end = list.find('\n', pos + 1);
-    std::string name = list.substr(pos + 1, (end == std::string::npos ? list.size() : end) - pos - 1);
-    while (!name.empty() && (name.back() == '\r' || name.back() == ' ')) name.pop_back();
+  for (int slot = 1; slot < kTableSlotCount; ++slot) {
+    std::string name(YakList[slot], ::strnlen(YakList[slot], kYakEntryWidth));
     // q, s and v name the tables of m and p, which the load reads once.
     if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    pos = end;
   }
   return names;
 }
 
 void BM_LoadReferenceTables(benchmark::State& state) {
-  UseDemoFolder();
+  ScopedSettings settings;
+  if (!UseDemoFolder(settings, state)) return;
   ModalDriver quiet;
   for (auto _ : state) {
     int result = LoadReferenceTables(nullptr, TableList::Read);
@@ -52,7 +50,16 @@ void BM_LoadReferenceTables(benchmark::State& state) {
 BENCHMARK(BM_LoadReferenceTables);
 
 void BM_ReadTableFiles(benchmark::State& state) {
-  std::vector<std::string> names = DemoTableFiles();
+  ScopedSettings settings;
+  if (!UseDemoFolder(settings, state)) return;
+  ModalDriver quiet;
+  if (LoadReferenceTables(nullptr, TableList::Read) != kTablesLoaded || !quiet.Boxes().empty()) {
+    FreeReferenceTables();
+    state.SkipWithError("the demo tables did not load");
+    return;
+  }
+  const std::vector<std::string> names = TableFilesOfTheLastLoad();
+  FreeReferenceTables();
   size_t bytes = 0;
   for (auto _ : state) {
     for (const std::string& name : names) {

@@ -10,6 +10,10 @@
 //           dd.Press(IDOK);
 //           return IDOK;
 //         });
+//
+// A test with no driver of its own still runs above one: the test programs'
+// main installs a ScopedModals for every test (gui_test_main.cpp), so a box
+// that nobody scripted fails the test instead of reaching the screen.
 #pragma once
 
 #include "platform/modal_driver.h"
@@ -17,10 +21,28 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 class ScopedModals : public ModalDriver {
 public:
   ~ScopedModals() override {
     for (const std::string& f : Failures()) ADD_FAILURE() << f;
     if (PendingSteps() != 0) ADD_FAILURE() << PendingSteps() << " scripted modal step(s) never happened";
+  }
+
+  // Box i as it was seen; an empty one, and a failure, when fewer were
+  // shown, so that a test reads what it expects without indexing past the end.
+  BoxSeen Box(size_t i) const {
+    if (i < Boxes().size()) return Boxes()[i];
+    ADD_FAILURE() << "box " << i << " was expected, but " << Boxes().size() << " box(es) were shown";
+    return BoxSeen();
+  }
+  std::string BoxText(size_t i) const { return Box(i).text; }
+
+  // Every box text seen, one a line, in UTF-8 for a failure message.
+  std::string BoxTexts() const {
+    std::string all;
+    for (const BoxSeen& box : Boxes()) all += sjis::ToUtf8(box.text) + "\n";
+    return all;
   }
 };

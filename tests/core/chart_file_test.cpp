@@ -2,6 +2,7 @@
 
 #include "core/disease_record.h"
 #include "platform/files.h"
+#include "tests/common/chart_text.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,7 @@ struct GuardedChart {
 // A small valid chart, built from its parts.
 std::string Chart(const std::string& diseases, const std::string& lines, const std::string& pointers,
                   const std::string& text) {
-  std::string out;
-  for (int i = 0; i < kHeaderFileLines; ++i) out += i == 0 ? "k\\k5\r\n" : "line\r\n";
-  return out + "$" + diseases + "%" + lines + "&" + pointers + "!" + text + "\x1A";
-}
-
-std::string Lines(int count, const std::string& line) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += line + "\r\n";
-  return out;
+  return ChartFileText("k\\k5", text, diseases, lines, pointers);
 }
 
 TEST(ChartFile, FixtureReadsAndFormatsBackToTheSameBytes) {
@@ -93,9 +86,9 @@ TEST(ChartFile, EmptySectionsAndFullArraysRoundTrip) {
   // text that fills its buffer to the last byte with its 0x1A.
   std::string text(kRecordTextSize - 1, 'x');
   text[0] = '?';
-  std::string full = Chart(Lines(kDiseaseCount, "d" + std::string(kDiseaseWidth - 2, 'n')),
-                           Lines(kRecordLineCount, "r" + std::string(kRecordLineWidth - 2, 'r')),
-                           Lines(kPointerCount, "p" + std::string(kPointerWidth - 2, '1')), text);
+  std::string full = Chart(TextLines(kDiseaseCount, "d" + std::string(kDiseaseWidth - 2, 'n')),
+                           TextLines(kRecordLineCount, "r" + std::string(kRecordLineWidth - 2, 'r')),
+                           TextLines(kPointerCount, "p" + std::string(kPointerWidth - 2, '1')), text);
   auto guarded = std::make_unique<GuardedChart>();
   ASSERT_EQ(ParseChartFile(full, guarded->chart), ChartSection::None);
   EXPECT_TRUE(guarded->GuardsIntact());
@@ -110,20 +103,20 @@ TEST(ChartFile, DamagedChartsNameTheirSectionAndWriteNothingOutside) {
     std::string bytes;
     ChartSection expected;
   } cases[] = {
-      {"a 15th disease line", Chart(Lines(15, "病名"), "", "", "?00000000"), ChartSection::Diseases},
+      {"a 15th disease line", Chart(TextLines(15, "病名"), "", "", "?00000000"), ChartSection::Diseases},
       {"a 200-byte header line", "k\\k5\r\n" + longLine + "\r\n$%&!?00000000\x1A", ChartSection::Header},
       {"a 200-byte record line", Chart("", longLine + "\r\n", "", "?00000000"), ChartSection::RecordLines},
       {"a 200-byte pointer", Chart("", "", longLine + "\r\n", "?00000000"), ChartSection::Pointers},
-      {"a last record line too long", Chart("", Lines(kRecordLineCount - 1, "r") + longLine + "\r\n", "", "?"),
+      {"a last record line too long", Chart("", TextLines(kRecordLineCount - 1, "r") + longLine + "\r\n", "", "?"),
        ChartSection::RecordLines},
-      {"501 record lines", Chart("", Lines(kRecordLineCount + 1, "r"), "", "?"), ChartSection::RecordLines},
+      {"501 record lines", Chart("", TextLines(kRecordLineCount + 1, "r"), "", "?"), ChartSection::RecordLines},
       {"a record text over its buffer", Chart("", "", "", std::string(kRecordTextSize, 'x')),
        ChartSection::RecordText},
       {"a record text filling the buffer without its end mark",
        Chart("", "", "", "").substr(0, Chart("", "", "", "").size() - 1) + std::string(kRecordTextSize, 'x'),
        ChartSection::RecordText},
-      {"no \"$\"", Lines(kHeaderFileLines, "line") + "%&!?\x1A", ChartSection::Header},
-      {"no \"%\"", Lines(kHeaderFileLines, "line") + "$病名\r\n&!?\x1A", ChartSection::Diseases},
+      {"no \"$\"", TextLines(kHeaderFileLines, "line") + "%&!?\x1A", ChartSection::Header},
+      {"no \"%\"", TextLines(kHeaderFileLines, "line") + "$病名\r\n&!?\x1A", ChartSection::Diseases},
       {"a marker inside a line", Chart("高血圧%症\r\n", "", "", "?"), ChartSection::Diseases},
       {"an \"@\" in the record text", Chart("", "", "", "?0000@"), ChartSection::RecordText},
       {"a line end in the record text", Chart("", "", "", "?0000\r\n"), ChartSection::RecordText},
@@ -139,12 +132,7 @@ TEST(ChartFile, DamagedChartsNameTheirSectionAndWriteNothingOutside) {
 }
 
 TEST(ChartFile, BinaryGarbageIsRefused) {
-  std::string garbage;
-  unsigned state = 12345;
-  for (int i = 0; i < 20000; ++i) {
-    state = state * 1103515245u + 12345u;
-    garbage.push_back(static_cast<char>(state >> 16));
-  }
+  const std::string garbage = GarbageBytes(20000, 12345);
   auto guarded = std::make_unique<GuardedChart>();
   EXPECT_NE(ParseChartFile(garbage, guarded->chart), ChartSection::None);
   EXPECT_TRUE(guarded->GuardsIntact());

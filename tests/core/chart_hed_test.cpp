@@ -3,68 +3,38 @@
 #include "core/chart_store.h"
 #include "core/folder_services.h"
 #include "core/reference_tables.h"
-#include "core/settings.h"
 #include "platform/files.h"
-#include "platform/modal_driver.h"
+#include "tests/common/chart_text.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-// A chart.hed of three categories a, b, c (ChartHedLastLine 29): the labels of
-// the header lines, one of them empty as an unused line is, then the
-// counters.
-std::string HedText(long a, long b, long c, const std::string& emptyLabelAt5 = "") {
-  std::string text;
-  for (int i = 0; i < 27; ++i) {
-    if (i == 5) {
-      text += emptyLabelAt5;
-    } else {
-      text += "見出し" + std::to_string(i);
-    }
-    text += "\r\n";
-  }
-  text += "a\\a" + std::to_string(a) + "\r\n";
-  text += "b\\b" + std::to_string(b) + "\r\n";
-  text += "c\\c" + std::to_string(c) + "\r\n";
-  text += "\x1A";
-  return text;
-}
-
-void SetHeader0(char header[][kHeaderWidth], const char* line0) {
-  std::memset(header, ' ', kHeaderLines * kHeaderWidth);
-  for (int i = 0; i < kHeaderLines; ++i) header[i][0] = '\0';
-  std::strcpy(header[0], line0);
-}
-
 class ChartHedTest : public ::testing::Test {
 protected:
+  // chart.hed of three categories a, b, c.
   void SetUp() override {
-    std::memset(&Settings, 0, sizeof Settings);
-    std::strcpy(Settings.wpath[0], own.folder().c_str());
+    ASSERT_TRUE(settings.SetWorkFolder(0, own.folder()));
     ChartHedLastLine = 29;
   }
   void WriteHed(const std::string& text) { ASSERT_TRUE(files::ReplaceFile(own.folder() + "chart.hed", text)); }
-  std::string ReadHed() {
-    std::string text;
-    files::ReadFile(own.folder() + "chart.hed", text);
-    return text;
-  }
+  std::string ReadHed() { return FileText(own.folder() + "chart.hed"); }
   void ExpectNoFailures() { EXPECT_TRUE(modals.Failures().empty()) << modals.Failures().front(); }
 
+  ScopedSettings settings;
   TempFolder own;
-  ModalDriver modals;
-  char header[kHeaderLines][kHeaderWidth];
+  ScopedModals modals;
 };
 
 TEST_F(ChartHedTest, ReadsEveryLineAndMarksTheEnd) {
-  WriteHed(HedText(1, 2, 3));
+  WriteHed(ChartHedText({1, 2, 3}));
   ASSERT_TRUE(ReadChartHed());
   EXPECT_STREQ(ChartHedLines[0], "見出し0");
   EXPECT_STREQ(ChartHedLines[4], "見出し4");
@@ -75,7 +45,7 @@ TEST_F(ChartHedTest, ReadsEveryLineAndMarksTheEnd) {
 }
 
 TEST_F(ChartHedTest, UnreadableFileLeavesTheTableAsItWas) {
-  WriteHed(HedText(1, 2, 3));
+  WriteHed(ChartHedText({1, 2, 3}));
   ASSERT_TRUE(ReadChartHed());
   ASSERT_TRUE(files::DeleteFile(own.folder() + "chart.hed"));
   modals.ExpectBox("chart.hed がひらけません。\nプログラム終了して原因を調べて下さい");
@@ -87,7 +57,7 @@ TEST_F(ChartHedTest, UnreadableFileLeavesTheTableAsItWas) {
 }
 
 TEST_F(ChartHedTest, OverLongLineIsRefusedByItsNumber) {
-  WriteHed(HedText(1, 2, 3));
+  WriteHed(ChartHedText({1, 2, 3}));
   ASSERT_TRUE(ReadChartHed());
   WriteHed("見出し\r\n" + std::string(50, 'x') + "\r\n\x1A");
   modals.ExpectBox("chart.hed の 2 行目が長すぎます。");
@@ -112,10 +82,10 @@ TEST_F(ChartHedTest, CounterOnlyMovesForward) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    WriteHed(HedText(7, c.counterBefore, 9));
-    SetHeader0(header, c.line0);
-    EXPECT_EQ(BumpChartCounter(header), 1);
-    EXPECT_EQ(ReadHed(), HedText(7, c.counterAfter, 9));
+    WriteHed(ChartHedText({7, c.counterBefore, 9}));
+    auto chart = BlankChart(c.line0);
+    EXPECT_EQ(BumpChartCounter(chart->header), 1);
+    EXPECT_EQ(ReadHed(), ChartHedText({7, c.counterAfter, 9}));
     EXPECT_EQ(std::string(ChartHedLines[28]), "b\\b" + std::to_string(c.counterAfter));
   }
   ExpectNoFailures();
@@ -124,41 +94,41 @@ TEST_F(ChartHedTest, CounterOnlyMovesForward) {
 // An unused header line has an empty label; the rewrite must not end the
 // file there, or every counter after it is lost.
 TEST_F(ChartHedTest, RewriteKeepsEmptyLabelLinesAndEveryCounter) {
-  WriteHed(HedText(5, 6, 7, ""));
-  SetHeader0(header, "a\\a5#");
-  ASSERT_EQ(BumpChartCounter(header), 1);
-  EXPECT_EQ(ReadHed(), HedText(6, 6, 7, ""));
+  WriteHed(ChartHedText({5, 6, 7}));
+  auto chart = BlankChart("a\\a5#");
+  ASSERT_EQ(BumpChartCounter(chart->header), 1);
+  EXPECT_EQ(ReadHed(), ChartHedText({6, 6, 7}));
 }
 
 TEST_F(ChartHedTest, FailedRewriteChangesNeitherFileNorTable) {
-  WriteHed(HedText(5, 6, 7));
+  WriteHed(ChartHedText({5, 6, 7}));
   ASSERT_TRUE(ReadChartHed());
   // The new file that would replace chart.hed cannot be made.
   std::filesystem::create_directory(files::NewFilePath(own.folder() + "chart.hed"));
-  SetHeader0(header, "a\\a5#");
+  auto chart = BlankChart("a\\a5#");
   modals.ExpectBox("chart.hed がひらけません。\nプログラム終了して原因を調べて下さい");
-  EXPECT_EQ(BumpChartCounter(header), -1);
+  EXPECT_EQ(BumpChartCounter(chart->header), -1);
   ASSERT_EQ(modals.Boxes().size(), 1u);
   EXPECT_EQ(modals.Boxes()[0].caption, "chedchg");
-  EXPECT_EQ(ReadHed(), HedText(5, 6, 7));
+  EXPECT_EQ(ReadHed(), ChartHedText({5, 6, 7}));
   EXPECT_STREQ(ChartHedLines[27], "a\\a5");
   ExpectNoFailures();
 }
 
 TEST_F(ChartHedTest, BumpRefusesWhatItCannotCount) {
-  WriteHed(HedText(5, 6, 7));
+  WriteHed(ChartHedText({5, 6, 7}));
   const char* bad[] = {"z\\z5#", "a\\ax#", "#"};
   for (const char* line0 : bad) {
     SCOPED_TRACE(line0);
-    SetHeader0(header, line0);
+    auto chart = BlankChart(line0);
     modals.ExpectBox("chart.hed に");
-    EXPECT_EQ(BumpChartCounter(header), -1);
-    EXPECT_EQ(ReadHed(), HedText(5, 6, 7));
+    EXPECT_EQ(BumpChartCounter(chart->header), -1);
+    EXPECT_EQ(ReadHed(), ChartHedText({5, 6, 7}));
   }
   ASSERT_TRUE(files::DeleteFile(own.folder() + "chart.hed"));
-  SetHeader0(header, "a\\a5#");
+  auto chart = BlankChart("a\\a5#");
   modals.ExpectBox("chart.hed がひらけません。");
-  EXPECT_EQ(BumpChartCounter(header), -1);
+  EXPECT_EQ(BumpChartCounter(chart->header), -1);
   EXPECT_FALSE(files::FileExists(own.folder() + "chart.hed"));
   ExpectNoFailures();
 }
@@ -166,12 +136,12 @@ TEST_F(ChartHedTest, BumpRefusesWhatItCannotCount) {
 // A long place is cut for the message on a character boundary, never
 // through a double-byte character.
 TEST_F(ChartHedTest, RefusalCutsALongPlaceOnACharacterBoundary) {
-  WriteHed(HedText(5, 6, 7));
+  WriteHed(ChartHedText({5, 6, 7}));
   std::string kana;
   for (int i = 0; i < 20; ++i) kana += "あ";
-  SetHeader0(header, ("z" + kana).c_str());  // "あ" 20 runs over byte 40
+  auto chart = BlankChart("z" + kana);  // "あ" 20 runs over byte 40
   modals.ExpectBox("chart.hed に");
-  EXPECT_EQ(BumpChartCounter(header), -1);
+  EXPECT_EQ(BumpChartCounter(chart->header), -1);
   ASSERT_EQ(modals.Boxes().size(), 1u);
   EXPECT_EQ(modals.Boxes()[0].text, "chart.hed に z" + kana.substr(0, 38) + " の番号の行がありません。");
   ExpectNoFailures();
@@ -180,13 +150,13 @@ TEST_F(ChartHedTest, RefusalCutsALongPlaceOnACharacterBoundary) {
 // The sum leaves out the counter of the last category line.
 TEST_F(ChartHedTest, CounterSumOfOwnAndMirrorFolders) {
   TempFolder mirror;
-  WriteHed(HedText(10, 20, 1000));
-  ASSERT_TRUE(files::ReplaceFile(mirror.folder() + "chart.hed", HedText(11, 20, 5)));
+  WriteHed(ChartHedText({10, 20, 1000}));
+  ASSERT_TRUE(files::ReplaceFile(mirror.folder() + "chart.hed", ChartHedText({11, 20, 5})));
   EXPECT_EQ(ChartCounterSum(own.folder().c_str()), 30);
   EXPECT_EQ(ChartCounterSum(mirror.folder().c_str()), 31);
   // The own folder however it is spelt: the table is read again.
   std::string spelt = own.path() + "\\.\\";
-  WriteHed(HedText(12, 20, 1000));
+  WriteHed(ChartHedText({12, 20, 1000}));
   EXPECT_EQ(ChartCounterSum(spelt.c_str()), 32);
   EXPECT_STREQ(ChartHedLines[27], "a\\a12");
   TempFolder empty;
@@ -202,9 +172,9 @@ TEST_F(ChartHedTest, MirrorContainingTheOwnPathIsNotTheOwnFolder) {
   std::string mirrorFolder = root.path() + "/mnt/pc2" + root.path() + "/data/mok/";
   ASSERT_TRUE(files::MakeFolder(ownFolder));
   ASSERT_TRUE(files::MakeFolder(mirrorFolder));
-  std::strcpy(Settings.wpath[0], ownFolder.c_str());
-  ASSERT_TRUE(files::ReplaceFile(ownFolder + "chart.hed", HedText(10, 20, 0)));
-  ASSERT_TRUE(files::ReplaceFile(mirrorFolder + "chart.hed", HedText(9, 20, 0)));
+  ASSERT_TRUE(settings.SetWorkFolder(0, ownFolder));
+  ASSERT_TRUE(files::ReplaceFile(ownFolder + "chart.hed", ChartHedText({10, 20, 0})));
+  ASSERT_TRUE(files::ReplaceFile(mirrorFolder + "chart.hed", ChartHedText({9, 20, 0})));
   EXPECT_EQ(ChartCounterSum(mirrorFolder.c_str()), 29);
   EXPECT_FALSE(SameFolder(mirrorFolder, ownFolder));
   EXPECT_FALSE(PathInFolder(mirrorFolder, ownFolder));
@@ -216,7 +186,7 @@ TEST_F(ChartHedTest, MirrorContainingTheOwnPathIsNotTheOwnFolder) {
 // The demo clinic's chart.hed has a counter line for every category of its
 // const.cst, and survives a counter bump byte for byte but for that counter.
 TEST_F(ChartHedTest, DemoChartHedFitsTheDemoCategories) {
-  std::string demo = std::string(MOK_FIXTURES) + "/../../demo/";
+  std::string demo = std::string(MOK_DEMO) + "/";
   std::string hed, cst;
   ASSERT_TRUE(files::ReadFile(demo + "chart.hed", hed));
   ASSERT_TRUE(files::ReadFile(demo + "const.cst", cst));
@@ -238,8 +208,8 @@ TEST_F(ChartHedTest, DemoChartHedFitsTheDemoCategories) {
 
   // A new chart of category k takes the number its counter holds.
   std::string counter(ChartHedLines[27 + ('k' - 'a')]);
-  SetHeader0(header, (counter + "#").c_str());
-  ASSERT_EQ(BumpChartCounter(header), 1);
+  auto chart = BlankChart(counter + "#");
+  ASSERT_EQ(BumpChartCounter(chart->header), 1);
   std::string expected = hed;
   size_t at = expected.find(counter + "\r\n");
   ASSERT_NE(at, std::string::npos);

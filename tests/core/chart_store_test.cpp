@@ -4,9 +4,10 @@
 #include "core/chart_hed.h"
 #include "core/receipts_side.h"
 #include "core/reference_tables.h"
-#include "core/settings.h"
 #include "platform/files.h"
-#include "platform/modal_driver.h"
+#include "tests/common/chart_text.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -22,34 +23,21 @@ namespace {
 
 // Twelve categories "a" to "l": counter lines 27 to 38, of which 27 to 37
 // make the counter sum.
-constexpr int kLastLine = 38;
+constexpr int kCategories = 12;
 
-std::string HedText(std::map<char, long> counters) {
-  std::string text;
-  for (int i = 0; i < 27; ++i) text += (i == 25 ? std::string() : "見出し" + std::to_string(i)) + "\r\n";
-  for (char c = 'a'; c <= 'l'; ++c) {
-    long n = counters.count(c) ? counters[c] : 1;
-    text += std::string(1, c) + "\\" + std::string(1, c) + std::to_string(n) + "\r\n";
-  }
-  return text + "\x1A";
-}
-
-std::string Read(const std::string& path) {
-  std::string text;
-  files::ReadFile(path, text);
-  return text;
+// The counters of the twelve categories: 1 but for those given.
+std::string HedText(const std::map<char, long>& counters) {
+  std::vector<long> all(kCategories, 1);
+  for (const auto& [letter, n] : counters) all[static_cast<size_t>(letter - 'a')] = n;
+  return ChartHedText(all);
 }
 
 std::unique_ptr<ChartBuffers> MakeChart(const char* line0, const char* recordText) {
-  auto chart = std::make_unique<ChartBuffers>();
-  ClearChartBuffers(*chart);
-  std::strcpy(chart->header[0], line0);
-  std::strcpy(chart->header[2], "山田 太郎");
-  std::strcpy(chart->diseases[0], "高血圧症");
-  std::strcpy(chart->recordLines[0], "A 初診料");
-  std::strcpy(chart->pointers[0], "a0");
-  std::strcpy(chart->recordText, recordText);
-  chart->recordText[std::strlen(recordText)] = kEofByte;
+  auto chart = BlankChart(line0, "山田 太郎");
+  PutText(chart->diseases[0], "高血圧症");
+  PutText(chart->recordLines[0], "A 初診料");
+  PutText(chart->pointers[0], "a0");
+  PutRecordText(*chart, recordText);
   return chart;
 }
 
@@ -57,37 +45,27 @@ std::unique_ptr<ChartBuffers> MakeChart(const char* line0, const char* recordTex
 std::string Expected(const ChartBuffers& chart, const char* line0, const char* recordText = nullptr) {
   auto copy = std::make_unique<ChartBuffers>(chart);
   std::memset(copy->header[0], 0, kHeaderWidth);
-  std::strcpy(copy->header[0], line0);
-  if (recordText) {
-    std::strcpy(copy->recordText, recordText);
-    copy->recordText[std::strlen(recordText)] = kEofByte;
-  }
+  PutText(copy->header[0], line0);
+  if (recordText) PutRecordText(*copy, recordText);
   return FormatChartFile(*copy);
 }
 
 class StoreTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::memset(&Settings, 0, sizeof Settings);
-    ChartHedLastLine = kLastLine;
-  }
-  void TearDown() override {
-    for (const std::string& f : modals.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(modals.PendingSteps(), 0u);
-  }
+  void SetUp() override { ChartHedLastLine = 26 + kCategories; }
   // n work folders, each with the same chart.hed.
   void UseFolders(int n, const std::string& hed) {
     for (int i = 0; i < n; ++i) {
       dirs.push_back(std::make_unique<TempFolder>());
-      std::strcpy(Settings.wpath[i], Folder(i).c_str());
+      ASSERT_TRUE(settings.SetWorkFolder(i, Folder(i)));
       ASSERT_TRUE(files::ReplaceFile(Folder(i) + "chart.hed", hed));
     }
   }
   std::string Folder(int i) const { return dirs[i]->folder(); }
-  std::string BoxText(size_t i) const { return i < modals.Boxes().size() ? modals.Boxes()[i].text : ""; }
 
+  ScopedSettings settings;
   std::vector<std::unique_ptr<TempFolder>> dirs;
-  ModalDriver modals;
+  ScopedModals modals;
 };
 
 TEST_F(StoreTest, NewChartIsStoredEverywhereAndCounted) {
@@ -100,30 +78,30 @@ TEST_F(StoreTest, NewChartIsStoredEverywhereAndCounted) {
   std::string hed = HedText({{'k', 124}});
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(Read(Folder(i) + "k/k123"), file);
-    EXPECT_EQ(Read(Folder(i) + "chart.hed"), hed);
+    EXPECT_EQ(FileText(Folder(i) + "k/k123"), file);
+    EXPECT_EQ(FileText(Folder(i) + "chart.hed"), hed);
   }
   EXPECT_FALSE(files::FileExists(Folder(0) + "mok.fil"));
-  EXPECT_EQ(Read(Folder(1) + "mok.fil"), "k\\k123新\r\n");
-  EXPECT_EQ(Read(Folder(2) + "mok.fil"), "k\\k123新\r\n");
+  EXPECT_EQ(FileText(Folder(1) + "mok.fil"), "k\\k123新\r\n");
+  EXPECT_EQ(FileText(Folder(2) + "mok.fil"), "k\\k123新\r\n");
   EXPECT_STREQ(chart->header[0], "k\\k123(k\\k99)");
   EXPECT_EQ(std::string(chart->recordText, 10), "?00000000\x1A");
   EXPECT_TRUE(modals.Boxes().empty());
 
   // Stored again it is no longer new: no counter moves, no "新".
-  std::strcpy(chart->recordText, "?00000000!x\x1A");
+  PutRecordText(*chart, "?00000000!x");
   ASSERT_EQ(SendFile(nullptr, *chart), kStoreOk);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Read(Folder(i) + "chart.hed"), hed);
-  EXPECT_EQ(Read(Folder(1) + "k/k123"), Expected(*chart, "k\\k123(k\\k99)"));
-  EXPECT_EQ(Read(Folder(2) + "mok.fil"), "k\\k123新\r\nk\\k123\r\n");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(FileText(Folder(i) + "chart.hed"), hed);
+  EXPECT_EQ(FileText(Folder(1) + "k/k123"), Expected(*chart, "k\\k123(k\\k99)"));
+  EXPECT_EQ(FileText(Folder(2) + "mok.fil"), "k\\k123新\r\nk\\k123\r\n");
 }
 
 TEST_F(StoreTest, OneWorkFolderWritesNoLog) {
   UseFolders(1, HedText({{'a', 5}}));
   auto chart = MakeChart("a\\a5#", "?00000000");
   ASSERT_EQ(SendFile(nullptr, *chart), kStoreOk);
-  EXPECT_EQ(Read(Folder(0) + "a\\a5"), Expected(*chart, "a\\a5"));
-  EXPECT_EQ(Read(Folder(0) + "chart.hed"), HedText({{'a', 6}}));
+  EXPECT_EQ(FileText(Folder(0) + "a\\a5"), Expected(*chart, "a\\a5"));
+  EXPECT_EQ(FileText(Folder(0) + "chart.hed"), HedText({{'a', 6}}));
   EXPECT_FALSE(files::FileExists(Folder(0) + "mok.fil"));
 }
 
@@ -140,14 +118,14 @@ TEST_F(StoreTest, MirrorOutOfStepIsReportedAndSkipped) {
   auto chart = MakeChart("k\\k123#", "?00000000");
   ASSERT_EQ(SendFile(nullptr, *chart), kStoreOk);
   ASSERT_EQ(modals.Boxes().size(), 1u);
-  EXPECT_EQ(BoxText(0), Folder(1) + " に異常があります。h=" + std::to_string(own - 1) + " I=" + std::to_string(own) +
-                            " " + ownPath);
+  EXPECT_EQ(modals.BoxText(0), Folder(1) + " に異常があります。h=" + std::to_string(own - 1) +
+                                   " I=" + std::to_string(own) + " " + ownPath);
   EXPECT_FALSE(files::FileExists(Folder(1) + "k\\k123"));
   EXPECT_FALSE(files::FileExists(Folder(1) + "mok.fil"));
-  EXPECT_EQ(Read(Folder(1) + "chart.hed"), HedText({{'k', 122}}));
-  EXPECT_EQ(Read(Folder(2) + "k\\k123"), Expected(*chart, "k\\k123"));
-  EXPECT_EQ(Read(Folder(2) + "chart.hed"), HedText({{'k', 124}}));
-  EXPECT_EQ(Read(Folder(2) + "mok.fil"), "k\\k123新\r\n");
+  EXPECT_EQ(FileText(Folder(1) + "chart.hed"), HedText({{'k', 122}}));
+  EXPECT_EQ(FileText(Folder(2) + "k\\k123"), Expected(*chart, "k\\k123"));
+  EXPECT_EQ(FileText(Folder(2) + "chart.hed"), HedText({{'k', 124}}));
+  EXPECT_EQ(FileText(Folder(2) + "mok.fil"), "k\\k123新\r\n");
 
   // A mirror whose chart.hed cannot be read has the sum -1.
   ASSERT_TRUE(files::DeleteFile(Folder(2) + "chart.hed"));
@@ -163,13 +141,13 @@ TEST_F(StoreTest, ClosingMarkAppendsOneStarPerFolder) {
   UseFolders(3, HedText({}));
   auto chart = MakeChart("k\\k7", "?00000000");
   ASSERT_EQ(SendFile(nullptr, *chart), kStoreOk);
-  std::string stored = Read(Folder(0) + "k\\k7");
+  std::string stored = FileText(Folder(0) + "k\\k7");
   ASSERT_TRUE(files::DeleteFile(Folder(2) + "k\\k7"));
 
   modals.ExpectBox(Folder(2) + "k\\k7 ファイルはありません。");
   EXPECT_EQ(MarkChartClosed(nullptr, "k\\k7"), 0);
-  EXPECT_EQ(Read(Folder(0) + "k\\k7"), stored + "*");
-  EXPECT_EQ(Read(Folder(1) + "k\\k7"), stored + "*");
+  EXPECT_EQ(FileText(Folder(0) + "k\\k7"), stored + "*");
+  EXPECT_EQ(FileText(Folder(1) + "k\\k7"), stored + "*");
   EXPECT_FALSE(files::FileExists(Folder(2) + "k\\k7"));
 
   // The closing form alone leaves the own folder to the closing command;
@@ -178,10 +156,10 @@ TEST_F(StoreTest, ClosingMarkAppendsOneStarPerFolder) {
   ASSERT_TRUE(files::ReplaceFile(Folder(2) + "k\\k7", stored));
   modals.ExpectBox(Folder(1) + " に異常があります。");
   EXPECT_EQ(SendClosingMark(nullptr, "xsimek\\k7\r\n\x1A"), kStoreOk);
-  EXPECT_EQ(Read(Folder(0) + "k\\k7"), stored + "*");
-  EXPECT_EQ(Read(Folder(1) + "k\\k7"), stored + "*");
-  EXPECT_EQ(Read(Folder(2) + "k\\k7"), stored);
-  EXPECT_TRUE(BoxText(1).find(" k\\k7") != std::string::npos) << BoxText(1);
+  EXPECT_EQ(FileText(Folder(0) + "k\\k7"), stored + "*");
+  EXPECT_EQ(FileText(Folder(1) + "k\\k7"), stored + "*");
+  EXPECT_EQ(FileText(Folder(2) + "k\\k7"), stored);
+  EXPECT_TRUE(modals.BoxText(1).find(" k\\k7") != std::string::npos) << modals.BoxText(1);
 }
 
 // A shared text (a money list, a tally) arrives whole in every folder, well
@@ -195,14 +173,14 @@ TEST_F(StoreTest, TextFileIsStoredWhole) {
   ASSERT_TRUE(files::ReplaceFile(Folder(0) + "mony0612.csv", file));
 
   ASSERT_EQ(SendTextFile(nullptr, "mony0612.csv", file), kStoreOk);
-  EXPECT_EQ(Read(Folder(0) + "mony0612.csv"), file);
-  EXPECT_EQ(Read(Folder(1) + "mony0612.csv"), file);
-  EXPECT_EQ(Read(Folder(1) + "mok.fil"), "mony0612.csv\r\n");
+  EXPECT_EQ(FileText(Folder(0) + "mony0612.csv"), file);
+  EXPECT_EQ(FileText(Folder(1) + "mony0612.csv"), file);
+  EXPECT_EQ(FileText(Folder(1) + "mok.fil"), "mony0612.csv\r\n");
 
   // A "#" in a text file's name makes nothing new; a NUL does not cut it.
   std::string odd("a#1\r\nb\0c\r\n\x1A", 11);
   ASSERT_EQ(SendTextFile(nullptr, "memo#1.txt", odd), kStoreOk);
-  EXPECT_EQ(Read(Folder(1) + "memo#1.txt"), odd);
+  EXPECT_EQ(FileText(Folder(1) + "memo#1.txt"), odd);
   EXPECT_TRUE(modals.Boxes().empty());
 }
 
@@ -215,15 +193,15 @@ TEST_F(StoreTest, TableRowsAreWrittenUpToTheirEndRow) {
   std::memcpy(&rows[12], "bb b\0yyyyyyy", 12);
   rows[24] = kEofByte;
   ASSERT_EQ(SendTextFile(nullptr, "test.yak", rows, "12"), kStoreOk);
-  EXPECT_EQ(Read(Folder(0) + "test.yak"), "aaa\r\nbb b\r\n\x1A");
-  EXPECT_EQ(Read(Folder(1) + "test.yak"), "aaa\r\nbb b\r\n\x1A");
+  EXPECT_EQ(FileText(Folder(0) + "test.yak"), "aaa\r\nbb b\r\n\x1A");
+  EXPECT_EQ(FileText(Folder(1) + "test.yak"), "aaa\r\nbb b\r\n\x1A");
 
   std::string big(502 * 12, 'z');
   for (int i = 0; i < 502; ++i) big[i * 12 + 11] = '\0';
   big += std::string(1, kEofByte) + std::string(11, ' ');
   modals.ExpectBox("test.yak は 501 行を超えるので書き込めません。");
   EXPECT_EQ(SendTextFile(nullptr, "test.yak", big, "12"), kStoreFailed);
-  EXPECT_EQ(Read(Folder(0) + "test.yak"), "aaa\r\nbb b\r\n\x1A");
+  EXPECT_EQ(FileText(Folder(0) + "test.yak"), "aaa\r\nbb b\r\n\x1A");
   modals.ExpectBox("行の幅");
   EXPECT_EQ(SendTextFile(nullptr, "test.yak", rows, "0"), kStoreFailed);
 }
@@ -242,20 +220,20 @@ TEST_F(StoreTest, FailedOwnWriteStoresNothing) {
     modals.ExpectBox(Folder(0) + "k\\k" + (line0[4] == '0' ? "40" : "12") + " ファイルはありません。");
     EXPECT_EQ(SendFile(nullptr, *chart), kStoreFailed);
     EXPECT_EQ(std::memcmp(chart.get(), before.get(), sizeof(ChartBuffers)), 0);  // "#" and text kept
-    EXPECT_EQ(Read(Folder(0) + "chart.hed"), HedText({{'k', 40}}));
-    EXPECT_EQ(Read(Folder(1) + "chart.hed"), HedText({{'k', 40}}));
+    EXPECT_EQ(FileText(Folder(0) + "chart.hed"), HedText({{'k', 40}}));
+    EXPECT_EQ(FileText(Folder(1) + "chart.hed"), HedText({{'k', 40}}));
     EXPECT_FALSE(files::FolderExists(Folder(1) + "k"));
     EXPECT_FALSE(files::FileExists(Folder(1) + "mok.fil"));
   }
 
   // A work folder below a file: not even chart.hed can be read.
   std::string below = Folder(0) + "k\\";
-  std::strcpy(Settings.wpath[0], below.c_str());
+  ASSERT_TRUE(settings.SetWorkFolder(0, below));
   auto chart = MakeChart("k\\k40#", "?00000000");
   modals.ExpectBox("chart.hed がひらけません。");
   EXPECT_EQ(SendFile(nullptr, *chart), kStoreFailed);
   EXPECT_STREQ(chart->header[0], "k\\k40#");
-  EXPECT_EQ(Read(Folder(1) + "chart.hed"), HedText({{'k', 40}}));
+  EXPECT_EQ(FileText(Folder(1) + "chart.hed"), HedText({{'k', 40}}));
 
   // The text form says the same of its own folder.
   modals.ExpectBox("ファイルはありません。");
@@ -270,7 +248,7 @@ TEST_F(StoreTest, FailedCounterBumpStoresNothing) {
   UseFolders(2, HedText({{'k', 50}}));
   auto old = MakeChart("k\\k50", "?00000000!old");
   ASSERT_EQ(SendFile(nullptr, *old), kStoreOk);  // an out-of-step chart already under the number
-  std::string oldFile = Read(Folder(0) + "k\\k50");
+  std::string oldFile = FileText(Folder(0) + "k\\k50");
   std::filesystem::create_directory(files::NewFilePath(Folder(0) + "chart.hed"));
 
   for (const char* line0 : {"k\\k50#", "k\\k51#"}) {
@@ -279,13 +257,14 @@ TEST_F(StoreTest, FailedCounterBumpStoresNothing) {
     auto before = std::make_unique<ChartBuffers>(*chart);
     modals.ExpectBox("chart.hed がひらけません。");
     EXPECT_EQ(SendFile(nullptr, *chart), kStoreFailed);
+    ASSERT_FALSE(modals.Boxes().empty());
     EXPECT_EQ(modals.Boxes().back().caption, "chedchg");
     EXPECT_EQ(std::memcmp(chart.get(), before.get(), sizeof(ChartBuffers)), 0);
-    EXPECT_EQ(Read(Folder(0) + "k\\k50"), oldFile);
+    EXPECT_EQ(FileText(Folder(0) + "k\\k50"), oldFile);
     EXPECT_FALSE(files::FileExists(Folder(0) + "k\\k51"));
     EXPECT_FALSE(files::FileExists(Folder(1) + "k\\k51"));
-    EXPECT_EQ(Read(Folder(0) + "chart.hed"), HedText({{'k', 50}}));
-    EXPECT_EQ(Read(Folder(1) + "chart.hed"), HedText({{'k', 50}}));
+    EXPECT_EQ(FileText(Folder(0) + "chart.hed"), HedText({{'k', 50}}));
+    EXPECT_EQ(FileText(Folder(1) + "chart.hed"), HedText({{'k', 50}}));
   }
 }
 
@@ -305,7 +284,7 @@ TEST_F(StoreTest, NamesOutsideTheFoldersAreRefused) {
   }
   modals.ExpectBox("ファイル名に間違いがあります。");
   EXPECT_EQ(SendClosingMark(nullptr, "xsime..\\x\r\n"), kStoreFailed);
-  EXPECT_EQ(Read(Folder(0) + "chart.hed"), HedText({}));
+  EXPECT_EQ(FileText(Folder(0) + "chart.hed"), HedText({}));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ protected:
 
 TEST_F(FeeLookupTest, DemoConsultationFeesAndTheirClaimCodes) {
   UseDemo();
-  ModalDriver modals;
+  ScopedModals modals;
   ASSERT_EQ(kTablesLoaded, Load());
   LastClaimCode = 0;
   EXPECT_EQ(75, ConstPoints("JR", 0));
@@ -36,12 +36,12 @@ TEST_F(FeeLookupTest, DemoConsultationFeesAndTheirClaimCodes) {
     EXPECT_EQ(112011010, LastClaimCode);
   }
   EXPECT_EQ(0, ElectronicClaimMode);
-  EXPECT_TRUE(modals.Boxes().empty()) << BoxTexts(modals);
+  EXPECT_TRUE(modals.Boxes().empty()) << modals.BoxTexts();
 }
 
 TEST_F(FeeLookupTest, DemoHoldsEveryFeeCodeTheVisitsUse) {
   UseDemo();
-  ModalDriver modals;
+  ScopedModals modals;
   ASSERT_EQ(kTablesLoaded, Load());
   const char* codes[] = {"JF",   "JFDF", "JFE",  "JFH",  "JFN",  "JFJ",  "JFI",  "JFEP", "JFHP", "JFNP",
                          "JFYS", "JFKT", "JFGK", "JFHK", "JR",   "JRB",  "JRP",  "JRE",  "JRH",  "JRN",
@@ -56,7 +56,7 @@ TEST_F(FeeLookupTest, DemoHoldsEveryFeeCodeTheVisitsUse) {
                          "JXT7", "JXT8", "JXT9", "JLFF", "JLRR", "JLI",  "JL5",  "JLU",  "JJU",  "JLB",
                          "JLF",  "JRPR"};
   for (const char* code : codes) EXPECT_GT(ConstPoints(code, 0), 0) << code;
-  EXPECT_TRUE(modals.Boxes().empty()) << BoxTexts(modals);
+  EXPECT_TRUE(modals.Boxes().empty()) << modals.BoxTexts();
   EXPECT_EQ(125, JtPoints(1, 0));
   EXPECT_EQ(130, JtPoints(6, 0));
   EXPECT_EQ(0, JtPoints(7, 0));
@@ -64,7 +64,7 @@ TEST_F(FeeLookupTest, DemoHoldsEveryFeeCodeTheVisitsUse) {
 
 TEST_F(FeeLookupTest, LateElderlyVariantIsPreferredExceptForJrp) {
   LoadFixture();
-  ModalDriver modals;
+  ScopedModals modals;
   ScopedElectronicClaimMode claims;
   EXPECT_EQ(20, ConstPoints("JT", 1));
   EXPECT_EQ(190000020, LastClaimCode);
@@ -74,12 +74,12 @@ TEST_F(FeeLookupTest, LateElderlyVariantIsPreferredExceptForJrp) {
   EXPECT_EQ(52, ConstPoints("JRP", 1)) << "JRP is never extended, though a JRPX line exists";
   EXPECT_EQ(112011010, LastClaimCode);
   EXPECT_EQ(FindConstCode("JTX", 0), FindConstCode("JT", 1));
-  EXPECT_TRUE(modals.Boxes().empty()) << BoxTexts(modals);
+  EXPECT_TRUE(modals.Boxes().empty()) << modals.BoxTexts();
 }
 
 TEST_F(FeeLookupTest, MissingCodeIsReportedOnceAndKeepsTheLastClaimCode) {
   LoadFixture();
-  ModalDriver modals;
+  ScopedModals modals;
   modals.ExpectBox("JZZ は CONST.CST にありません。");
   ScopedElectronicClaimMode claims;
   LastClaimCode = 123;
@@ -92,7 +92,7 @@ TEST_F(FeeLookupTest, MissingCodeIsReportedOnceAndKeepsTheLastClaimCode) {
 
 TEST_F(FeeLookupTest, CodeLongerThanAnyKeyIsJustMissing) {
   LoadFixture();
-  ModalDriver modals;
+  ScopedModals modals;
   modals.ExpectBox("は CONST.CST にありません。");
   EXPECT_EQ(-1, FindConstCode(std::string(300, 'J').c_str(), 1));
   EXPECT_TRUE(modals.Failures().empty());
@@ -100,7 +100,7 @@ TEST_F(FeeLookupTest, CodeLongerThanAnyKeyIsJustMissing) {
 
 TEST_F(FeeLookupTest, ItemNamesAreCutByTheKindOfTable) {
   LoadFixture();
-  ModalDriver modals;
+  ScopedModals modals;
   const ItemTable& p = TableOfKind('p');
   const ItemTable& t = TableOfKind('t');
   // A drug name keeps its "/"; an annotation after "<" is never part of it.
@@ -109,7 +109,7 @@ TEST_F(FeeLookupTest, ItemNamesAreCutByTheKindOfTable) {
   EXPECT_STREQ("アスピリン錠100mg", t.Record(1));
   EXPECT_EQ(3, FindTableItem("処置A 2回", t, 1, 0)) << "the elderly record first";
   EXPECT_EQ(2, FindTableItem("処置A", t, 0, 0));
-  EXPECT_TRUE(modals.Boxes().empty()) << BoxTexts(modals);
+  EXPECT_TRUE(modals.Boxes().empty()) << modals.BoxTexts();
 
   modals.ExpectBox("処置Z はありません。");
   EXPECT_EQ(-1, FindTableItem("処置Z", t, 0, 1));

@@ -4,14 +4,16 @@
 #include "core/one_line_question.h"
 #include "core/receipts_side.h"
 #include "core/reference_tables.h"
-#include "core/settings.h"
 #include "platform/clock.h"
-#include "platform/modal_driver.h"
+#include "tests/common/chart_text.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/one_line_answers.h"
+#include "tests/common/scoped_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <string>
 
 namespace {
@@ -61,8 +63,6 @@ protected:
     LabourAccidentCategoryLetter = 'b';
     savedWelfare_ = WelfareLawNumbers;
     WelfareLawNumbers = welfare_;
-    std::memcpy(savedExtra_, Settings.extra, sizeof savedExtra_);
-    Settings.extra[0] = '\0';
     savedCheckDigitsOff_ = CheckDigitsOff;
     CheckDigitsOff = 0;
   }
@@ -70,18 +70,17 @@ protected:
     TableOfKind('u') = savedTable_;
     LabourAccidentCategoryLetter = savedLabour_;
     WelfareLawNumbers = savedWelfare_;
-    std::memcpy(Settings.extra, savedExtra_, sizeof savedExtra_);
     CheckDigitsOff = savedCheckDigitsOff_;
   }
 
   clock_source::ScopedPin pin_{2024, 6, 15};
+  ScopedSettings settings_;
 
 private:
   ItemTable savedTable_;
   int savedLabour_ = -1;
   int* savedWelfare_ = nullptr;
   int welfare_[4] = {41, 42, 80, 0};
-  char savedExtra_[kExtraBlockSize];
   int savedCheckDigitsOff_ = 0;
 };
 
@@ -226,7 +225,7 @@ TEST_F(InsuranceTest, HeaderNumbersLoseTheirBlanksAndNameTheFailingLine) {
   EXPECT_STREQ(h.lines[16], "12136016");
   h.Set(16, "12136017");
   {
-    ModalDriver modals;
+    ScopedModals modals;
     modals.ExpectBox("公費負担者番号 に誤りがあります。");
     EXPECT_EQ(CheckHeaderNumbers(h.lines), -1);
     ASSERT_EQ(modals.Boxes().size(), 1u);
@@ -242,7 +241,7 @@ TEST_F(InsuranceTest, HeaderNumbersLoseTheirBlanksAndNameTheFailingLine) {
 }
 
 TEST_F(InsuranceTest, RegistrationFindsItsCategory) {
-  ModalDriver modals;
+  ScopedModals modals;
   Header h = Employee();
   EXPECT_EQ(RegistrationFlags(h.lines), 0xc600);
   EXPECT_EQ(ValidateRegistration(h.lines), 2);  // "c"
@@ -282,7 +281,7 @@ TEST_F(InsuranceTest, RegistrationFailures) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.why);
-    ModalDriver modals;
+    ScopedModals modals;
     modals.ExpectBox(c.message);
     EXPECT_EQ(ValidateRegistration(c.header.lines), c.expected);
     ASSERT_EQ(modals.Boxes().size(), 1u);
@@ -292,7 +291,7 @@ TEST_F(InsuranceTest, RegistrationFailures) {
 }
 
 TEST_F(InsuranceTest, RegistrationOfAnAccidentWithoutInsurance) {
-  ModalDriver modals;
+  ScopedModals modals;
   // No flags: the category after "no insurance", the labour-accident one,
   // whose missing fields are named.
   modals.ExpectBox("事業所の所在地が傷病発生年月日が抜けています。");
@@ -303,7 +302,7 @@ TEST_F(InsuranceTest, RegistrationOfAnAccidentWithoutInsurance) {
   EXPECT_TRUE(modals.Failures().empty());
 
   // Labour insurance number only: complete fields give no message.
-  ModalDriver quiet;
+  ScopedModals quiet;
   Header labour;
   labour.Set(6, "東京都千代田区").Set(14, "10").Set(21, "13101123456000").Set(22, "r6 6 1").Set(23, "署名");
   EXPECT_EQ(ValidateRegistration(labour.lines), 1);
@@ -316,7 +315,7 @@ TEST_F(InsuranceTest, AccidentWithoutInsuranceNeedsACategoryAfterTheEmptyOne) {
   TableOfKind('u').records = records;
   TableOfKind('u').count = 3;
   LabourAccidentCategoryLetter = -1;
-  ModalDriver modals;
+  ScopedModals modals;
   modals.ExpectBox("入力のどこかに間違いがあります。");
   Header h;
   h.Set(14, "10").Set(22, "r6 6 1").Set(23, "a");
@@ -325,7 +324,7 @@ TEST_F(InsuranceTest, AccidentWithoutInsuranceNeedsACategoryAfterTheEmptyOne) {
 }
 
 TEST_F(InsuranceTest, RegistrationRewritesAZeroBenefitAndHonoursNewfile) {
-  ModalDriver modals;
+  ScopedModals modals;
   Header h = Employee();
   h.Set(14, "0");
   EXPECT_EQ(ValidateRegistration(h.lines), 2);
@@ -335,7 +334,7 @@ TEST_F(InsuranceTest, RegistrationRewritesAZeroBenefitAndHonoursNewfile) {
   ValidateRegistration(h.lines);
   EXPECT_STREQ(h.lines[14], "10(1)_3");
 
-  std::strcpy(Settings.extra, "newfile=no\r\n");
+  PutText(Settings.extra, "newfile=no\r\n");
   modals.ExpectBox("新しいファイルを作ることを禁止されています。");
   EXPECT_EQ(ValidateRegistration(h.lines), kRegistrationNewFilesForbidden);
   EXPECT_TRUE(modals.Failures().empty());
@@ -343,91 +342,66 @@ TEST_F(InsuranceTest, RegistrationRewritesAZeroBenefitAndHonoursNewfile) {
 
 namespace {
 
-std::deque<std::string> Answers;
-std::deque<std::string> Captions;
-int FakeAsker(TWindow*, const OneLineQuestion& question, char* buffer) {
-  Captions.push_back(question.caption);
-  if (Answers.empty()) return IDCANCEL;
-  std::string answer = Answers.front();
-  Answers.pop_front();
-  if (answer == "<cancel>") return IDCANCEL;
-  std::strncpy(buffer, answer.c_str(), question.maxLength - 1);
-  return IDOK;
-}
-
-struct FakeAskerScope {
-  OneLineAsker previous;
-  FakeAskerScope() : previous(SetOneLineAsker(FakeAsker)) {
-    Answers.clear();
-    Captions.clear();
-  }
-  ~FakeAskerScope() { SetOneLineAsker(previous); }
-};
-
-ChartBuffers& ChartWithBenefit(const char* benefit) {
-  static ChartBuffers chart;
-  std::memset(&chart, ' ', sizeof chart);
-  std::memset(chart.header, 0, sizeof chart.header);
-  std::strcpy(chart.header[0], "k\\k12");
-  std::strcpy(chart.header[2], "山田 太郎");
-  std::strncpy(chart.header[14], benefit, kHeaderWidth - 1);
-  std::strcpy(chart.recordText, "?0000000024 6!3 9 0 #r:75");
+// A registered chart whose benefit line is as given, in the middle of a
+// visit.
+std::unique_ptr<ChartBuffers> ChartWithBenefit(const char* benefit) {
+  auto chart = BlankChart("k\\k12", "山田 太郎");
+  PutText(chart->header[14], benefit);
+  PutRecordText(*chart, "?0000000024 6!3 9 0 #r:75");
   return chart;
 }
 
 }  // namespace
 
 TEST(AskBurden, OnlyTheDigitsZeroToThreeAreTaken) {
-  FakeAskerScope asker;
-  Answers = {"5", "!", " ", "12", "2"};
-  ChartBuffers& chart = ChartWithBenefit("7");
-  AskBurdenRatio(nullptr, chart, 20, StoreChart::kNo);
-  EXPECT_STREQ(chart.header[14], "7(2)");
-  EXPECT_EQ(Captions.size(), 5u);
-  EXPECT_EQ(Captions[0], "負担割合抜け  k\\k12 山田 太郎");
-  EXPECT_EQ(chart.recordText[20], '\x1A');  // the text ends where the caller stands
+  ScopedOneLineAnswers answers({"5", "!", " ", "12", "2"});
+  auto chart = ChartWithBenefit("7");
+  AskBurdenRatio(nullptr, *chart, 20, StoreChart::kNo);
+  EXPECT_STREQ(chart->header[14], "7(2)");
+  ASSERT_EQ(answers.Captions().size(), 5u);
+  EXPECT_EQ(answers.Captions()[0], "負担割合抜け  k\\k12 山田 太郎");
+  EXPECT_EQ(chart->recordText[20], '\x1A');  // the text ends where the caller stands
 }
 
 TEST(AskBurden, EmptyAnswerOrCancelLeavesTheLine) {
-  FakeAskerScope asker;
-  Answers = {""};
-  ChartBuffers& chart = ChartWithBenefit("7");
-  AskBurdenRatio(nullptr, chart, 20, StoreChart::kNo);
-  Answers = {"<cancel>"};
-  AskBurdenRatio(nullptr, chart, 20, StoreChart::kNo);
-  EXPECT_STREQ(chart.header[14], "7");
+  ScopedOneLineAnswers answers({""});
+  auto chart = ChartWithBenefit("7");
+  AskBurdenRatio(nullptr, *chart, 20, StoreChart::kNo);
+  answers.Answer({"<cancel>"});
+  AskBurdenRatio(nullptr, *chart, 20, StoreChart::kNo);
+  EXPECT_STREQ(chart->header[14], "7");
 }
 
 TEST(AskBurden, LimitCategoryOneToFourAndEmptyMeansFour) {
-  FakeAskerScope asker;
-  Answers = {"0", "5", "3"};
-  ChartBuffers& chart = ChartWithBenefit("7(3)");
-  AskLimitCategory(nullptr, chart, 20, StoreChart::kNo, "1=80100円、2=57600円、3=35400円、4=15000円");
-  EXPECT_STREQ(chart.header[14], "7(3)_3");
-  EXPECT_EQ(Captions.size(), 3u);
+  ScopedOneLineAnswers answers({"0", "5", "3"});
+  auto chart = ChartWithBenefit("7(3)");
+  AskLimitCategory(nullptr, *chart, 20, StoreChart::kNo, "1=80100円、2=57600円、3=35400円、4=15000円");
+  EXPECT_STREQ(chart->header[14], "7(3)_3");
+  EXPECT_EQ(answers.Captions().size(), 3u);
 
-  Answers = {""};
-  ChartBuffers& other = ChartWithBenefit("7(3)");
-  AskLimitCategory(nullptr, other, 20, StoreChart::kNo, "");
-  EXPECT_STREQ(other.header[14], "7(3)_4");
+  answers.Answer({""});
+  auto other = ChartWithBenefit("7(3)");
+  AskLimitCategory(nullptr, *other, 20, StoreChart::kNo, "");
+  EXPECT_STREQ(other->header[14], "7(3)_4");
+  EXPECT_STREQ(chart->header[14], "7(3)_3") << "the first chart is another chart";
 }
 
 TEST(AskBurden, FullBenefitLineIsNotWrittenPast) {
-  FakeAskerScope asker;
-  ModalDriver modals;
+  ScopedOneLineAnswers answers({"2"});
+  ScopedModals modals;
   std::string full(47, '7');  // "(n)" needs 3 bytes and the NUL
-  ChartBuffers& chart = ChartWithBenefit(full.c_str());
-  Answers = {"2"};
+  auto chart = ChartWithBenefit(full.c_str());
   modals.ExpectBox("給付割合の欄がいっぱいで書き込めません。");
-  AskBurdenRatio(nullptr, chart, 20, StoreChart::kNo);
-  EXPECT_EQ(std::string(chart.header[14]), full);
+  AskBurdenRatio(nullptr, *chart, 20, StoreChart::kNo);
+  EXPECT_EQ(std::string(chart->header[14]), full);
   EXPECT_TRUE(modals.Failures().empty());
 
   // 46 bytes still take "(n)".
-  ChartBuffers& fits = ChartWithBenefit(full.substr(0, 46).c_str());
-  Answers = {"2"};
-  AskBurdenRatio(nullptr, fits, 20, StoreChart::kNo);
-  EXPECT_EQ(std::string(fits.header[14]), full.substr(0, 46) + "(2)");
+  auto fits = ChartWithBenefit(full.substr(0, 46).c_str());
+  answers.Answer({"2"});
+  AskBurdenRatio(nullptr, *fits, 20, StoreChart::kNo);
+  EXPECT_EQ(std::string(fits->header[14]), full.substr(0, 46) + "(2)");
+  EXPECT_EQ(std::string(chart->header[14]), full) << "the full chart is another chart";
 }
 
 TEST(DiseaseDates, BirthAndStartDatesMustNotLieAhead) {
@@ -442,7 +416,7 @@ TEST(DiseaseDates, BirthAndStartDatesMustNotLieAhead) {
   Header h = Employee();
   EXPECT_EQ(CheckDiseaseDates(h.lines, diseases), 0);
 
-  ModalDriver modals;
+  ScopedModals modals;
   setDisease(1, "糖尿病", "24 7  1  ");
   modals.ExpectBox("24 7  1   年月日に誤りがあります。調べてください。k\\k12 山田 太郎");
   EXPECT_EQ(CheckDiseaseDates(h.lines, diseases), -1);
@@ -450,5 +424,5 @@ TEST(DiseaseDates, BirthAndStartDatesMustNotLieAhead) {
   modals.ExpectBox("r7 1 1 年月日に誤りがあります。");
   EXPECT_EQ(CheckDiseaseDates(h.lines, diseases), -1);
   EXPECT_TRUE(modals.Failures().empty());
-  EXPECT_EQ(modals.Boxes()[0].caption, "");
+  EXPECT_EQ(modals.Box(0).caption, "");
 }

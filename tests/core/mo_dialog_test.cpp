@@ -4,7 +4,9 @@
 #include "core/pick_list_dialogs.h"
 #include "platform/controls.h"
 #include "platform/key_filter.h"
+#include "platform/sjis.h"
 #include "tests/common/modal_test.h"
+#include "tests/common/one_line_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +19,6 @@
 #include <string>
 
 namespace {
-
-std::string Utf8(const std::string& sjis) { return sjis::ToUtf8(sjis); }
 
 // Every test starts with no picked line waiting and no hook left over.
 class OneLineInput : public ::testing::Test {
@@ -57,7 +57,7 @@ TEST_F(OneLineInput, ShortAnswersComeBackHalfWidthLongOnesAsTyped) {
       {80, "ＡＢＣ", "ＡＢＣ"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Utf8(c.typed) + " " + std::to_string(c.maxLength));
+    SCOPED_TRACE(sjis::ToUtf8(c.typed) + " " + std::to_string(c.maxLength));
     char buffer[128] = "";
     ScopedModals modals;
     modals.OnDialog(kInputDialogId, [&](TDialog& d) {
@@ -68,7 +68,7 @@ TEST_F(OneLineInput, ShortAnswersComeBackHalfWidthLongOnesAsTyped) {
       return IDCANCEL;
     });
     EXPECT_EQ(AskOneLine(nullptr, "入力", "値", buffer, c.maxLength, 61321), IDOK);
-    EXPECT_EQ(Utf8(buffer), Utf8(c.answer));
+    EXPECT_EQ(sjis::ToUtf8(buffer), sjis::ToUtf8(c.answer));
   }
 }
 
@@ -92,12 +92,12 @@ TEST_F(OneLineInput, TheEditTakesOneByteLessThanTheLengthAndOkDeliversOneMoreLes
     modals.OnDialog(kInputDialogId, [&](TDialog& d) {
       DialogDriver dd(d);
       dd.Type(c.typed);
-      EXPECT_EQ(Utf8(dd.GetText(kInputEditId)), Utf8(c.inEdit));
+      EXPECT_EQ(sjis::ToUtf8(dd.GetText(kInputEditId)), sjis::ToUtf8(c.inEdit));
       dd.Press(IDOK);
       return IDCANCEL;
     });
     EXPECT_EQ(AskOneLine(nullptr, "入力", "値", buffer, c.maxLength, 61321), IDOK);
-    EXPECT_EQ(Utf8(buffer), Utf8(c.answer));
+    EXPECT_EQ(sjis::ToUtf8(buffer), sjis::ToUtf8(c.answer));
     EXPECT_EQ(buffer[c.maxLength - 1], '\0');
   }
 }
@@ -123,14 +123,14 @@ TEST_F(OneLineInput, PickedLineFillsOnlyAnEmptyBufferAndCancelKeepsWhatSetUpLeft
     ScopedModals modals;
     modals.OnDialog(kInputDialogId, [&](TDialog& d) {
       DialogDriver dd(d);
-      EXPECT_EQ(Utf8(dd.GetText(kInputEditId)), Utf8(c.inEdit));
+      EXPECT_EQ(sjis::ToUtf8(dd.GetText(kInputEditId)), sjis::ToUtf8(c.inEdit));
       if (c.buffer[0]) dd.Type("x");
       dd.Press(c.pressOk ? IDOK : IDCANCEL);
       return -5;
     });
     EXPECT_EQ(AskOneLine(nullptr, "入力", "値", buffer, sizeof buffer, 0), c.pressOk ? IDOK : IDCANCEL);
-    EXPECT_EQ(Utf8(buffer), Utf8(c.answer));
-    EXPECT_EQ(Utf8(PickedLine), Utf8(c.pickedAfter));
+    EXPECT_EQ(sjis::ToUtf8(buffer), sjis::ToUtf8(c.answer));
+    EXPECT_EQ(sjis::ToUtf8(PickedLine), sjis::ToUtf8(c.pickedAfter));
   }
 }
 
@@ -139,11 +139,11 @@ TEST_F(OneLineInput, APickedLineLongerThanTheBufferIsCutOnACharacterBoundary) {
   char buffer[6] = "";
   ScopedModals modals;
   modals.OnDialog(kInputDialogId, [](TDialog& d) {
-    EXPECT_EQ(Utf8(DialogDriver(d).GetText(kInputEditId)), Utf8("アイ"));
+    EXPECT_EQ(sjis::ToUtf8(DialogDriver(d).GetText(kInputEditId)), sjis::ToUtf8("アイ"));
     return IDCANCEL;
   });
   EXPECT_EQ(AskOneLine(nullptr, "入力", "値", buffer, sizeof buffer, 0), IDCANCEL);
-  EXPECT_EQ(Utf8(buffer), Utf8("アイ"));
+  EXPECT_EQ(sjis::ToUtf8(buffer), sjis::ToUtf8("アイ"));
 }
 
 TEST_F(OneLineInput, CtrlKeysThroughTheHook) {
@@ -259,13 +259,13 @@ TEST_F(OneLineInput, PlacedAtTheGivenScreenPointOrBelowItsParent) {
 }
 
 TEST_F(OneLineInput, CaptionPromptAndHelpComeFromTheCaller) {
-  OneLineAsker previous = SetOneLineAsker(AskOneLineWithDialog);
+  ScopedOneLineAsker asker(AskOneLineWithDialog);
   char buffer[50] = "";
   ScopedModals modals;
   modals.OnDialog(kInputDialogId, [](TDialog& d) {
-    EXPECT_EQ(Utf8(d.GetCaption()), Utf8("履歴"));
+    EXPECT_EQ(sjis::ToUtf8(d.GetCaption()), sjis::ToUtf8("履歴"));
     DialogDriver dd(d);
-    EXPECT_EQ(Utf8(dd.GetText(kInputPromptId)), Utf8("ファイル名を入れて下さい。"));
+    EXPECT_EQ(sjis::ToUtf8(dd.GetText(kInputPromptId)), sjis::ToUtf8("ファイル名を入れて下さい。"));
     dd.Press(kHelpButtonId);
     EXPECT_FALSE(d.HasEnded());
     dd.Type("Ｋ１２３");
@@ -276,7 +276,6 @@ TEST_F(OneLineInput, CaptionPromptAndHelpComeFromTheCaller) {
   EXPECT_EQ(AskOneLine(nullptr, question, buffer), IDOK);
   EXPECT_STREQ(buffer, "K123");
   EXPECT_EQ(modals.HelpContexts(), std::vector<unsigned>{61321});
-  SetOneLineAsker(previous);
 }
 
 void ClickAt(QWidget* w, int x) {
@@ -315,7 +314,7 @@ TEST_F(OneLineInput, AClickInTheEditNeitherMovesTheCaretNorSelects) {
 
 TEST(HelpPages, EveryContextOfTheBaseDialogsAndTheMainWindowHasAPage) {
   for (int id : {101, 61321, 6170}) {
-    std::ifstream page(std::string(MOK_FIXTURES) + "/../../resources/help/" + std::to_string(id) + ".txt");
+    std::ifstream page(std::string(MOK_HELP_DIR) + "/" + std::to_string(id) + ".txt");
     ASSERT_TRUE(page.good()) << id;
     std::string first;
     std::getline(page, first);

@@ -7,6 +7,7 @@
 #include "platform/control_bar.h"
 #include "platform/files.h"
 #include "tests/common/modal_test.h"
+#include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,7 @@ protected:
     return out;
   }
 
+  ScopedSettings settings;  // the start reads mok.ini and the tables into them
   TempFolder clinic;
   ScopedCurrentFolder here{clinic.path()};
   ScopedModals modals;

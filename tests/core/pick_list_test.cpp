@@ -1,8 +1,8 @@
 #include "core/pick_list_dialogs.h"
 #include "core/mo_input_dialog.h"
-#include "core/text_convert.h"
 #include "platform/controls.h"
 #include "platform/sjis.h"
+#include "tests/common/chart_text.h"
 #include "tests/common/modal_test.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string Utf8(const std::string& sjis) { return sjis::ToUtf8(sjis); }
 
 constexpr int kWidth = 24;
 
@@ -65,7 +63,7 @@ TEST_F(PickList, PickingTheSecondRecordGivesMinusOneAndItsTextInPickedLine) {
   });
   EXPECT_EQ(dialog.Execute(), IDOK);
   EXPECT_EQ(out, -1);
-  EXPECT_EQ(Utf8(PickedLine), Utf8("002\t鈴木\ts50 1 2"));
+  EXPECT_EQ(sjis::ToUtf8(PickedLine), sjis::ToUtf8("002\t鈴木\ts50 1 2"));
   EXPECT_EQ(modals.HelpContexts(), std::vector<unsigned>{6043});
 }
 
@@ -84,7 +82,7 @@ TEST_F(PickList, OkWithoutAPickAsksForCancelAndStaysOpen) {
   modals.ExpectBox("選択しないで終わる時はＣＡＮＣＥＬを押してください。");
   EXPECT_EQ(dialog.Execute(), IDCANCEL);
   EXPECT_EQ(out, 99);
-  EXPECT_EQ(Utf8(PickedLine), Utf8("前の行")) << "Cancel leaves the picked line alone";
+  EXPECT_EQ(sjis::ToUtf8(PickedLine), sjis::ToUtf8("前の行")) << "Cancel leaves the picked line alone";
 }
 
 TEST_F(PickList, APickFromAListOverAnotherWindowCascadesAndFeedsTheNextInput) {
@@ -127,18 +125,12 @@ TEST_F(PickList, APickFromAListOverAnotherWindowCascadesAndFeedsTheNextInput) {
 // ---- the chart view
 
 std::unique_ptr<ChartBuffers> SmallChart() {
-  auto chart = std::make_unique<ChartBuffers>();
-  BlankLines(chart->header);
-  BlankLines(chart->diseases);
-  BlankLines(chart->recordLines);
-  BlankLines(chart->pointers);
-  std::memset(chart->recordText, 0, sizeof chart->recordText);
-  std::strcpy(chart->header[0], "k\\k123");
-  std::strcpy(chart->header[1], "山田太郎");
-  std::strcpy(chart->diseases[0], "高血圧症");
-  std::strcpy(chart->recordLines[0], "d0401");
-  std::strcpy(chart->recordLines[1], "c1200");
-  std::strcpy(chart->pointers[0], "d01");
+  auto chart = BlankChart("k\\k123");
+  PutText(chart->header[1], "山田太郎");
+  PutText(chart->diseases[0], "高血圧症");
+  PutText(chart->recordLines[0], "d0401");
+  PutText(chart->recordLines[1], "c1200");
+  PutText(chart->pointers[0], "d01");
   return chart;
 }
 
@@ -162,13 +154,13 @@ TEST(ChartView, ShowsTheChartPartsInOrderAndOneLinePerVisit) {
   std::vector<std::string> lines = ShowChart(*chart, text, int(std::strlen(text)) - 2);
   ASSERT_EQ(lines.size(), size_t(kHeaderFileLines + 1 + 2 + 1 + 2));
   EXPECT_EQ(lines[0], "k\\k123");
-  EXPECT_EQ(Utf8(lines[1]), Utf8("山田太郎"));
+  EXPECT_EQ(sjis::ToUtf8(lines[1]), sjis::ToUtf8("山田太郎"));
   EXPECT_EQ(lines[2], std::string(kHeaderWidth - 1, ' ')) << "unused header lines are shown too";
-  EXPECT_EQ(Utf8(lines[kHeaderFileLines]), Utf8("高血圧症"));
+  EXPECT_EQ(sjis::ToUtf8(lines[kHeaderFileLines]), sjis::ToUtf8("高血圧症"));
   EXPECT_EQ(lines[kHeaderFileLines + 1], "d0401");
   EXPECT_EQ(lines[kHeaderFileLines + 2], "c1200");
   EXPECT_EQ(lines[kHeaderFileLines + 3], "d01");
-  EXPECT_EQ(Utf8(lines[kHeaderFileLines + 4]), Utf8("0604見出し"));
+  EXPECT_EQ(sjis::ToUtf8(lines[kHeaderFileLines + 4]), sjis::ToUtf8("0604見出し"));
   EXPECT_EQ(lines[kHeaderFileLines + 5], "0401 #a 111:1 #c 12?00000000");
 }
 
@@ -182,7 +174,7 @@ TEST(ChartView, AVisitLongerThanALineGoesOnOverFurtherLinesWithoutSplittingAChar
   std::string text = "見出し!" + visit;
   std::vector<std::string> lines = RecordTextViewLines(text.c_str(), int(text.size()));
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(Utf8(lines[0]), Utf8("見出し"));
+  EXPECT_EQ(sjis::ToUtf8(lines[0]), sjis::ToUtf8("見出し"));
   std::string joined;
   for (size_t i = 1; i < lines.size(); ++i) {
     EXPECT_LE(lines[i].size(), size_t(kChartViewLineMax));

@@ -17,9 +17,9 @@ std::string ConstHead() {
 
 TEST_F(TablesTest, LoadsTheFixtureSetSilently) {
   UseFixture();
-  ModalDriver modals;
+  ScopedModals modals;
   ASSERT_EQ(kTablesLoaded, Load());
-  EXPECT_TRUE(modals.Boxes().empty()) << BoxTexts(modals);
+  EXPECT_TRUE(modals.Boxes().empty()) << modals.BoxTexts();
 
   EXPECT_EQ(51, RecordWidth);
   const ItemTable& p = TableOfKind('p');
@@ -86,7 +86,7 @@ TEST_F(TablesTest, LoadsTheFixtureSetSilently) {
 
 TEST_F(TablesTest, SharedSlotsCarryTheCodesInClaimMode) {
   UseFixture();
-  ModalDriver modals;
+  ScopedModals modals;
   ScopedElectronicClaimMode claims;
   ASSERT_EQ(kTablesLoaded, Load());
   EXPECT_EQ(TableOfKind('p').codes, TableOfKind('s').codes);
@@ -102,7 +102,7 @@ TEST_F(TablesTest, RecordWidthFollowsTheFirstLineOfTheDrugTable) {
   for (Case c : {Case{42, 41}, Case{43, 51}, Case{50, 51}, Case{9, 41}}) {
     UseFixture();
     Write("peros.yak", "peros.yak" + std::string(c.length - 9, ' ') + "\r\n");
-    ModalDriver modals;
+    ScopedModals modals;
     ASSERT_EQ(kTablesLoaded, Load());
     EXPECT_EQ(c.width, RecordWidth) << c.length;
     FreeReferenceTables();
@@ -112,19 +112,19 @@ TEST_F(TablesTest, RecordWidthFollowsTheFirstLineOfTheDrugTable) {
 TEST_F(TablesTest, MissingDrugTableStopsTheLoad) {
   UseFixture();
   Remove("peros.yak");
-  ModalDriver modals;
+  ScopedModals modals;
   modals.ExpectBox("peros.yak ファイルがありません。");
   int result = Load();
   EXPECT_EQ(kTablesMissingDrugTable, result);
   EXPECT_EQ(0, LoadTablesExitCode(result));
   EXPECT_TRUE(modals.Failures().empty());
-  EXPECT_EQ(std::string("エラー"), modals.Boxes().at(0).caption);
+  EXPECT_EQ(std::string("エラー"), modals.Box(0).caption);
 }
 
 TEST_F(TablesTest, MissingTableFileIsReportedByBothReadsAndLeavesAnEmptyTable) {
   UseFixture();
   Remove("treat.yak");
-  ModalDriver modals;
+  ScopedModals modals;
   modals.ExpectBox("treat.yak ファイルはありません。").ExpectBox("treat.yak ファイルはありません。");
   ASSERT_EQ(kTablesLoaded, Load());
   EXPECT_TRUE(modals.Failures().empty());
@@ -141,10 +141,10 @@ TEST_F(TablesTest, OverLongTableKeepsFiveHundredLinesAndSaysSo) {
   std::string text = "treat.yak                                123456789\r\n";
   for (int i = 1; i < 600; ++i) text += "item" + std::to_string(1000 + i) + std::string(22, ' ') + "        10\r\n";
   Write("treat.yak", text);
-  ModalDriver modals;
+  ScopedModals modals;
   modals.ExpectBox("treat.yak ファイルは行数が多すぎます");
   ASSERT_EQ(kTablesLoaded, Load());
-  EXPECT_TRUE(modals.Failures().empty()) << BoxTexts(modals);
+  EXPECT_TRUE(modals.Failures().empty()) << modals.BoxTexts();
   EXPECT_EQ(0u, modals.PendingSteps());
   const ItemTable& t = TableOfKind('t');
   EXPECT_EQ(kTableFileCapacity, t.count);
@@ -157,21 +157,21 @@ TEST_F(TablesTest, YakListLongerThanItsSlotsIsCut) {
   std::string yak;
   ASSERT_TRUE(files::ReadFile(dir_.folder() + "yak", yak));
   Write("yak", yak + "extra1\r\nextra2\r\n");
-  ModalDriver modals;
+  ScopedModals modals;
   modals.ExpectBox("yak ファイルは行数が多すぎます");
   ASSERT_EQ(kTablesLoaded, Load());
-  EXPECT_TRUE(modals.Failures().empty()) << BoxTexts(modals);
+  EXPECT_TRUE(modals.Failures().empty()) << modals.BoxTexts();
   EXPECT_STREQ("const.cst", YakList['u' - 'a' + 1]);
 }
 
 TEST_F(TablesTest, WelfareRowWithMissingFieldsTakesNothingFromTheRowBefore) {
   UseFixture();
   Write("const.cst", ConstHead() + "# c600\r\n$ 90 1 0 3 0 18000 8000 0 0\r\n$ 81 2 1\r\n$\r\n");
-  ModalDriver modals;
+  ScopedModals modals;
   modals.ExpectBox("const.cst の福祉一部負担に誤りがあります。")
       .ExpectBox("const.cst の福祉一部負担に誤りがあります。");
   ASSERT_EQ(kTablesLoaded, Load());
-  EXPECT_TRUE(modals.Failures().empty()) << BoxTexts(modals);
+  EXPECT_TRUE(modals.Failures().empty()) << modals.BoxTexts();
   ASSERT_EQ(3, WelfareBurdenRows.count);
   const WelfareBurdenRow& row81 = WelfareBurdenRows.rows[1];
   EXPECT_EQ(81, row81.programme);
@@ -206,9 +206,9 @@ TEST_F(TablesTest, ConstLinesShortOrOddReadSafely) {
       for (int i = 0; i < 51; ++i) body += "$ " + std::to_string(100 + i) + " 1 0 0 0 0 0 0 0\r\n";
     }
     Write("const.cst", ConstHead() + body);
-    ModalDriver modals;
+    ScopedModals modals;
     ASSERT_EQ(kTablesLoaded, Load()) << c.name;
-    EXPECT_TRUE(modals.Boxes().empty()) << c.name << ": " << BoxTexts(modals);
+    EXPECT_TRUE(modals.Boxes().empty()) << c.name << ": " << modals.BoxTexts();
     EXPECT_EQ(c.hedLastLine, ChartHedLastLine) << c.name;
     EXPECT_EQ(c.labour, LabourAccidentCategoryLetter) << c.name;
     std::vector<int> laws;
@@ -225,7 +225,7 @@ TEST_F(TablesTest, ConstLinesShortOrOddReadSafely) {
 TEST_F(TablesTest, ConstWithoutCategoriesIsReported) {
   UseFixture();
   Write("const.cst", ConstHead());
-  ModalDriver modals;
+  ScopedModals modals;
   modals.ExpectBox("const.cst に分類(#)の行がありません。");
   ASSERT_EQ(kTablesLoaded, Load());
   EXPECT_TRUE(modals.Failures().empty());
@@ -236,7 +236,7 @@ TEST_F(TablesTest, ConstWithoutCategoriesIsReported) {
 TEST_F(TablesTest, MissingConstGivesRevisionZero) {
   UseFixture();
   Remove("const.cst");
-  ModalDriver modals;
+  ScopedModals modals;
   modals.ExpectBox("const.cst ファイルはありません。").ExpectBox("const.cst ファイルはありません。");
   ASSERT_EQ(kTablesLoaded, Load());
   EXPECT_EQ(0, ConstCstRevision());
@@ -245,7 +245,7 @@ TEST_F(TablesTest, MissingConstGivesRevisionZero) {
 
 TEST_F(TablesTest, SwitchingToTheSubTableAndBack) {
   UseFixture();
-  ModalDriver modals;
+  ScopedModals modals;
   ASSERT_EQ(kTablesLoaded, Load());
 
   modals.ExpectBox("    peros.sub がありません。");
@@ -263,7 +263,7 @@ TEST_F(TablesTest, SwitchingToTheSubTableAndBack) {
   EXPECT_EQ(0, SwitchTableVariant(nullptr, 'p'));
   EXPECT_STREQ("peros.yak", YakList['p' - 'a' + 1]);
   EXPECT_STREQ("アスピリン錠100mg/1錠", TableOfKind('p').Record(1));
-  EXPECT_TRUE(modals.Failures().empty()) << BoxTexts(modals);
+  EXPECT_TRUE(modals.Failures().empty()) << modals.BoxTexts();
   EXPECT_EQ(0u, modals.PendingSteps());
 }
 
@@ -271,20 +271,20 @@ TEST_F(TablesTest, SwitchingToTheSubTableAndBack) {
 // must hear of it, as at start-up, and not go on with empty tables.
 TEST_F(TablesTest, SwitchingReportsAFailedReload) {
   UseFixture();
-  ModalDriver modals;
+  ScopedModals modals;
   ASSERT_EQ(kTablesLoaded, Load());
   Write("peros.sub", "peros.sub\r\n");
   Remove("peros.yak");
   modals.ExpectBox("peros.yak ファイルがありません。");
   EXPECT_EQ(kTablesMissingDrugTable, SwitchTableVariant(nullptr, 'p'));
-  EXPECT_TRUE(modals.Failures().empty()) << BoxTexts(modals);
+  EXPECT_TRUE(modals.Failures().empty()) << modals.BoxTexts();
   EXPECT_EQ(0u, modals.PendingSteps());
 }
 
 TEST_F(TablesTest, NormalizeUnitReplacesTheUnitLetter) {
   UseFixture();
   std::snprintf(Settings.extra, sizeof Settings.extra, "\r\nunit=t,c;錠,カプセル\r\n");
-  ModalDriver modals;
+  ScopedModals modals;
   ASSERT_EQ(kTablesLoaded, Load());
   ASSERT_EQ(2, Units.count);
   struct Case {
@@ -313,7 +313,7 @@ TEST_F(TablesTest, NormalizeUnitReplacesTheUnitLetter) {
 TEST_F(TablesTest, NormalizeUnitWithoutUnitsChangesNothing) {
   UseFixture();
   Settings.extra[0] = '\0';
-  ModalDriver modals;
+  ScopedModals modals;
   ASSERT_EQ(kTablesLoaded, Load());
   char buf[16] = "ABC 2l";
   EXPECT_EQ(0, NormalizeUnit(buf, sizeof buf));
@@ -322,9 +322,9 @@ TEST_F(TablesTest, NormalizeUnitWithoutUnitsChangesNothing) {
 
 TEST_F(TablesTest, DemoTablesLoadWithoutAnyMessage) {
   UseDemo();
-  ModalDriver modals;
+  ScopedModals modals;
   ASSERT_EQ(kTablesLoaded, Load());
-  EXPECT_TRUE(modals.Boxes().empty()) << BoxTexts(modals);
+  EXPECT_TRUE(modals.Boxes().empty()) << modals.BoxTexts();
   EXPECT_EQ(202406, ConstCstRevision());
   EXPECT_EQ(51, RecordWidth);
   EXPECT_GE(ChartHedLastLine, 26 + 11) << "the categories reach the letter k";

@@ -1,7 +1,8 @@
 #include "core/settings.h"
 
 #include "platform/files.h"
-#include "platform/modal_driver.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,13 @@ std::string IniText(const std::string& spath, const std::string& wpath, const st
 
 class SettingsTest : public ::testing::Test {
 protected:
-  void SetUp() override { std::memset(&Settings, 0, sizeof Settings); }
   void Write(const std::string& text) { ASSERT_TRUE(files::ReplaceFile(dir.folder() + "mok.ini", text)); }
   std::string Folder() const { return dir.path() + "\\"; }
 
+  ScopedSettings settings;
   TempFolder dir;
   ScopedCurrentFolder cwd{dir.path()};
-  ModalDriver modals;
+  ScopedModals modals;
 };
 
 TEST_F(SettingsTest, ReadsEveryKeyAndTheExtraBlock) {
@@ -69,7 +70,7 @@ TEST_F(SettingsTest, FailuresShowTheirMessageAndKeepSettings) {
     SCOPED_TRACE(c.why);
     Settings.displayrate = 7;
     Write(c.text);
-    ModalDriver local;
+    ScopedModals local;
     local.ExpectBox(c.message);
     EXPECT_FALSE(LoadIniFile(nullptr));
     EXPECT_TRUE(local.Failures().empty()) << local.Failures().front();
@@ -78,7 +79,7 @@ TEST_F(SettingsTest, FailuresShowTheirMessageAndKeepSettings) {
 }
 
 TEST_F(SettingsTest, MissingFile) {
-  ModalDriver local;
+  ScopedModals local;
   local.ExpectBox("mok.ini ファイルがありません。");
   EXPECT_FALSE(LoadIniFile(nullptr));
   EXPECT_TRUE(local.Failures().empty());
@@ -90,7 +91,7 @@ TEST_F(SettingsTest, KeysAreNotFoundInsideValues) {
   text.replace(text.find("port=COM1\r\n"), 11, "");
   text += "clinic=Newport Takenaka\r\ntel=2\r\n";
   Write(text);
-  ModalDriver local;
+  ScopedModals local;
   local.ExpectBox("MOK.INI ファイルに異常があります。");
   EXPECT_FALSE(LoadIniFile(nullptr)) << "13 real keys plus a second clinic line is 14 lines, but port is missing";
 
@@ -103,7 +104,7 @@ TEST_F(SettingsTest, KeysAreNotFoundInsideValues) {
 
 TEST_F(SettingsTest, SixWorkFoldersKeepFive) {
   Write(IniText(Folder(), Folder() + ",b,c,d,e,f"));
-  ModalDriver local;
+  ScopedModals local;
   local.ExpectBox("LAN は最初の 5 だけ有効です。");
   ASSERT_TRUE(LoadIniFile(nullptr));
   EXPECT_STREQ(Settings.wpath[4], "e\\");

@@ -4,9 +4,10 @@
 
 #include "core/chart_file.h"
 #include "core/reference_tables.h"
-#include "core/settings.h"
 #include "platform/files.h"
-#include "platform/modal_driver.h"
+#include "tests/common/chart_text.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,7 @@
 namespace {
 
 std::unique_ptr<ChartBuffers> LargeChart(char fill) {
-  auto chart = std::make_unique<ChartBuffers>();
-  ClearChartBuffers(*chart);
-  std::strcpy(chart->header[0], "k\\k1");
+  auto chart = BlankChart("k\\k1");
   for (int i = 1; i < kHeaderFileLines; ++i) std::memset(chart->header[i], fill, kHeaderWidth - 1);
   for (int i = 0; i < kRecordLineCount; ++i) {
     std::memset(chart->recordLines[i], fill, kRecordLineWidth - 1);
@@ -37,25 +36,17 @@ std::unique_ptr<ChartBuffers> LargeChart(char fill) {
   return chart;
 }
 
-std::string Read(const std::string& path) {
-  std::string text;
-  files::ReadFile(path, text);
-  return text;
-}
-
 TEST(StoreCrashTest, KilledStoreLeavesOldOrNewChart) {
-  std::memset(&Settings, 0, sizeof Settings);
+  ScopedSettings settings;
   ChartHedLastLine = 29;
   TempFolder own, mirror;
-  std::strcpy(Settings.wpath[0], own.folder().c_str());
-  std::strcpy(Settings.wpath[1], mirror.folder().c_str());
-  std::string hed;
-  for (int i = 0; i < 27; ++i) hed += "label\r\n";
-  hed += "a\\a1\r\nb\\b1\r\nc\\c1\r\n\x1A";
+  ASSERT_TRUE(settings.SetWorkFolder(0, own.folder()));
+  ASSERT_TRUE(settings.SetWorkFolder(1, mirror.folder()));
+  const std::string hed = ChartHedText({1, 1, 1});
   ASSERT_TRUE(files::ReplaceFile(own.folder() + "chart.hed", hed));
   ASSERT_TRUE(files::ReplaceFile(mirror.folder() + "chart.hed", hed));
 
-  ModalDriver modals;
+  ScopedModals modals;
   auto oldChart = LargeChart('o');
   auto newChart = LargeChart('n');
   const std::string oldFile = FormatChartFile(*oldChart);
@@ -91,11 +82,11 @@ TEST(StoreCrashTest, KilledStoreLeavesOldOrNewChart) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the storing child failed with " << WEXITSTATUS(status);
 
     for (const std::string& path : paths) {
-      std::string now = Read(path);
+      std::string now = FileText(path);
       ASSERT_TRUE(now == oldFile || now == newFile)
           << "trial " << trial << ": " << path << " holds " << now.size() << " bytes";
     }
-    ASSERT_EQ(Read(own.folder() + "chart.hed"), hed);
+    ASSERT_EQ(FileText(own.folder() + "chart.hed"), hed);
     char buf[4096];
     for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) storesDone += n;
   }

@@ -1,7 +1,7 @@
 #include "core/table_file.h"
 
 #include "platform/files.h"
-#include "platform/modal_driver.h"
+#include "tests/common/modal_test.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ TEST(TableFile, ReadsEachLineIntoAFixedRecordWithAnEndRecord) {
   std::string text = "head line\r\nabcdefghijklmnopq\r\n" + std::string("12345678901\x8E\x9F") +
                      "\r\n fee 10\r\nlast\r\n\x1A" "after the end byte\r\n";
   ASSERT_TRUE(files::ReplaceFile(path, text));
-  ModalDriver modals;
+  ScopedModals modals;
   Buffer buf(10);
   int count = -7;
   EXPECT_EQ(kTableRead, InputTableFile(nullptr, path.c_str(), buf.records(), 10, kWidth, &count));
@@ -59,7 +59,7 @@ TEST(TableFile, EmptyFileGivesJustTheEndRecord) {
   TempFolder dir;
   std::string path = dir.folder() + "empty";
   ASSERT_TRUE(files::ReplaceFile(path, ""));
-  ModalDriver modals;
+  ScopedModals modals;
   Buffer buf(3);
   int count = 0;
   EXPECT_EQ(kTableRead, InputTableFile(nullptr, path.c_str(), buf.records(), 3, kWidth, &count));
@@ -73,7 +73,7 @@ TEST(TableFile, LongerFileStopsAtCapacityAndNamesTheFile) {
   std::string text;
   for (int i = 0; i < 40; ++i) text += "line" + std::to_string(i) + "\r\n";
   ASSERT_TRUE(files::ReplaceFile(path, text));
-  ModalDriver modals;
+  ScopedModals modals;
   modals.ExpectBox("long.yak");
   Buffer buf(5);
   int count = 0;
@@ -90,7 +90,7 @@ TEST(TableFile, LongerFileStopsAtCapacityAndNamesTheFile) {
 TEST(TableFile, MissingFileIsReportedAndLeavesTheCount) {
   TempFolder dir;
   std::string path = dir.folder() + "none.yak";
-  ModalDriver modals;
+  ScopedModals modals;
   modals.ExpectBox("none.yak ファイルはありません。");
   Buffer buf(3);
   int count = 42;

@@ -5,23 +5,18 @@
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "platform/files.h"
-#include "platform/modal_driver.h"
-#include "platform/sjis.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 class TablesTest : public ::testing::Test {
 protected:
-  TablesTest() : saved_(Settings) {}
-  ~TablesTest() override {
-    FreeReferenceTables();
-    Settings = saved_;
-  }
+  ~TablesTest() override { FreeReferenceTables(); }
 
   // Copies a fixture folder (or the demo clinic) into the scratch folder and
   // makes it the own work folder.
@@ -29,13 +24,10 @@ protected:
     std::filesystem::copy(source, dir_.path(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
-    std::string folder = dir_.folder();
-    ASSERT_LT(folder.size(), sizeof Settings.wpath[0]);
-    std::memset(Settings.wpath, 0, sizeof Settings.wpath);
-    std::strcpy(Settings.wpath[0], folder.c_str());
+    ASSERT_TRUE(settings_.SetWorkFolder(0, dir_.folder()));
   }
   void UseFixture(const char* name = "basic") { UseTables(std::string(MOK_FIXTURES) + "/tables/" + name); }
-  void UseDemo() { UseTables(std::string(MOK_FIXTURES) + "/../../demo"); }
+  void UseDemo() { UseTables(MOK_DEMO); }
 
   // Writes a table file of the own work folder (Shift-JIS text as given).
   void Write(const std::string& name, const std::string& text) {
@@ -45,14 +37,8 @@ protected:
 
   int Load() { return LoadReferenceTables(nullptr, TableList::Read); }
 
-  static std::string BoxTexts(const ModalDriver& m) {
-    std::string all;
-    for (const BoxSeen& b : m.Boxes()) all += sjis::ToUtf8(b.text) + "\n";
-    return all;
-  }
-
   TempFolder dir_;
 
 private:
-  SettingsRecord saved_;
+  ScopedSettings settings_;
 };

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -17,14 +16,9 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-void Touch(const fsys::path& p, const std::string& text = "x") {
-  fsys::create_directories(p.parent_path());
-  std::ofstream(p) << text;
-}
-
 TEST(Files, WindowsPathsMapToLinuxPaths) {
   TempFolder dir;
-  Touch(fsys::path(dir.path()) / "K" / "k123");
+  ASSERT_TRUE(WriteExactFile(fsys::path(dir.path()) / "K" / "k123", "x"));
   ::setenv("MOK_DRIVE_C", dir.path().c_str(), 1);
   struct Case {
     std::string in, out;
@@ -118,7 +112,7 @@ TEST(Files, FoldersWithoutAShell) {
   EXPECT_TRUE(files::MakeFolder(nested));
   EXPECT_TRUE(files::FolderExists(nested));
   EXPECT_TRUE(files::MakeFolder(nested));  // already there
-  Touch(fsys::path(dir.path()) / "plain");
+  ASSERT_TRUE(WriteExactFile(fsys::path(dir.path()) / "plain", "x"));
   EXPECT_FALSE(files::MakeFolder(dir.path() + "/plain"));
 }
 

@@ -28,8 +28,8 @@ TEST(ModalDriver, PlainBoxHasNoOwner) {
   ScopedModals modals;
   modals.ExpectBox("");
   MessageBox(nullptr, "", "k フォルダはありません。");
-  EXPECT_EQ(modals.Boxes()[0].owner, "");
-  EXPECT_EQ(modals.Boxes()[0].caption, "k フォルダはありません。");
+  EXPECT_EQ(modals.Box(0).owner, "");
+  EXPECT_EQ(modals.Box(0).caption, "k フォルダはありません。");
 }
 
 TEST(ModalDriver, UnscriptedOrMismatchedBoxesAndUnusedStepsAreFailures) {

@@ -8,17 +8,11 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
 namespace fsys = std::filesystem;
-
-void Write(const fsys::path& p, const std::string& text) {
-  fsys::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
 
 TEST(PathLookup, FilesMadeRenamedOrRemovedBetweenReadsAreSeenAtOnce) {
   TempFolder dir;
@@ -31,14 +25,14 @@ TEST(PathLookup, FilesMadeRenamedOrRemovedBetweenReadsAreSeenAtOnce) {
   EXPECT_FALSE(files::FileExists(typed));
 
   // Written by another PC in other letter cases: found as Windows finds it.
-  Write(root / "K" / "K123", "upper");
+  ASSERT_TRUE(WriteExactFile(root / "K" / "K123", "upper"));
   ASSERT_TRUE(files::ReadFile(typed, back));
   EXPECT_EQ(back, "upper");
   EXPECT_EQ(files::FileSize(typed), 5);
   EXPECT_EQ(files::LinuxPath(typed), dir.path() + "/K/K123");
 
   // The exact spelling appears: it is the one read from now on.
-  Write(root / "k" / "k123", "exact");
+  ASSERT_TRUE(WriteExactFile(root / "k" / "k123", "exact"));
   ASSERT_TRUE(files::ReadFile(typed, back));
   EXPECT_EQ(back, "exact");
   EXPECT_EQ(files::LinuxPath(typed), dir.path() + "/k/k123");
@@ -74,8 +68,8 @@ TEST(PathLookup, ReadsWholeFilesOfAnySize) {
   TempFolder dir;
   std::string big(200000, 'x');
   for (size_t i = 0; i < big.size(); i += 97) big[i] = static_cast<char>(i % 251);
-  Write(fsys::path(dir.path()) / "big", big);
-  Write(fsys::path(dir.path()) / "empty", "");
+  ASSERT_TRUE(WriteExactFile(fsys::path(dir.path()) / "big", big));
+  ASSERT_TRUE(WriteExactFile(fsys::path(dir.path()) / "empty", ""));
   std::string back = "left over";
   ASSERT_TRUE(files::ReadFile(dir.path() + "\\BIG", back));
   EXPECT_EQ(back, big);

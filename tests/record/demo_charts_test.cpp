@@ -11,12 +11,12 @@
 #include "core/input_file.h"
 #include "core/insurance_number.h"
 #include "core/reference_tables.h"
-#include "core/settings.h"
 #include "platform/clock.h"
-#include "platform/modal_driver.h"
-#include "platform/sjis.h"
+#include "platform/files.h"
 #include "record/record_lines.h"
 #include "tests/common/chart_text.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/scoped_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +37,7 @@ namespace {
 struct ChartText {
   std::string path;
   std::string name;  // the file name, "k1"
+  std::string bytes;  // the whole file
   char header[kHeaderLines][kHeaderWidth] = {};
   std::string record;  // after the line "!" up to and including its 0x1A
 };
@@ -54,7 +53,7 @@ bool LooksLikeChartName(const fs::path& file) {
 bool ReadChart(const fs::path& file, ChartText& chart) {
   chart.path = file.string();
   chart.name = file.filename().string();
-  return SplitChartText(chart.path, chart.header, chart.record);
+  return files::ReadFile(chart.path, chart.bytes) && SplitChartBytes(chart.bytes, chart.header, chart.record);
 }
 
 // Charts in folders named by one category letter below root.
@@ -75,7 +74,7 @@ std::vector<ChartText> ChartsBelow(const fs::path& root) {
 }
 
 std::vector<ChartText> AllCharts() {
-  std::vector<ChartText> charts = ChartsBelow(fs::path(MOK_FIXTURES) / ".." / ".." / "demo");
+  std::vector<ChartText> charts = ChartsBelow(MOK_DEMO);
   for (const auto& file : fs::directory_iterator(fs::path(MOK_FIXTURES) / "record" / "charts")) {
     ChartText chart;
     if (ReadChart(file.path(), chart)) charts.push_back(chart);
@@ -83,52 +82,38 @@ std::vector<ChartText> AllCharts() {
   return charts;
 }
 
-fs::path DemoFolder() { return fs::canonical(fs::path(MOK_FIXTURES) / ".." / ".." / "demo"); }
-
-std::string Utf8Boxes(const ModalDriver& modals) {
-  std::string all;
-  for (const BoxSeen& box : modals.Boxes()) all += sjis::ToUtf8(box.text) + "\n";
-  return all;
-}
 
 // The demo clinic as the program's own work folder, its tables loaded, on a
 // day of the month its charts hold.
 class DemoClinic : public ::testing::Test {
 protected:
-  DemoClinic() : saved_(Settings), today_(2026, 12, 12) {}
-  ~DemoClinic() override {
-    FreeReferenceTables();
-    Settings = saved_;
-  }
+  DemoClinic() : today_(2026, 12, 12) {}
+  ~DemoClinic() override { FreeReferenceTables(); }
   void SetUp() override {
-    std::string folder = DemoFolder().string() + "/";
-    ASSERT_LT(folder.size(), sizeof Settings.wpath[0]);
-    std::memset(Settings.wpath, 0, sizeof Settings.wpath);
-    std::memcpy(Settings.wpath[0], folder.c_str(), folder.size());
-    Settings.extra[0] = '\0';
-    ModalDriver quiet;
-    ASSERT_EQ(kTablesLoaded, LoadReferenceTables(nullptr, TableList::Read)) << Utf8Boxes(quiet);
-    charts_ = ChartsBelow(DemoFolder());
+    ASSERT_TRUE(settings_.SetWorkFolder(0, std::string(MOK_DEMO) + "/"));
+    ScopedModals quiet;
+    ASSERT_EQ(kTablesLoaded, LoadReferenceTables(nullptr, TableList::Read)) << quiet.BoxTexts();
+    charts_ = ChartsBelow(MOK_DEMO);
     ASSERT_FALSE(charts_.empty());
   }
 
   std::vector<ChartText> charts_;
 
 private:
-  SettingsRecord saved_;
+  ScopedSettings settings_;
   clock_source::ScopedPin today_;
 };
 
 }  // namespace
 
 TEST(DemoCharts, ThereAreDemoCharts) {
-  EXPECT_GE(ChartsBelow(fs::path(MOK_FIXTURES) / ".." / ".." / "demo").size(), 3u);
+  EXPECT_GE(ChartsBelow(MOK_DEMO).size(), 3u);
 }
 
 // Every registration passes the check digits and files into the category of
 // the folder it lies in; the category's counter is past its number.
 TEST_F(DemoClinic, RegistrationsBelongToTheirCategoryAndCounter) {
-  ModalDriver modals;
+  ScopedModals modals;
   ASSERT_TRUE(ReadChartHed());
   for (const ChartText& chart : charts_) {
     SCOPED_TRACE(chart.path);
@@ -144,14 +129,14 @@ TEST_F(DemoClinic, RegistrationsBelongToTheirCategoryAndCounter) {
     ASSERT_EQ(counter[0], chart.name[0]);
     EXPECT_GT(std::atoi(counter + 3), std::atoi(chart.name.c_str() + 1));
   }
-  EXPECT_TRUE(modals.Boxes().empty()) << Utf8Boxes(modals);
+  EXPECT_TRUE(modals.Boxes().empty()) << modals.BoxTexts();
 }
 
 // Opened by name as the daily record opens a chart, each is this month's
 // chart of the own work folder: it reads without a message, keeps its visits
 // and writes back to the same bytes.
 TEST_F(DemoClinic, ChartsOpenAsThisMonthsChartsWithoutAMessage) {
-  ModalDriver modals;
+  ScopedModals modals;
   for (const ChartText& chart : charts_) {
     SCOPED_TRACE(chart.path);
     char name[kFolderPathSize + 16] = {};
@@ -160,11 +145,9 @@ TEST_F(DemoClinic, ChartsOpenAsThisMonthsChartsWithoutAMessage) {
     InputFile read(nullptr, name, buffers, true, false);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.otherYear, 0);
-    std::ifstream in(chart.path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(FormatChartFile(buffers), bytes);
+    EXPECT_EQ(FormatChartFile(buffers), chart.bytes);
   }
-  EXPECT_TRUE(modals.Boxes().empty()) << Utf8Boxes(modals);
+  EXPECT_TRUE(modals.Boxes().empty()) << modals.BoxTexts();
 }
 
 // The visit totals, worked out by hand from the demo tables: drug points

@@ -1,51 +1,30 @@
 #include "record/record_lines.h"
 
 #include "core/insurance_number.h"
-#include "core/one_line_question.h"
-#include "platform/modal_driver.h"
 #include "tests/common/chart_text.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/one_line_answers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <string>
 
 namespace {
 
-// A chart as a chart file reads into memory: every slot blank.
-std::unique_ptr<ChartBuffers> BlankChart() {
-  auto chart = std::make_unique<ChartBuffers>();
-  std::memset(chart.get(), ' ', sizeof(ChartBuffers));
-  for (auto& line : chart->header) line[0] = '\0';
-  for (auto& line : chart->recordLines) line[kRecordLineWidth - 1] = '\0';
-  for (auto& entry : chart->pointers) entry[kPointerWidth - 1] = '\0';
-  std::strcpy(chart->header[0], "k\\k12");
-  std::strcpy(chart->header[2], "山田 太郎");
-  return chart;
-}
+// Patient k12's chart as a chart file reads into memory: every slot blank.
+std::unique_ptr<ChartBuffers> PatientChart() { return BlankChart("k\\k12", "山田 太郎"); }
 
-void SetLine(ChartBuffers& chart, int i, const char* text) { std::strcpy(chart.recordLines[i], text); }
-void SetPointer(ChartBuffers& chart, int i, const char* text) { std::strcpy(chart.pointers[i], text); }
-
-std::deque<std::string> Answers;
-int FakeAsker(TWindow*, const OneLineQuestion& question, char* buffer) {
-  if (Answers.empty() || Answers.front() == "<cancel>") {
-    if (!Answers.empty()) Answers.pop_front();
-    return IDCANCEL;
-  }
-  std::strncpy(buffer, Answers.front().c_str(), question.maxLength - 1);
-  Answers.pop_front();
-  return IDOK;
-}
+void SetLine(ChartBuffers& chart, int i, const char* text) { PutText(chart.recordLines[i], text); }
+void SetPointer(ChartBuffers& chart, int i, const char* text) { PutText(chart.pointers[i], text); }
 
 }  // namespace
 
 TEST(RecordLines, CountUsedLines) {
-  auto chart = BlankChart();
+  auto chart = PatientChart();
   EXPECT_EQ(CountUsedLines(chart->recordLines), 0);
   SetLine(*chart, 0, "ﾛｷｿﾆﾝ錠  3T");
   SetLine(*chart, 1, " 21");
@@ -56,7 +35,7 @@ TEST(RecordLines, CountUsedLines) {
 }
 
 TEST(RecordLines, FindAndCountPointers) {
-  auto chart = BlankChart();
+  auto chart = PatientChart();
   SetPointer(*chart, 0, "p12");
   SetPointer(*chart, 1, "i15");
   SetPointer(*chart, 2, "p20");
@@ -76,18 +55,18 @@ TEST(RecordLines, FindAndCountPointers) {
 }
 
 TEST(RecordLines, CapacityCheckRefusesEveryIndexOutsideTheLines) {
-  ModalDriver modals;
+  ScopedModals modals;
   EXPECT_EQ(CheckLineCapacity(0), 0);
   EXPECT_EQ(CheckLineCapacity(499), 0);
   modals.ExpectBox("rcp のメモリー容量をオーバーしました。").ExpectBox("rcp のメモリー容量");
   EXPECT_EQ(CheckLineCapacity(500), -1);
   EXPECT_EQ(CheckLineCapacity(-1), -1);
-  EXPECT_EQ(modals.Boxes()[0].caption, "エラー");
+  EXPECT_EQ(modals.Box(0).caption, "エラー");
   EXPECT_TRUE(modals.Failures().empty());
 }
 
 TEST(RecordLines, WordWrap) {
-  auto chart = BlankChart();
+  auto chart = PatientChart();
   int column = 60, line = 10;
   ASSERT_EQ(AppendWordToLines(chart->recordLines, "1234567", column, line, 'i'), 0);
   EXPECT_EQ(line, 10);
@@ -107,24 +86,28 @@ TEST(RecordLines, WordWrap) {
 }
 
 TEST(RecordLines, WordWrapNeverLeavesTheLinesOrEntersUsedOnes) {
-  ModalDriver modals;
-  auto chart = BlankChart();
-  int column = 66, line = 0;
-  modals.ExpectBox("rcp のメモリー容量");
-  EXPECT_EQ(AppendWordToLines(chart->recordLines, "CRP", column, line, 't'), -1);  // above line 0
-  EXPECT_EQ(line, 0);
-
+  ScopedModals modals;
+  auto chart = PatientChart();
   SetLine(*chart, 5, "ﾛｷｿﾆﾝ錠  3T");
-  column = 66;
-  line = 6;
-  modals.ExpectBox("rcp のメモリー容量");
-  EXPECT_EQ(AppendWordToLines(chart->recordLines, "CRP", column, line, 't'), -1);  // into a used line
+  struct Case {
+    const char* why;
+    int line;
+    char kind;  // 't' fills upward
+  } cases[] = {
+      {"above line 0", 0, 't'},
+      {"into a used line", 6, 't'},
+      {"below line 499", 499, 'i'},
+  };
+  int column = 0, line = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    column = 66;
+    line = c.line;
+    modals.ExpectBox("rcp のメモリー容量");
+    EXPECT_EQ(AppendWordToLines(chart->recordLines, "CRP", column, line, c.kind), -1);
+    EXPECT_EQ(line, c.line);
+  }
   EXPECT_STREQ(chart->recordLines[5], "ﾛｷｿﾆﾝ錠  3T");
-
-  column = 66;
-  line = 499;
-  modals.ExpectBox("rcp のメモリー容量");
-  EXPECT_EQ(AppendWordToLines(chart->recordLines, "CRP", column, line, 'i'), -1);  // below line 499
   EXPECT_TRUE(modals.Failures().empty());
 
   // A word longer than a line is cut to fit it.
@@ -139,7 +122,7 @@ TEST(RecordLines, WordWrapNeverLeavesTheLinesOrEntersUsedOnes) {
 }
 
 TEST(RecordLines, RemarkGroupOfFiftyFullWidthCharacters) {
-  auto chart = BlankChart();
+  auto chart = PatientChart();
   SetLine(*chart, 0, "ﾛｷｿﾆﾝ錠  3T");
   SetLine(*chart, 1, " 21");
   SetPointer(*chart, 0, "p0");
@@ -158,26 +141,24 @@ TEST(RecordLines, RemarkGroupOfFiftyFullWidthCharacters) {
 }
 
 TEST(RecordLines, RemarkAskedIsWrittenFullWidth) {
-  OneLineAsker previous = SetOneLineAsker(FakeAsker);
-  auto chart = BlankChart();
+  ScopedOneLineAnswers answers({"ｶﾞｰｾﾞ 1"});
+  auto chart = PatientChart();
   char buffer[256] = "";
-  Answers = {"ｶﾞｰｾﾞ 1"};
   EXPECT_EQ(AddRemarkLine(nullptr, *chart, 0, buffer, sizeof buffer), 1);
   EXPECT_STREQ(chart->recordLines[0], "ガーゼ　１");
   EXPECT_STREQ(chart->pointers[0], "g0");
 
   // Cancel adds nothing.
-  auto other = BlankChart();
+  auto other = PatientChart();
   char empty[256] = "";
-  Answers = {"<cancel>"};
+  answers.Answer({"<cancel>"});
   EXPECT_EQ(AddRemarkLine(nullptr, *other, 0, empty, sizeof empty), -1);
   EXPECT_EQ(CountUsedLines(other->recordLines), 0);
   EXPECT_EQ(other->pointers[0][0], ' ');
-  SetOneLineAsker(previous);
 }
 
 TEST(RecordLines, LongestRemarkIsConvertedInsideItsBuffer) {
-  auto chart = BlankChart();
+  auto chart = PatientChart();
   std::string remark(255, 'a');
   char buffer[256];
   std::strcpy(buffer, remark.c_str());
@@ -188,14 +169,14 @@ TEST(RecordLines, LongestRemarkIsConvertedInsideItsBuffer) {
 }
 
 TEST(RecordLines, RemarkRefusedWhenPointersOrLinesAreFull) {
-  ModalDriver modals;
-  auto chart = BlankChart();
+  ScopedModals modals;
+  auto chart = PatientChart();
   for (int i = 0; i < kPointerCount; ++i) SetPointer(*chart, i, "p1");
   char buffer[256] = "注記";
   modals.ExpectBox("rcp のメモリー容量");
   EXPECT_EQ(AddRemarkLine(nullptr, *chart, 0, buffer, sizeof buffer), -1);
 
-  auto full = BlankChart();
+  auto full = PatientChart();
   for (int i = 0; i < kRecordLineCount - 1; ++i) SetLine(*full, i, "x");
   modals.ExpectBox("rcp のメモリー容量");
   EXPECT_EQ(AddRemarkLine(nullptr, *full, 0, buffer, sizeof buffer), -1);  // no room for the closing line
@@ -205,7 +186,7 @@ TEST(RecordLines, RemarkRefusedWhenPointersOrLinesAreFull) {
 }
 
 TEST(RecordMarkers, CheckOfTheItemMarkers) {
-  auto chart = BlankChart();
+  auto chart = PatientChart();
   struct Case {
     const char* why;
     std::string text;
@@ -221,21 +202,21 @@ TEST(RecordMarkers, CheckOfTheItemMarkers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    ModalDriver modals;
+    ScopedModals modals;
     if (c.expected != 0) modals.ExpectBox("診療記録に # の抜けや、二重がないか調べてください。");
     EXPECT_EQ(CheckRecordMarkers(c.text.data(), c.text.size(), chart->header), c.expected);
     EXPECT_TRUE(modals.Failures().empty());
     if (c.expected != 0) {
-      EXPECT_EQ(modals.Boxes()[0].caption, "k\\k12 山田 太郎");
+      EXPECT_EQ(modals.Box(0).caption, "k\\k12 山田 太郎");
     }
   }
 }
 
 TEST(RecordMarkers, ItemAtTheEndOfTheCheckedTextAndTextWithoutItsEnd) {
-  auto chart = BlankChart();
+  auto chart = PatientChart();
   std::string text(998, '0');
   text += "#p1\x1A";  // "p" at index 999
-  ModalDriver modals;
+  ScopedModals modals;
   modals.ExpectBox("末尾の異常を調べてください");
   EXPECT_EQ(CheckRecordMarkers(text.data(), text.size(), chart->header), -1);
 
@@ -269,7 +250,7 @@ TEST(SortedLines, InsertKeepsByteOrderAndRefusesWhenFull) {
 }
 
 TEST(LabItems, BloodCountExpandsAndCollectionFeeIsDropped) {
-  auto chart = BlankChart();
+  auto chart = PatientChart();
   SetLine(*chart, 3, "血液一般 採血料 CRP ");
   SetLine(*chart, 4, " 120");
   SetLine(*chart, 5, "*コメント");
