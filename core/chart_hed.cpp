@@ -14,6 +14,7 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 char ChartHedLines[kChartHedMaxLines][kChartHedWidth];
 
@@ -48,6 +49,55 @@ long CounterSum(std::string_view text) {
 }
 
 std::string OwnChartHedPath() { return std::string(Settings.wpath[0]) + "chart.hed"; }
+
+// The name of the lock under which a folder's chart.hed is read and written
+// back.
+const char kLockName[] = "chart.hed";
+
+// The table line of the counter of the category of a place ("k\\k123"), or -1
+// when the place names no category and number.
+int CounterLineOf(std::string_view place) {
+  char letter = place.empty() ? '\0' : place[0];
+  if (letter < 'a' || letter > 'z' || place.size() < 4 || place[1] != '\\' || place[3] < '0' || place[3] > '9') {
+    return -1;
+  }
+  return kChartHedFirstCounterLine + (letter - 'a');
+}
+
+// A counter line raised for the chart at place: the next number becomes the
+// chart's number + 1 unless the line is already above it. A counter never
+// goes back: the numbers between would be handed out again.
+std::string RaisedCounterLine(std::string_view counter, std::string_view place) {
+  long number = NumberFromColumn3(place);
+  long current = NumberFromColumn3(counter);
+  if (current > number) return std::string(counter);
+  std::string out;
+  if (counter.size() >= 3) {
+    out.assign(counter.substr(0, 3));
+  } else {
+    out = {place[0], '\\', place[0]};
+  }
+  return out + std::to_string(number + 1);
+}
+
+// Where each line of a file's text lies: from its first byte to the "\r\n"
+// or "\n" that ends it (not included), up to 0x1A or the end of the text.
+struct LineSpan {
+  size_t begin, end;
+};
+std::vector<LineSpan> SplitLines(std::string_view text) {
+  size_t bodyEnd = TableTextBody(text).size();
+  std::vector<LineSpan> lines;
+  for (size_t at = 0; at < bodyEnd;) {
+    size_t feed = text.find('\n', at);
+    size_t next = feed == std::string_view::npos || feed >= bodyEnd ? bodyEnd : feed + 1;
+    size_t end = feed == std::string_view::npos || feed >= bodyEnd ? bodyEnd : feed;
+    if (end > at && text[end - 1] == '\r') --end;
+    lines.push_back({at, end});
+    at = next;
+  }
+  return lines;
+}
 
 // Reads the own chart.hed into table (all of it or nothing). Caller holds
 // g_lock. badLine receives the 1-based number of an over-long line.
@@ -119,11 +169,12 @@ bool ReadChartHed(ChartHedMessages messages) {
 
 int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages messages) {
   std::string_view place(header[0], strnlen(header[0], kHeaderWidth));
-  char letter = place.empty() ? '\0' : place[0];
-  long number = NumberFromColumn3(place);
   bool show = messages == ChartHedMessages::kShow;
   char text[160];
 
+  // Another PC raises counters in our chart.hed too (we are its mirror): the
+  // read and the write hold the folder's lock, so neither undoes the other.
+  files::FolderLock folderLock(Settings.wpath[0], kLockName);
   std::unique_lock<std::mutex> guard(g_lock);
   int badLine = 0;
   HedResult read = LoadTable(ChartHedLines, badLine);
@@ -132,9 +183,8 @@ int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages message
     if (show) ShowReadFailure(read, badLine);
     return -1;
   }
-  int line = kChartHedFirstCounterLine + (letter - 'a');
-  if (letter < 'a' || letter > 'z' || place.size() < 4 || place[1] != '\\' || place[3] < '0' || place[3] > '9' ||
-      line >= LinesBeforeEndMark(ChartHedLines)) {
+  int line = CounterLineOf(place);
+  if (line < 0 || line >= LinesBeforeEndMark(ChartHedLines)) {
     guard.unlock();
     std::snprintf(text, sizeof text, "chart.hed に %s の番号の行がありません。",
                   std::string(place.substr(0, sjis::SafeCutLength(place, 40))).c_str());
@@ -145,18 +195,8 @@ int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages message
   // Work on a copy: the table changes only when the file has been written.
   char next[kChartHedMaxLines][kChartHedWidth];
   std::memcpy(next, ChartHedLines, sizeof next);
-  char* counter = next[line];
-  long current = NumberFromColumn3(std::string_view(counter, strnlen(counter, kChartHedWidth - 1)));
-  // A chart numbered below the counter (a stale registration, a chart received
-  // from a PC out of step) must not lower it: the numbers between would be
-  // handed out again and overwrite charts in use.
-  long value = std::max(current, number + 1);
-  if (strnlen(counter, 3) < 3) {
-    counter[0] = letter;
-    counter[1] = '\\';
-    counter[2] = letter;
-  }
-  std::snprintf(counter + 3, kChartHedWidth - 3, "%ld", value);
+  std::string raised = RaisedCounterLine(next[line], place);
+  std::snprintf(next[line], kChartHedWidth, "%s", raised.c_str());
 
   if (!files::ReplaceFile(OwnChartHedPath(), TableText(next))) {
     guard.unlock();
@@ -165,6 +205,53 @@ int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages message
   }
   std::memcpy(ChartHedLines, next, sizeof next);
   return 1;
+}
+
+MirrorHed RaiseMirrorCounter(const char* mirror, std::string_view place, long expectedSum) {
+  int line = CounterLineOf(place);
+  files::FolderLock folderLock(mirror, kLockName);
+  std::string path = std::string(mirror) + "chart.hed";
+  std::string text;
+  if (!files::ReadFile(path, text)) return {MirrorHedResult::kOutOfStep, -1};
+  long sum = CounterSum(text);
+  std::vector<LineSpan> lines = SplitLines(text);
+  if (sum != expectedSum || line < 0 || static_cast<size_t>(line) >= lines.size()) {
+    return {MirrorHedResult::kOutOfStep, sum};
+  }
+  const LineSpan& at = lines[static_cast<size_t>(line)];
+  std::string_view old(text.data() + at.begin, at.end - at.begin);
+  std::string raised = RaisedCounterLine(old, place);
+  if (raised == old) return {MirrorHedResult::kWritten, sum};
+  text.replace(at.begin, at.end - at.begin, raised);
+  if (!files::ReplaceFile(path, text)) return {MirrorHedResult::kCannotWrite, sum};
+  return {MirrorHedResult::kWritten, sum};
+}
+
+MirrorHed LevelMirrorChartHed(const char* mirror, long expectedSum) {
+  files::FolderLock folderLock(mirror, kLockName);
+  std::string path = std::string(mirror) + "chart.hed";
+  std::string text;
+  if (!files::ReadFile(path, text)) return {MirrorHedResult::kOutOfStep, -1};
+  long sum = CounterSum(text);
+  if (sum != expectedSum) return {MirrorHedResult::kOutOfStep, sum};
+
+  char merged[kChartHedMaxLines][kChartHedWidth];
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    std::memcpy(merged, ChartHedLines, sizeof merged);
+  }
+  int ours = LinesBeforeEndMark(merged);
+  std::vector<LineSpan> lines = SplitLines(text);
+  for (int i = kChartHedFirstCounterLine; i < ours && static_cast<size_t>(i) < lines.size(); ++i) {
+    std::string_view theirs(text.data() + lines[i].begin, lines[i].end - lines[i].begin);
+    bool theirsAhead = NumberFromColumn3(theirs) > NumberFromColumn3(merged[i]);
+    if (theirsAhead && theirs.size() < static_cast<size_t>(kChartHedWidth)) {
+      std::memset(merged[i], 0, kChartHedWidth);
+      std::memcpy(merged[i], theirs.data(), theirs.size());
+    }
+  }
+  if (!files::ReplaceFile(path, TableText(merged))) return {MirrorHedResult::kCannotWrite, sum};
+  return {MirrorHedResult::kWritten, sum};
 }
 
 long ChartCounterSum(const char* folder, ChartHedMessages messages) {

@@ -15,6 +15,7 @@
 #include "core/chart_buffers.h"
 
 #include <string>
+#include <string_view>
 
 constexpr int kChartHedWidth = 50;             // text and NUL
 constexpr int kChartHedFirstCounterLine = 27;  // the counter line of category "a"
@@ -49,6 +50,29 @@ int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages message
 // ChartHedLastLine - 1 of its chart.hed), or -1 when its chart.hed cannot be
 // read. For the own work folder the table is read again first.
 long ChartCounterSum(const char* folder, ChartHedMessages messages = ChartHedMessages::kShow);
+
+// What became of another work folder's chart.hed (a mirror) when the store
+// tried to bring it along with ours. kOutOfStep: its counter sum was not the
+// one asked for (or it could not be read, sum -1), and nothing was written.
+enum class MirrorHedResult { kWritten, kOutOfStep, kCannotWrite };
+struct MirrorHed {
+  MirrorHedResult result;
+  long sum;  // the mirror's counter sum as found
+};
+
+// Raises, in the mirror's chart.hed, only the counter line of the category of
+// the chart whose place is given ("k\k123"), to the chart's number + 1
+// unless it is already above; every other byte of the file stays as it was,
+// and no counter is ever lowered. Done only when the mirror's counter sum is
+// expectedSum (the sum our own folder had before the chart was counted).
+// The check and the write hold the mirror's lock.
+[[nodiscard]] MirrorHed RaiseMirrorCounter(const char* mirror, std::string_view place, long expectedSum);
+
+// Brings a mirror that missed new charts level with our chart.hed: done only
+// when the mirror's counter sum is expectedSum. The labels are ours; each
+// counter is the larger of ours and the mirror's, so a mirror that went its
+// own way during an outage keeps the numbers it handed out.
+[[nodiscard]] MirrorHed LevelMirrorChartHed(const char* mirror, long expectedSum);
 
 // The bytes of chart.hed as the table stands: every line up to the end mark
 // (empty lines included), each with CR LF, then 0x1A.

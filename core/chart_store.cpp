@@ -104,11 +104,21 @@ void LogInMokFil(const char* mirror, std::string_view entry) {
   files::AppendToFile(std::string(mirror) + "mok.fil", line);
 }
 
-// Writes a file into a category folder, creating the folder when missing.
-bool WriteChartInto(const char* folder, std::string_view place, std::string_view fileText) {
+// The path of a chart in a folder, its category folder created when missing
+// (a failure shows when the chart itself cannot be written).
+std::string ChartPathIn(const char* folder, std::string_view place) {
   std::string categoryFolder = std::string(folder) + place[0];
-  if (!files::FolderExists(categoryFolder)) files::MakeFolder(categoryFolder);
-  return files::ReplaceFile(std::string(folder) + std::string(place), fileText);
+  if (!files::FolderExists(categoryFolder)) (void)files::MakeFolder(categoryFolder);
+  return std::string(folder) + std::string(place);
+}
+
+bool WriteChartInto(const char* folder, std::string_view place, std::string_view fileText) {
+  return files::ReplaceFile(ChartPathIn(folder, place), fileText);
+}
+
+// Creates a new chart's file; an existing file is kept.
+files::CreateResult CreateChartIn(const char* folder, std::string_view place, std::string_view fileText) {
+  return files::CreateNewFile(ChartPathIn(folder, place), fileText);
 }
 
 std::string_view HeaderLine0(const ChartBuffers& chart) {
@@ -160,10 +170,49 @@ bool TableFile(std::string_view data, int width, std::string& out) {
   return true;
 }
 
-// The chart store: the own folder first, then each mirror in step. When
-// raiseCounter is set a new chart raises its category counter, and the
-// store is undone in the own folder if that fails, so that a chart never
-// lies under a number that the counter would hand out again.
+void ShowTaken(TWindow* owner, std::string_view place) {
+  std::string text = std::string(place) + " のカルテはすでにあります。番号を進めましたので、もう一度登録して下さい。";
+  Show(owner, text.c_str());
+}
+
+// Raises the counter of a new chart's category in a mirror that is in step;
+// false (after its message) when the mirror is to be left out.
+bool RaiseCounterIn(TWindow* owner, const char* mirror, std::string_view place, long ownSum,
+                    const std::string& what) {
+  MirrorHed hed = RaiseMirrorCounter(mirror, place, ownSum);
+  switch (hed.result) {
+    case MirrorHedResult::kWritten: return true;
+    case MirrorHedResult::kOutOfStep: ShowOutOfStep(owner, mirror, hed.sum, ownSum, what); return false;
+    case MirrorHedResult::kCannotWrite: ShowNoFile(owner, std::string(mirror) + "chart.hed"); return false;
+  }
+  return false;
+}
+
+// A new chart's number was already taken in the own folder: a registration
+// built on a counter that a crash or another PC left behind. The chart there
+// is kept; the counter is raised past it here and in the mirrors in step, so
+// that the caller's second try draws a free number.
+void RefuseTakenNumber(TWindow* owner, std::string_view place, const char header[][kHeaderWidth], long ownSum,
+                       bool raiseCounter) {
+  ShowTaken(owner, place);
+  if (!raiseCounter || BumpChartCounter(header) < 0) return;
+  int folders = WorkFolderCount();
+  for (int i = 1; i < folders; ++i) {
+    const char* mirror = Settings.wpath[i];
+    if (RaiseCounterIn(owner, mirror, place, ownSum, std::string(place))) LogInMokFil(mirror, "chart.hed");
+  }
+}
+
+// The chart store: the own folder first, then each mirror in step.
+//
+// A new chart ("#" in line 0) is created, never written over a file that is
+// there: a number handed out twice (a stale counter, two PCs registering at
+// once, a store killed midway) then costs a second try, never another
+// patient's chart. In each folder the chart comes before the counter is
+// raised only in the own folder; in a mirror the counter line comes first.
+// So a store killed anywhere leaves the own chart counted or refused next
+// time, and at most the mirrors not yet reached one chart behind, which
+// sending chart.hed brings level.
 int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
   std::string_view line0 = HeaderLine0(chart);
   std::string_view place = PlaceOf(line0);
@@ -190,25 +239,24 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
   if (bump && ownSum < 0) return kStoreFailed;  // its message is shown
 
   std::string ownPath = std::string(own) + placeText;
-  std::string previous;
-  bool hadPrevious = bump && files::ReadFile(ownPath, previous);
-  if (!WriteChartInto(own, place, fileText)) {
-    ShowNoFile(owner, ownPath);
-    return kStoreFailed;
-  }
-  std::string chartHed;
-  if (bump) {
-    if (BumpChartCounter(chart.header) < 0) {
-      // Without its counter the chart would be overwritten by the next
-      // registration; take it back so that the store is all or nothing.
-      if (hadPrevious) {
-        files::ReplaceFile(ownPath, previous);
-      } else {
-        files::DeleteFile(ownPath);
-      }
+  if (isNew) {
+    switch (CreateChartIn(own, place, fileText)) {
+      case files::CreateResult::kCreated: break;
+      case files::CreateResult::kExists:
+        RefuseTakenNumber(owner, place, chart.header, ownSum, bump);
+        return kStoreFailed;
+      case files::CreateResult::kFailed: ShowNoFile(owner, ownPath); return kStoreFailed;
+    }
+    // Without its counter the chart would be refused to the next
+    // registration and left out of every mirror: take it back, so that the
+    // store is all or nothing.
+    if (bump && BumpChartCounter(chart.header) < 0) {
+      (void)files::DeleteFile(ownPath);
       return kStoreFailed;
     }
-    chartHed = ChartHedFileText();
+  } else if (!WriteChartInto(own, place, fileText)) {
+    ShowNoFile(owner, ownPath);
+    return kStoreFailed;
   }
 
   CutAtHash(chart.header[0]);
@@ -218,18 +266,65 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
   std::string logEntry = placeText + (isNew ? "新" : "");
   for (int i = 1; i < folders; ++i) {
     const char* mirror = Settings.wpath[i];
-    if (!MirrorInStep(owner, mirror, ownSum, lastPath)) continue;
-    if (bump && !files::ReplaceFile(std::string(mirror) + "chart.hed", chartHed)) {
-      ShowNoFile(owner, std::string(mirror) + "chart.hed");
+    if (bump) {
+      if (!RaiseCounterIn(owner, mirror, place, ownSum, lastPath)) continue;
+      LogInMokFil(mirror, "chart.hed");
+    } else if (!MirrorInStep(owner, mirror, ownSum, lastPath)) {
       continue;
     }
     std::string path = std::string(mirror) + placeText;
-    if (!WriteChartInto(mirror, place, fileText)) {
+    if (isNew) {
+      files::CreateResult created = CreateChartIn(mirror, place, fileText);
+      if (created == files::CreateResult::kExists) {
+        // Another PC's chart under the number: it stays, and this mirror is
+        // out of step with us from now on.
+        ShowOutOfStep(owner, mirror, ChartCounterSum(mirror), ownSum, path);
+        continue;
+      }
+      if (created == files::CreateResult::kFailed) {
+        ShowNoFile(owner, path);
+        continue;
+      }
+    } else if (!WriteChartInto(mirror, place, fileText)) {
       ShowNoFile(owner, path);
       continue;
     }
     LogInMokFil(mirror, logEntry);
     lastPath = path;
+  }
+  return kStoreOk;
+}
+
+bool IsChartHedName(std::string_view name) {
+  static constexpr std::string_view kName = "chart.hed";
+  if (name.size() != kName.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kName[i]) return false;
+  }
+  return true;
+}
+
+// chart.hed sent on its own repairs a mirror that missed one new chart: our
+// own file is the source and is not written, and only a mirror exactly one
+// chart behind us is brought level. Storing stops at the first other.
+int SendChartHed(TWindow* owner) {
+  long ownSum = ChartCounterSum(Settings.wpath[0]);
+  if (ownSum < 0) return kStoreFailed;  // its message is shown
+  int folders = WorkFolderCount();
+  for (int i = 1; i < folders; ++i) {
+    const char* mirror = Settings.wpath[i];
+    MirrorHed hed = LevelMirrorChartHed(mirror, ownSum - 1);
+    if (hed.result == MirrorHedResult::kOutOfStep) {
+      ShowOutOfStep(owner, mirror, hed.sum, ownSum, "chart.hed");
+      break;
+    }
+    if (hed.result == MirrorHedResult::kCannotWrite) {
+      ShowNoFile(owner, std::string(mirror) + "chart.hed");
+      break;
+    }
+    LogInMokFil(mirror, "chart.hed");
   }
   return kStoreOk;
 }
@@ -288,6 +383,7 @@ int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int 
   const char* own = Settings.wpath[0];
   int folders = WorkFolderCount();
   if (folders == 0) return kStoreFailed;
+  if (IsChartHedName(name)) return SendChartHed(owner);
   std::string ownPath = std::string(own) + name;
   if (!files::ReplaceFile(ownPath, fileText)) {
     ShowNoFile(owner, ownPath);

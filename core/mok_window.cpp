@@ -131,6 +131,10 @@ void MokWindow::SetupWindow() {
     MessageBox(this, text.c_str(), ApplicationBoxCaption(), MB_OK);
   }
 
+  // New files of stores that were cut short (power cut, killed program):
+  // the charts themselves are whole, the hidden new files are litter.
+  for (int i = 0, n = WorkFolderCount(); i < n; ++i) files::RemoveLeftoverNewFiles(Settings.wpath[i]);
+
   int loaded = LoadReferenceTables(this, TableList::Read);
   if (loaded != kTablesLoaded) EndProgramNow(LoadTablesExitCode(loaded));
   SetMonthLengthSource(MonthTableLength);

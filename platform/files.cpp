@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/files_internal.h"
+
 #include "platform/sjis.h"
 
 #include <cerrno>
@@ -18,6 +20,10 @@ namespace {
 thread_local int t_lastError = 0;
 WriteObserver g_writeObserver = nullptr;
 
+}  // namespace
+
+namespace internal {
+
 void Written(const std::string& linuxPath) {
   if (g_writeObserver) g_writeObserver(linuxPath);
 }
@@ -26,6 +32,29 @@ bool Fail() {
   t_lastError = errno;
   return false;
 }
+
+bool WriteAll(int fd, std::string_view data) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace internal
+
+namespace {
+
+using internal::Fail;
+using internal::Written;
+using internal::WriteAll;
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -249,87 +278,6 @@ bool ReadFile(std::string_view path, std::string& out) {
   }
   out.resize(have);
   ::close(fd);
-  return true;
-}
-
-namespace {
-
-bool WriteAll(int fd, std::string_view data) {
-  const char* p = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// What sets this writer apart from every other one writing into the same
-// shared folders: the PC's name and the thread. Any byte of the name other
-// than a letter, a digit or "-" becomes "_", so it always makes a file name.
-std::string WriterTag() {
-  static const std::string host = [] {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
-    std::string tag;
-    for (const char* c = name; *c && tag.size() < 32; ++c) {
-      bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '-';
-      tag.push_back(plain ? *c : '_');
-    }
-    return tag.empty() ? std::string("pc") : tag;
-  }();
-  return host + "." + std::to_string(static_cast<long>(::gettid()));
-}
-
-// The new file sits beside the target, so the rename stays on one disk, and
-// is hidden ("." in front), so no folder listing of the program ever takes a
-// left-over one for data.
-std::string NewFileFor(const std::string& target) {
-  size_t nameAt = target.rfind('/');
-  nameAt = nameAt == std::string::npos ? 0 : nameAt + 1;
-  return target.substr(0, nameAt) + "." + target.substr(nameAt) + "." + WriterTag() + ".new";
-}
-
-}  // namespace
-
-std::string NewFilePath(std::string_view path) { return NewFileFor(LinuxPath(path)); }
-
-bool ReplaceFile(std::string_view path, std::string_view data) {
-  std::string target = LinuxPath(path);
-  std::string tmp = NewFileFor(target);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail();
-  if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
-    Fail();
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (::close(fd) != 0) {
-    Fail();
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    Fail();
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  // The rename itself lives in the folder: without this a power cut could
-  // bring back the old file after the program reported the new one stored.
-  size_t slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  Written(target);
   return true;
 }
 

@@ -29,12 +29,48 @@ bool ReadFile(std::string_view path, std::string& out);
 // Replaces a whole file: the data goes into a new file beside it, is flushed
 // to disk and renamed over the old one, so a crash or a full disk never
 // leaves half a file. False (and the old file untouched) on any failure.
-// Each writer (PC and thread) has a new file of its own, so two PCs replacing
-// one shared file at once never mix their data: the last rename wins whole.
+//
+// The new file is hidden beside the target (".chart.<PC>.<n>.new"). Each
+// writer holds a lock on the one it writes, and takes the first that no live
+// writer holds, so two writers at once (two PCs, two programs, the receive
+// thread) never mix their data: the last rename wins whole. A new file left
+// by a writer that was killed midway is no one's: the next store of the same
+// file takes it over and renames it away, and RemoveLeftoverNewFiles clears
+// the rest at start-up.
 bool ReplaceFile(std::string_view path, std::string_view data);
-// The Linux path of the new file that ReplaceFile(path, ...) writes when
-// called from this thread (tests put something in its way to make it fail).
+// The Linux path of the new file that ReplaceFile(path, ...) writes when no
+// other writer is at work on the same file (tests put something in its way
+// to make it fail).
 std::string NewFilePath(std::string_view path);
+
+// Creates a file that must not exist yet (a new patient's chart): like
+// ReplaceFile, all of it or nothing, but an existing file is never replaced,
+// even when another PC creates it at the same moment.
+enum class CreateResult { kCreated, kExists, kFailed };
+[[nodiscard]] CreateResult CreateNewFile(std::string_view path, std::string_view data);
+
+// Removes, in the folder and in each folder directly below it, the new files
+// that this PC's writers left when they were killed midway. A new file that
+// a live writer holds is left alone. The number of files removed.
+int RemoveLeftoverNewFiles(std::string_view folder);
+
+// Holds an exclusive lock on a hidden lock file in a folder for as long as it
+// lives, between threads, programs and (on a shared folder that supports
+// locks) PCs. Read-modify-write of a shared file (a counter in chart.hed)
+// happens under it, so that no writer undoes another's raise. A folder where
+// no lock can be had (read-only, no lock support) is not locked; the write
+// that follows then fails or goes on as it would without the lock.
+class FolderLock {
+public:
+  FolderLock(std::string_view folder, const char* lockName);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool Locked() const { return fd_ >= 0; }
+
+private:
+  int fd_ = -1;
+};
 
 // Appends to a file, creating it when missing.
 bool AppendToFile(std::string_view path, std::string_view data);

@@ -82,8 +82,9 @@ TEST_F(StoreTest, NewChartIsStoredEverywhereAndCounted) {
     EXPECT_EQ(FileText(Folder(i) + "chart.hed"), hed);
   }
   EXPECT_FALSE(files::FileExists(Folder(0) + "mok.fil"));
-  EXPECT_EQ(FileText(Folder(1) + "mok.fil"), "k\\k123新\r\n");
-  EXPECT_EQ(FileText(Folder(2) + "mok.fil"), "k\\k123新\r\n");
+  // Each mirror lists the counter it was given, then the chart.
+  EXPECT_EQ(FileText(Folder(1) + "mok.fil"), "chart.hed\r\nk\\k123新\r\n");
+  EXPECT_EQ(FileText(Folder(2) + "mok.fil"), "chart.hed\r\nk\\k123新\r\n");
   EXPECT_STREQ(chart->header[0], "k\\k123(k\\k99)");
   EXPECT_EQ(std::string(chart->recordText, 10), "?00000000\x1A");
   EXPECT_TRUE(modals.Boxes().empty());
@@ -93,7 +94,7 @@ TEST_F(StoreTest, NewChartIsStoredEverywhereAndCounted) {
   ASSERT_EQ(SendFile(nullptr, *chart), kStoreOk);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(FileText(Folder(i) + "chart.hed"), hed);
   EXPECT_EQ(FileText(Folder(1) + "k/k123"), Expected(*chart, "k\\k123(k\\k99)"));
-  EXPECT_EQ(FileText(Folder(2) + "mok.fil"), "k\\k123新\r\nk\\k123\r\n");
+  EXPECT_EQ(FileText(Folder(2) + "mok.fil"), "chart.hed\r\nk\\k123新\r\nk\\k123\r\n");
 }
 
 TEST_F(StoreTest, OneWorkFolderWritesNoLog) {
@@ -125,7 +126,7 @@ TEST_F(StoreTest, MirrorOutOfStepIsReportedAndSkipped) {
   EXPECT_EQ(FileText(Folder(1) + "chart.hed"), HedText({{'k', 122}}));
   EXPECT_EQ(FileText(Folder(2) + "k\\k123"), Expected(*chart, "k\\k123"));
   EXPECT_EQ(FileText(Folder(2) + "chart.hed"), HedText({{'k', 124}}));
-  EXPECT_EQ(FileText(Folder(2) + "mok.fil"), "k\\k123新\r\n");
+  EXPECT_EQ(FileText(Folder(2) + "mok.fil"), "chart.hed\r\nk\\k123新\r\n");
 
   // A mirror whose chart.hed cannot be read has the sum -1.
   ASSERT_TRUE(files::DeleteFile(Folder(2) + "chart.hed"));
@@ -255,6 +256,8 @@ TEST_F(StoreTest, FailedCounterBumpStoresNothing) {
     SCOPED_TRACE(line0);
     auto chart = MakeChart(line0, "!0612new");
     auto before = std::make_unique<ChartBuffers>(*chart);
+    // k50 is taken: refused, and the counter cannot be raised past it either.
+    if (line0[4] == '0') modals.ExpectBox("k\\k50 のカルテはすでにあります。");
     modals.ExpectBox("chart.hed がひらけません。");
     EXPECT_EQ(SendFile(nullptr, *chart), kStoreFailed);
     ASSERT_FALSE(modals.Boxes().empty());
@@ -285,6 +288,97 @@ TEST_F(StoreTest, NamesOutsideTheFoldersAreRefused) {
   modals.ExpectBox("ファイル名に間違いがあります。");
   EXPECT_EQ(SendClosingMark(nullptr, "xsime..\\x\r\n"), kStoreFailed);
   EXPECT_EQ(FileText(Folder(0) + "chart.hed"), HedText({}));
+}
+
+}  // namespace
+
+namespace {
+
+// The next number of a category as a registration draws it: from the own
+// chart.hed, with the "#" of a new chart.
+std::string DrawNumber(char letter) {
+  EXPECT_TRUE(ReadChartHed());
+  return std::string(ChartHedLines[27 + (letter - 'a')]) + "#";
+}
+
+// Two PCs registered apart during an outage, so that their counter totals
+// are equal but their counters are not. A's next registration must not hand
+// A's counters to B: B would draw b5 again and store over BOB.
+TEST_F(StoreTest, OutageWithEqualTotalsNeverLowersAMirrorCounter) {
+  UseFolders(2, HedText({}));
+  ASSERT_TRUE(files::ReplaceFile(Folder(0) + "chart.hed", HedText({{'a', 6}, {'b', 5}})));  // A stored a\a5
+  ASSERT_TRUE(files::ReplaceFile(Folder(1) + "chart.hed", HedText({{'a', 5}, {'b', 6}})));  // B stored b\b5
+  std::string bob = ChartFileText("b\\b5", "?00000000");
+  ASSERT_TRUE(files::MakeFolder(Folder(1) + "b"));
+  ASSERT_TRUE(files::ReplaceFile(Folder(1) + "b\\b5", bob));
+
+  auto carol = MakeChart(DrawNumber('a').c_str(), "?00000000");
+  ASSERT_EQ(SendFile(nullptr, *carol), kStoreOk);
+  EXPECT_EQ(FileText(Folder(1) + "chart.hed"), HedText({{'a', 7}, {'b', 6}}));  // only "a" raised
+
+  // Now at B: B draws b6, and BOB stays. A's folder is out of step with B's
+  // from here on, and B says so.
+  ASSERT_TRUE(settings.SetWorkFolder(0, Folder(1)));
+  ASSERT_TRUE(settings.SetWorkFolder(1, Folder(0)));
+  auto dave = MakeChart(DrawNumber('b').c_str(), "?00000000");
+  EXPECT_STREQ(dave->header[0], "b\\b6#");
+  modals.ExpectBox(Folder(0) + " に異常があります。");
+  ASSERT_EQ(SendFile(nullptr, *dave), kStoreOk);
+  EXPECT_EQ(FileText(Folder(1) + "b\\b5"), bob);
+  EXPECT_TRUE(files::FileExists(Folder(1) + "b\\b6"));
+}
+
+// A registration built on a counter that was left behind (a crash, another
+// PC) draws a number whose chart is there. The chart is kept, the caller
+// keeps its "#" and data, and the counter moves past the number everywhere,
+// so the second try is stored. A mirror that has the number taken keeps its
+// chart and is reported.
+TEST_F(StoreTest, RegistrationOverAnExistingChartIsRefused) {
+  UseFolders(2, HedText({{'k', 123}}));
+  auto x = MakeChart("k\\k123", "?00000000!x");
+  ASSERT_EQ(OutputFile(nullptr, *x), kStoreOk);  // stored without its counter
+  std::string xFile = FileText(Folder(0) + "k\\k123");
+
+  auto y = MakeChart(DrawNumber('k').c_str(), "?00000000");
+  auto before = std::make_unique<ChartBuffers>(*y);
+  modals.ExpectBox("k\\k123 のカルテはすでにあります。番号を進めましたので、もう一度登録して下さい。");
+  EXPECT_EQ(SendFile(nullptr, *y), kStoreFailed);
+  EXPECT_EQ(std::memcmp(y.get(), before.get(), sizeof(ChartBuffers)), 0);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(FileText(Folder(i) + "k\\k123"), xFile);
+    EXPECT_EQ(FileText(Folder(i) + "chart.hed"), HedText({{'k', 124}}));
+  }
+
+  // The mirror has k124 already: the own folder stores, the mirror keeps its
+  // chart and is reported.
+  std::string other = ChartFileText("k\\k124", "?00000000");
+  ASSERT_TRUE(files::ReplaceFile(Folder(1) + "k\\k124", other));
+  PutText(y->header[0], DrawNumber('k').c_str());
+  modals.ExpectBox(Folder(1) + " に異常があります。");
+  ASSERT_EQ(SendFile(nullptr, *y), kStoreOk);
+  EXPECT_EQ(FileText(Folder(0) + "k\\k124"), Expected(*y, "k\\k124"));
+  EXPECT_EQ(FileText(Folder(1) + "k\\k124"), other);
+  EXPECT_STREQ(y->header[0], "k\\k124");
+}
+
+// chart.hed sent on its own: our file is the source and stays as it is; a
+// mirror one chart behind is brought level (keeping a counter it is ahead
+// in), and a mirror two behind is refused and ends the store.
+TEST_F(StoreTest, SendingChartHedLevelsAMirrorOneChartBehind) {
+  UseFolders(3, HedText({{'a', 5}, {'k', 124}}));
+  std::string own = HedText({{'a', 5}, {'k', 124}});
+  ASSERT_TRUE(files::ReplaceFile(Folder(1) + "chart.hed", HedText({{'a', 6}, {'k', 122}})));
+  ASSERT_TRUE(files::ReplaceFile(Folder(2) + "chart.hed", HedText({{'a', 5}, {'k', 122}})));
+  long ownSum = ChartCounterSum(Folder(0).c_str());
+
+  modals.ExpectBox(Folder(2) + " に異常があります。h=" + std::to_string(ownSum - 2) + " I=" +
+                   std::to_string(ownSum) + " chart.hed");
+  ASSERT_EQ(SendTextFile(nullptr, "chart.hed", own), kStoreOk);
+  EXPECT_EQ(FileText(Folder(0) + "chart.hed"), own);
+  EXPECT_EQ(FileText(Folder(1) + "chart.hed"), HedText({{'a', 6}, {'k', 124}}));
+  EXPECT_EQ(FileText(Folder(1) + "mok.fil"), "chart.hed\r\n");
+  EXPECT_EQ(FileText(Folder(2) + "chart.hed"), HedText({{'a', 5}, {'k', 122}}));
+  EXPECT_FALSE(files::FileExists(Folder(2) + "mok.fil"));
 }
 
 }  // namespace

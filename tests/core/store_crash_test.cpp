@@ -1,10 +1,18 @@
-// A store killed at any moment must leave each folder's chart exactly as it
-// was or exactly as stored: never half a chart, never an empty file.
+// Stores in processes that are killed at any moment, or that race each
+// other: a chart is never left half-written, and a chart that was stored is
+// never replaced by another patient's.
+//
+// The storing child tells the parent through a pipe when a store begins and
+// when it has completed; the parent kills at random moments spread over the
+// time one store takes on this machine, so the campaign works the same on a
+// fast disk and a slow one.
 #include "core/chart_store.h"
 
 #include "core/chart_file.h"
+#include "core/chart_hed.h"
 #include "core/reference_tables.h"
 #include "platform/files.h"
+#include "platform/modal.h"
 #include "tests/common/chart_text.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/scoped_settings.h"
@@ -12,9 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -22,6 +35,136 @@
 #include <unistd.h>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Boxes in a storing child (a refused number, a mirror left behind by the
+// kill before) are answered and forgotten: the parent checks the folders.
+class ChildModals : public ModalRunner {
+public:
+  ChildModals() { InstallModalRunner(this); }
+  int Box(TWindow*, const char* text, const char*, unsigned) override {
+    if (std::getenv("STORE_CRASH_DEBUG")) std::fprintf(stderr, "box: %s\n", text);
+    return IDOK;
+  }
+  int Run(TDialog&) override { return IDCANCEL; }
+};
+
+void Tell(int fd, const std::string& what) {
+  if (::write(fd, what.data(), what.size()) < 0) ::_exit(3);
+}
+
+// A child at work, and what it has told so far.
+class Child {
+public:
+  // Runs body(writeFd) in a child process that never returns.
+  template <typename Body>
+  explicit Child(Body body) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      ChildModals quiet;
+      body(fds[1]);
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    fd_ = fds[0];
+  }
+  ~Child() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Started() const { return pid_ > 0 && fd_ >= 0; }
+
+  // Reads until the child has said `mark` (true) or is gone (false).
+  bool WaitFor(char mark) {
+    for (;;) {
+      size_t at = told_.find(mark, seen_);
+      if (at != std::string::npos) {
+        seen_ = at + 1;
+        return true;
+      }
+      seen_ = told_.size();
+      if (!ReadMore()) return false;
+    }
+  }
+  // Kills the child and reads all it said before; its exit status.
+  int KillAndReap() {
+    ::kill(pid_, SIGKILL);
+    return Reap();
+  }
+  int Reap() {
+    while (ReadMore()) {
+    }
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    return status;
+  }
+  const std::string& Told() const { return told_; }
+
+private:
+  bool ReadMore() {
+    char buf[4096];
+    for (;;) {
+      ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      told_.append(buf, static_cast<size_t>(n));
+      return true;
+    }
+  }
+
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::string told_;
+  size_t seen_ = 0;
+};
+
+// Where in a store the kill lands: a delay drawn over a window that starts
+// at the measured length of one store and adapts, so that the campaign has
+// both kinds of trial whatever the machine: stores cut short, and stores
+// that completed before the kill.
+class KillMoments {
+public:
+  explicit KillMoments(Clock::duration oneStore, unsigned seed)
+      : window_(std::max<Clock::duration>(oneStore * 3 / 2, std::chrono::microseconds(50))), random_(seed) {}
+  void Wait() {
+    std::uniform_int_distribution<long long> pick(0, window_.count());
+    long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::duration(pick(random_))).count();
+    timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    ::nanosleep(&t, nullptr);
+  }
+  void Count(bool completed) {
+    (completed ? completed_ : cut_) += 1;
+    if (++trials_ % 20 != 0) return;
+    if (completed_ == 0) window_ *= 2;
+    if (cut_ == 0) window_ /= 2;
+  }
+  int completed() const { return completed_; }
+  int cut() const { return cut_; }
+
+private:
+  Clock::duration window_;
+  std::mt19937 random_;
+  int trials_ = 0, completed_ = 0, cut_ = 0;
+};
+
+// How long the first store after a fork takes here (the one the kills land
+// in): the longest of a few.
+template <typename Body>
+Clock::duration MeasureOneStore(Body body) {
+  Clock::duration longest{};
+  for (int i = 0; i < 3; ++i) {
+    Child child(body);
+    if (!child.Started() || !child.WaitFor('S')) break;
+    Clock::time_point begun = Clock::now();
+    if (!child.WaitFor('D')) break;
+    longest = std::max(longest, Clock::now() - begun);
+    child.KillAndReap();
+  }
+  return longest;
+}
 
 std::unique_ptr<ChartBuffers> LargeChart(char fill) {
   auto chart = BlankChart("k\\k1");
@@ -36,17 +179,32 @@ std::unique_ptr<ChartBuffers> LargeChart(char fill) {
   return chart;
 }
 
-TEST(StoreCrashTest, KilledStoreLeavesOldOrNewChart) {
-  ScopedSettings settings;
-  ChartHedLastLine = 29;
-  TempFolder own, mirror;
-  ASSERT_TRUE(settings.SetWorkFolder(0, own.folder()));
-  ASSERT_TRUE(settings.SetWorkFolder(1, mirror.folder()));
-  const std::string hed = ChartHedText({1, 1, 1});
-  ASSERT_TRUE(files::ReplaceFile(own.folder() + "chart.hed", hed));
-  ASSERT_TRUE(files::ReplaceFile(mirror.folder() + "chart.hed", hed));
+// A fresh seed each run, printed with any failure so that it can be rerun.
+unsigned Seed() {
+  unsigned seed = std::random_device{}();
+  std::printf("kill moments seeded with %u\n", seed);
+  return seed;
+}
 
+class StoreCrashTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ChartHedLastLine = 29;
+    ASSERT_TRUE(settings.SetWorkFolder(0, own.folder()));
+    ASSERT_TRUE(settings.SetWorkFolder(1, mirror.folder()));
+    ASSERT_TRUE(files::ReplaceFile(own.folder() + "chart.hed", hed));
+    ASSERT_TRUE(files::ReplaceFile(mirror.folder() + "chart.hed", hed));
+  }
+
+  const std::string hed = ChartHedText({1, 1, 1});
+  ScopedSettings settings;
+  TempFolder own, mirror;
   ScopedModals modals;
+};
+
+// A chart stored again and again, killed at any moment: each folder's chart
+// is exactly the old or exactly the new one, never half of either.
+TEST_F(StoreCrashTest, KilledStoreLeavesOldOrNewChart) {
   auto oldChart = LargeChart('o');
   auto newChart = LargeChart('n');
   const std::string oldFile = FormatChartFile(*oldChart);
@@ -55,31 +213,26 @@ TEST(StoreCrashTest, KilledStoreLeavesOldOrNewChart) {
   ASSERT_EQ(SendFile(nullptr, *oldChart), kStoreOk);
   const std::string paths[] = {own.folder() + "k\\k1", mirror.folder() + "k\\k1"};
 
-  unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delayMicros(0, 4000);
-  long storesDone = 0;
-  int pipeFds[2];
-  ASSERT_EQ(::pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC), 0);
+  // Stores the new and the old chart in turn until killed.
+  auto storing = [&](int fd) {
+    for (long n = 0;; ++n) {
+      Tell(fd, "S");
+      if (SendFile(nullptr, n % 2 == 0 ? *newChart : *oldChart) != kStoreOk) ::_exit(2);
+      Tell(fd, "D");
+    }
+  };
+  Clock::duration oneStore = MeasureOneStore(storing);
+  ASSERT_GT(oneStore.count(), 0) << "the storing child never completed a store";
+  KillMoments kills(oneStore, Seed());
 
   for (int trial = 0; trial < 200; ++trial) {
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // Store the new and the old chart in turn until killed; each completed
-      // store is counted through the pipe.
-      for (long n = 0;; ++n) {
-        if (SendFile(nullptr, n % 2 == 0 ? *newChart : *oldChart) != kStoreOk) ::_exit(2);
-        if (::write(pipeFds[1], "x", 1) < 0) {
-        }
-      }
-    }
-    ::usleep(static_cast<useconds_t>(delayMicros(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    Child child(storing);
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitFor('S'));
+    kills.Wait();
+    int status = child.KillAndReap();
     ASSERT_TRUE(WIFSIGNALED(status)) << "the storing child failed with " << WEXITSTATUS(status);
+    kills.Count(child.Told().find('D') != std::string::npos);
 
     for (const std::string& path : paths) {
       std::string now = FileText(path);
@@ -87,15 +240,154 @@ TEST(StoreCrashTest, KilledStoreLeavesOldOrNewChart) {
           << "trial " << trial << ": " << path << " holds " << now.size() << " bytes";
     }
     ASSERT_EQ(FileText(own.folder() + "chart.hed"), hed);
-    char buf[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) storesDone += n;
   }
-  ::close(pipeFds[0]);
-  ::close(pipeFds[1]);
-  // The child must really have been storing while it was killed.
-  EXPECT_GT(storesDone, 0);
-  ::testing::Test::RecordProperty("storesCompleted", static_cast<int>(storesDone));
-  EXPECT_TRUE(modals.Failures().empty());
+  // Both kinds of trial happened: the kills fell inside stores, and stores
+  // did complete between them.
+  EXPECT_GT(kills.cut(), 0);
+  EXPECT_GT(kills.completed(), 0);
+  ::testing::Test::RecordProperty("storesCut", kills.cut());
+
+  // The new files of the stores cut short are no one's: a start-up clears
+  // them (and the next store of each file would have taken it over).
+  files::RemoveLeftoverNewFiles(own.folder());
+  files::RemoveLeftoverNewFiles(mirror.folder());
+  for (const std::string& folder : {own.folder(), own.folder() + "k\\", mirror.folder(), mirror.folder() + "k\\"}) {
+    std::vector<files::FolderEntry> entries;
+    ASSERT_TRUE(files::ListFolder(folder, entries));
+    for (const auto& e : entries) EXPECT_TRUE(!e.isHidden || e.name.find(".lock") != std::string::npos) << e.name;
+  }
+}
+
+// The chart a registration stores: its number in line 0 and, to tell
+// patients apart, their name in line 1.
+std::unique_ptr<ChartBuffers> Registration(const std::string& line0, const std::string& patient) {
+  auto chart = BlankChart(line0.c_str(), patient.c_str());
+  PutText(chart->diseases[0], "高血圧症");
+  PutRecordText(*chart, "?00000000");
+  return chart;
+}
+
+std::string CounterLine(char letter) {
+  if (!ReadChartHed()) return std::string();
+  return ChartHedLines[27 + (letter - 'a')];
+}
+
+// The file a completed registration left: as stored, without its "#".
+std::string RegisteredFile(const std::string& place, const std::string& patient) {
+  return FormatChartFile(*Registration(place, patient));
+}
+
+// Registers patients one after another, each with the number its chart.hed
+// hands out, until killed; tells the parent "S" before each store and
+// "D<place> <patient>\n" after each one that completed. A refused number
+// (taken by a store cut short) is simply drawn again.
+void Registering(int fd, const std::string& tag) {
+  for (long n = 0;; ++n) {
+    std::string place = CounterLine('b');
+    if (place.empty()) ::_exit(2);
+    std::string patient = tag + "-" + std::to_string(n);
+    auto chart = Registration(place + "#", patient);
+    Tell(fd, "S");
+    if (SendFile(nullptr, *chart) == kStoreOk) Tell(fd, "D" + place + " " + patient + "\n");
+  }
+}
+
+// Each completed registration in a child's report: place and patient.
+std::map<std::string, std::string> Completed(const std::string& told) {
+  std::map<std::string, std::string> done;
+  for (size_t at = told.find('D'); at != std::string::npos; at = told.find('D', at + 1)) {
+    size_t space = told.find(' ', at), end = told.find('\n', at);
+    if (space == std::string::npos || end == std::string::npos) break;
+    done[told.substr(at + 1, space - at - 1)] = told.substr(space + 1, end - space - 1);
+  }
+  return done;
+}
+
+// Registrations killed at any moment: every chart that was stored stays that
+// patient's, whole, in every folder that has it, and no number is handed out
+// twice. A mirror left one chart behind by a kill is brought level by
+// sending chart.hed, as the clinic would.
+TEST_F(StoreCrashTest, KilledRegistrationsNeverGiveANumberTwice) {
+  Clock::duration oneStore = MeasureOneStore([](int fd) { Registering(fd, "m"); });
+  ASSERT_GT(oneStore.count(), 0) << "the registering child never completed a store";
+  ASSERT_TRUE(files::ReplaceFile(own.folder() + "chart.hed", hed));
+  ASSERT_TRUE(files::ReplaceFile(mirror.folder() + "chart.hed", hed));
+  std::filesystem::remove_all(std::filesystem::path(files::LinuxPath(own.folder() + "b")));
+  std::filesystem::remove_all(std::filesystem::path(files::LinuxPath(mirror.folder() + "b")));
+  KillMoments kills(oneStore, Seed());
+
+  std::map<std::string, std::string> stored;  // place -> patient
+  for (int trial = 0; trial < 150; ++trial) {
+    Child child([trial](int fd) { Registering(fd, "p" + std::to_string(trial)); });
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitFor('S'));
+    kills.Wait();
+    int status = child.KillAndReap();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the registering child failed with " << WEXITSTATUS(status);
+    std::map<std::string, std::string> done = Completed(child.Told());
+    kills.Count(!done.empty());
+    for (const auto& [place, patient] : done) {
+      ASSERT_TRUE(stored.emplace(place, patient).second) << place << " was handed out twice";
+    }
+
+    long ownSum = ChartCounterSum(own.folder().c_str());
+    if (ChartCounterSum(mirror.folder().c_str()) == ownSum - 1) {
+      ASSERT_EQ(SendTextFile(nullptr, "chart.hed", FileText(own.folder() + "chart.hed")), kStoreOk);
+    }
+    ASSERT_EQ(ChartCounterSum(mirror.folder().c_str()), ownSum) << "trial " << trial;
+
+    for (const auto& [place, patient] : stored) {
+      std::string file = RegisteredFile(place, patient);
+      ASSERT_EQ(FileText(own.folder() + place), file) << "trial " << trial << ": " << place;
+      std::string inMirror = mirror.folder() + place;
+      if (files::FileExists(inMirror)) {
+        ASSERT_EQ(FileText(inMirror), file) << "trial " << trial << ": " << place;
+      }
+    }
+  }
+  EXPECT_GT(kills.cut(), 0);
+  EXPECT_GT(kills.completed(), 0);
+  ::testing::Test::RecordProperty("registrations", static_cast<int>(stored.size()));
+}
+
+// Two PCs registering at once, each the other's mirror: every registration
+// that reported success still holds its own patient in its own folder, and
+// the mirrors keep what the other PC stored there first.
+TEST_F(StoreCrashTest, TwoPcsRegisteringAtOnceLoseNoChart) {
+  constexpr int kEach = 200;
+  int go[2];
+  ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+  auto pc = [&](int ownSlot, const std::string& tag) {
+    return [&, ownSlot, tag](int fd) {
+      ::close(go[1]);
+      char byte;
+      if (::read(go[0], &byte, 1) != 1) ::_exit(4);  // both start together
+      const std::string folders[] = {own.folder(), mirror.folder()};
+      if (!settings.SetWorkFolder(0, folders[ownSlot]) || !settings.SetWorkFolder(1, folders[1 - ownSlot])) ::_exit(5);
+      for (int n = 0; n < kEach; ++n) {
+        std::string place = CounterLine('b');
+        std::string patient = tag + "-" + std::to_string(n);
+        auto chart = Registration(place + "#", patient);
+        if (SendFile(nullptr, *chart) == kStoreOk) Tell(fd, "D" + place + " " + patient + "\n");
+      }
+    };
+  };
+  Child a(pc(0, "a"));
+  Child b(pc(1, "b"));
+  ASSERT_TRUE(a.Started() && b.Started());
+  ::close(go[0]);
+  ASSERT_EQ(::write(go[1], "gg", 2), 2);
+  ::close(go[1]);
+  int statusA = a.Reap(), statusB = b.Reap();
+  ASSERT_TRUE(WIFEXITED(statusA) && WEXITSTATUS(statusA) == 0);
+  ASSERT_TRUE(WIFEXITED(statusB) && WEXITSTATUS(statusB) == 0);
+
+  std::map<std::string, std::string> doneA = Completed(a.Told()), doneB = Completed(b.Told());
+  EXPECT_GT(doneA.size() + doneB.size(), static_cast<size_t>(kEach));
+  int lost = 0;
+  for (const auto& [place, patient] : doneA) lost += FileText(own.folder() + place) != RegisteredFile(place, patient);
+  for (const auto& [place, patient] : doneB) lost += FileText(mirror.folder() + place) != RegisteredFile(place, patient);
+  EXPECT_EQ(lost, 0) << "of " << doneA.size() << " + " << doneB.size() << " registrations";
 }
 
 }  // namespace

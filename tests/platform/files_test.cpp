@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -65,26 +68,79 @@ TEST(Files, ReplaceIsWholeOrNothing) {
   EXPECT_EQ(entries[0].size, 8);
 }
 
-// Two PCs (or threads) replacing one shared file at once each write their
-// own new file, so neither can rename the other's half-written data into
-// place.
+// The hidden files beside the data in a folder.
+std::vector<std::string> HiddenFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fsys::directory_iterator(folder)) {
+    std::string name = e.path().filename().string();
+    if (name[0] == '.') names.push_back(name);
+  }
+  return names;
+}
+
+// A writer at work holds its new file: a second writer of the same file at
+// the same moment (another program, the receive thread) writes a new file of
+// its own, so neither can rename the other's half-written data into place.
 TEST(Files, EachWriterReplacesThroughANewFileOfItsOwn) {
   TempFolder dir;
   std::string p = dir.path() + "/chart";
-  std::string mine = files::NewFilePath(p);
-  std::string other;
-  std::thread([&] { other = files::NewFilePath(p); }).join();
-  EXPECT_NE(mine, other);
-  EXPECT_EQ(mine.rfind(dir.path() + "/.chart.", 0), 0u);  // beside the file, hidden
-  // The other writer's new file in the way does not disturb this one.
-  fsys::create_directory(other);
-  ASSERT_TRUE(files::ReplaceFile(p, "mine"));
-  // This writer's own cannot be made: the old file stays as it was.
-  fsys::create_directory(mine);
+  std::string held = files::NewFilePath(p);
+  EXPECT_EQ(held.rfind(dir.path() + "/.chart.", 0), 0u);  // beside the file, hidden
+  ASSERT_TRUE(WriteExactFile(held, "half of another writer's chart"));
+  int fd = ::open(held.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  std::thread([&] { EXPECT_TRUE(files::ReplaceFile(p, "mine")); }).join();
+  EXPECT_EQ(FileText(held), "half of another writer's chart");
+  EXPECT_EQ(FileText(p), "mine");
+  ::close(fd);
+
+  // Released, it is a left-over of a writer that was killed: the next store
+  // of the same file takes it over, and nothing hidden is left.
+  ASSERT_TRUE(files::ReplaceFile(p, "again"));
+  EXPECT_EQ(FileText(p), "again");
+  EXPECT_TRUE(HiddenFiles(dir.path()).empty());
+
+  // This writer's new file cannot be made: the old file stays as it was.
+  fsys::create_directory(held);
   EXPECT_FALSE(files::ReplaceFile(p, "lost"));
-  std::string back;
-  ASSERT_TRUE(files::ReadFile(p, back));
-  EXPECT_EQ(back, "mine");
+  EXPECT_EQ(FileText(p), "again");
+}
+
+// Start-up clears what killed writers of this PC left, in the work folder
+// and its category folders, but not a new file a live writer holds nor
+// another PC's.
+TEST(Files, LeftoverNewFilesAreRemoved) {
+  TempFolder dir;
+  std::string own = dir.path() + "/";
+  ASSERT_TRUE(files::MakeFolder(own + "k"));
+  std::string k1 = files::NewFilePath(own + "k/k1");
+  std::string hed = files::NewFilePath(own + "chart.hed");
+  std::string live = files::NewFilePath(own + "mony1212.csv");
+  std::string otherPc = own + ".k1.another-pc.0.new";
+  for (const std::string& f : {k1, hed, live, otherPc}) ASSERT_TRUE(WriteExactFile(f, "x"));
+  ASSERT_TRUE(WriteExactFile(own + "k/.profile", "kept"));
+  int fd = ::open(live.c_str(), O_RDWR);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+  EXPECT_EQ(files::RemoveLeftoverNewFiles(dir.path() + "\\"), 2);
+  EXPECT_FALSE(fsys::exists(k1));
+  EXPECT_FALSE(fsys::exists(hed));
+  EXPECT_TRUE(fsys::exists(live));
+  EXPECT_TRUE(fsys::exists(otherPc));
+  EXPECT_TRUE(fsys::exists(own + "k/.profile"));
+  ::close(fd);
+}
+
+// A new chart is created or refused, never written over a file that is there.
+TEST(Files, NewFileNeverReplacesAnother) {
+  TempFolder dir;
+  std::string p = dir.path() + "/k1";
+  EXPECT_EQ(files::CreateNewFile(p, "first"), files::CreateResult::kCreated);
+  EXPECT_EQ(files::CreateNewFile(p, "second"), files::CreateResult::kExists);
+  EXPECT_EQ(FileText(p), "first");
+  EXPECT_EQ(files::CreateNewFile(dir.path() + "/missing/k1", "x"), files::CreateResult::kFailed);
+  EXPECT_TRUE(HiddenFiles(dir.path()).empty());
 }
 
 std::vector<std::string> g_written;

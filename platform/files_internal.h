@@ -1,0 +1,16 @@
+// What the file functions share among their source files; not for callers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace files::internal {
+
+// Reports a write to the observer (see SetWriteObserver).
+void Written(const std::string& linuxPath);
+// Keeps errno for LastError; always false, so a failure reads "return Fail();".
+bool Fail();
+// Writes all of data, going on after an interrupted write.
+bool WriteAll(int fd, std::string_view data);
+
+}  // namespace files::internal

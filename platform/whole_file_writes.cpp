@@ -1,0 +1,283 @@
+// Whole-file writes: replacing a file and creating one that must be new, both
+// through a hidden new file beside the target, and the locks that keep two
+// writers of one file apart.
+#include "platform/files.h"
+
+#include "platform/files_internal.h"
+#include "platform/sjis.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace files {
+
+using internal::Fail;
+using internal::WriteAll;
+using internal::Written;
+
+namespace {
+
+// Writers that can be at work on one file at once on one PC: the user's
+// store, the receive thread, a second program in the same folder and one to
+// spare. A writer that finds all of them held fails like a full disk.
+constexpr int kNewFileSlots = 8;
+
+// The PC's name as part of a file name: any byte other than a letter, a digit
+// or "-" becomes "_". Locks between PCs are not to be trusted on every shared
+// folder, so each PC writes new files of its own name.
+const std::string& HostTag() {
+  static const std::string tag = [] {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
+    std::string t;
+    for (const char* c = name; *c && t.size() < 32; ++c) {
+      bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '-';
+      t.push_back(plain ? *c : '_');
+    }
+    return t.empty() ? std::string("pc") : t;
+  }();
+  return tag;
+}
+
+// ".<name>.<PC>.<slot>.new" beside the target, so the rename stays on one
+// disk, and hidden, so no folder listing of the program ever takes a
+// left-over one for data.
+std::string NewFileFor(const std::string& target, int slot) {
+  size_t nameAt = target.rfind('/');
+  nameAt = nameAt == std::string::npos ? 0 : nameAt + 1;
+  return target.substr(0, nameAt) + "." + target.substr(nameAt) + "." + HostTag() + "." + std::to_string(slot) +
+         ".new";
+}
+
+std::string FolderOf(const std::string& linuxPath) {
+  size_t slash = linuxPath.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : linuxPath.substr(0, slash);
+}
+
+// True when fd is still the file that the name leads to: a writer that
+// removed a left-over new file between our open and our lock took the name
+// away from it.
+bool StillNamed(int fd, const std::string& name) {
+  struct stat held, named;
+  return ::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+// Opens, locks and empties the first new file for target that no live writer
+// holds. On a folder without locks the first slot is used as it is. -1 (with
+// errno) when none can be had.
+int OpenNewFile(const std::string& target, std::string& tmp) {
+  for (int slot = 0, tries = 0; slot < kNewFileSlots && tries < 4 * kNewFileSlots; ++tries) {
+    tmp = NewFileFor(target, slot);
+    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int error = errno;
+      if (error == EWOULDBLOCK || error == EINTR) {
+        ::close(fd);
+        ++slot;
+        continue;
+      }
+      // No lock support here: the slot is taken as it is.
+    } else if (!StillNamed(fd, tmp)) {
+      ::close(fd);  // try the same slot again under its new file
+      continue;
+    }
+    if (::ftruncate(fd, 0) != 0) {
+      int error = errno;
+      ::close(fd);
+      errno = error;
+      return -1;
+    }
+    return fd;
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
+// Writes data into the locked new file and flushes it to disk; closes fd.
+// The new file is removed when anything fails.
+bool FillNewFile(int fd, const std::string& tmp, std::string_view data) {
+  if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
+    Fail();
+    ::unlink(tmp.c_str());
+    ::close(fd);
+    return false;
+  }
+  return true;
+}
+
+// A rename or a new name lives in the folder: without this a power cut could
+// bring back the old state after the program reported the new one stored.
+void SyncFolder(const std::string& target) {
+  int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+bool FailClosing(int fd, const std::string& tmp) {
+  Fail();
+  ::unlink(tmp.c_str());
+  ::close(fd);
+  return false;
+}
+
+// Creates target holding the bytes of the filled new file fd/tmp, never over
+// an existing file. The new file's name is removed in every case.
+CreateResult LinkNew(int fd, const std::string& tmp, const std::string& target, std::string_view data) {
+  if (::link(tmp.c_str(), target.c_str()) == 0) {
+    ::unlink(tmp.c_str());
+    ::close(fd);
+    return CreateResult::kCreated;
+  }
+  if (errno == EEXIST) {
+    ::unlink(tmp.c_str());
+    ::close(fd);
+    return CreateResult::kExists;
+  }
+  // A shared folder without hard links: a rename that refuses to replace.
+  if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    ::close(fd);
+    return CreateResult::kCreated;
+  }
+  if (errno == EEXIST) {
+    ::unlink(tmp.c_str());
+    ::close(fd);
+    return CreateResult::kExists;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+    FailClosing(fd, tmp);
+    return CreateResult::kFailed;
+  }
+  // Neither: the file is created exclusively and written in place. Still
+  // never over another chart, but a crash can leave this one short.
+  ::unlink(tmp.c_str());
+  ::close(fd);
+  int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    if (errno == EEXIST) return CreateResult::kExists;
+    Fail();
+    return CreateResult::kFailed;
+  }
+  bool ok = WriteAll(out, data) && ::fsync(out) == 0;
+  if (!ok) Fail();
+  if (::close(out) != 0 && ok) ok = Fail();
+  if (!ok) {
+    ::unlink(target.c_str());
+    return CreateResult::kFailed;
+  }
+  return CreateResult::kCreated;
+}
+
+// True for a name this PC's writers give their new files.
+bool IsOwnNewFileName(const std::string& name) {
+  const std::string& host = HostTag();
+  const std::string suffix = ".new";
+  if (name.size() < 1 + host.size() + 2 + suffix.size() + 1 || name[0] != '.') return false;
+  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  size_t end = name.size() - suffix.size();
+  size_t digits = end;
+  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+  if (digits == end || digits < host.size() + 2 || name[digits - 1] != '.') return false;
+  size_t hostAt = digits - 1 - host.size();
+  return name[hostAt - 1] == '.' && name.compare(hostAt, host.size(), host) == 0;
+}
+
+// Removes a new file that no live writer holds.
+bool RemoveIfLeftOver(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  bool removed = false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, path)) removed = ::unlink(path.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}
+
+int RemoveLeftoversIn(const std::string& folder, bool descend) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return 0;
+  std::vector<std::string> names, below;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (IsOwnNewFileName(name)) {
+      names.push_back(name);
+    } else if (descend && name[0] != '.' && (e->d_type == DT_DIR || e->d_type == DT_UNKNOWN)) {
+      below.push_back(name);
+    }
+  }
+  ::closedir(d);
+  int removed = 0;
+  std::string prefix = folder + (folder.back() == '/' ? "" : "/");
+  for (const std::string& name : names) removed += RemoveIfLeftOver(prefix + name) ? 1 : 0;
+  for (const std::string& name : below) removed += RemoveLeftoversIn(prefix + name, false);
+  return removed;
+}
+
+}  // namespace
+
+std::string NewFilePath(std::string_view path) { return NewFileFor(LinuxPath(path), 0); }
+
+bool ReplaceFile(std::string_view path, std::string_view data) {
+  std::string target = LinuxPath(path);
+  std::string tmp;
+  int fd = OpenNewFile(target, tmp);
+  if (fd < 0) return Fail();
+  if (!FillNewFile(fd, tmp, data)) return false;
+  // Renamed while still locked, so no other writer takes over the slot
+  // between the last byte and the rename.
+  if (::rename(tmp.c_str(), target.c_str()) != 0) return FailClosing(fd, tmp);
+  if (::close(fd) != 0) return Fail();
+  SyncFolder(target);
+  Written(target);
+  return true;
+}
+
+CreateResult CreateNewFile(std::string_view path, std::string_view data) {
+  std::string target = LinuxPath(path);
+  std::string tmp;
+  int fd = OpenNewFile(target, tmp);
+  if (fd < 0) {
+    Fail();
+    return CreateResult::kFailed;
+  }
+  if (!FillNewFile(fd, tmp, data)) return CreateResult::kFailed;
+  CreateResult result = LinkNew(fd, tmp, target, data);
+  if (result == CreateResult::kCreated) {
+    SyncFolder(target);
+    Written(target);
+  }
+  return result;
+}
+
+int RemoveLeftoverNewFiles(std::string_view folder) {
+  std::string mapped = LinuxPath(folder);
+  while (mapped.size() > 1 && mapped.back() == '/') mapped.pop_back();
+  return RemoveLeftoversIn(mapped.empty() ? "." : mapped, true);
+}
+
+FolderLock::FolderLock(std::string_view folder, const char* lockName) {
+  std::string path = LinuxPath(std::string(folder) + "." + lockName + ".lock");
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) return;
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace files
