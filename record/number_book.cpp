@@ -1,0 +1,164 @@
+#include "record/number_book.h"
+
+#include "core/settings.h"
+#include "core/table_file.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+#include "record/record_lines.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr char kFirstLine[] = "bangobo";
+
+std::string_view Field(const char header[][kHeaderWidth], int line) {
+  return std::string_view(header[line], strnlen(header[line], kHeaderWidth));
+}
+
+std::string Cut(std::string_view text, size_t width) {
+  return std::string(text.substr(0, sjis::SafeCutLength(text, width)));
+}
+
+// The lines of a book's text after its first line: each up to its LF, the
+// CR before it dropped, the text ending at a 0x1A. The text after the last
+// line end makes one more line (empty when the text ends with a line end).
+std::vector<std::string_view> PatientLines(std::string_view text) {
+  text = TableTextBody(text);
+  std::vector<std::string_view> lines;
+  size_t feed = text.find('\n');
+  if (feed == std::string_view::npos) return lines;
+  for (size_t at = feed + 1;;) {
+    size_t end = text.find('\n', at);
+    std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  return lines;
+}
+
+void Show(TWindow* owner, const std::string& text) { MessageBox(owner, text.c_str(), "", MB_OK); }
+
+// The book as its writers hold it: 4,000 slots of 53 bytes, "bangobo" in
+// slot 0, the end mark in the slot after the last line.
+struct BookTable {
+  char slots[kLineTableCapacity][kLineTableWidth];
+};
+
+bool LoadBookTable(const std::string& path, BookTable& book) {
+  std::string text;
+  if (!files::ReadFile(path, text)) return false;
+  std::memset(&book, 0, sizeof book);
+  std::snprintf(book.slots[0], kLineTableWidth, "%s", kFirstLine);
+  int n = 1;
+  for (std::string_view line : PatientLines(text)) {
+    if (n >= kLineTableCapacity - 1) break;
+    std::string kept = Cut(line, kBookLineWidth);
+    std::memcpy(book.slots[n++], kept.data(), kept.size());
+  }
+  // The text after the last line end is no line of the book when empty.
+  if (n > 1 && book.slots[n - 1][0] == '\0' && !text.empty() && TableTextBody(text).back() == '\n') --n;
+  book.slots[n][0] = kEofByte;
+  return true;
+}
+
+std::string BookText(const BookTable& book) {
+  std::string out;
+  for (int i = 0; i < kLineTableCapacity && book.slots[i][0] != kEofByte; ++i) {
+    out.append(book.slots[i], strnlen(book.slots[i], kBookLineWidth));
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string NumberBookPath(const char* folder, std::string_view year) {
+  return std::string(folder) + "bangobo" + std::string(year) + ".txt";
+}
+
+bool ReadNumberBookList(const std::string& path, std::vector<std::string>& lines) {
+  std::string text;
+  lines.clear();
+  if (!files::ReadFile(path, text)) return false;
+  for (std::string_view line : PatientLines(text)) lines.push_back(Cut(line, kBookListWidth));
+  return true;
+}
+
+std::string ChartNameOfBookLine(std::string_view line, std::string_view bookYear, std::string_view thisYear) {
+  auto at = [&](size_t i) { return i < line.size() ? line[i] : ' '; };
+  size_t start = at(kBookNameColumn) == ' ' ? kBookOlderColumn : kBookNameColumn;
+  size_t end = start;
+  while (end < line.size() && line[end] != ' ') ++end;
+  std::string name(start < line.size() ? line.substr(start, end - start) : std::string_view());
+  if (start == kBookNameColumn && bookYear != thisYear) return std::string(bookYear) + name;
+  return name;
+}
+
+bool WriteNumberBookList(const std::string& path, const std::vector<std::string>& lines) {
+  std::string out = std::string(kFirstLine) + "\r\n";
+  for (const std::string& line : lines) {
+    if (!line.empty()) out += line + "\r\n";
+  }
+  return files::ReplaceFile(path, out);
+}
+
+std::string RenumberedBookLine(const char header[][kHeaderWidth], int oldYear, std::string_view oldName) {
+  std::string name;
+  for (char c : Field(header, 2)) {
+    if (c != ' ') name.push_back(c);
+  }
+  std::string old(oldName.size() > 2 ? oldName.substr(2) : std::string_view());
+  char text[256];
+  std::snprintf(text, sizeof text, "%-21s%02d%-6s%-14s%-9s", std::string(Field(header, 3)).c_str(), oldYear % 100,
+                old.c_str(), name.c_str(), std::string(Field(header, 9)).c_str());
+  // The new number goes in only after the line found its place: a line of
+  // the same patient that the yearly renewal made, without a number of this
+  // year, compares equal and is replaced.
+  std::string line = text;
+  for (size_t i = kBookNameColumn; i < kBookOlderColumn && i < line.size(); ++i) line[i] = ' ';
+  return line;
+}
+
+BookEntry EnterInNumberBook(TWindow* owner, int year, const std::string& line, std::string_view newName) {
+  char yy[8];
+  std::snprintf(yy, sizeof yy, "%02d", ((year % 100) + 100) % 100);
+  auto book = std::make_unique<BookTable>();
+  if (!LoadBookTable(NumberBookPath(Settings.wpath[0], yy), *book)) {
+    Show(owner, "番号簿ファイルがありません");
+    return BookEntry::kNoBook;
+  }
+  std::string kept = Cut(line, kBookLineWidth);
+  char entry[kLineTableWidth] = {};
+  std::memcpy(entry, kept.data(), kept.size());
+  int at = InsertSortedLine(book->slots, entry);
+  if (at == 0) {
+    Show(owner, "行数がオーバーしましたので入りません");
+    return BookEntry::kFull;
+  }
+  char* slot = book->slots[at < 0 ? -at : at];
+  if (at > 0) std::memcpy(slot, entry, sizeof entry);
+  // Columns 15-20: the chart name of this year, blank-filled.
+  size_t length = strnlen(slot, kBookLineWidth);
+  while (length < static_cast<size_t>(kBookOlderColumn)) slot[length++] = ' ';
+  std::string name = Cut(newName, kBookOlderColumn - kBookNameColumn);
+  std::memset(slot + kBookNameColumn, ' ', kBookOlderColumn - kBookNameColumn);
+  std::memcpy(slot + kBookNameColumn, name.data(), name.size());
+
+  std::string text = BookText(*book);
+  BookEntry result = BookEntry::kEntered;
+  for (int i = 0, n = WorkFolderCount(); i < n; ++i) {
+    std::string path = NumberBookPath(Settings.wpath[i], yy);
+    if (!files::ReplaceFile(path, text)) {
+      Show(owner, path + " に書き込めません");
+      if (i == 0) return BookEntry::kCannotWrite;
+      result = BookEntry::kCannotWrite;
+    }
+  }
+  return result;
+}
