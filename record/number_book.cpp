@@ -15,8 +15,11 @@ namespace {
 
 constexpr char kFirstLine[] = "bangobo";
 
+// A header field without the blanks that fill its slot after the text.
 std::string_view Field(const char header[][kHeaderWidth], int line) {
-  return std::string_view(header[line], strnlen(header[line], kHeaderWidth));
+  std::string_view field(header[line], strnlen(header[line], kHeaderWidth));
+  size_t end = field.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1);
 }
 
 std::string Cut(std::string_view text, size_t width) {

@@ -1,0 +1,41 @@
+// What the patient pays at the counter for a visit: the share by the burden
+// ratio of the insurance, or by the rule of a welfare programme of const.cst
+// (fixed amounts, visit limits, monthly limits), then the monthly caps of the
+// elderly. Points are worth 10 yen; a ratio is in tenths, so a share in yen
+// is points x tenths; "rounded" is rounded to 10 yen, half up.
+//
+// The totals of the visit come from the record text as it stands; the
+// confirmation of a public-expense share and the "#l" item that stores the
+// amount belong to the visit's computation, not here.
+#pragma once
+
+#include "core/chart_buffers.h"
+#include "core/era_date.h"
+#include "core/visit_totals.h"
+
+class TWindow;
+
+// Yen rounded to 10, half up.
+int RoundTo10Yen(int yen);
+
+// The chart and the visit the co-payment is worked out for. visitStart is
+// the position of the visit's "!", length the end of its items.
+struct CopaymentVisit {
+  ChartBuffers& chart;
+  int visitStart;
+  int length;
+  DateYmd date;  // the visit date
+};
+
+// Fills totals[0] and the category points from the visit's items, and the
+// co-payment: [1] as stored in "#l", [2] rounded as shown. May ask for a
+// burden ratio or a limit category missing from header line 14 (and add it
+// to the header); a ratio still missing is taken as one tenth after a
+// message.
+void ComputeCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals);
+
+// The monthly caps, in yen against the amounts of the month's earlier "#l"
+// items: the late elderly's outpatient cap (from age 75 at the visit), and
+// the 44,400-yen cap marked by "18" at the start of header line 22. A capped
+// share is shown as charged: [2] follows [1].
+void ApplyMonthlyCaps(const CopaymentVisit& visit, VisitTotals& totals);
