@@ -133,26 +133,19 @@ bool FailClosing(int fd, const std::string& tmp) {
 // Creates target holding the bytes of the filled new file fd/tmp, never over
 // an existing file. The new file's name is removed in every case.
 CreateResult LinkNew(int fd, const std::string& tmp, const std::string& target, std::string_view data) {
-  if (::link(tmp.c_str(), target.c_str()) == 0) {
-    ::unlink(tmp.c_str());
+  // Gives up the new file (its name removed unless it became the target).
+  auto done = [&](CreateResult result, bool removeName) {
+    if (removeName) ::unlink(tmp.c_str());
     ::close(fd);
-    return CreateResult::kCreated;
-  }
-  if (errno == EEXIST) {
-    ::unlink(tmp.c_str());
-    ::close(fd);
-    return CreateResult::kExists;
-  }
+    return result;
+  };
+  if (::link(tmp.c_str(), target.c_str()) == 0) return done(CreateResult::kCreated, true);
+  if (errno == EEXIST) return done(CreateResult::kExists, true);
   // A shared folder without hard links: a rename that refuses to replace.
   if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-    ::close(fd);
-    return CreateResult::kCreated;
+    return done(CreateResult::kCreated, false);
   }
-  if (errno == EEXIST) {
-    ::unlink(tmp.c_str());
-    ::close(fd);
-    return CreateResult::kExists;
-  }
+  if (errno == EEXIST) return done(CreateResult::kExists, true);
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
     FailClosing(fd, tmp);
     return CreateResult::kFailed;
