@@ -443,25 +443,45 @@ DISEASES = ('高血圧症 本態性高血圧症 ２型糖尿病 脂質異常症 
             '不安神経症 自律神経失調症 更年期症候群 月経困難症 副鼻腔炎 急性副鼻腔炎 中耳炎 急性中耳炎 外耳炎 麦粒腫 '
             'ドライアイ 口内炎 肋間神経痛 坐骨神経痛 手根管症候群 腱鞘炎 関節リウマチ 慢性閉塞性肺疾患 '
             '睡眠時無呼吸症候群 痔核 鼡径ヘルニア 高カリウム血症 ノロウイルス性胃腸炎 溶連菌感染症 水痘 手足口病 '
-            '突発性発疹症 伝染性膿痂疹 流行性耳下腺炎').split()
+            '突発性発疹症 伝染性膿痂疹 流行性耳下腺炎 細菌性肺炎 ウイルス性肺炎 マイコプラズマ肺炎 誤嚥性肺炎 '
+            '血管性認知症 レビー小体型認知症 アルツハイマー病 Ｂ型肝炎').split()
 SUB_DISEASES = ('変形性腰椎症 腰部脊柱管狭窄症 腰椎椎間板ヘルニア 頚椎椎間板ヘルニア 変形性股関節症 足関節捻挫 '
                 '膝関節捻挫 手関節捻挫 鎖骨骨折 橈骨遠位端骨折 肋骨骨折 頚椎捻挫 外反母趾 ばね指 肘部管症候群 '
                 '上腕骨外側上顆炎 アキレス腱炎 足底腱膜炎 骨粗鬆症 関節リウマチ').split()
 MODIFIERS = ('右 左 両側 急性 慢性 再発性 の疑い 上 下 術後 陳旧性 多発性 軽症 重症 頚部 腰部 膝 肩 足 手 顔面 '
-             '背部 左右 外傷性 出血性 アレルギー性 感染性').split()
+             '背部 左右 外傷性 出血性 アレルギー性 感染性 右側 左側 両 の急性増悪 急性増悪 早期 難治性 一過性 二次性 '
+             '続発性 原発性 合併症 右上 右下 左上 左下').split()
 KANA_BASE = {}
 for ch in 'ァィゥェォッャュョヮヵヶ':
     KANA_BASE[ch] = chr(ord(ch) + 1)
 
 
 def initial_kana(kana):
+    """The katakana whose jump header a name stands under, from its reading;
+    None for a reading that begins with a digit or a Latin letter."""
     c = kana[0]
+    if c == 'ヴ':
+        return c
     c = KANA_BASE.get(c, c)
     d = unicodedata.normalize('NFD', c)[0]
     return d if '\u30a1' <= d <= '\u30fa' else None
 
 
-def disease_file(b, names, title, modifiers=None, z=None):
+def entry(name, code):
+    """A list line: the name, blanks up to column 33, the code. The coder reads
+    the name up to its first blank and the code from column 33, so a name
+    must fit in 32 bytes and hold no blank: a cut name would be another name."""
+    b = sj(name)
+    if len(b) > 32 or b' ' in b:
+        sys.exit('name %s does not fit a disease-list line' % name)
+    return pad(b, 33) + code.encode()
+
+
+def disease_file(b, names, title, modifiers, z):
+    """The lines of diag.ref or diag.sub: the file's name, the disease names in
+    the order of their readings under a jump header each ("%a" for readings
+    that begin with a digit or a Latin letter, then "%ア" to "%ヴ"), then "%sy"
+    and the modifiers in the order of their readings."""
     by_name = {}
     for r in b:
         by_name.setdefault(r[5], r)
@@ -471,23 +491,28 @@ def disease_file(b, names, title, modifiers=None, z=None):
         if not r:
             sys.exit('disease name %s not in the master' % n)
         kana = unicodedata.normalize('NFKC', r[9])
-        entries.append((kana, n, r[2]))
+        entries.append((initial_kana(kana) is not None, kana, n, r[2]))
     entries.sort()
     lines = [title.encode()]
     group = object()
-    for kana, n, code in entries:
+    for _, kana, n, code in entries:
         g = initial_kana(kana) or 'a'
         if g != group:
             lines.append(sj('%' + g))
             group = g
-        lines.append(pad(cut(sj(n), 32), 33) + code.encode())
-    if modifiers:
-        zn = {}
-        for r in z:
-            zn.setdefault(r[6], r[2])
-        lines.append(b'%sy')
-        for m in modifiers:
-            lines.append(pad(sj(m), 33) + zn[m].encode())
+        lines.append(entry(n, code))
+    by_modifier = {}
+    for r in z:
+        by_modifier.setdefault(r[6], r)
+    mods = []
+    for m in dict.fromkeys(modifiers):
+        r = by_modifier.get(m)
+        if not r:
+            sys.exit('modifier %s not in the master' % m)
+        mods.append((unicodedata.normalize('NFKC', r[9]), m, r[2]))
+    lines.append(b'%sy')
+    for _, m, code in sorted(mods):
+        lines.append(entry(m, code))
     for l in lines:
         assert len(l) <= 40, l
     return lines
@@ -540,7 +565,7 @@ def main():
         write(out, name, rows)
         years.append(name)
     write(out, 'diag.ref', disease_file(b, DISEASES, 'diag.ref', MODIFIERS, z), eof=False)
-    write(out, 'diag.sub', disease_file(b, SUB_DISEASES, 'diag.sub'), eof=False)
+    write(out, 'diag.sub', disease_file(b, SUB_DISEASES, 'diag.sub', MODIFIERS, z), eof=False)
     write(out, 'comment.yak', comment_lines(c), eof=False)
 
     # The month table in use is the one of the demo charts' year; a clinic
