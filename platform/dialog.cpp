@@ -5,10 +5,12 @@
 #include "platform/modal.h"
 #include "resources/dialog_template.h"
 
+#include <QAbstractScrollArea>
 #include <QButtonGroup>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,7 +44,23 @@ public:
     if (owner_) SendCommand(owner_, IDCANCEL);
   }
 
+  // A dialog that handles the wheel itself gets it wherever the pointer is,
+  // and its lists do not scroll as well (they would move twice); the lists
+  // of other dialogs scroll as lists do.
+  void TakeWheelFrom(QWidget* control) {
+    control->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) area->viewport()->installEventFilter(this);
+  }
+
 protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Wheel && DeliverWheel(static_cast<QWheelEvent*>(e))) return true;
+    return QDialog::eventFilter(watched, e);
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    if (!DeliverWheel(e)) QDialog::wheelEvent(e);
+  }
+
   void keyPressEvent(QKeyEvent* e) override {
     if (!owner_) return;
     switch (e->key()) {
@@ -63,6 +81,15 @@ protected:
   }
 
 private:
+  bool DeliverWheel(QWheelEvent* e) {
+    Message m;
+    m.msg = WM_MOUSEWHEEL;
+    if (!owner_ || !owner_->GetResponseTable().Find(m)) return false;
+    SendWheel(owner_, e);
+    e->accept();
+    return true;
+  }
+
   TDialog* owner_;
 };
 
@@ -106,6 +133,7 @@ QWidget* TDialog::CreateWidget(QWidget* parentWidget) {
     }
     previousWasRadio = c.kind == ControlKind::RadioButton;
     if (c.kind == ControlKind::GroupBox) cw->lower();
+    w->TakeWheelFrom(cw);
     controls_->entries.push_back({c.id, c.kind, cw});
   }
 

@@ -9,11 +9,13 @@
 #include "platform/window.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QWheelEvent>
 
 #include <cstdio>
 
@@ -205,6 +207,19 @@ bool DialogDriver::SetCheck(int id, bool checked) {
   auto* b = qobject_cast<QAbstractButton*>(Control(id, "SetCheck"));
   if (!b) return false;
   if (b->isChecked() != checked) b->click();
+  Flush();
+  return true;
+}
+
+bool DialogDriver::Wheel(int id, int delta) {
+  QWidget* w = id ? Control(id, "Wheel") : dialog_.GetWidget();
+  if (!w) return false;
+  // Where a person's wheel lands: inside a list, on the part that shows the lines.
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) w = area->viewport();
+  QPointF local(w->width() / 2.0, w->height() / 2.0);
+  QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w, &e);
   Flush();
   return true;
 }

@@ -97,6 +97,9 @@ public:
   bool Select(int id, int index);
   bool DoubleClick(int id, int index);
   bool SetCheck(int id, bool checked);
+  // Turns the wheel by delta (120 a notch; positive away from the user)
+  // with the pointer over control id, or over the dialog itself for id 0.
+  bool Wheel(int id, int delta);
   // A virtual key (VK_RETURN, 'E', VK_DOWN) with MK_CONTROL / MK_SHIFT.
   void SendKey(unsigned virtualKey, unsigned modifiers = 0);
   // Types text into the focused control, one character at a time.

@@ -11,6 +11,7 @@
 #include <QString>
 
 class QObject;
+class QWheelEvent;
 class QWidget;
 class TWindow;
 
@@ -27,6 +28,10 @@ QFont MakeDialogQFont(const char* sjisFace, int pointSize);
 // The window object a widget shows, or null.
 TWindow* WindowOfWidget(const QObject* widget);
 void BindWidgetToWindow(QWidget* widget, TWindow* window);
+
+// Sends a turn of the wheel to a window as WM_MOUSEWHEEL: the signed delta
+// (120 a notch) in the high word, the pointer's screen position.
+void SendWheel(TWindow* window, const QWheelEvent* e);
 
 // The picture of a bitmap resource (tool-bar faces, the icon).
 QImage BitmapResourceImage(int resourceId);

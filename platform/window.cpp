@@ -376,11 +376,13 @@ void WindowWidget::mousePressEvent(QMouseEvent* e) {
   if (!owner || !WindowEvents::MousePress(owner, this, e)) QWidget::mousePressEvent(e);
 }
 
-void WindowWidget::wheelEvent(QWheelEvent* e) {
-  if (!owner) return;
+void SendWheel(TWindow* window, const QWheelEvent* e) {
   QPoint g = e->globalPosition().toPoint();
-  WPARAM w = MAKEWPARAM(0, unsigned(short(e->angleDelta().y())));
-  owner->SendMessage(WM_MOUSEWHEEL, w, PointParam(g.x(), g.y()));
+  window->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, unsigned(short(e->angleDelta().y()))), PointParam(g.x(), g.y()));
+}
+
+void WindowWidget::wheelEvent(QWheelEvent* e) {
+  if (owner) SendWheel(owner, e);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* e) {

@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -336,6 +338,65 @@ TEST(ListBox, TabbedColumnsNeverRunIntoEachOther) {
   EXPECT_EQ(tabs.NextTabStop(10, 112), 154);  // counted from where the item starts
   tabs.tabStopsPx.clear();
   EXPECT_EQ(tabs.NextTabStop(0, 0), 48);
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog that takes the wheel itself, as the dialogs with a list they move
+// through by wheel do.
+class WheelDialog : public EntryDialog {
+  DECLARE_RESPONSE_TABLE(WheelDialog);
+
+public:
+  LRESULT EvWheel(WPARAM wParam, LPARAM) {
+    deltas.push_back(static_cast<short>(HIWORD(wParam)));
+    return 0;
+  }
+  std::vector<int> deltas;
+};
+
+DEFINE_RESPONSE_TABLE(WheelDialog, EntryDialog,
+  EV_MESSAGE(WM_MOUSEWHEEL, EvWheel));
+
+int ListScroll(TListBox* list) {
+  return static_cast<QListWidget*>(list->GetWidget())->verticalScrollBar()->value();
+}
+
+// Enough lines to scroll, laid out as they are once the event loop has run.
+void FillList(TListBox* list) {
+  for (int i = 0; i < 60; ++i) list->AddString(("行" + std::to_string(i)).c_str());
+  QApplication::processEvents();
+  ASSERT_GT(static_cast<QListWidget*>(list->GetWidget())->verticalScrollBar()->maximum(), 0);
+}
+
+TEST(DialogDriver, AWheelHandlerGetsTheWheelWhereverThePointerIsAndListsDoNotScrollToo) {
+  WheelDialog d;
+  ScopedModals modals;
+  modals.OnDialog(kEntryDialog, [&](TDialog& dialog) {
+    FillList(d.list);
+    DialogDriver dd(dialog);
+    dd.Wheel(110, -240);
+    dd.Wheel(101, 120);
+    dd.Wheel(0, -60);
+    EXPECT_EQ(ListScroll(d.list), 0) << "the list moved by itself as well";
+    return IDCANCEL;
+  });
+  d.Execute();
+  EXPECT_EQ(d.deltas, (std::vector<int>{-240, 120, -60}));
+}
+
+TEST(DialogDriver, WithoutAWheelHandlerAListScrollsItself) {
+  EntryDialog d;
+  ScopedModals modals;
+  modals.OnDialog(kEntryDialog, [&](TDialog& dialog) {
+    FillList(d.list);
+    DialogDriver(dialog).Wheel(110, -240);
+    EXPECT_GT(ListScroll(d.list), 0);
+    return IDCANCEL;
+  });
+  d.Execute();
 }
 
 }  // namespace
