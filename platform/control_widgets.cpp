@@ -230,6 +230,9 @@ QWidget* MakeControlWidget(TWindow* notify, int id, ControlKind kind, unsigned s
         auto* l = new QLabel(text, parent);
         l->setTextFormat(Qt::PlainText);
         l->setAlignment((style & SS_RIGHT) ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+        // A text static wraps a line that is wider than itself, as dialog
+        // prompts are written to do.
+        l->setWordWrap(true);
         w = l;
       }
       break;
