@@ -477,22 +477,28 @@ def entry(name, code):
     return pad(b, 33) + code.encode()
 
 
+def master_entries(rows, name_col, wanted, what):
+    """(reading, name, code) of each wanted name, from the disease or the
+    modifier master (both keep the code in column 3 and the reading in 10)."""
+    by_name = {}
+    for r in rows:
+        by_name.setdefault(r[name_col], r)
+    out = []
+    for n in dict.fromkeys(wanted):
+        r = by_name.get(n)
+        if not r:
+            sys.exit('%s %s not in the master' % (what, n))
+        out.append((unicodedata.normalize('NFKC', r[9]), n, r[2]))
+    return out
+
+
 def disease_file(b, names, title, modifiers, z):
     """The lines of diag.ref or diag.sub: the file's name, the disease names in
     the order of their readings under a jump header each ("%a" for readings
     that begin with a digit or a Latin letter, then "%ア" to "%ヴ"), then "%sy"
     and the modifiers in the order of their readings."""
-    by_name = {}
-    for r in b:
-        by_name.setdefault(r[5], r)
-    entries = []
-    for n in dict.fromkeys(names):
-        r = by_name.get(n)
-        if not r:
-            sys.exit('disease name %s not in the master' % n)
-        kana = unicodedata.normalize('NFKC', r[9])
-        entries.append((initial_kana(kana) is not None, kana, n, r[2]))
-    entries.sort()
+    entries = sorted((initial_kana(kana) is not None, kana, n, code)
+                     for kana, n, code in master_entries(b, 5, names, 'disease name'))
     lines = [title.encode()]
     group = object()
     for _, kana, n, code in entries:
@@ -501,17 +507,8 @@ def disease_file(b, names, title, modifiers, z):
             lines.append(sj('%' + g))
             group = g
         lines.append(entry(n, code))
-    by_modifier = {}
-    for r in z:
-        by_modifier.setdefault(r[6], r)
-    mods = []
-    for m in dict.fromkeys(modifiers):
-        r = by_modifier.get(m)
-        if not r:
-            sys.exit('modifier %s not in the master' % m)
-        mods.append((unicodedata.normalize('NFKC', r[9]), m, r[2]))
     lines.append(b'%sy')
-    for _, m, code in sorted(mods):
+    for _, m, code in sorted(master_entries(z, 6, modifiers, 'modifier')):
         lines.append(entry(m, code))
     for l in lines:
         assert len(l) <= 40, l
