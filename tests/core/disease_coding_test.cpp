@@ -122,6 +122,26 @@ TEST_F(DiseaseCoding, ListedNamesAndModifiersAreCodedWithoutADialog) {
   }
 }
 
+TEST_F(DiseaseCoding, WithoutADiseaseListEveryNameStaysTextSilently) {
+  Remove("diag.ref");
+  ASSERT_EQ(kTablesLoaded, Load());
+  ScopedModals modals;
+  EXPECT_EQ(Code("肺炎").code, kUncodedDisease);
+  EXPECT_EQ(Code("炎@右").code, kUncodedDisease);
+}
+
+TEST_F(DiseaseCoding, EveryControlTheDialogBindsIsInItsTemplate) {
+  const DiseaseListView list(DiseaseNameList[kDiagRef]);
+  DiacodeDialog dialog(nullptr, kDialogId, list, CodingCandidates{}, "", "");
+  ASSERT_TRUE(dialog.Create());
+  int controls = 0;
+  for (TWindow* child : dialog.GetChildren()) {
+    EXPECT_TRUE(child->IsCreated()) << "control " << child->GetId();
+    ++controls;
+  }
+  EXPECT_EQ(controls, 2 + 4 * kCandidateRows);
+}
+
 TEST_F(DiseaseCoding, WhatCannotBeCodedWholeIsToldAndLeavesTheNameText) {
   std::string twenty, twentyOne;
   for (int i = 0; i < 20; ++i) twenty += "@右";
