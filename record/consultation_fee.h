@@ -9,10 +9,19 @@
 // questions of the optional additions are Yes/No boxes of the owner.
 #pragma once
 
+#include "core/chart_buffers.h"
+#include "core/era_date.h"
+
 #include <string>
 #include <vector>
 
 class TWindow;
+
+// The age class of the fee schedule: 1 for a late-elderly insurer, or for a
+// patient of public expense only who is 70 or over today; 2 under six and
+// 3 under three at the visit date (the younger wins); else 0. A birth date
+// that does not read gives 0.
+int ClassifyAge(const char header[][kHeaderWidth], const DateYmd& visit, const DateYmd& today);
 
 struct ConsultationVisit {
   bool revisit = false;

@@ -92,4 +92,32 @@ TEST_F(ConsultationFeeTest, FeesAreListed) {
   EXPECT_EQ(fee.listed, (std::vector<std::string>{"再診料 75", "時間外加算 65", "外来管理加算 52"}));
 }
 
+TEST(ClassifyAge, AgeClassesAtTheVisit) {
+  struct Case {
+    const char* why;
+    const char* born;
+    const char* insurer;
+    const char* payer;
+    int ageClass;
+  } cases[] = {
+      {"adult", "s45 3 12", "06139999", "", 0},
+      {"late-elderly insurer", "s20 1 1", "39131019", "", 1},
+      {"public expense only, 71 today", "s31 1 10", "", "12345678", 1},
+      {"public expense only, 70 only tomorrow", "s32 1 10", "", "12345678", 0},
+      {"five years old", "r3 1 1", "06139999", "", 2},
+      {"six tomorrow is still five", "r2 12 21", "06139999", "", 2},
+      {"three tomorrow is still two", "r5 12 21", "06139999", "", 3},
+      {"three today", "r5 12 20", "06139999", "", 2},
+      {"birth date unreadable", "x", "06139999", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    char header[kHeaderLines][kHeaderWidth] = {};
+    std::snprintf(header[9], kHeaderWidth, "%s", c.born);
+    std::snprintf(header[11], kHeaderWidth, "%s", c.insurer);
+    std::snprintf(header[16], kHeaderWidth, "%s", c.payer);
+    EXPECT_EQ(ClassifyAge(header, DateYmd{2026, 12, 20}, DateYmd{2027, 1, 9}), c.ageClass);
+  }
+}
+
 }  // namespace
