@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/frame_window.h"
 #include "platform/modal_driver.h"
+#include "platform/printer.h"
 #include "platform/sjis.h"
 #include "platform/win_types.h"
 
@@ -452,6 +453,9 @@ int main(int argc, char* argv[]) {
   g_runner = &runner;
   SetEndProgramHook(ProgramEndedNow);
   files::SetWriteObserver(PrintWrite);
+  // A scripted run never prints on paper: its jobs become PDF files in the
+  // clinic folder, reported as written files.
+  TPrinter::SetPdfFolder(g_clinic);
   int code = 0;
   {
     SetApplicationBoxCaption(kApplicationName);

@@ -5,6 +5,8 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -83,17 +85,41 @@ int TDC::SetBkMode(int mode) { std::swap(mode, bkMode_); return mode; }
 unsigned TDC::SetTextAlign(unsigned align) { std::swap(align, align_); return align; }
 int TDC::SetTextCharacterExtra(int extra) { std::swap(extra, charExtra_); return extra; }
 TPoint TDC::SetViewportOrg(TPoint org) { std::swap(org, org_); return org; }
+int TDC::SetMapMode(int mode) {
+  if (mode != MM_TEXT && mode != MM_LOENGLISH) return 0;
+  std::swap(mode, mapMode_);
+  return mode;
+}
+
+int TDC::GetDeviceCaps(int index) const { return index == LOGPIXELSX || index == LOGPIXELSY ? 96 : 0; }
+
+namespace {
+// v * dpi / 100, rounded to the nearest device unit and kept within int.
+int Hundredths(long long v, int dpi) {
+  long long n = v * dpi;
+  long long r = n >= 0 ? (n + 50) / 100 : -((-n + 50) / 100);
+  return int(std::clamp<long long>(r, INT_MIN / 2, INT_MAX / 2));
+}
+}  // namespace
+
+TPoint TDC::LPtoDP(TPoint p) const {
+  if (mapMode_ == MM_LOENGLISH)
+    return {org_.x + Hundredths(p.x, GetDeviceCaps(LOGPIXELSX)), org_.y - Hundredths(p.y, GetDeviceCaps(LOGPIXELSY))};
+  return {p.x + org_.x, p.y + org_.y};
+}
+
+int TDC::LengthToDevice(int length) const {
+  return mapMode_ == MM_LOENGLISH ? Hundredths(length, GetDeviceCaps(LOGPIXELSX)) : length;
+}
 
 void TDC::MoveTo(int x, int y) { pos_ = {x, y}; }
 
 void TDC::LineTo(int x, int y) {
-  DoLine(pos_.x + org_.x, pos_.y + org_.y, x + org_.x, y + org_.y);
+  DoLine(pos_.x, pos_.y, x, y);
   pos_ = {x, y};
 }
 
-void TDC::TextOut(int x, int y, const char* sjisText, int len) {
-  DoText(x + org_.x, y + org_.y, Cut(sjisText, len));
-}
+void TDC::TextOut(int x, int y, const char* sjisText, int len) { DoText(x, y, Cut(sjisText, len)); }
 
 TSize TDC::GetTextExtent(const char* sjisText, int len) {
   QString text = Q(Cut(sjisText, len));
@@ -111,16 +137,12 @@ void TDC::GetTextMetrics(TTextMetric& tm) {
   tm.tmMaxCharWidth = fm.maxWidth();
 }
 
-void TDC::Rectangle(int left, int top, int right, int bottom) {
-  DoRectangle({left + org_.x, top + org_.y, right + org_.x, bottom + org_.y}, true, brush_);
-}
+void TDC::Rectangle(int left, int top, int right, int bottom) { DoRectangle({left, top, right, bottom}, true, brush_); }
 
-void TDC::FillRect(const TRect& r, const TBrush& brush) {
-  DoRectangle({r.left + org_.x, r.top + org_.y, r.right + org_.x, r.bottom + org_.y}, false, brush);
-}
+void TDC::FillRect(const TRect& r, const TBrush& brush) { DoRectangle(r, false, brush); }
 
 void TDC::BitBlt(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) {
-  if (bitmap.IsValid()) DoBitmap(x + org_.x, y + org_.y, w, h, bitmap, sx, sy);
+  if (bitmap.IsValid()) DoBitmap(x, y, w, h, bitmap, sx, sy);
 }
 
 void TDC::BitBlt(int x, int y, int w, int h, TMemoryDC& src, int sx, int sy) {
@@ -130,7 +152,7 @@ void TDC::BitBlt(int x, int y, int w, int h, TMemoryDC& src, int sx, int sy) {
 TDCSaver::TDCSaver(TDC& dc)
     : dc_(dc), font_(dc.font_), pen_(dc.pen_), brush_(dc.brush_), textColor_(dc.textColor_),
       bkColor_(dc.bkColor_), bkMode_(dc.bkMode_), align_(dc.align_), charExtra_(dc.charExtra_),
-      org_(dc.org_) {}
+      org_(dc.org_), mapMode_(dc.mapMode_) {}
 
 TDCSaver::~TDCSaver() {
   dc_.font_ = font_;
@@ -142,6 +164,7 @@ TDCSaver::~TDCSaver() {
   dc_.align_ = align_;
   dc_.charExtra_ = charExtra_;
   dc_.org_ = org_;
+  dc_.mapMode_ = mapMode_;
 }
 
 // ---- bitmaps
@@ -157,6 +180,25 @@ TBitmap::TBitmap(int width, int height) : image_(new Image) {
   }
 }
 
+TBitmap::TBitmap() : image_(new Image) {}
+
+std::unique_ptr<TBitmap> TBitmap::FromFile(const std::string& linuxPath) {
+  std::unique_ptr<TBitmap> bitmap(new TBitmap);
+  bitmap->image_->image.load(QString::fromStdString(linuxPath));
+  return bitmap;
+}
+
+bool TBitmap::SaveAs(const std::string& linuxPath) const {
+  return IsValid() && image_->image.save(QString::fromStdString(linuxPath));
+}
+
+COLORREF TBitmap::GetPixel(int x, int y) const {
+  const QImage& img = image_->image;
+  if (!img.valid(x, y)) return RGB(255, 255, 255);
+  QRgb c = img.pixel(x, y);
+  return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
 TBitmap::~TBitmap() {
   if (image_->selectedInto) image_->selectedInto->ReleaseBitmap();
 }
@@ -164,69 +206,92 @@ bool TBitmap::IsValid() const { return !image_->image.isNull(); }
 int TBitmap::Width() const { return image_->image.width(); }
 int TBitmap::Height() const { return image_->image.height(); }
 
-// ---- painter target
+// ---- drawing with a QPainter, in the state of a DC
 
-static QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+namespace {
 
-void PainterDC::ApplyPen() {
-  const TPen& p = GetPen();
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+void ApplyPen(QPainter& painter, const TDC& dc) {
+  const TPen& p = dc.GetPen();
   QPen pen(ToQColor(p.color));
-  pen.setWidth(p.width <= 1 ? 0 : p.width);
+  // Width 0 is the thinnest line the device draws, in every mapping; on the
+  // screen a width of 1 is that line too.
+  int width = p.width <= 0 ? 0 : dc.LengthToDevice(p.width);
+  pen.setWidth(width <= 1 ? 0 : width);
   pen.setStyle(p.style == PS_DOT ? Qt::DotLine : p.style == PS_DASH ? Qt::DashLine : Qt::SolidLine);
-  painter_->setPen(pen);
+  painter.setPen(pen);
 }
 
-void PainterDC::DoLine(int x1, int y1, int x2, int y2) {
-  if (!painter_) return;
-  ApplyPen();
-  painter_->drawLine(x1, y1, x2, y2);
+}  // namespace
+
+void painting::Line(QPainter& painter, const TDC& dc, int x1, int y1, int x2, int y2) {
+  ApplyPen(painter, dc);
+  TPoint a = dc.LPtoDP({x1, y1}), b = dc.LPtoDP({x2, y2});
+  painter.drawLine(a.x, a.y, b.x, b.y);
 }
 
-void PainterDC::DoText(int x, int y, const std::string& sjisText) {
-  if (!painter_) return;
-  QFont font = MakeQFont(GetFont());
-  if (CharacterExtra()) font.setLetterSpacing(QFont::AbsoluteSpacing, CharacterExtra());
-  painter_->setFont(font);
+void painting::Text(QPainter& painter, const TDC& dc, int x, int y, const std::string& sjisText) {
+  TFont deviceFont = dc.GetFont();
+  if (deviceFont.height) deviceFont.height = dc.LengthToDevice(deviceFont.height);
+  if (deviceFont.width) deviceFont.width = dc.LengthToDevice(deviceFont.width);
+  QFont font = MakeQFont(deviceFont);
+  if (int extra = dc.LengthToDevice(dc.CharacterExtra())) font.setLetterSpacing(QFont::AbsoluteSpacing, extra);
+  painter.setFont(font);
   QFontMetrics fm(font);
   QString text = Q(sjisText);
   int w = fm.horizontalAdvance(text);
-  unsigned a = TextAlign();
-  if ((a & TA_CENTER) == TA_CENTER) x -= w / 2;
-  else if (a & TA_RIGHT) x -= w;
+  TPoint p = dc.LPtoDP({x, y});
+  unsigned a = dc.TextAlign();
+  if ((a & TA_CENTER) == TA_CENTER) p.x -= w / 2;
+  else if (a & TA_RIGHT) p.x -= w;
   int baseline;
-  if ((a & TA_BASELINE) == TA_BASELINE) baseline = y;
-  else if (a & TA_BOTTOM) baseline = y - fm.descent();
-  else baseline = y + fm.ascent();
-  if (GetBkMode() == OPAQUE)
-    painter_->fillRect(x, baseline - fm.ascent(), w, fm.height(), ToQColor(BkColor()));
-  painter_->setPen(ToQColor(GetTextColor()));
-  painter_->drawText(x, baseline, text);
+  if ((a & TA_BASELINE) == TA_BASELINE) baseline = p.y;
+  else if (a & TA_BOTTOM) baseline = p.y - fm.descent();
+  else baseline = p.y + fm.ascent();
+  if (dc.GetBkMode() == OPAQUE) painter.fillRect(p.x, baseline - fm.ascent(), w, fm.height(), ToQColor(dc.BkColor()));
+  painter.setPen(ToQColor(dc.GetTextColor()));
+  painter.drawText(p.x, baseline, text);
 }
 
-void PainterDC::DoRectangle(const TRect& r, bool outline, const TBrush& fill) {
-  if (!painter_) return;
-  QRect rect(r.left, r.top, r.Width(), r.Height());
+void painting::Rectangle(QPainter& painter, const TDC& dc, const TRect& r, bool outline, const TBrush& fill) {
+  TPoint a = dc.LPtoDP({r.left, r.top}), b = dc.LPtoDP({r.right, r.bottom});
+  // With y up the top of the rectangle is below its bottom on the device.
+  QRect rect = QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1)).normalized();
   if (fill.hatch != NULL_BRUSH) {
     QBrush brush(ToQColor(fill.color), fill.hatch == HS_DIAGCROSS ? Qt::DiagCrossPattern : Qt::SolidPattern);
-    painter_->fillRect(rect, brush);
+    painter.fillRect(rect, brush);
   }
   if (outline) {
-    ApplyPen();
-    painter_->setBrush(Qt::NoBrush);
-    painter_->drawRect(rect.adjusted(0, 0, -1, -1));
+    ApplyPen(painter, dc);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
   }
 }
 
+void painting::Bitmap(QPainter& painter, const TDC& dc, int x, int y, int w, int h, const TBitmap& bitmap, int sx,
+                      int sy) {
+  TPoint p = dc.LPtoDP({x, y});
+  painter.drawImage(QPoint(p.x, p.y), bitmap.GetImage().image, QRect(sx, sy, w, h));
+}
+
+void PainterDC::DoLine(int x1, int y1, int x2, int y2) {
+  if (painter_) painting::Line(*painter_, *this, x1, y1, x2, y2);
+}
+void PainterDC::DoText(int x, int y, const std::string& text) {
+  if (painter_) painting::Text(*painter_, *this, x, y, text);
+}
+void PainterDC::DoRectangle(const TRect& r, bool outline, const TBrush& fill) {
+  if (painter_) painting::Rectangle(*painter_, *this, r, outline, fill);
+}
 void PainterDC::DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) {
-  if (!painter_) return;
-  painter_->drawImage(QPoint(x, y), bitmap.GetImage().image, QRect(sx, sy, w, h));
+  if (painter_) painting::Bitmap(*painter_, *this, x, y, w, h, bitmap, sx, sy);
 }
 
 // ---- memory DC
 
 struct TMemoryDC::Painter {
   QPainter painter;
-  PainterDC* dc = nullptr;
 };
 
 TMemoryDC::TMemoryDC() : painter_(new Painter) {}
@@ -247,38 +312,17 @@ void TMemoryDC::SelectObject(TBitmap& bitmap) {
   if (bitmap.IsValid()) painter_->painter.begin(&bitmap.GetImage().image);
 }
 
-// The memory DC draws through a PainterDC sharing this DC's state.
-namespace {
-class StatePainter : public PainterDC {
-public:
-  StatePainter(QPainter* p, const TDC& state) : PainterDC(p) {
-    SelectObject(state.GetFont());
-    SelectObject(state.GetPen());
-    SelectObject(state.GetBrush());
-    SetTextColor(state.GetTextColor());
-    SetBkColor(state.BkColor());
-    SetBkMode(state.GetBkMode());
-    SetTextAlign(state.TextAlign());
-    SetTextCharacterExtra(state.CharacterExtra());
-  }
-  using PainterDC::DoBitmap;
-  using PainterDC::DoLine;
-  using PainterDC::DoRectangle;
-  using PainterDC::DoText;
-};
-}  // namespace
-
 void TMemoryDC::DoLine(int x1, int y1, int x2, int y2) {
-  if (painter_->painter.isActive()) StatePainter(&painter_->painter, *this).DoLine(x1, y1, x2, y2);
+  if (painter_->painter.isActive()) painting::Line(painter_->painter, *this, x1, y1, x2, y2);
 }
 void TMemoryDC::DoText(int x, int y, const std::string& text) {
-  if (painter_->painter.isActive()) StatePainter(&painter_->painter, *this).DoText(x, y, text);
+  if (painter_->painter.isActive()) painting::Text(painter_->painter, *this, x, y, text);
 }
 void TMemoryDC::DoRectangle(const TRect& r, bool outline, const TBrush& fill) {
-  if (painter_->painter.isActive()) StatePainter(&painter_->painter, *this).DoRectangle(r, outline, fill);
+  if (painter_->painter.isActive()) painting::Rectangle(painter_->painter, *this, r, outline, fill);
 }
 void TMemoryDC::DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) {
-  if (painter_->painter.isActive()) StatePainter(&painter_->painter, *this).DoBitmap(x, y, w, h, bitmap, sx, sy);
+  if (painter_->painter.isActive()) painting::Bitmap(painter_->painter, *this, x, y, w, h, bitmap, sx, sy);
 }
 
 // ---- recording DC
@@ -290,46 +334,51 @@ std::vector<DrawnItem> TRecordingDC::Texts() const {
   return texts;
 }
 
-void TRecordingDC::DoLine(int x1, int y1, int x2, int y2) {
-  TPoint o = GetViewportOrg();
+void TRecordingDC::SetResolution(int dotsPerInch) { dpi_ = dotsPerInch > 0 ? dotsPerInch : 96; }
+
+int TRecordingDC::GetDeviceCaps(int index) const {
+  return index == LOGPIXELSX || index == LOGPIXELSY ? dpi_ : TDC::GetDeviceCaps(index);
+}
+
+DrawnItem TRecordingDC::NewItem(DrawnItem::Kind kind) const {
   DrawnItem item;
-  item.kind = DrawnItem::Line;
-  item.x = x1 - o.x, item.y = y1 - o.y, item.x2 = x2 - o.x, item.y2 = y2 - o.y;
-  item.origin = o;
+  item.kind = kind;
+  item.origin = GetViewportOrg();
+  item.mapMode = GetMapMode();
+  return item;
+}
+
+void TRecordingDC::DoLine(int x1, int y1, int x2, int y2) {
+  DrawnItem item = NewItem(DrawnItem::Line);
+  item.x = x1, item.y = y1, item.x2 = x2, item.y2 = y2;
   item.color = GetPen().color;
+  item.pen = GetPen();
   items_.push_back(item);
 }
 
 void TRecordingDC::DoText(int x, int y, const std::string& text) {
-  TPoint o = GetViewportOrg();
-  DrawnItem item;
-  item.kind = DrawnItem::Text;
-  item.x = x - o.x, item.y = y - o.y;
-  item.origin = o;
+  DrawnItem item = NewItem(DrawnItem::Text);
+  item.x = x, item.y = y;
   item.text = text;
   item.font = GetFont();
   item.color = GetTextColor();
   item.bkMode = GetBkMode();
   item.align = TextAlign();
+  item.charExtra = CharacterExtra();
   items_.push_back(item);
 }
 
 void TRecordingDC::DoRectangle(const TRect& r, bool outline, const TBrush& fill) {
-  TPoint o = GetViewportOrg();
-  DrawnItem item;
-  item.kind = outline ? DrawnItem::Rectangle : DrawnItem::Fill;
-  item.x = r.left - o.x, item.y = r.top - o.y, item.x2 = r.right - o.x, item.y2 = r.bottom - o.y;
-  item.origin = o;
+  DrawnItem item = NewItem(outline ? DrawnItem::Rectangle : DrawnItem::Fill);
+  item.x = r.left, item.y = r.top, item.x2 = r.right, item.y2 = r.bottom;
   item.color = outline ? GetPen().color : fill.color;
+  item.hatch = fill.hatch;
   items_.push_back(item);
 }
 
 void TRecordingDC::DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int, int) {
-  TPoint o = GetViewportOrg();
-  DrawnItem item;
-  item.kind = DrawnItem::Bitmap;
-  item.x = x - o.x, item.y = y - o.y, item.x2 = item.x + w, item.y2 = item.y + h;
-  item.origin = o;
+  DrawnItem item = NewItem(DrawnItem::Bitmap);
+  item.x = x, item.y = y, item.x2 = x + w, item.y2 = y + h;
   item.bitmapId = bitmap.ResourceId();
   items_.push_back(item);
 }

@@ -1,8 +1,8 @@
 // Drawing: one TDC interface for every target. A window's Paint gets one that
-// draws on the screen; TMemoryDC draws into a bitmap; TRecordingDC keeps each
-// call for tests. The printer target will derive from TDC the same way.
-// Texts are Shift-JIS; coordinates are the caller's logical units, moved by
-// the viewport origin.
+// draws on the screen; TMemoryDC draws into a bitmap; the printer's DC draws
+// on the printer or into a PDF (platform/printer.h); TRecordingDC keeps each
+// call for tests. Texts are Shift-JIS; coordinates are the caller's logical
+// units, mapped to the device by the mapping mode and the viewport origin.
 #pragma once
 
 #include "platform/win_types.h"
@@ -38,6 +38,10 @@ struct TBrush {
 };
 
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
+// Mapping modes: MM_TEXT is one device pixel per unit, y down; MM_LOENGLISH
+// is 0.01 inch per unit, y up (the forms' printer mapping).
+enum : int { MM_TEXT = 1, MM_LOENGLISH = 4 };
+enum : int { LOGPIXELSX = 88, LOGPIXELSY = 90 };
 enum : unsigned {
   TA_LEFT = 0, TA_TOP = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24,
 };
@@ -60,12 +64,19 @@ public:
   bool IsValid() const;  // false for an unknown resource id or a failed allocation
   int Width() const;
   int Height() const;
+  // The colour at a point; white outside the picture.
+  COLORREF GetPixel(int x, int y) const;
+  // Picture files (PNG, by the name's extension), Linux paths: a page kept
+  // for a person to look at, or one read back to check what was printed.
+  bool SaveAs(const std::string& linuxPath) const;
+  static std::unique_ptr<TBitmap> FromFile(const std::string& linuxPath);
   int ResourceId() const { return resourceId_; }
   // Platform internals: the image behind it.
   struct Image;
   Image& GetImage() const { return *image_; }
 
 private:
+  TBitmap();
   int resourceId_ = 0;
   std::unique_ptr<Image> image_;
 };
@@ -92,8 +103,18 @@ public:
   COLORREF GetTextColor() const { return textColor_; }
   int GetBkMode() const { return bkMode_; }
 
+  // The origin is in device units, as the mapping leaves them.
   TPoint SetViewportOrg(TPoint org);
   TPoint GetViewportOrg() const { return org_; }
+  int SetMapMode(int mode);
+  int GetMapMode() const { return mapMode_; }
+  // LOGPIXELSX / LOGPIXELSY: the device's dots per inch.
+  virtual int GetDeviceCaps(int index) const;
+
+  // Logical to device: a point, and a length along x (font heights, pen
+  // widths and character spacing scale with it).
+  TPoint LPtoDP(TPoint p) const;
+  int LengthToDevice(int length) const;
 
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
@@ -110,8 +131,8 @@ public:
 
 protected:
   TDC() = default;
-  // The target's primitives, in device coordinates (origin applied), with
-  // the state above in force.
+  // The target's primitives, in logical coordinates as the caller gave them,
+  // with the state above in force; a drawing target maps them with LPtoDP.
   virtual void DoLine(int x1, int y1, int x2, int y2) = 0;
   virtual void DoText(int x, int y, const std::string& text) = 0;
   virtual void DoRectangle(const TRect& r, bool outline, const TBrush& fill) = 0;
@@ -129,6 +150,7 @@ private:
   int charExtra_ = 0;
   TPoint pos_;
   TPoint org_;
+  int mapMode_ = MM_TEXT;
 
 public:
   // Read by the targets.
@@ -155,6 +177,7 @@ private:
   unsigned align_;
   int charExtra_;
   TPoint org_;
+  int mapMode_;
 };
 
 // A DC that draws into a bitmap selected into it (a window's off-screen

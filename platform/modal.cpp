@@ -32,6 +32,8 @@ std::string g_appCaption;
 
 void ModalRunner::Help(TWindow*, unsigned contextId) { std::fprintf(stderr, "help context %u\n", contextId); }
 
+int ModalRunner::PrintDialog(TWindow*, TPrinter&) { return IDOK; }
+
 ModalRunner& CurrentModalRunner() { return *g_runner; }
 
 void UseScreenModalRunnerIfNoneInstalled() {

@@ -8,6 +8,7 @@
 
 class TWindow;
 class TDialog;
+class TPrinter;
 
 // Button sets and results, with the values the program's code expects.
 enum : unsigned {
@@ -34,6 +35,9 @@ public:
   // Opens the help page of a context id for a window or dialog. The
   // default writes the request to standard error.
   virtual void Help(TWindow* owner, unsigned contextId);
+  // The print dialog before a job of the printer: IDOK prints, IDCANCEL
+  // does not. The default prints without asking.
+  virtual int PrintDialog(TWindow* owner, TPrinter& printer);
 };
 
 // The runner in force; never null (a default one exists before anything is

@@ -56,6 +56,25 @@ ModalDriver& ModalDriver::OnDialog(int resourceId, DialogAction action) {
   return *this;
 }
 
+ModalDriver& ModalDriver::ExpectPrintDialog(int answer) {
+  Step s;
+  s.isBox = false;
+  s.isPrintDialog = true;
+  s.answer = answer;
+  steps_.push_back(std::move(s));
+  return *this;
+}
+
+int ModalDriver::PrintDialog(TWindow*, TPrinter&) {
+  if (steps_.empty() || !steps_.front().isPrintDialog) {
+    failures_.push_back("unscripted print dialog");
+    return IDCANCEL;
+  }
+  int answer = steps_.front().answer;
+  steps_.pop_front();
+  return answer;
+}
+
 int ModalDriver::Box(TWindow* owner, const char* text, const char* caption, unsigned flags) {
   BoxSeen seen;
   seen.owner = OwnerName(owner);
@@ -78,7 +97,7 @@ int ModalDriver::Box(TWindow* owner, const char* text, const char* caption, unsi
 }
 
 int ModalDriver::Run(TDialog& dialog) {
-  if (steps_.empty() || steps_.front().isBox) {
+  if (steps_.empty() || steps_.front().isBox || steps_.front().isPrintDialog) {
     failures_.push_back("unscripted dialog " + std::to_string(dialog.GetResourceId()) + " (" + dialog.GetClassName() +
                         ")");
     return IDCANCEL;

@@ -39,6 +39,9 @@ public:
   // handler ran), Execute returns the code it closed with; otherwise the
   // action's return value, without any handler running.
   ModalDriver& OnDialog(int resourceId, DialogAction action);
+  // The next modal run must be the print dialog; answer is IDOK (print) or
+  // IDCANCEL.
+  ModalDriver& ExpectPrintDialog(int answer);
 
   const std::vector<BoxSeen>& Boxes() const { return boxes_; }
   const std::vector<std::string>& Failures() const { return failures_; }
@@ -57,10 +60,12 @@ public:
   int Box(TWindow* owner, const char* text, const char* caption, unsigned flags) override;
   int Run(TDialog& dialog) override;
   void Help(TWindow* owner, unsigned contextId) override;
+  int PrintDialog(TWindow* owner, TPrinter& printer) override;
 
 private:
   struct Step {
     bool isBox = true;
+    bool isPrintDialog = false;
     std::string expectedText;
     int answer = IDOK;
     int resourceId = 0;

@@ -2,6 +2,7 @@
 // dialogs, and help pages in a viewer window.
 #include "platform/dialog.h"
 #include "platform/modal.h"
+#include "platform/printer_job.h"
 #include "platform/qt_bridge.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QVBoxLayout>
 
 #ifndef MOK_HELP_DIR
@@ -69,6 +71,13 @@ public:
     if (!w) return -1;
     int code = w->exec();
     return dialog.HasEnded() ? dialog.GetResult() : code;
+  }
+
+  int PrintDialog(TWindow* owner, TPrinter& printer) override {
+    TPrinter::Job* job = printer.CurrentJob();
+    if (!job) return IDCANCEL;
+    QPrintDialog dialog(&job->printer, OwnerWidget(owner));
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
   }
 
   void Help(TWindow* owner, unsigned contextId) override {

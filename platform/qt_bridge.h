@@ -41,8 +41,16 @@ struct TBitmap::Image {
   TMemoryDC* selectedInto = nullptr;  // the DC painting it, if any
 };
 
-// A TDC that draws with a QPainter: a window's paint, a memory bitmap, and
-// later the printer.
+// Drawing with a QPainter in the state of a DC (font, pen, colours, mapping),
+// from the logical coordinates the DC's caller gave.
+namespace painting {
+void Line(QPainter& painter, const TDC& dc, int x1, int y1, int x2, int y2);
+void Text(QPainter& painter, const TDC& dc, int x, int y, const std::string& sjisText);
+void Rectangle(QPainter& painter, const TDC& dc, const TRect& r, bool outline, const TBrush& fill);
+void Bitmap(QPainter& painter, const TDC& dc, int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy);
+}  // namespace painting
+
+// A TDC that draws with a QPainter: a window's paint and the printer.
 class PainterDC : public TDC {
 public:
   explicit PainterDC(QPainter* painter) : painter_(painter) {}
@@ -55,6 +63,5 @@ protected:
   void SetPainter(QPainter* p) { painter_ = p; }
 
 private:
-  void ApplyPen();
   QPainter* painter_;
 };

@@ -9,11 +9,15 @@
 
 struct DrawnItem {
   enum Kind { Text, Line, Rectangle, Fill, Bitmap } kind = Text;
-  int x = 0, y = 0, x2 = 0, y2 = 0;  // as the caller gave them (before the origin)
+  int x = 0, y = 0, x2 = 0, y2 = 0;  // logical, as the caller gave them
   TPoint origin;                     // the viewport origin in force
+  int mapMode = MM_TEXT;             // the mapping in force
   std::string text;                  // Shift-JIS, for Text
   TFont font;                        // for Text
+  int charExtra = 0;                 // for Text: the extra space between characters
   COLORREF color = 0;                // text colour, pen colour or fill colour
+  TPen pen;                          // for Line
+  int hatch = HS_SOLID;              // for Rectangle and Fill: the brush's pattern
   int bkMode = OPAQUE;
   unsigned align = 0;
   int bitmapId = 0;                  // for Bitmap: the resource id, 0 for a drawn bitmap
@@ -24,6 +28,10 @@ public:
   const std::vector<DrawnItem>& Items() const { return items_; }
   std::vector<DrawnItem> Texts() const;
   void Clear() { items_.clear(); }
+  // The resolution it reports, as a printer of that resolution would (96
+  // unless set).
+  void SetResolution(int dotsPerInch);
+  int GetDeviceCaps(int index) const override;
 
 protected:
   void DoLine(int x1, int y1, int x2, int y2) override;
@@ -32,5 +40,7 @@ protected:
   void DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) override;
 
 private:
+  DrawnItem NewItem(DrawnItem::Kind kind) const;
   std::vector<DrawnItem> items_;
+  int dpi_ = 96;
 };

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev libgl-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-ocr-b
+  poppler-utils  # the tests turn printed PDF pages into pictures to look at
 )
 
 missing=()

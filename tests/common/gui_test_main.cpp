@@ -2,7 +2,9 @@
 // offscreen platform unless the caller chose another, with the program's key
 // filter installed as the program has it.
 #include "platform/key_filter.h"
+#include "platform/printer.h"
 #include "tests/common/modal_test.h"
+#include "tests/common/temp_folder.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -28,6 +30,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   InstallKeyFilter();
+  // No test ever prints on a real printer: every job becomes a PDF here.
+  TempFolder prints;
+  TPrinter::SetPdfFolder(prints.path());
   ::testing::InitGoogleTest(&argc, argv);
   // Appended after the result printer, so that its end of test comes first
   // and a failure it adds is printed with the test.

@@ -1,0 +1,80 @@
+#include "core/page_sheet.h"
+
+#include "core/settings.h"
+#include "platform/modal.h"
+
+#include <cstring>
+#include <new>
+
+int DisplayRateScale() { return Settings.displayrate < 1 ? 1 : Settings.displayrate; }
+
+PageSheet::PageSheet() = default;
+PageSheet::~PageSheet() = default;
+
+void PageSheet::TakeTemplate(PageTemplate&& drawing, TemplateFieldSet&& fields) {
+  // The slots lose their texts but keep the positions the "@" lines gave.
+  for (PageItem& item : Items) item.text.reset();
+  PlacingStopped = 0;
+  Template = std::move(drawing);
+  TakeFields(std::move(fields));
+  TemplateLoaded = true;
+}
+
+void PageSheet::TakeFields(TemplateFieldSet&& fields) {
+  TemplateFields = std::move(fields.fields);
+  FieldCount = int(TemplateFields.size());
+  for (int i = 0; i < kTextTableSlots; ++i) {
+    StarTexts[i] = std::move(fields.starTexts[i]);
+    HashTexts[i] = std::move(fields.hashTexts[i]);
+  }
+  for (const ItemPreset& p : fields.presets) {
+    PageItem& item = Items[p.slot];
+    item.pitch = p.pitch, item.y = p.y, item.x = p.x;
+  }
+  RFlag = fields.rFlag ? 1 : 0;
+}
+
+void PageSheet::ReportNoMemory() { MessageBox(nullptr, "No Memory", "", MB_OK); }
+
+int PageSheet::AddItem(const char* text, int size) {
+  if (PlacingStopped) return PlacingStopped;
+  // A form that steps past its working table has nothing to place from.
+  if (ItemCount >= kMaxPageItems || CurrentField < 0 || CurrentField >= kMaxTemplateFields) return size;
+  size_t len = text ? std::strlen(text) : 0;
+  std::unique_ptr<char[]> copy(new (std::nothrow) char[len + 1]);
+  if (!copy) {
+    ReportNoMemory();
+    return size;
+  }
+  if (len) std::memcpy(copy.get(), text, len);
+  copy[len] = '\0';
+  const FieldDescriptor& field = FieldTable[CurrentField];
+  PageItem& item = Items[ItemCount++];
+  item.text = std::move(copy);
+  item.pitch = field.FieldPitch, item.y = field.FieldY, item.x = field.FieldX;
+  item.size = size;
+  return size;
+}
+
+void PageSheet::FreeTemplate() {
+  if (!TemplateLoaded) return;
+  Template = PageTemplate();
+  TemplateFields.clear();
+  FieldCount = 0;
+  for (PageItem& item : Items) item.text.reset();
+  for (int i = 0; i < kTextTableSlots; ++i) {
+    StarTexts[i].clear();
+    HashTexts[i].clear();
+  }
+  TemplateLoaded = false;
+}
+
+void PageSheet::ClearItems() {
+  ItemCount = 0;
+  PlacingStopped = 0;
+  for (PageItem& item : Items) item.text.reset();
+  GetToday(PageDate);
+  FreeTemplate();
+  DisplayUnit = DisplayRateScale();
+  ContinuousFlag = 0;
+}

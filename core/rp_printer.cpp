@@ -1,0 +1,57 @@
+#include "core/rp_printer.h"
+
+#include "core/pp_wdw.h"
+#include "core/settings.h"
+#include "platform/dc.h"
+
+#include <cstdlib>
+
+DEVMODE PaperSetup(DEVMODE setup, int paperKind) {
+  switch (paperKind) {
+    case kPaperA4Landscape: setup.dmPaperSize = DMPAPER_A4, setup.dmOrientation = DMORIENT_LANDSCAPE; break;
+    case kPaperA5Portrait: setup.dmPaperSize = DMPAPER_A5, setup.dmOrientation = DMORIENT_PORTRAIT; break;
+    case kPaperB5Portrait: setup.dmPaperSize = DMPAPER_B5, setup.dmOrientation = DMORIENT_PORTRAIT; break;
+    default: setup.dmPaperSize = DMPAPER_A4, setup.dmOrientation = DMORIENT_PORTRAIT; break;
+  }
+  return setup;
+}
+
+RpPrinter::RpPrinter() : SetupCopy(*GetSetup()) {}
+RpPrinter::~RpPrinter() = default;
+
+int RpPrinter::PrintWindow(PpWdw* page, TPrintout& printout, int showDialog) {
+  if (Settings.printerdisable || !page) return 0;
+  SetupCopy = PaperSetup(SetupCopy, page->PaperKind);
+  SetSetup(SetupCopy);
+  return Print(page, printout, showDialog != 0) ? 1 : 0;
+}
+
+RpPrintout::RpPrintout(const char* title, PpWdw* page) : TPrintout(title), Page(page) {}
+RpPrintout::~RpPrintout() = default;
+
+void RpPrintout::PrintPage(int, TRect&, unsigned) {
+  if (!DC || !Page) return;
+  if (Counter > 3) Counter = 0;
+
+  char value[32];
+  int dpi = 0;
+  if (GetExtraSetting("dpi", value, sizeof value)) dpi = std::atoi(value);
+  if (dpi <= 0 && Page->Printer && Page->Printer->SetupCopy.dmPrintQuality >= 1)
+    dpi = Page->Printer->SetupCopy.dmPrintQuality;
+  if (dpi <= 0) dpi = DC->GetDeviceCaps(LOGPIXELSX);
+  Page->PrinterDpi = dpi;
+
+  // 0.01 inch a unit, y upwards: the page is drawn at a third of its units
+  // with y negated. The origin is in device units.
+  DC->SetMapMode(MM_LOENGLISH);
+  long long shift = 10LL * Counter;
+  DC->SetViewportOrg({int((long long)(Settings.porgx + Page->Template.offsetH) * 300 / 254 + shift),
+                      int((long long)(Settings.porgy + Page->Template.offsetV) * 300 / 254 + shift)});
+
+  Page->DisplayUnit = 3;
+  Page->Printing = 1;
+  Page->DrawPage(*DC);
+  Page->Printing = 0;
+  Page->DisplayUnit = DisplayRateScale();
+  ++Counter;
+}

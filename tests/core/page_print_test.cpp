@@ -1,0 +1,390 @@
+// The page window: preview, printing through the printer's mapping, and the
+// demo prescription-slip form drawn to a recording DC, a PDF and pictures.
+#include "core/pp_wdw.h"
+#include "core/program_state.h"
+#include "core/rp_printer.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/recording_dc.h"
+#include "platform/scroller.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/scoped_settings.h"
+#include "tests/common/temp_folder.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Print jobs of one test go into a folder of their own.
+class ScopedPdfFolder {
+public:
+  explicit ScopedPdfFolder(const std::string& folder) : previous_(TPrinter::PdfFolder()) {
+    TPrinter::SetPdfFolder(folder);
+  }
+  ~ScopedPdfFolder() { TPrinter::SetPdfFolder(previous_); }
+
+private:
+  std::string previous_;
+};
+
+// A page window on a template, with every field of it given a text.
+class TestPage : public PpWdw {
+public:
+  explicit TestPage(const std::string& templatePath) : PpWdw("page") {
+    sjis::CopyBounded(TemplatePath, sizeof TemplatePath, templatePath);
+  }
+  void Paint(TDC& dc, bool, const TRect&) override { ShowPage(dc); }
+
+  struct Placed {
+    std::string text;
+    int size, x, y;  // the field's place as the template gives it
+  };
+
+  // Places text (size) in every descriptor the map names, in template order.
+  std::vector<Placed> Fill(const std::map<std::string, std::pair<std::string, int>>& texts) {
+    std::vector<Placed> placed;
+    for (int i = 0; i < FieldCount; ++i) FieldTable[i] = TemplateFields[size_t(i)];
+    for (int i = 0; i < FieldCount; ++i) {
+      const FieldDescriptor& f = FieldTable[i];
+      std::string key = std::string(1, char(f.FieldCode)) + std::to_string(f.FieldNumber);
+      auto it = texts.find(key);
+      if (it == texts.end()) continue;
+      std::string text = it->second.first;
+      if (f.FieldCode == '*') text = StarTexts[f.FieldNumber];
+      CurrentField = i;
+      AddItem(text.c_str(), it->second.second);
+      placed.push_back({text, it->second.second, f.FieldX, f.FieldY});
+    }
+    PageReady = 1;
+    return placed;
+  }
+};
+
+std::string DemoSlip() { return std::string(MOK_DEMO) + "/rp.tmp"; }
+
+// The texts a prescription slip puts in the demo form's fields.
+const std::map<std::string, std::pair<std::string, int>> kSlipTexts = {
+    {"H0", {"k\\k123", 15}},
+    {"H11", {"  138016", 20}},
+    {"H2", {"山田 太郎", 20}},
+    {"H12", {"１２３４・５６７", 20}},
+    {"H9", {"昭和 45 年 3 月 12 日", 16}},
+    {"r2", {"被保険者", 16}},
+    {"H14", {"負担割合 3割", 16}},
+    {"d0", {"令和  8  年  12  月  3  日", 18}},
+    {"b0", {"（高９）", 24}},
+    {"*1", {"", 20}},
+    {"R0", {"内服薬 1", 20}},
+    {"R1", {"   ロキソニン錠６０ｍｇ    ３錠", 20}},
+    {"R2", {"   ムコスタ錠１００ｍｇ    ３錠", 20}},
+    {"R3", {"      Ｘ ７ 日分    毎食後", 20}},
+    {"R5", {"外用薬 1", 20}},
+    {"R6", {"   モーラステープ２０ｍｇ    ２８枚", 20}},
+    {"R7", {"      * 腰に貼付", 20}},
+};
+
+class PagePrinting : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Settings.displayrate = 3;
+    std::memcpy(savedFace_, ProgramFontFace, sizeof savedFace_);
+  }
+  void TearDown() override {
+    delete page;
+    std::memcpy(ProgramFontFace, savedFace_, sizeof savedFace_);
+    PrintDialogWanted = 0;
+  }
+
+  TestPage* Open(const std::string& path) {
+    page = new TestPage(path);
+    page->Create();
+    return page;
+  }
+
+  // The pictures of the pages a test made stay for a person to look at
+  // when MOK_KEEP_PRINTS names a folder.
+  static void Keep(const std::string& file) {
+    const char* keep = std::getenv("MOK_KEEP_PRINTS");
+    if (!keep || !*keep) return;
+    std::error_code ec;
+    std::filesystem::create_directories(keep, ec);
+    std::filesystem::copy_file(file, std::filesystem::path(keep) / std::filesystem::path(file).filename(),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  }
+
+  // The PDF as a picture of dpi dots an inch (pdftoppm of poppler-utils).
+  static std::unique_ptr<TBitmap> Rasterize(const std::string& pdf, int dpi) {
+    std::string base = pdf.substr(0, pdf.size() - 4);
+    int exitCode = -1;
+    int err = process::Start("pdftoppm", {"-r", std::to_string(dpi), "-png", "-singlefile", pdf, base}, "",
+                             process::Wait::Yes, &exitCode);
+    EXPECT_EQ(err, 0) << "pdftoppm could not be started";
+    EXPECT_EQ(exitCode, 0);
+    Keep(base + ".png");
+    return TBitmap::FromFile(base + ".png");
+  }
+
+  // Dark dots in a box of a picture.
+  static int Ink(const TBitmap& picture, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        COLORREF c = picture.GetPixel(x, y);
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128) ++n;
+      }
+    return n;
+  }
+
+  ScopedSettings settings;
+  ScopedModals modals;
+  TempFolder prints;
+  ScopedPdfFolder pdfFolder{prints.path()};
+  TestPage* page = nullptr;
+
+private:
+  char savedFace_[sizeof ProgramFontFace];
+};
+
+TEST_F(PagePrinting, TheDemoSlipPlacesEveryTextWhereItsFieldSaysInItsSize) {
+  Settings.displayrate = 1;
+  TestPage* p = Open(DemoSlip());
+  ASSERT_TRUE(p->TemplateLoaded);
+  EXPECT_STREQ(p->TemplateInstitutionCode(), "1234567");
+  auto placed = p->Fill(kSlipTexts);
+  ASSERT_EQ(placed.size(), kSlipTexts.size());
+  TRecordingDC screen;
+  p->DrawPage(screen);
+  std::vector<DrawnItem> texts = screen.Texts();
+  ASSERT_GE(texts.size(), placed.size());
+  // The placed texts come first, in the order placed; the form is in 0.1 mm.
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const DrawnItem& t = texts[i];
+    const auto& want = placed[i];
+    EXPECT_EQ(t.text, want.text) << i;
+    EXPECT_EQ(t.x, want.x * 300 / 254) << sjis::ToUtf8(want.text);
+    EXPECT_EQ(t.y, want.y * 300 / 254) << sjis::ToUtf8(want.text);
+    EXPECT_EQ(t.font.height, (want.size / 2) * 300 / 72) << sjis::ToUtf8(want.text);
+    EXPECT_EQ(t.font.face, want.size % 2 ? "ＭＳ 明朝" : "ＭＳ ゴシック") << sjis::ToUtf8(want.text);
+  }
+  EXPECT_EQ(placed[9].text, "ひまわり内科クリニック");  // the "*" 1 text of the template
+
+  // On the printer: a third of the page units in 0.01 inch, y upwards.
+  RpPrintout printout("slip", p);
+  TRecordingDC printer;
+  printer.SetResolution(300);
+  printout.SetPrintParams(&printer, {1748, 2480});
+  TRect rect{0, 0, 1748, 2480};
+  printout.PrintPage(1, rect, 0);
+  std::vector<DrawnItem> printed = printer.Texts();
+  ASSERT_GE(printed.size(), placed.size());
+  for (size_t i = 0; i < placed.size(); ++i) {
+    EXPECT_EQ(printed[i].mapMode, MM_LOENGLISH);
+    EXPECT_EQ(printed[i].x, placed[i].x * 300 / 254 / 3) << i;
+    EXPECT_EQ(printed[i].y, -(placed[i].y * 300 / 254 / 3)) << i;
+    EXPECT_EQ(printed[i].font.height, (placed[i].size / 2) * 300 / (3 * 72)) << i;
+  }
+  EXPECT_EQ(p->DisplayUnit, 1);  // the preview's scale again after the print
+  EXPECT_EQ(p->Printing, 0);
+}
+
+TEST_F(PagePrinting, TheDemoSlipPrintsToPdfWithEveryTextInItsBox) {
+  TestPage* p = Open(DemoSlip());
+  auto placed = p->Fill(kSlipTexts);
+  p->PaperKind = kPaperA5Portrait;
+  RpPrintout printout("k\\k123 山田 太郎", p);
+  ASSERT_EQ(p->Printer->PrintWindow(p, printout, 0), 1);
+  std::string pdf = p->Printer->LastPdfFile();
+  ASSERT_FALSE(pdf.empty());
+  Keep(pdf);
+  EXPECT_EQ(std::filesystem::path(pdf).parent_path(), std::filesystem::path(prints.path()));
+  EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
+
+  auto picture = Rasterize(pdf, 100);
+  ASSERT_TRUE(picture->IsValid());
+  EXPECT_NEAR(picture->Width(), 148 * 100 / 25.4, 1.5);  // A5 portrait
+  EXPECT_NEAR(picture->Height(), 210 * 100 / 25.4, 1.5);
+  for (const auto& item : placed) {
+    // At 100 dots an inch a tenth of a millimetre is 1 / 2.54 dot; the text
+    // stands on its y, as tall as its size in half points (the box is wide
+    // enough for the blanks some lines begin with).
+    int x = item.x * 100 / 254, bottom = item.y * 100 / 254;
+    int height = item.size * 100 / 144;
+    EXPECT_GT(Ink(*picture, x, bottom - height, x + 10 * height, bottom + 2), 10) << sjis::ToUtf8(item.text);
+  }
+  // The frame of the form (lines 4 wide at 8 mm) and nothing left of it.
+  EXPECT_GE(Ink(*picture, 30, 300, 34, 310), 10);
+  EXPECT_EQ(Ink(*picture, 0, 300, 28, 310), 0);
+}
+
+TEST_F(PagePrinting, ThePreviewIsTheBitmapOfThePageAtTheScale) {
+  Settings.displayrate = 4;
+  TestPage* p = Open(DemoSlip());
+  ASSERT_TRUE(p->PageBitmap && p->PageBitmap->IsValid());
+  EXPECT_EQ(p->PageBitmap->Width(), 862);  // 3450 / 4
+  EXPECT_EQ(p->PageBitmap->Height(), 862);
+  Settings.displayrate = 3;
+  delete page;
+  p = Open(DemoSlip());
+  auto placed = p->Fill(kSlipTexts);
+  p->RenderPage(p->PageHeight / p->DisplayUnit, p->PageHeight / p->DisplayUnit);
+  std::string png = prints.path() + "/preview.png";
+  ASSERT_TRUE(p->PageBitmap->SaveAs(png));
+  Keep(png);
+  for (const auto& item : placed) {
+    int x = item.x * 300 / 254 / 3, bottom = item.y * 300 / 254 / 3;
+    int height = (item.size / 2) * 300 / (3 * 72);
+    EXPECT_GT(Ink(*p->PageBitmap, x, bottom - height, x + 10 * height, bottom + 2), 5) << sjis::ToUtf8(item.text);
+  }
+  // Below the form the page is white.
+  EXPECT_EQ(Ink(*p->PageBitmap, 0, 850, 800, 1100), 0);
+}
+
+TEST_F(PagePrinting, PaperKindsChoosePaperAndOrientation) {
+  struct Case {
+    int kind;
+    short paper, orientation;
+    double widthMm, heightMm;
+  } cases[] = {
+      {kPaperA4Landscape, DMPAPER_A4, DMORIENT_LANDSCAPE, 297, 210},
+      {kPaperA5Portrait, DMPAPER_A5, DMORIENT_PORTRAIT, 148, 210},
+      {kPaperB5Portrait, DMPAPER_B5, DMORIENT_PORTRAIT, 182, 257},
+      {5, DMPAPER_A4, DMORIENT_PORTRAIT, 210, 297},
+  };
+  TestPage* p = Open(DemoSlip());
+  for (const Case& c : cases) {
+    p->PaperKind = c.kind;
+    RpPrintout printout("paper", p);
+    ASSERT_EQ(p->Printer->PrintWindow(p, printout, 0), 1) << c.kind;
+    EXPECT_EQ(p->Printer->SetupCopy.dmPaperSize, c.paper) << c.kind;
+    EXPECT_EQ(p->Printer->SetupCopy.dmOrientation, c.orientation) << c.kind;
+    auto picture = Rasterize(p->Printer->LastPdfFile(), 20);
+    EXPECT_NEAR(picture->Width(), c.widthMm * 20 / 25.4, 1.5) << c.kind;
+    EXPECT_NEAR(picture->Height(), c.heightMm * 20 / 25.4, 1.5) << c.kind;
+  }
+}
+
+TEST_F(PagePrinting, PrinterDisableAndACancelledPrintDialogPrintNothing) {
+  TestPage* p = Open(DemoSlip());
+  RpPrintout printout("none", p);
+  Settings.printerdisable = 1;
+  EXPECT_EQ(p->Printer->PrintWindow(p, printout, 1), 0);  // no dialog either
+  Settings.printerdisable = 0;
+  modals.ExpectPrintDialog(IDCANCEL).ExpectPrintDialog(IDOK);
+  EXPECT_EQ(p->Printer->PrintWindow(p, printout, 1), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(prints.path()));
+  EXPECT_EQ(p->Printer->PrintWindow(p, printout, 1), 1);
+  EXPECT_FALSE(p->Printer->LastPdfFile().empty());
+}
+
+TEST_F(PagePrinting, PagesOfAPrintoutMoveInACycleOfFourFromTheOrigin) {
+  std::string tmpl = prints.path() + "/offsets.tmp";
+  ASSERT_TRUE(WriteExactFile(tmpl, "\"x\" H15 V-20\r\n!\r\n#\r\n$\r\n%\r\n&\r\n"));
+  TestPage* p = Open(tmpl);
+  ASSERT_TRUE(p->TemplateLoaded);
+  RpPrintout printout("cycle", p);
+  TRecordingDC dc;
+  dc.SetResolution(300);
+  printout.SetPrintParams(&dc, {2480, 3508});
+  std::vector<int> shifts;
+  for (int n = 1; n <= 6; ++n) {
+    TRect r{};
+    printout.PrintPage(n, r, 0);
+    shifts.push_back(dc.GetViewportOrg().x);
+  }
+  // H15 and V-20 tenths of a millimetre: 17 dots right and 23 up at 300 dpi.
+  EXPECT_EQ(shifts, (std::vector<int>{17, 27, 37, 47, 17, 27}));
+  EXPECT_EQ(dc.GetMapMode(), MM_LOENGLISH);
+
+  Settings.porgx = 100;
+  Settings.porgy = 100;
+  printout.Counter = 0;
+  TRect r{};
+  printout.PrintPage(1, r, 0);
+  EXPECT_EQ(dc.GetViewportOrg().x, 135);  // (100 + 15) * 300 / 254
+  EXPECT_EQ(dc.GetViewportOrg().y, 94);   // (100 - 20) * 300 / 254
+
+  // Loading a template without offsets sets them back to 0.
+  std::snprintf(p->TemplatePath, sizeof p->TemplatePath, "%s", DemoSlip().c_str());
+  p->ClearItems();
+  ASSERT_EQ(p->LoadTemplate(), kTemplateLoaded);
+  Settings.porgx = Settings.porgy = 0;
+  printout.Counter = 0;
+  printout.PrintPage(1, r, 0);
+  EXPECT_EQ(dc.GetViewportOrg().x, 0);
+  EXPECT_EQ(dc.GetViewportOrg().y, 0);
+}
+
+TEST_F(PagePrinting, ResolutionFromTheDpiSettingElseTheJobElseTheDevice) {
+  TestPage* p = Open(DemoSlip());
+  RpPrintout printout("dpi", p);
+  TRecordingDC dc;
+  dc.SetResolution(300);
+  printout.SetPrintParams(&dc, {2480, 3508});
+  TRect r{};
+  printout.PrintPage(1, r, 0);
+  EXPECT_EQ(p->PrinterDpi, 300);
+  p->Printer->SetupCopy.dmPrintQuality = 360;
+  printout.PrintPage(1, r, 0);
+  EXPECT_EQ(p->PrinterDpi, 360);
+  std::strcpy(Settings.extra, "font=ＭＳ ゴシック\r\ndpi=600\r\n");
+  printout.PrintPage(1, r, 0);
+  EXPECT_EQ(p->PrinterDpi, 600);
+}
+
+TEST_F(PagePrinting, ABrokenTemplateIsToldAndClosesItsWindowAMissingOneIsNot) {
+  std::string broken = prints.path() + "/broken.tmp";
+  ASSERT_TRUE(WriteExactFile(broken, "\"x\"\r\n!\r\n#\r\n$\r\n%\r\n&\r\n*12 0 0 0 0 0 0 text\r\n"));
+  modals.ExpectBox("tmp ファイルに異常があります。");
+  TestPage* p = Open(broken);
+  EXPECT_EQ(modals.BoxText(0), "tmp ファイルに異常があります。\n" + broken + " の 7 行目の番号が範囲外です。");
+  EXPECT_FALSE(p->TemplateLoaded);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(p->IsClosed());
+
+  delete page;
+  p = Open(prints.path() + "/missing.tmp");  // no box
+  EXPECT_FALSE(p->TemplateLoaded);
+  p->TemplatePath[0] = '\0';
+  EXPECT_EQ(p->LoadTemplate(), kTemplateNotLoaded);
+
+  modals.ExpectBox("missing.tmp が開けません。");
+  EXPECT_FALSE(p->LoadFields((prints.path() + "/missing.tmp").c_str()));
+}
+
+TEST_F(PagePrinting, FieldsReadAgainReplaceDescriptorsAndTextTables) {
+  TestPage* p = Open(DemoSlip());
+  EXPECT_EQ(p->FieldCount, 21);
+  std::string other = prints.path() + "/other.tmp";
+  ASSERT_TRUE(WriteExactFile(other, "\"x\"\r\n!\r\n#\r\n$\r\n%\r\n&\r\nR0 0 1 2 0 0 0\r\n*5 0 0 0 0 0 0 five\r\n"));
+  ASSERT_TRUE(p->LoadFields(other.c_str()));
+  EXPECT_EQ(p->FieldCount, 2);
+  EXPECT_EQ(p->StarTexts[1], "");
+  EXPECT_EQ(p->StarTexts[5], "five");
+}
+
+TEST_F(PagePrinting, ScrollCommandsAndTheRightButtonMoveThePreview) {
+  Settings.rpscroll[0] = 30;
+  TestPage* p = Open(DemoSlip());
+  p->SendMessage(WM_COMMAND, CM_PAGESCROLLDOWN);
+  p->SendMessage(WM_COMMAND, CM_PAGESCROLLDOWN);
+  EXPECT_EQ(p->Scroller->YPos, 20);
+  p->SendMessage(WM_COMMAND, CM_PAGESCROLLUP);
+  p->SendMessage(WM_COMMAND, CM_PAGESCROLLUP);
+  p->SendMessage(WM_COMMAND, CM_PAGESCROLLUP);
+  EXPECT_EQ(p->Scroller->YPos, 0);
+  p->EvRButtonDown(0, {});
+  EXPECT_EQ(p->Scroller->YPos, 30);
+  p->EvRButtonDown(0, {});
+  EXPECT_EQ(p->Scroller->YPos, 0);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "platform/dc.h"
+#include "platform/modal_driver.h"
+#include "platform/printer.h"
+#include "platform/recording_dc.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+TEST(Mapping, LoEnglishIsHundredthsOfAnInchUpwardsFromTheDeviceOrigin) {
+  TRecordingDC dc;
+  dc.SetResolution(300);
+  EXPECT_EQ(dc.SetMapMode(MM_LOENGLISH), MM_TEXT);
+  dc.SetViewportOrg({17, -23});
+  TPoint p = dc.LPtoDP({100, -200});
+  EXPECT_EQ(p.x, 17 + 300);
+  EXPECT_EQ(p.y, -23 + 600);
+  EXPECT_EQ(dc.LengthToDevice(1), 3);
+  EXPECT_EQ(dc.LengthToDevice(-13), -39);
+  // The recording keeps what the caller gave, with the mapping in force.
+  dc.SelectFont("OCRB", 13, 400, 128, 10);
+  dc.TextOut(100, -200, "1");
+  ASSERT_EQ(dc.Texts().size(), 1u);
+  EXPECT_EQ(dc.Texts()[0].x, 100);
+  EXPECT_EQ(dc.Texts()[0].y, -200);
+  EXPECT_EQ(dc.Texts()[0].mapMode, MM_LOENGLISH);
+  EXPECT_EQ(dc.Texts()[0].font.width, 10);
+  EXPECT_EQ(dc.SetMapMode(7), 0);  // a mode the layer does not know changes nothing
+  EXPECT_EQ(dc.GetMapMode(), MM_LOENGLISH);
+
+  dc.SetMapMode(MM_TEXT);
+  EXPECT_EQ(dc.LPtoDP({100, 200}).y, 200 - 23);
+}
+
+TEST(Mapping, AMemoryBitmapDrawnInLoEnglishHasYUpwardsAndScaledPens) {
+  TBitmap page(200, 200);
+  TMemoryDC mem;
+  mem.SelectObject(page);
+  mem.FillRect({0, 0, 200, 200}, TBrush{RGB(255, 255, 255)});
+  mem.SetMapMode(MM_LOENGLISH);  // 96 dots an inch
+  mem.SetViewportOrg({10, 10});
+  mem.SelectObject(TPen{RGB(0, 0, 0), 4, PS_SOLID});  // 4 hundredths: 4 dots here
+  mem.MoveTo(0, -100);
+  mem.LineTo(150, -100);
+  mem.FillRect({0, -150, 50, -180}, TBrush{RGB(0, 0, 255), HS_SOLID});
+  EXPECT_EQ(page.GetPixel(60, 10 + 96), RGB(0, 0, 0));
+  EXPECT_EQ(page.GetPixel(60, 10 + 96 + 1), RGB(0, 0, 0));  // the pen's width is scaled
+  EXPECT_EQ(page.GetPixel(60, 10 + 96 - 4), RGB(255, 255, 255));
+  EXPECT_EQ(page.GetPixel(30, 10 + 155), RGB(0, 0, 255));  // a rectangle upside down is filled
+  EXPECT_EQ(page.GetPixel(30, 10 + 130), RGB(255, 255, 255));
+}
+
+class BoxPrintout : public TPrintout {
+public:
+  BoxPrintout() : TPrintout("box") {}
+  bool HasPage(int page) override { return page <= pages; }
+  void PrintPage(int page, TRect& rect, unsigned) override {
+    printed.push_back(page);
+    size = {rect.Width(), rect.Height()};
+    resolution = DC->GetDeviceCaps(LOGPIXELSX);
+    DC->Rectangle(100, 100, 400, 300);
+  }
+  int pages = 1;
+  std::vector<int> printed;
+  TSize size;
+  int resolution = 0;
+};
+
+TEST(Printer, JobsWithoutAPrinterBecomeNumberedPdfFilesOfThePaperChosen) {
+  TempFolder folder;
+  std::string before = TPrinter::PdfFolder();
+  TPrinter::SetPdfFolder(folder.path());
+  TPrinter printer;
+  DEVMODE setup = *printer.GetSetup();
+  EXPECT_EQ(setup.dmPaperSize, DMPAPER_A4);
+  EXPECT_EQ(setup.dmOrientation, DMORIENT_PORTRAIT);
+  setup.dmPaperSize = DMPAPER_A5;
+  printer.SetSetup(setup);
+  BoxPrintout out;
+  out.pages = 3;
+  ASSERT_TRUE(printer.Print(nullptr, out, false));
+  EXPECT_EQ(out.printed, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(out.resolution, 300);  // the forms' own resolution
+  EXPECT_NEAR(out.size.cx, 148 * 300 / 25.4, 2);
+  EXPECT_NEAR(out.size.cy, 210 * 300 / 25.4, 2);
+  EXPECT_EQ(printer.LastPdfFile(), folder.path() + "/mokprint001.pdf");
+  EXPECT_GT(std::filesystem::file_size(printer.LastPdfFile()), 0u);
+  EXPECT_EQ(out.GetDC(), nullptr);  // only while the job runs
+
+  setup.dmOrientation = DMORIENT_LANDSCAPE;
+  setup.dmPrintQuality = 600;
+  printer.SetSetup(setup);
+  ASSERT_TRUE(printer.Print(nullptr, out, false));
+  EXPECT_EQ(printer.LastPdfFile(), folder.path() + "/mokprint002.pdf");
+  EXPECT_EQ(out.resolution, 600);
+  EXPECT_GT(out.size.cx, out.size.cy);
+  TPrinter::SetPdfFolder(before);
+}
+
+TEST(Printer, ThePrintDialogIsAModalRunThatAStrictDriverMustExpect) {
+  TempFolder folder;
+  std::string before = TPrinter::PdfFolder();
+  TPrinter::SetPdfFolder(folder.path());
+  TPrinter printer;
+  BoxPrintout out;
+  {
+    ModalDriver unscripted;
+    EXPECT_FALSE(printer.Print(nullptr, out, true));
+    ASSERT_EQ(unscripted.Failures().size(), 1u);
+    EXPECT_EQ(unscripted.Failures()[0], "unscripted print dialog");
+  }
+  ScopedModals modals;
+  modals.ExpectPrintDialog(IDCANCEL).ExpectPrintDialog(IDOK);
+  EXPECT_FALSE(printer.Print(nullptr, out, true));
+  EXPECT_TRUE(out.printed.empty());
+  EXPECT_TRUE(printer.Print(nullptr, out, true));
+  EXPECT_EQ(out.printed.size(), 1u);
+  TPrinter::SetPdfFolder(before);
+}
+
+}  // namespace
