@@ -2,11 +2,18 @@
 
 #include "core/settings.h"
 #include "platform/modal.h"
+#include "platform/sjis.h"
 
 #include <cstring>
 #include <new>
 
 int DisplayRateScale() { return Settings.displayrate < 1 ? 1 : Settings.displayrate; }
+
+int CopyText(const char* source, char* destination, size_t capacity) {
+  if (!destination || capacity == 0) return 0;
+  sjis::CopyBounded(destination, capacity, source ? source : "");
+  return int(std::strlen(destination));
+}
 
 PageSheet::PageSheet() = default;
 PageSheet::~PageSheet() = default;

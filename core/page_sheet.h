@@ -25,7 +25,7 @@ struct PageItem {
 // The page: 2490 x 3450 units of 1/300 inch unless the form says otherwise.
 constexpr int kPageWidth = 2490;
 constexpr int kPageHeight = 3450;
-constexpr int kOcrLineSize = 70;  // 69 characters and the NUL
+constexpr int kOcrLineSize = 71;  // 70 characters and the NUL
 
 class PageSheet {
 public:
@@ -107,3 +107,8 @@ private:
 
 // The scale of the preview: the displayrate setting, never below 1.
 int DisplayRateScale();
+
+// Copies source into destination (capacity bytes with the NUL), cut on a
+// character boundary; returns the length copied. The forms copy their texts
+// into fixed fields with it.
+int CopyText(const char* source, char* destination, size_t capacity);

@@ -47,8 +47,8 @@ public:
 
   void CmScrollUp();
   void CmScrollDown();
-  // Subclasses enter it for the right button in their own tables: between
-  // the top of the page and the place of the rpscroll setting.
+  // The right button moves the preview between the top of the page and the
+  // place of the rpscroll setting; a form that wants no such move overrides it.
   void EvRButtonDown(unsigned modKeys, const TPoint& point) override;
 
   char TemplatePath[160] = {};

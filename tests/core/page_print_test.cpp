@@ -8,6 +8,7 @@
 #include "platform/recording_dc.h"
 #include "platform/scroller.h"
 #include "tests/common/modal_test.h"
+#include "tests/common/pdf_folder.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
@@ -23,18 +24,6 @@
 #include <vector>
 
 namespace {
-
-// Print jobs of one test go into a folder of their own.
-class ScopedPdfFolder {
-public:
-  explicit ScopedPdfFolder(const std::string& folder) : previous_(TPrinter::PdfFolder()) {
-    TPrinter::SetPdfFolder(folder);
-  }
-  ~ScopedPdfFolder() { TPrinter::SetPdfFolder(previous_); }
-
-private:
-  std::string previous_;
-};
 
 // A page window on a template, with every field of it given a text.
 class TestPage : public PpWdw {

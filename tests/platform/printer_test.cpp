@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 #include "platform/recording_dc.h"
 #include "tests/common/modal_test.h"
+#include "tests/common/pdf_folder.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +73,7 @@ public:
 
 TEST(Printer, JobsWithoutAPrinterBecomeNumberedPdfFilesOfThePaperChosen) {
   TempFolder folder;
-  std::string before = TPrinter::PdfFolder();
-  TPrinter::SetPdfFolder(folder.path());
+  ScopedPdfFolder pdfs(folder.path());
   TPrinter printer;
   DEVMODE setup = *printer.GetSetup();
   EXPECT_EQ(setup.dmPaperSize, DMPAPER_A4);
@@ -98,13 +98,11 @@ TEST(Printer, JobsWithoutAPrinterBecomeNumberedPdfFilesOfThePaperChosen) {
   EXPECT_EQ(printer.LastPdfFile(), folder.path() + "/mokprint002.pdf");
   EXPECT_EQ(out.resolution, 600);
   EXPECT_GT(out.size.cx, out.size.cy);
-  TPrinter::SetPdfFolder(before);
 }
 
 TEST(Printer, ThePrintDialogIsAModalRunThatAStrictDriverMustExpect) {
   TempFolder folder;
-  std::string before = TPrinter::PdfFolder();
-  TPrinter::SetPdfFolder(folder.path());
+  ScopedPdfFolder pdfs(folder.path());
   TPrinter printer;
   BoxPrintout out;
   {
@@ -119,7 +117,6 @@ TEST(Printer, ThePrintDialogIsAModalRunThatAStrictDriverMustExpect) {
   EXPECT_TRUE(out.printed.empty());
   EXPECT_TRUE(printer.Print(nullptr, out, true));
   EXPECT_EQ(out.printed.size(), 1u);
-  TPrinter::SetPdfFolder(before);
 }
 
 }  // namespace
