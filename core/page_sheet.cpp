@@ -30,6 +30,8 @@ void PageSheet::TakeTemplate(PageTemplate&& drawing, TemplateFieldSet&& fields) 
 void PageSheet::TakeFields(TemplateFieldSet&& fields) {
   TemplateFields = std::move(fields.fields);
   FieldCount = int(TemplateFields.size());
+  // The working copy starts as read; the forms copy it again for each page.
+  for (int i = 0; i < kMaxTemplateFields; ++i) FieldTable[i] = i < FieldCount ? TemplateFields[size_t(i)] : FieldDescriptor();
   for (int i = 0; i < kTextTableSlots; ++i) {
     StarTexts[i] = std::move(fields.starTexts[i]);
     HashTexts[i] = std::move(fields.hashTexts[i]);

@@ -37,8 +37,8 @@ public:
   // Takes a template read from its file: its drawing and its fields. The
   // texts placed so far are dropped; the positions preset by "@" lines stay.
   void TakeTemplate(PageTemplate&& drawing, TemplateFieldSet&& fields);
-  // Takes a field section read again (it replaces the descriptors and the
-  // two text tables).
+  // Takes a field section read again (it replaces the descriptors, their
+  // working copy and the two text tables).
   void TakeFields(TemplateFieldSet&& fields);
 
   // Places text at the working descriptor FieldTable[CurrentField]. Returns

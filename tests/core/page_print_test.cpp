@@ -330,17 +330,31 @@ TEST_F(PagePrinting, ResolutionFromTheDpiSettingElseTheJobElseTheDevice) {
 }
 
 TEST_F(PagePrinting, ABrokenTemplateIsToldAndClosesItsWindowAMissingOneIsNot) {
+  const std::string head = "\"x\"\r\n!\r\n#\r\n$\r\n%\r\n&\r\n";
+  struct Case {
+    std::string text;
+    std::string detail;  // after the form's own line
+  } cases[] = {
+      {head + "*12 0 0 0 0 0 0 text\r\n", " の 7 行目の番号が範囲外です。"},
+      {head + "R0 0 0 0 0 0 0\r\n@0 0 1200 300\r\n", " の 8 行目の番号が範囲外です。"},
+      {"\"x\"\r\n" + std::string(5000, '7') + "\r\n!\r\n#\r\n$\r\n%\r\n&\r\n", " の 2 行目が長すぎます。"},
+      {"\"x\"\r\n!\r\n#\r\n$\r\n&\r\n", ""},
+  };
   std::string broken = prints.path() + "/broken.tmp";
-  ASSERT_TRUE(WriteExactFile(broken, "\"x\"\r\n!\r\n#\r\n$\r\n%\r\n&\r\n*12 0 0 0 0 0 0 text\r\n"));
-  modals.ExpectBox("tmp ファイルに異常があります。");
-  TestPage* p = Open(broken);
-  EXPECT_EQ(modals.BoxText(0), "tmp ファイルに異常があります。\n" + broken + " の 7 行目の番号が範囲外です。");
-  EXPECT_FALSE(p->TemplateLoaded);
-  QCoreApplication::sendPostedEvents();
-  EXPECT_TRUE(p->IsClosed());
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteExactFile(broken, c.text));
+    ScopedModals boxes;
+    boxes.ExpectBox("tmp ファイルに異常があります。");
+    TestPage* p = Open(broken);
+    EXPECT_EQ(boxes.BoxText(0), "tmp ファイルに異常があります。" + (c.detail.empty() ? "" : "\n" + broken + c.detail));
+    EXPECT_FALSE(p->TemplateLoaded);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(p->IsClosed());
+    delete page;
+    page = nullptr;
+  }
 
-  delete page;
-  p = Open(prints.path() + "/missing.tmp");  // no box
+  TestPage* p = Open(prints.path() + "/missing.tmp");  // no box
   EXPECT_FALSE(p->TemplateLoaded);
   p->TemplatePath[0] = '\0';
   EXPECT_EQ(p->LoadTemplate(), kTemplateNotLoaded);
@@ -356,6 +370,8 @@ TEST_F(PagePrinting, FieldsReadAgainReplaceDescriptorsAndTextTables) {
   ASSERT_TRUE(WriteExactFile(other, "\"x\"\r\n!\r\n#\r\n$\r\n%\r\n&\r\nR0 0 1 2 0 0 0\r\n*5 0 0 0 0 0 0 five\r\n"));
   ASSERT_TRUE(p->LoadFields(other.c_str()));
   EXPECT_EQ(p->FieldCount, 2);
+  EXPECT_EQ(p->FieldTable[0].FieldY, 1);  // the working copy starts as read
+  EXPECT_EQ(p->FieldTable[2].FieldCode, 0);
   EXPECT_EQ(p->StarTexts[1], "");
   EXPECT_EQ(p->StarTexts[5], "five");
 }
