@@ -65,7 +65,7 @@ public:
   // Prints the printout's pages as one job. With prompt the print dialog
   // asks first (through the modal seam); false when it was cancelled or the
   // job could not be started.
-  virtual bool Print(TWindow* parent, TPrintout& printout, bool prompt);
+  [[nodiscard]] virtual bool Print(TWindow* parent, TPrintout& printout, bool prompt);
 
   // The PDF file the last job of this printer wrote, or "" (a Linux path).
   const std::string& LastPdfFile() const { return lastPdf_; }
