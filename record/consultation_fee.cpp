@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 namespace {
@@ -83,6 +84,23 @@ bool TakenBySetting(const FeeBuilder& b, const char* key, const char* question) 
   return value[0] == '0' && b.Ask(question);
 }
 
+// A row of a table of additions: it holds when its condition does and, for
+// a row that names one, when the clinic's const.cst gives that code points.
+struct Row {
+  bool holds;
+  const char* needsPoints;
+  Addition addition;
+};
+
+// Takes the first row of the table that holds.
+void TakeFirst(FeeBuilder& b, std::initializer_list<Row> rows) {
+  for (const Row& row : rows) {
+    if (!row.holds || (row.needsPoints && !b.Has(row.needsPoints))) continue;
+    b.Take(row.addition);
+    return;
+  }
+}
+
 void Revisit(FeeBuilder& b, const ConsultationVisit& v) {
   if (v.pediatricComprehensive && v.telephoneRevisits == 0) {
     b.ListText("小児包括");
@@ -96,15 +114,10 @@ void Revisit(FeeBuilder& b, const ConsultationVisit& v) {
   bool special = b.Has("JFI");  // the clinic takes the pediatric special additions
   if (v.ageClass < 2) {
     b.Code("0");
-    if (v.dayType == kDayTypeLateNight) {
-      b.Take({"4", "JRN", Amount::kB, "深夜加算 %d"});
-    } else if (v.dayType == kDayTypeHoliday) {
-      b.Take({"3", "JRH", Amount::kB, "休日加算 %d"});
-    } else if (v.dayType == kDayTypeOutsideHours) {
-      b.Take({"2", "JRE", Amount::kB, "時間外加算 %d"});
-    } else if (v.timeClass == kTimeClassEvening && b.Has("JRYS")) {
-      b.Take({"9", "JRYS", Amount::kB, "夜間早朝等加算 %d"});
-    }
+    TakeFirst(b, {{v.dayType == kDayTypeLateNight, nullptr, {"4", "JRN", Amount::kB, "深夜加算 %d"}},
+                  {v.dayType == kDayTypeHoliday, nullptr, {"3", "JRH", Amount::kB, "休日加算 %d"}},
+                  {v.dayType == kDayTypeOutsideHours, nullptr, {"2", "JRE", Amount::kB, "時間外加算 %d"}},
+                  {v.timeClass == kTimeClassEvening, "JRYS", {"9", "JRYS", Amount::kB, "夜間早朝等加算 %d"}}});
     char value[64];
     if (v.managementExcluded == 0 && v.telephoneRevisits == 0 &&
         (Setting("gaikanri", value, sizeof value) || b.Ask("外来管理加算をとりますか？"))) {
@@ -118,21 +131,14 @@ void Revisit(FeeBuilder& b, const ConsultationVisit& v) {
     } else {
       b.Code("6");
     }
-    if (v.dayType == kDayTypeLateNight) {
-      b.Take({"4", "JRNP", Amount::kB, "小児深夜加算 %d"});
-    } else if (special && v.timeClass == kTimeClassLateNight) {
-      b.Take({"46", "JRNP", Amount::kB, "小児特例深夜加算 %d"});
-    } else if (v.dayType == kDayTypeHoliday) {
-      b.Take({"3", "JRHP", Amount::kB, "小児休日加算 %d"});
-    } else if (special && v.timeClass == kTimeClassHoliday) {
-      b.Take({"36", "JRHP", Amount::kB, "特例小児休日加算 %d"});
-    } else if (v.dayType == kDayTypeOutsideHours) {
-      b.Take({"2", "JREP", Amount::kB, "小児時間外加算 %d"});
-    } else if (v.timeClass == kTimeClassEvening && special) {
-      b.Take({"26", "JREP", Amount::kB, "特例時間外加算 %d"});
-    } else if (v.timeClass == kTimeClassEvening && b.Has("JRYS")) {
-      b.Take({"9", "JRYS", Amount::kB, "夜間早朝等加算 %d"});
-    }
+    bool evening = v.timeClass == kTimeClassEvening;
+    TakeFirst(b, {{v.dayType == kDayTypeLateNight, nullptr, {"4", "JRNP", Amount::kB, "小児深夜加算 %d"}},
+                  {special && v.timeClass == kTimeClassLateNight, nullptr, {"46", "JRNP", Amount::kB, "小児特例深夜加算 %d"}},
+                  {v.dayType == kDayTypeHoliday, nullptr, {"3", "JRHP", Amount::kB, "小児休日加算 %d"}},
+                  {special && v.timeClass == kTimeClassHoliday, nullptr, {"36", "JRHP", Amount::kB, "特例小児休日加算 %d"}},
+                  {v.dayType == kDayTypeOutsideHours, nullptr, {"2", "JREP", Amount::kB, "小児時間外加算 %d"}},
+                  {evening && special, nullptr, {"26", "JREP", Amount::kB, "特例時間外加算 %d"}},
+                  {evening, "JRYS", {"9", "JRYS", Amount::kB, "夜間早朝等加算 %d"}}});
   }
   // For every revisit patient that reached the age-class additions, adults
   // and children alike.
@@ -168,15 +174,10 @@ void FirstVisit(FeeBuilder& b, const ConsultationVisit& v) {
   };
   if (v.ageClass < 2 || v.adultAdditionsForInfant) {
     b.Code("0");
-    if (v.dayType == kDayTypeLateNight) {
-      b.Take({"3", "JFN", Amount::kF, "深夜加算 %d"});
-    } else if (v.dayType == kDayTypeHoliday) {
-      b.Take({"2", "JFH", Amount::kF, "休日加算 %d"});
-    } else if (v.dayType == kDayTypeOutsideHours) {
-      b.Take({"1", "JFE", Amount::kF, "時間外等加算 %d"});
-    } else if (v.timeClass == kTimeClassEvening && b.Has("JFYS")) {
-      b.Take({"6", "JFYS", Amount::kF, "夜間早朝等加算 %d"});
-    }
+    TakeFirst(b, {{v.dayType == kDayTypeLateNight, nullptr, {"3", "JFN", Amount::kF, "深夜加算 %d"}},
+                  {v.dayType == kDayTypeHoliday, nullptr, {"2", "JFH", Amount::kF, "休日加算 %d"}},
+                  {v.dayType == kDayTypeOutsideHours, nullptr, {"1", "JFE", Amount::kF, "時間外等加算 %d"}},
+                  {v.timeClass == kTimeClassEvening, "JFYS", {"6", "JFYS", Amount::kF, "夜間早朝等加算 %d"}}});
     if (b.Has("JFGK")) b.Take({"g", "JFGK", Amount::kF, "外来感染対策向上加算(初診) %d"});
     feverAddition();
     return;
@@ -187,21 +188,14 @@ void FirstVisit(FeeBuilder& b, const ConsultationVisit& v) {
   } else {
     b.Code("5");
   }
-  if (v.dayType == kDayTypeLateNight) {
-    b.Take({"3", "JFNP", Amount::kF, "小児深夜加算 %d"});
-  } else if (special && v.timeClass == kTimeClassLateNight) {
-    b.Take({"9", "JFNP", Amount::kF, "特例小児深夜加算 %d"});
-  } else if (v.dayType == kDayTypeHoliday) {
-    b.Take({"2", "JFHP", Amount::kF, "小児休日加算 %d"});
-  } else if (special && v.timeClass == kTimeClassHoliday) {
-    b.Take({"8", "JFHP", Amount::kF, "特例小児休日加算 %d"});
-  } else if (v.dayType == kDayTypeOutsideHours) {
-    b.Take({"1", "JFEP", Amount::kF, "乳幼児時間外等加算 %d"});
-  } else if (v.timeClass == kTimeClassEvening && special) {
-    b.Take({"7", "JFEP", Amount::kF, "特例小児時間外加算 %d"});
-  } else if (v.timeClass == kTimeClassEvening) {
-    b.Take({"6", "JFYS", Amount::kF, "夜間早朝加算 %d"});
-  }
+  bool evening = v.timeClass == kTimeClassEvening;
+  TakeFirst(b, {{v.dayType == kDayTypeLateNight, nullptr, {"3", "JFNP", Amount::kF, "小児深夜加算 %d"}},
+                {special && v.timeClass == kTimeClassLateNight, nullptr, {"9", "JFNP", Amount::kF, "特例小児深夜加算 %d"}},
+                {v.dayType == kDayTypeHoliday, nullptr, {"2", "JFHP", Amount::kF, "小児休日加算 %d"}},
+                {special && v.timeClass == kTimeClassHoliday, nullptr, {"8", "JFHP", Amount::kF, "特例小児休日加算 %d"}},
+                {v.dayType == kDayTypeOutsideHours, nullptr, {"1", "JFEP", Amount::kF, "乳幼児時間外等加算 %d"}},
+                {evening && special, nullptr, {"7", "JFEP", Amount::kF, "特例小児時間外加算 %d"}},
+                {evening, nullptr, {"6", "JFYS", Amount::kF, "夜間早朝加算 %d"}}});
   feverAddition();
 }
 
