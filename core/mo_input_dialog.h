@@ -41,6 +41,7 @@ public:
   void CmOk();
 
   IpEdit* Edit() const { return edit_; }
+  TStatic* Prompt() const { return promptControl_; }
 
 private:
   IpEdit* edit_;

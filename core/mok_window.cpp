@@ -4,6 +4,7 @@
 #include "core/era_date.h"
 #include "core/insurance_number.h"
 #include "core/main_commands.h"
+#include "core/memo_dialog.h"
 #include "core/mod_button_gadget.h"
 #include "core/mok_client.h"
 #include "core/program_state.h"
@@ -52,6 +53,7 @@ const ToolButton kToolBar2[] = {
 }  // namespace
 
 DEFINE_RESPONSE_TABLE(MokWindow, TDecoratedFrame,
+                      EV_COMMAND(CM_MEMO, CmMemo),
                       EV_COMMAND(CM_HELP, CmHelp),
                       EV_COMMAND(CM_MINIMIZE, CmMinimize));
 
@@ -161,6 +163,8 @@ void MokWindow::CleanupWindow() {
   StopSerialLink();
   TDecoratedFrame::CleanupWindow();
 }
+
+void MokWindow::CmMemo() { RunMemoDialog(this); }
 
 void MokWindow::CmHelp() { ShowHelp(this, kMainHelpContext); }
 

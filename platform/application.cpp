@@ -78,6 +78,12 @@ void EndProgramNow(int exitCode) {
   std::_Exit(exitCode);
 }
 
+void MessageBeep(unsigned) {
+  QCoreApplication* app = QApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(app, [] { QApplication::beep(); }, Qt::QueuedConnection);
+}
+
 void PostIdleTask(std::function<void()> task) {
   QTimer::singleShot(0, QApplication::instance(), std::move(task));
 }

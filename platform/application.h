@@ -51,6 +51,10 @@ private:
 // the scripted runner, which acts between a person's steps).
 void PostIdleTask(std::function<void()> task);
 
+// The system's sound for a box of this kind (MB_ICONQUESTION, MB_OK, ...).
+// Safe from any thread: the sound is made on the user-interface thread.
+void MessageBeep(unsigned type);
+
 // Ends the program at once with this exit code, from anywhere (a missing
 // table file at start-up). Output buffers are flushed; nothing else runs.
 [[noreturn]] void EndProgramNow(int exitCode);
