@@ -4,6 +4,11 @@
 // expectation of the script fails. The language is described in
 // tests/e2e/README.md.
 #include "core/mok_app.h"
+#include "core/mok_client.h"
+#include "core/program_state.h"
+#include "core/received_list.h"
+#include "platform/clock.h"
+#include "platform/recording_dc.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
@@ -88,6 +93,7 @@ const std::map<std::string, size_t> kVerbs = {
     {"key", 1},     {"expect-status", 1}, {"expect-end", 0},  {"expect-running", 0}, {"expect-file", 2},
     {"expect-no-file", 1}, {"close", 0},  {"set", 2},         {"type", 1},          {"press", 1},
     {"select", 2},  {"expect-text", 2},   {"end", 0},         {"replace", 3},       {"expect-line", 2},
+    {"clock", 2},   {"timer", 0},         {"expect-received", 1}, {"check", 2},
 };
 
 bool IsFileCheck(const Step& s) {
@@ -191,6 +197,8 @@ int RunDialogActions(const Step& step, TDialog& dialog) {
       else d.SendKey(vk, mods);
     } else if (a.verb == "press") {
       d.Press(std::atoi(a.args[0].c_str()));
+    } else if (a.verb == "check") {
+      d.SetCheck(std::atoi(a.args[0].c_str()), a.args[1] != "0");
     } else if (a.verb == "select") {
       d.Select(std::atoi(a.args[0].c_str()), std::atoi(a.args[1].c_str()));
     } else if (a.verb == "expect-text") {
@@ -278,6 +286,8 @@ private:
       ReplaceInFile(s);
     } else if (s.verb == "ini") {
       SetIniKey(s);
+    } else if (s.verb == "clock") {
+      PinClock(s);
     } else if (IsFileCheck(s)) {
       CheckFile(s);
     } else {
@@ -285,6 +295,25 @@ private:
       return false;
     }
     return true;
+  }
+
+  // "clock 2024-06-10 09:30": the program's clock stands still there.
+  void PinClock(const Step& s) {
+    LocalTime t;
+    if (std::sscanf(s.args[0].c_str(), "%d-%d-%d", &t.year, &t.month, &t.day) != 3 ||
+        std::sscanf(s.args[1].c_str(), "%d:%d", &t.hour, &t.minute) != 2) {
+      Fail(s, "not a date and time: " + s.args[0] + " " + s.args[1]);
+      return;
+    }
+    clock_source::Pin(&t);
+  }
+
+  // The main client drawn as the screen would show it now; its first paint
+  // is the one that starts its timer.
+  static std::vector<DrawnItem> PaintMainClient() {
+    TRecordingDC dc;
+    if (MainClient) MainClient->Paint(dc, true, TRect());
+    return dc.Texts();
   }
 
   // Replaces the first occurrence of a word in a file.
@@ -383,6 +412,21 @@ private:
         Fail(s, "status line is \"" + (bar ? sjis::ToUtf8(bar->GetText()) : std::string("(none)")) + "\"");
     } else if (s.verb == "expect-running") {
       // Reaching here means it runs.
+    } else if (s.verb == "clock") {
+      PinClock(s);
+    } else if (s.verb == "timer") {
+      if (MainClient && !MainClient->FirstPaintDone()) PaintMainClient();
+      if (!MainClient || !MainClient->FireTimer(kReminderTimer)) Fail(s, "the main window's timer is not running");
+    } else if (s.verb == "expect-received") {
+      std::string want = Sjis(s.args[0]);
+      std::string shown;
+      bool found = false;
+      for (const DrawnItem& item : PaintMainClient()) {
+        if (item.x != kReceivedListX) continue;
+        found = found || item.text == want;
+        shown += " \"" + sjis::ToUtf8(item.text) + "\"";
+      }
+      if (!found) Fail(s, "the main window lists" + (shown.empty() ? std::string(" nothing") : shown));
     } else if (IsFileCheck(s)) {
       CheckFile(s);
     } else if (s.verb == "close") {
@@ -452,6 +496,8 @@ int main(int argc, char* argv[]) {
   if (!runner.Prepare()) return 2;
   g_runner = &runner;
   SetEndProgramHook(ProgramEndedNow);
+  // The main client's timer fires at the script's "timer" steps only.
+  SetTimersManual(true);
   files::SetWriteObserver(PrintWrite);
   // A scripted run never prints on paper: its jobs become PDF files in the
   // clinic folder, reported as written files.

@@ -17,6 +17,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
@@ -142,7 +143,8 @@ void TWindow::Destroy(int retVal) {
   if (impl_->created) CleanupWindow();
   std::vector<TWindow*> children = impl_->children;
   for (TWindow* child : children) child->Destroy(0);
-  for (auto& t : impl_->timers) impl_->mailbox->killTimer(t.first);
+  for (auto& t : impl_->timers)
+    if (t.first > 0) impl_->mailbox->killTimer(t.first);
   impl_->timers.clear();
   if (impl_->widget) {
     impl_->widget->hide();
@@ -209,6 +211,10 @@ void TWindow::Invalidate(bool) {
   if (impl_->widget) impl_->widget->update();
 }
 
+void TWindow::UpdateWindow() {
+  if (impl_->widget && impl_->widget->isVisible()) impl_->widget->repaint();
+}
+
 void TWindow::RequestRepaint(bool erase) {
   std::lock_guard<std::mutex> lock(impl_->mailboxLock);
   if (!impl_->mailbox) return;
@@ -221,8 +227,20 @@ void TWindow::EvLButtonDown(unsigned, const TPoint&) {}
 void TWindow::EvRButtonDown(unsigned, const TPoint&) {}
 void TWindow::EvTimer(unsigned) {}
 
+namespace {
+std::atomic<bool> g_manualTimers{false};
+int g_nextManualTimer = 0;
+}  // namespace
+
+void SetTimersManual(bool manual) { g_manualTimers = manual; }
+
 bool TWindow::SetTimer(unsigned timerId, unsigned milliseconds) {
   KillTimer(timerId);
+  if (g_manualTimers) {
+    // No clock runs it: the test or the script delivers it with FireTimer.
+    impl_->timers[--g_nextManualTimer] = timerId;
+    return true;
+  }
   int qtId = impl_->mailbox->startTimer(int(milliseconds));
   if (qtId == 0) return false;
   impl_->timers[qtId] = timerId;
@@ -233,8 +251,19 @@ bool TWindow::KillTimer(unsigned timerId) {
   auto& timers = impl_->timers;
   auto it = std::find_if(timers.begin(), timers.end(), [timerId](const auto& t) { return t.second == timerId; });
   if (it == timers.end()) return false;
-  impl_->mailbox->killTimer(it->first);
+  if (it->first > 0) impl_->mailbox->killTimer(it->first);
   timers.erase(it);
+  return true;
+}
+
+bool TWindow::HasTimer(unsigned timerId) const {
+  const auto& timers = impl_->timers;
+  return std::any_of(timers.begin(), timers.end(), [timerId](const auto& t) { return t.second == timerId; });
+}
+
+bool TWindow::FireTimer(unsigned timerId) {
+  if (!HasTimer(timerId)) return false;
+  SendMessage(WM_TIMER, timerId);
   return true;
 }
 

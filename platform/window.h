@@ -23,6 +23,11 @@ struct TWindowAttr {
   int AccelTable = 0;  // resource id of the accelerator table, 0 for none
 };
 
+// While set, timers that windows start run on no clock: they fire only
+// through TWindow::FireTimer. Tests and the scripted runner set it, so that
+// nothing happens between their steps that they did not ask for.
+void SetTimersManual(bool manual);
+
 class TWindow {
 public:
   explicit TWindow(TWindow* parent = nullptr, const char* title = nullptr);
@@ -66,6 +71,8 @@ public:
   // ---- painting
   virtual void Paint(TDC& dc, bool erase, const TRect& rect);
   void Invalidate(bool erase = true);
+  // Paints at once what is marked for painting (a shown window only).
+  void UpdateWindow();
   // Safe from any thread: the repaint happens on the user-interface thread.
   // Does nothing once the window is gone.
   void RequestRepaint(bool erase = true);
@@ -76,6 +83,10 @@ public:
   virtual void EvTimer(unsigned timerId);
   bool SetTimer(unsigned timerId, unsigned milliseconds);
   bool KillTimer(unsigned timerId);
+  bool HasTimer(unsigned timerId) const;
+  // Delivers a running timer now, as if its time had come; false when the
+  // window has no such timer.
+  bool FireTimer(unsigned timerId);
 
   // ---- appearance and place
   void Show(int cmdShow = SW_SHOW);

@@ -1,0 +1,78 @@
+#include "core/received_list.h"
+
+#include "platform/sjis.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+std::mutex g_lock;
+std::condition_variable g_added;
+std::deque<std::string> g_entries;
+unsigned long g_addedCount = 0;
+
+std::string Cut(std::string_view text, size_t maxBytes) {
+  text = text.substr(0, std::min(text.find('\0'), text.size()));
+  return std::string(text.substr(0, sjis::SafeCutLength(text, maxBytes)));
+}
+
+// Caller holds g_lock.
+void Push(std::string entry) {
+  if (g_entries.size() >= static_cast<size_t>(kReceivedListMax)) g_entries.pop_front();
+  g_entries.push_back(std::move(entry));
+}
+
+}  // namespace
+
+void ClearReceivedList() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_entries.clear();
+}
+
+void AddReceived(std::string_view text) {
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    Push(Cut(text, kReceivedEntryMax));
+    ++g_addedCount;
+  }
+  g_added.notify_all();
+}
+
+std::vector<std::string> ReceivedEntries() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return std::vector<std::string>(g_entries.begin(), g_entries.end());
+}
+
+void FillReceivedFromStoredList(std::string_view text) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_entries.clear();
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // The end mark of a text file is not a line.
+    if (line.size() == 1 && line[0] == 0x1A) continue;
+    // A long line goes on in further pieces, as a narrow column shows it.
+    do {
+      size_t cut = sjis::SafeCutLength(line, kStoredLineMax);
+      if (cut == 0) cut = line.size();
+      Push(std::string(line.substr(0, cut)));
+      line.remove_prefix(cut);
+    } while (!line.empty());
+  }
+}
+
+unsigned long ReceivedAddedCount() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return g_addedCount;
+}
+
+bool WaitForReceivedAdded(unsigned long above, std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> guard(g_lock);
+  return g_added.wait_for(guard, limit, [above] { return g_addedCount > above; });
+}
