@@ -7,6 +7,7 @@
 #include "core/mok_client.h"
 #include "core/program_state.h"
 #include "core/received_list.h"
+#include "core/serial_frame.h"
 #include "platform/clock.h"
 #include "platform/recording_dc.h"
 #include "platform/application.h"
@@ -15,6 +16,7 @@
 #include "platform/frame_window.h"
 #include "platform/modal_driver.h"
 #include "platform/printer.h"
+#include "platform/pseudo_terminal.h"
 #include "platform/sjis.h"
 #include "platform/win_types.h"
 
@@ -23,7 +25,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,7 +98,12 @@ const std::map<std::string, size_t> kVerbs = {
     {"expect-no-file", 1}, {"close", 0},  {"set", 2},         {"type", 1},          {"press", 1},
     {"select", 2},  {"expect-text", 2},   {"end", 0},         {"replace", 3},       {"expect-line", 2},
     {"clock", 2},   {"timer", 0},         {"expect-received", 1}, {"check", 2},
+    {"pty", 0},     {"serial-send", 1},   {"serial-frame", 1}, {"serial-frame-file", 1}, {"serial-expect", 1},
+    {"wait-received", 1},
 };
+
+// Long enough for the slowest machine; reached only when something is broken.
+constexpr std::chrono::seconds kPatience{30};
 
 bool IsFileCheck(const Step& s) {
   return s.verb == "expect-file" || s.verb == "expect-no-file" || s.verb == "expect-line";
@@ -288,6 +297,8 @@ private:
       SetIniKey(s);
     } else if (s.verb == "clock") {
       PinClock(s);
+    } else if (s.verb == "pty") {
+      OpenPseudoTerminal(s);
     } else if (IsFileCheck(s)) {
       CheckFile(s);
     } else {
@@ -295,6 +306,70 @@ private:
       return false;
     }
     return true;
+  }
+
+  // The far end of the serial line: mok.ini's port becomes its slave.
+  void OpenPseudoTerminal(const Step& s) {
+    pty_ = std::make_unique<PseudoTerminal>();
+    if (!pty_->IsOpen()) {
+      Fail(s, "no pseudo-terminal could be opened");
+      return;
+    }
+    Step port = s;
+    port.args = {"port", sjis::ToUtf8(pty_->SlavePath())};
+    SetIniKey(port);
+  }
+
+  void SerialStep(const Step& s) {
+    if (!pty_) {
+      Fail(s, "no \"pty\" before \"start\"");
+      return;
+    }
+    if (s.verb == "serial-expect") {
+      std::string want = Sjis(s.args[0]);
+      std::string got;
+      if (!pty_->ReadExactly(want.size(), got, kPatience) || got != want)
+        Fail(s, "the line answered " + Hex(got));
+      return;
+    }
+    std::string bytes;
+    if (s.verb == "serial-frame-file") {
+      if (!files::ReadFile(s.args[0], bytes)) {
+        Fail(s, "no file " + s.args[0]);
+        return;
+      }
+    } else {
+      bytes = Sjis(s.args[0]);
+    }
+    if (s.verb != "serial-send") bytes += kFrameEnd + TwoByteNumber(static_cast<long>(bytes.size()));
+    if (!pty_->Write(bytes)) Fail(s, "cannot write to the line");
+  }
+
+  static std::string Hex(const std::string& bytes) {
+    std::string out;
+    char b[8];
+    for (unsigned char c : bytes) {
+      std::snprintf(b, sizeof b, "\\x%02X", c);
+      out += b;
+    }
+    return out.empty() ? "nothing" : out;
+  }
+
+  // Waits until the list of received files holds a row (the link stores
+  // after it has answered, so the answer alone says nothing of the store).
+  void WaitReceived(const Step& s) {
+    std::string want = Sjis(s.args[0]);
+    auto deadline = std::chrono::steady_clock::now() + kPatience;
+    for (;;) {
+      unsigned long seen = ReceivedAddedCount();
+      for (const std::string& e : ReceivedEntries())
+        if (e == want) return;
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !WaitForReceivedAdded(seen, left)) {
+        Fail(s, "the list of received files never showed it");
+        return;
+      }
+    }
   }
 
   // "clock 2024-06-10 09:30": the program's clock stands still there.
@@ -414,6 +489,10 @@ private:
       // Reaching here means it runs.
     } else if (s.verb == "clock") {
       PinClock(s);
+    } else if (s.verb.rfind("serial-", 0) == 0) {
+      SerialStep(s);
+    } else if (s.verb == "wait-received") {
+      WaitReceived(s);
     } else if (s.verb == "timer") {
       if (MainClient && !MainClient->FirstPaintDone()) PaintMainClient();
       if (!MainClient || !MainClient->FireTimer(kReminderTimer)) Fail(s, "the main window's timer is not running");
@@ -439,6 +518,7 @@ private:
   std::vector<Step> steps_;
   size_t next_ = 0;
   ModalDriver modals_;
+  std::unique_ptr<PseudoTerminal> pty_;
 };
 
 void PrintWrite(const std::string& linuxPath) {

@@ -357,10 +357,15 @@ int SendClosingMark(TWindow* owner, std::string_view closingMessage) {
   return kStoreOk;
 }
 
-bool AppendClosingMark(TWindow* owner, const std::string& path) {
+bool AppendClosingMark(TWindow* owner, const std::string& path, StoreMessages messages) {
   if (files::FileExists(path) && files::AppendToFile(path, "*")) return true;
-  ShowNoFile(owner, path);
+  if (messages == StoreMessages::kShow) ShowNoFile(owner, path);
   return false;
+}
+
+bool WriteOwnChartFile(std::string_view place, std::string_view fileBytes) {
+  if (!IsChartPlace(place) || WorkFolderCount() == 0) return false;
+  return WriteChartInto(Settings.wpath[0], place, fileBytes);
 }
 
 int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int recordWidth) {

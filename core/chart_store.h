@@ -61,8 +61,18 @@ int SendTextFile(TWindow* owner, const char* fileName, std::string_view text, co
 int OutputFile(TWindow* owner, ChartBuffers& chart);
 int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int recordWidth);
 
+// Whether a writer shows its failures. The receive thread never shows a box
+// and passes kQuiet.
+enum class StoreMessages { kShow, kQuiet };
+
 // Appends the closing mark "*" to the chart at path. A chart that is not
 // there (or cannot be appended to) gets "%s ファイルはありません。" instead:
 // an append would leave a one-byte file that every later read takes for a
 // broken chart. True when the mark was appended.
-bool AppendClosingMark(TWindow* owner, const std::string& path);
+bool AppendClosingMark(TWindow* owner, const std::string& path, StoreMessages messages = StoreMessages::kShow);
+
+// Writes the bytes of a chart file as the chart at place ("k\k123") in the
+// own work folder only, making the category folder when it is missing. For
+// the receive link, whose charts arrive as file bytes; everything else
+// stores through SendFile. False (nothing shown) when it cannot be written.
+bool WriteOwnChartFile(std::string_view place, std::string_view fileBytes);

@@ -6,6 +6,7 @@
 #include "core/insurance_number.h"
 #include "platform/control_bar.h"
 #include "platform/files.h"
+#include "platform/pseudo_terminal.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
@@ -95,8 +96,24 @@ TEST_F(MainFrame, StartUpEmptiesTheDaysListOfStoredChartsAndReadsTheExtraSetting
 
 TEST_F(MainFrame, ASerialPortThatCannotBeOpenedEndsTheStart) {
   SetIni("RS232C=0", "RS232C=1");
+  SetIni("port=COM1", "port=/nonexistent/ttyS9");
   modals.ExpectBox("通信ポートが開けません。");
   Start();
+  EXPECT_TRUE(frame->IsClosed());
+}
+
+TEST_F(MainFrame, TheSerialLinkRunsFromTheStartUntilTheFrameCloses) {
+  PseudoTerminal line;
+  ASSERT_TRUE(line.IsOpen());
+  SetIni("RS232C=0", "RS232C=1");
+  SetIni("port=COM1", "port=" + line.SlavePath());
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(frame->IsClosed());
+  ASSERT_TRUE(line.Write("abc"));
+  std::string sum;
+  EXPECT_TRUE(line.ReadExactly(2, sum, std::chrono::seconds(30)));
+  // Closing stops the receive thread, which is waiting for the data.
+  frame->CloseWindow(0);
   EXPECT_TRUE(frame->IsClosed());
 }
 
