@@ -2,6 +2,7 @@
 
 #include "core/claim_mode.h"
 #include "core/era_date.h"
+#include "core/general_dialog.h"
 #include "core/insurance_number.h"
 #include "core/main_commands.h"
 #include "core/memo_dialog.h"
@@ -53,6 +54,7 @@ const ToolButton kToolBar2[] = {
 }  // namespace
 
 DEFINE_RESPONSE_TABLE(MokWindow, TDecoratedFrame,
+                      EV_COMMAND(CM_SETTINGS, CmSettings),
                       EV_COMMAND(CM_MEMO, CmMemo),
                       EV_COMMAND(CM_HELP, CmHelp),
                       EV_COMMAND(CM_MINIMIZE, CmMinimize));
@@ -163,6 +165,8 @@ void MokWindow::CleanupWindow() {
   StopSerialLink();
   TDecoratedFrame::CleanupWindow();
 }
+
+void MokWindow::CmSettings() { RunGeneralDialog(this); }
 
 void MokWindow::CmMemo() { RunMemoDialog(this); }
 

@@ -30,6 +30,7 @@ public:
 private:
   void BuildToolBar(TControlBar* bar, const struct ToolButton* buttons, int count);
 
+  void CmSettings();
   void CmMemo();
   void CmHelp();
   void CmMinimize();

@@ -15,6 +15,10 @@ SettingsRecord Settings{};
 
 namespace {
 
+// The file as the last successful LoadIniFile read it.
+std::string g_iniAsRead;
+bool g_iniRead = false;
+
 constexpr size_t kLineMax = 1024;
 constexpr size_t kExtraLineMax = 511;
 
@@ -56,15 +60,7 @@ bool EndsWithBackslash(std::string_view text) {
   return last;
 }
 
-// Copies a folder with its final "\"; false when it does not fit.
-bool SetFolder(char* dst, std::string_view folder) {
-  std::string f(folder);
-  if (!EndsWithBackslash(f)) f.push_back('\\');
-  if (f.size() >= static_cast<size_t>(kFolderPathSize)) return false;
-  std::memcpy(dst, f.data(), f.size());
-  dst[f.size()] = '\0';
-  return true;
-}
+bool SetFolder(char (&dst)[kFolderPathSize], std::string_view folder) { return SetFolderSetting(dst, folder); }
 
 long LeadingInt(std::string_view text) {
   std::string s(text);
@@ -237,51 +233,111 @@ bool LoadIniFile(TWindow* owner) {
   }
 
   Settings = s;
+  g_iniAsRead = std::move(text);
+  g_iniRead = true;
   return true;
 }
 
-bool SaveIniFile(const char* folder) {
-  const SettingsRecord& s = Settings;
-  std::string out;
-  auto line = [&out](const char* key, const std::string& value) {
-    out += key;
-    out += '=';
-    out += value;
-    out += "\r\n";
-  };
-  std::string wpath;
-  for (int i = 0; i < kWorkFolderSlots && s.wpath[i][0]; ++i) {
-    if (i) wpath += ',';
-    wpath += s.wpath[i];
+namespace {
+
+// The value of a key as SaveIniFile writes it.
+std::string IniValue(int keyIndex, const SettingsRecord& s) {
+  switch (static_cast<IniKey>(keyIndex)) {
+    case IniKey::spath: return s.spath;
+    case IniKey::wpath: {
+      std::string wpath;
+      for (int i = 0; i < kWorkFolderSlots && s.wpath[i][0]; ++i) {
+        if (i) wpath += ',';
+        wpath += s.wpath[i];
+      }
+      return wpath;
+    }
+    case IniKey::port: return s.port;
+    case IniKey::RS232C: return std::to_string(s.RS232C);
+    case IniKey::printerdisable: return std::to_string(s.printerdisable);
+    case IniKey::displayrate: return std::to_string(s.displayrate);
+    case IniKey::rpscroll: {
+      char scroll[32];
+      if (s.rpscroll[1] != 0)
+        std::snprintf(scroll, sizeof scroll, "%dX%d", s.rpscroll[0], s.rpscroll[1]);
+      else
+        std::snprintf(scroll, sizeof scroll, "%d", s.rpscroll[0]);
+      return scroll;
+    }
+    case IniKey::porgx: return std::to_string(s.porgx);
+    case IniKey::porgy: return std::to_string(s.porgy);
+    case IniKey::code: return s.code;
+    case IniKey::ken: return std::to_string(s.ken);
+    case IniKey::kokuho: return std::to_string(s.kokuho);
+    case IniKey::clinic: return s.clinic;
+    case IniKey::tel: return s.tel;
   }
-  char scroll[32];
-  if (s.rpscroll[1] != 0)
-    std::snprintf(scroll, sizeof scroll, "%dX%d", s.rpscroll[0], s.rpscroll[1]);
-  else
-    std::snprintf(scroll, sizeof scroll, "%d", s.rpscroll[0]);
-  line("spath", s.spath);
-  line("wpath", wpath);
-  line("port", s.port);
-  line("RS232C", std::to_string(s.RS232C));
-  line("printerdisable", std::to_string(s.printerdisable));
-  line("displayrate", std::to_string(s.displayrate));
-  line("rpscroll", scroll);
-  line("porgx", std::to_string(s.porgx));
-  line("porgy", std::to_string(s.porgy));
-  line("code", s.code);
-  line("ken", std::to_string(s.ken));
-  line("kokuho", std::to_string(s.kokuho));
-  line("clinic", s.clinic);
-  line("tel", s.tel);
-  if (s.extra[0]) {
-    out += '*';
-    out += s.extra;
-  }
+  return std::string();
+}
+
+bool WriteIni(const char* folder, const std::string& text) {
   std::string path = std::string(folder ? folder : "") + "mok.ini";
-  if (!files::ReplaceFile(path, out)) {
+  if (!files::ReplaceFile(path, text)) {
     MessageBox(nullptr, "Can't open mok.ini", "", MB_OK);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool SaveIniFile(const char* folder) {
+  std::string out;
+  for (int k = 0; k < kKeyCount; ++k) out += std::string(kKeys[k]) + "=" + IniValue(k, Settings) + "\r\n";
+  if (Settings.extra[0]) {
+    out += '*';
+    out += Settings.extra;
+  }
+  return WriteIni(folder, out);
+}
+
+bool SaveIniFileChanges(const char* folder, unsigned changedKeys) {
+  if (!g_iniRead) return SaveIniFile(folder);
+  const std::string& text = g_iniAsRead;
+  std::string out;
+  out.reserve(text.size() + 64);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    size_t next = end == std::string::npos ? text.size() : end + 1;
+    std::string_view line(text.data() + pos, next - pos);
+    // From the "*" on, everything is the extra block, kept as read.
+    if (line.find('*') != std::string_view::npos) {
+      out.append(text, pos, std::string::npos);
+      break;
+    }
+    std::string_view body = line;
+    while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.remove_suffix(1);
+    std::string_view key, value;
+    int keyIndex = -1;
+    if (SplitKeyLine(body, key, value)) {
+      for (int k = 0; k < kKeyCount; ++k)
+        if (key == kKeys[k]) keyIndex = k;
+    }
+    if (keyIndex >= 0 && (changedKeys & (1u << keyIndex))) {
+      size_t eq = body.find('=');
+      out.append(body.substr(0, eq + 1));
+      out += IniValue(keyIndex, Settings);
+      out.append(line.substr(body.size()));
+    } else {
+      out.append(line);
+    }
+    pos = next;
+  }
+  return WriteIni(folder, out);
+}
+
+bool SetFolderSetting(char (&dst)[kFolderPathSize], std::string_view folder) {
+  std::string f(folder);
+  if (!EndsWithBackslash(f)) f.push_back('\\');
+  if (f.size() >= static_cast<size_t>(kFolderPathSize)) return false;
+  std::memcpy(dst, f.data(), f.size());
+  dst[f.size()] = '\0';
   return true;
 }
 

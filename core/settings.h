@@ -1,6 +1,8 @@
 // The values of mok.ini in memory, read once at start-up.
 #pragma once
 
+#include <string_view>
+
 constexpr int kFolderPathSize = 96;   // 95 characters and the NUL
 constexpr int kWorkFolderSlots = 5;   // the own work folder and four mirrors
 constexpr int kExtraBlockSize = 1025;
@@ -36,6 +38,26 @@ class TWindow;
 bool LoadIniFile(TWindow* owner);
 // Writes Settings as "<folder>mok.ini". False (and a message) when it cannot.
 bool SaveIniFile(const char* folder);
+
+// The fourteen keys of mok.ini, in the order of the file.
+enum class IniKey { spath, wpath, port, RS232C, printerdisable, displayrate, rpscroll, porgx, porgy, code, ken,
+                    kokuho, clinic, tel };
+constexpr unsigned IniKeyBit(IniKey key) { return 1u << static_cast<unsigned>(key); }
+
+// Writes "<folder>mok.ini" as it was last read, with the values of the keys
+// in changedKeys (a set of IniKeyBit) taken from Settings. Every other line,
+// the extra block and the line ends stay byte for byte as read: a folder
+// that the current-folder rule replaced in Settings, or a value the file
+// spells its own way, is never written over by a change of another key.
+// Without a file read before, the whole of Settings is written. False (and a
+// message) when it cannot be written.
+bool SaveIniFileChanges(const char* folder, unsigned changedKeys);
+
+// Copies a folder into a setting with its final "" (appended unless the
+// folder already ends with one; a 0x5C that is the second byte of a
+// double-byte character is not one). False, and dst untouched, when it does
+// not fit.
+bool SetFolderSetting(char (&dst)[kFolderPathSize], std::string_view folder);
 // 1 and the value copied (at most valueSize - 1 bytes) when a line of the
 // extra block has the key; else 0 and value untouched.
 int GetExtraSetting(const char* key, char* value, int valueSize);
