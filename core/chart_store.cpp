@@ -363,9 +363,18 @@ bool AppendClosingMark(TWindow* owner, const std::string& path, StoreMessages me
   return false;
 }
 
-bool WriteOwnChartFile(std::string_view place, std::string_view fileBytes) {
-  if (!IsChartPlace(place) || WorkFolderCount() == 0) return false;
-  return WriteChartInto(Settings.wpath[0], place, fileBytes);
+OwnChartWrite WriteOwnChartFile(std::string_view place, std::string_view fileBytes, ChartAge age) {
+  if (!IsChartPlace(place) || WorkFolderCount() == 0) return OwnChartWrite::kFailed;
+  const char* own = Settings.wpath[0];
+  if (age == ChartAge::kExisting) {
+    return WriteChartInto(own, place, fileBytes) ? OwnChartWrite::kWritten : OwnChartWrite::kFailed;
+  }
+  switch (CreateChartIn(own, place, fileBytes)) {
+    case files::CreateResult::kCreated: return OwnChartWrite::kWritten;
+    case files::CreateResult::kExists: return OwnChartWrite::kTaken;
+    case files::CreateResult::kFailed: return OwnChartWrite::kFailed;
+  }
+  return OwnChartWrite::kFailed;
 }
 
 int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int recordWidth) {

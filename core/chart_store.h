@@ -74,5 +74,8 @@ bool AppendClosingMark(TWindow* owner, const std::string& path, StoreMessages me
 // Writes the bytes of a chart file as the chart at place ("k\k123") in the
 // own work folder only, making the category folder when it is missing. For
 // the receive link, whose charts arrive as file bytes; everything else
-// stores through SendFile. False (nothing shown) when it cannot be written.
-bool WriteOwnChartFile(std::string_view place, std::string_view fileBytes);
+// stores through SendFile. A new chart is created, never written over a
+// chart that holds its number already (kTaken). Shows nothing.
+enum class ChartAge { kExisting, kNew };
+enum class OwnChartWrite { kWritten, kTaken, kFailed };
+[[nodiscard]] OwnChartWrite WriteOwnChartFile(std::string_view place, std::string_view fileBytes, ChartAge age);

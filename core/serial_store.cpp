@@ -5,6 +5,7 @@
 #include "core/chart_store.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
+#include "platform/files.h"
 
 #include <cstring>
 #include <memory>
@@ -53,15 +54,24 @@ ReceivedStore StoreChartBytes(std::string_view data) {
   auto chart = std::make_unique<ChartBuffers>();
   if (ParseChartFile(bytes, *chart) != ChartSection::None) return NotOpened(place);
 
+  std::string path = std::string(Settings.wpath[0]) + std::string(place);
+  switch (WriteOwnChartFile(place, bytes, isNew ? ChartAge::kNew : ChartAge::kExisting)) {
+    case OwnChartWrite::kWritten: break;
+    // A new chart never replaces a chart that holds its number here.
+    case OwnChartWrite::kTaken: return NotOpened(place);
+    case OwnChartWrite::kFailed: return NotOpened(path);
+  }
   if (isNew) {
     char header[1][kHeaderWidth] = {};
     std::string_view number = line0.substr(0, std::min(line0.size(), static_cast<size_t>(kHeaderWidth - 1)));
     std::memcpy(header[0], number.data(), number.size());
-    // Without its counter the chart would be overwritten by the next
-    // registration here, so a failed raise stores nothing.
-    if (BumpChartCounter(header, ChartHedMessages::kQuiet) < 0) return NotOpened(place);
+    // Without its counter the chart's number would be handed out again here,
+    // so the chart is taken back when the counter cannot be raised.
+    if (BumpChartCounter(header, ChartHedMessages::kQuiet) < 0) {
+      (void)files::DeleteFile(path);
+      return NotOpened(place);
+    }
   }
-  if (!WriteOwnChartFile(place, bytes)) return NotOpened(std::string(Settings.wpath[0]) + std::string(place));
   ReceivedStore r;
   r.stored = true;
   r.listText = std::string(place) + (isNew ? "新" : "");

@@ -128,6 +128,22 @@ TEST_F(SerialLinkTest, ANewChartIsStoredWithoutItsHashAndItsCounterRaised) {
   EXPECT_EQ(Handshake(), TwoByteNumber(134));
 }
 
+TEST_F(SerialLinkTest, ANewChartNeverReplacesAChartOfItsNumberAndNeedsItsCounter) {
+  ASSERT_TRUE(files::MakeFolder(own.folder() + "k"));
+  ASSERT_TRUE(files::ReplaceFile(own.folder() + "k/k7", "the chart of another patient"));
+  std::string taken = ChartFileText("k\\k7#", "?00000000 6 6\x04");
+  Transmit(taken, static_cast<long>(taken.size()));
+  EXPECT_EQ(Read("k/k7"), "the chart of another patient");
+  EXPECT_EQ(Read("chart.hed"), Hed(123));
+
+  // Without chart.hed no counter can be raised, and the chart is not kept.
+  ASSERT_TRUE(files::DeleteFile(own.folder() + "chart.hed"));
+  std::string fresh = ChartFileText("k\\k8#", "?00000000 6 6\x04");
+  Transmit(fresh, static_cast<long>(fresh.size()));
+  EXPECT_EQ(Read("k/k8"), "(missing)");
+  EXPECT_EQ(ReceivedEntries(), (std::vector<std::string>{"k\\k7 ファイルは", "k\\k8 ファイルは"}));
+}
+
 TEST_F(SerialLinkTest, AChartIsStoredAsSentAndAWrongCountStoresNothing) {
   std::string chart = ChartFileText("k\\k5", "?00000000 6 6\x04" + std::string(900, ' '));
   long size = static_cast<long>(chart.size());  // sent with its own end mark
