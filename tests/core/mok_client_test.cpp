@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,14 @@ protected:
   }
   void Put(const std::string& name, const std::string& text) {
     ASSERT_TRUE(files::ReplaceFile(own.folder() + name, text));
+  }
+
+  // A client that has had its first paint (which reads the reminders and
+  // starts the timer).
+  std::unique_ptr<MokClient> PaintedClient() {
+    auto client = std::make_unique<MokClient>(nullptr, "");
+    Paint(*client);
+    return client;
   }
 
   // Paints the client and gives the texts drawn.
@@ -93,36 +102,34 @@ TEST_F(MainClientWindow, AnAfternoonGreetingSaysGoodDay) {
 TEST_F(MainClientWindow, ADueReminderIsShownNoPutsItOffAnHourYesDeletesIt) {
   Put("secretry", SecretryWith({Entry("06100930", "薬の発注"), Entry("06101200", "later")}));
   clock_source::ScopedPin now(2024, 6, 10, 9, 40);
-  MokClient client(nullptr, "");
-  Paint(client);
+  auto client = PaintedClient();
 
   modals.ExpectBox("このメモを消しますか。", IDNO);
-  client.FireTimer(kReminderTimer);
+  client->FireTimer(kReminderTimer);
   ASSERT_EQ(modals.Boxes().size(), 1u);
   EXPECT_EQ(modals.Box(0).caption, "メモ");
   EXPECT_EQ(modals.Box(0).text, Entry("06100930", "薬の発注") + "\n\n\nこのメモを消しますか。");
   EXPECT_EQ(Read("secretry"), SecretryWith({Entry("06101040", "薬の発注"), Entry("06101200", "later")}));
 
   // Not yet due again.
-  client.FireTimer(kReminderTimer);
+  client->FireTimer(kReminderTimer);
   EXPECT_EQ(modals.Boxes().size(), 1u);
 
   clock_source::ScopedPin hourLater(2024, 6, 10, 10, 40);
   modals.ExpectBox("薬の発注", IDYES);
-  client.FireTimer(kReminderTimer);
+  client->FireTimer(kReminderTimer);
   EXPECT_EQ(Read("secretry"), SecretryWith({Entry("06101200", "later")}));
-  EXPECT_TRUE(client.HasTimer(kReminderTimer));
+  EXPECT_TRUE(client->HasTimer(kReminderTimer));
 }
 
 TEST_F(MainClientWindow, AfterADeletedReminderTheNextOneWaitsForTheNextTick) {
   Put("secretry", SecretryWith({Entry("06100900", "first"), Entry("06100901", "second")}));
   clock_source::ScopedPin now(2024, 6, 10, 9, 40);
-  MokClient client(nullptr, "");
-  Paint(client);
+  auto client = PaintedClient();
   modals.ExpectBox("first", IDYES);
-  client.FireTimer(kReminderTimer);
+  client->FireTimer(kReminderTimer);
   modals.ExpectBox("second", IDYES);
-  client.FireTimer(kReminderTimer);
+  client->FireTimer(kReminderTimer);
   EXPECT_EQ(Read("secretry"), SecretryWith({}));
 }
 
@@ -143,10 +150,9 @@ TEST_F(MainClientWindow, APostponedReminderSkipsTheNightAndCrossesMonthAndYearEn
     Put("secretry", SecretryWith({Entry(key, "night")}));
     ForgetReminders();
     clock_source::ScopedPin late(2024, c.month, c.day, 23, 40);
-    MokClient client(nullptr, "");
-    Paint(client);
+    auto client = PaintedClient();
     modals.ExpectBox("night", IDNO);
-    client.FireTimer(kReminderTimer);
+    client->FireTimer(kReminderTimer);
     EXPECT_EQ(Read("secretry"), SecretryWith({Entry(c.inFile, "night")})) << c.why;
     if (c.month == 12) {
       EXPECT_EQ(std::string(ReminderList.entries[0], 8), "21010140");
@@ -157,12 +163,11 @@ TEST_F(MainClientWindow, APostponedReminderSkipsTheNightAndCrossesMonthAndYearEn
 TEST_F(MainClientWindow, AReminderMoreThanAMonthBackIsNextYearsOneAMonthBackIsDueAtOnce) {
   Put("secretry", SecretryWith({Entry("04011000", "april"), Entry("05011000", "may")}));
   clock_source::ScopedPin june(2024, 6, 10, 9, 0);
-  MokClient client(nullptr, "");
-  Paint(client);
+  auto client = PaintedClient();
   ASSERT_EQ(ReminderList.count, 2);
   EXPECT_EQ(std::string(ReminderList.entries[0], 8), "24011000");
   modals.ExpectBox("may", IDNO);
-  client.FireTimer(kReminderTimer);
+  client->FireTimer(kReminderTimer);
   EXPECT_EQ(Read("secretry"), SecretryWith({Entry("04011000", "april"), Entry("06101000", "may")}));
 }
 
@@ -170,8 +175,7 @@ TEST_F(MainClientWindow, ADamagedReminderFileGivesOnlyItsWholeEntries) {
   // The count says three; one whole entry and a piece follow.
   Put("secretry", "secretry\r\n   3" + Entry("12011000", "whole") + "0601");
   clock_source::ScopedPin june(2024, 6, 10, 9, 0);
-  MokClient client(nullptr, "");
-  Paint(client);
+  auto client = PaintedClient();
   ASSERT_EQ(ReminderList.count, 1);
   EXPECT_EQ(std::string(ReminderList.entries[0]), Entry("12011000", "whole"));
 }
