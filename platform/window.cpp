@@ -211,10 +211,6 @@ void TWindow::Invalidate(bool) {
   if (impl_->widget) impl_->widget->update();
 }
 
-void TWindow::UpdateWindow() {
-  if (impl_->widget && impl_->widget->isVisible()) impl_->widget->repaint();
-}
-
 void TWindow::RequestRepaint(bool erase) {
   std::lock_guard<std::mutex> lock(impl_->mailboxLock);
   if (!impl_->mailbox) return;

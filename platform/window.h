@@ -71,8 +71,6 @@ public:
   // ---- painting
   virtual void Paint(TDC& dc, bool erase, const TRect& rect);
   void Invalidate(bool erase = true);
-  // Paints at once what is marked for painting (a shown window only).
-  void UpdateWindow();
   // Safe from any thread: the repaint happens on the user-interface thread.
   // Does nothing once the window is gone.
   void RequestRepaint(bool erase = true);
