@@ -4,10 +4,14 @@
 #include "platform/window_events.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTextBlock>
 
@@ -138,26 +142,82 @@ TControl::TControl(TWindow* parent, int id, const char* title, int x, int y, int
 void TControl::EvLButtonDown(unsigned, const TPoint&) { DefaultProcessing(); }
 void TControl::EvRButtonDown(unsigned, const TPoint&) { DefaultProcessing(); }
 
-// Mouse presses of a control's widget go through its response table first.
+// Mouse presses of a control's widget go through its response table first,
+// and so do the characters typed into it when its class has a WM_CHAR row.
 namespace {
-class ControlMouseFilter : public QObject {
+
+// The characters a key press types, as the Shift-JIS bytes the control's
+// WM_CHAR handler gets one by one (a double-byte character as its lead and
+// then its second byte). Tab and Esc belong to the dialog, and keys that type
+// nothing (arrows, Delete) stay with the control.
+std::string TypedBytes(const QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Backspace: return "\b";
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return "\r";
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape: return {};
+    default: return e->text().isEmpty() ? std::string() : SJ(e->text());
+  }
+}
+
+bool TakesChars(const TWindow* w) {
+  Message m;
+  m.msg = WM_CHAR;
+  return w->GetResponseTable().Find(m) != nullptr;
+}
+
+// True when the handlers took the characters; false when one of them asked
+// for the control's own handling (or the control went away meanwhile).
+bool SendChars(TWindow* w, const std::string& bytes) {
+  QPointer<QWidget> widget = w->GetWidget();
+  WindowEvents::ClearDefault(w);
+  for (char b : bytes) {
+    if (!widget) return true;
+    w->SendMessage(WM_CHAR, WPARAM(static_cast<unsigned char>(b)), 1);
+  }
+  return !widget || !WindowEvents::WantsDefault(w);
+}
+
+class ControlInputFilter : public QObject {
 public:
-  explicit ControlMouseFilter(TWindow* w) : QObject(w->GetWidget()), window_(w) {}
+  explicit ControlInputFilter(TWindow* w) : QObject(w->GetWidget()), window_(w) {}
   bool eventFilter(QObject* obj, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
-      if (WindowOfWidget(obj) != window_ && WindowOfWidget(obj->parent()) != window_) return false;
-      return WindowEvents::MousePress(window_, obj, e);
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (WindowOfWidget(obj) != window_ && WindowOfWidget(obj->parent()) != window_) return false;
+        return WindowEvents::MousePress(window_, obj, e);
+      case QEvent::KeyPress: {
+        if (obj != window_->GetWidget() || !TakesChars(window_)) return false;
+        std::string bytes = TypedBytes(static_cast<QKeyEvent*>(e));
+        return !bytes.empty() && SendChars(window_, bytes);
+      }
+      case QEvent::InputMethod: {
+        // The composition stays the input method's and the control's; only
+        // the committed text is typed.
+        auto* im = static_cast<QInputMethodEvent*>(e);
+        if (obj != window_->GetWidget() || im->commitString().isEmpty() || !TakesChars(window_)) return false;
+        QPointer<QObject> target = obj;
+        if (!SendChars(window_, SJ(im->commitString()))) return false;
+        if (target) {
+          QInputMethodEvent rest(im->preeditString(), im->attributes());
+          QCoreApplication::sendEvent(target, &rest);
+        }
+        return true;
+      }
+      default: return false;
     }
-    return false;
   }
 
 private:
   TWindow* window_;
 };
 
-void WatchMouse(TWindow* w) {
+void WatchInput(TWindow* w) {
   QWidget* widget = w->GetWidget();
-  auto* filter = new ControlMouseFilter(w);
+  auto* filter = new ControlInputFilter(w);
   widget->installEventFilter(filter);
   // Edits and lists take clicks on their inner viewport.
   if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->installEventFilter(filter);
@@ -174,7 +234,7 @@ bool TControl::Create() {
   bool wasCreated = IsCreated();
   bool ok = TWindow::Create();
   if (ok && !wasCreated && GetWidget()) {
-    WatchMouse(this);
+    WatchInput(this);
     WidgetReady();
   }
   return ok;
@@ -183,7 +243,7 @@ bool TControl::Create() {
 void TControl::BindWidget(QWidget* widget) {
   AttachWidget(widget);
   Internals().created = true;
-  WatchMouse(this);
+  WatchInput(this);
   WidgetReady();
 }
 
@@ -356,12 +416,10 @@ bool TEdit::DeleteLine(int lineIndex) {
   if (!b.isValid()) return false;
   QSignalBlocker block(pe);
   QTextCursor c(b);
-  c.select(QTextCursor::BlockUnderCursor);
-  if (lineIndex == 0 && pe->document()->blockCount() > 1) {
-    c = QTextCursor(b);
-    c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-  }
+  // The line's text and the line end after it; the last line has none.
+  c.setPosition(b.position() + b.length() - (b.next().isValid() ? 0 : 1), QTextCursor::KeepAnchor);
   c.removeSelectedText();
+  pe->setTextCursor(c);
   return true;
 }
 

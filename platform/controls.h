@@ -117,6 +117,9 @@ public:
   bool GetLine(char* buffer, int size, int lineIndex) const;
   // The line holding the caret when pos is -1.
   int GetLineFromPos(int pos = -1) const;
+  // Deletes the text of the line and the line end after it, so the lines
+  // below move up; the last line has no line end after it and is left empty.
+  // The caret stays where the line was, for an Insert in its place.
   bool DeleteLine(int lineIndex);
 
 protected:

@@ -21,6 +21,10 @@
 //           EV_COMMAND_RANGE    void Cm(int id)   -- one handler for a run of ids
 //           EV_NOTIFY           void Ev()         -- (control id, notification code)
 //           EV_MESSAGE          LRESULT Ev(WPARAM, LPARAM)
+//           EV_WM_CHAR          void EvChar(unsigned key, unsigned repeatCount, unsigned flags)
+//                               -- a typed character, one Shift-JIS byte a message; a
+//                               control with this row gets its characters here instead
+//                               of taking them itself (DefaultProcessing lets it take one)
 #pragma once
 
 #include "platform/win_types.h"
@@ -91,6 +95,15 @@ ResponseEntry Msg(unsigned msg, LRESULT (T::*fn)(WPARAM, LPARAM)) {
           }};
 }
 
+template <class T>
+ResponseEntry Char(void (T::*fn)(unsigned, unsigned, unsigned)) {
+  return {ResponseKind::Message, WM_CHAR, 0, [fn](TWindow& w, const Message& m) -> LRESULT {
+            (static_cast<T&>(w).*fn)(unsigned(m.wParam & 0xFF), unsigned(m.lParam & 0xFFFF),
+                                     unsigned((m.lParam >> 16) & 0xFFFF));
+            return 0;
+          }};
+}
+
 }  // namespace response_detail
 
 #define DECLARE_RESPONSE_TABLE(cls)                                               \
@@ -109,3 +122,4 @@ ResponseEntry Msg(unsigned msg, LRESULT (T::*fn)(WPARAM, LPARAM)) {
 #define EV_COMMAND_RANGE(first, last, fn) response_detail::CommandRange<Self>((first), (last), &Self::fn)
 #define EV_NOTIFY(id, code, fn) response_detail::Notify<Self>((id), (code), &Self::fn)
 #define EV_MESSAGE(msg, fn) response_detail::Msg<Self>((msg), &Self::fn)
+#define EV_WM_CHAR response_detail::Char<Self>(&Self::EvChar)
