@@ -88,7 +88,7 @@ bool RomajiConverter::LookUp() {
       if (form == typed) {
         std::string_view kana = Field(texts, k);
         size_t n = sjis::SafeCutLength(kana, kBufferSize - 1);
-        std::memcpy(buffer_, kana.data(), n);
+        if (n > 0) std::memcpy(buffer_, kana.data(), n);  // an empty text may have no bytes at all
         buffer_[n] = '\0';
         return true;
       }
