@@ -38,14 +38,26 @@ std::string Keys(RomajiConverter& conv, const std::string& keys) {
   return out;
 }
 
+// Keys typed from a fresh state, and what they give.
+struct Case {
+  const char* keys;
+  const char* results;
+  const char* why;
+};
+
+template <size_t N>
+void ExpectCases(const ItemTable* table, const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    RomajiConverter conv;
+    conv.SetTable(table);
+    EXPECT_EQ(Keys(conv, c.keys), c.results) << c.why;
+  }
+}
+
 TEST(RomajiConverter, DemoTableSyllables) {
   DemoRomaji demo;
   ASSERT_EQ(demo.result, kTableRead);
-  struct Case {
-    const char* keys;
-    const char* results;
-    const char* why;
-  } cases[] = {
+  const Case cases[] = {
       {"kyo", "0 0 1[ｷｮ] ", "a consonant waits for its vowel"},
       {"nn", "0 1[ﾝ] ", "nn is the syllabic n, without the table"},
       {"na", "0 1[ﾅ] ", "n before a vowel is a syllable of its own"},
@@ -66,11 +78,7 @@ TEST(RomajiConverter, DemoTableSyllables) {
       {"錠", "0 1[錠] ", "a double-byte character comes whole"},
       {"k錠a", "0 0 1[錠] 1[ｱ] ", "a double-byte character drops the pending romaji"},
   };
-  for (const Case& c : cases) {
-    RomajiConverter conv;
-    conv.SetTable(&demo.table);
-    EXPECT_EQ(Keys(conv, c.keys), c.results) << c.why;
-  }
+  ExpectCases(&demo.table, cases);
 }
 
 TEST(RomajiConverter, ResetEndsANumberAndClearPendingDropsHalfACharacter) {
@@ -111,24 +119,16 @@ TEST(RomajiConverter, TableRules) {
   ItemTable table;
   table.records = records;
   table.count = int(sizeof records / sizeof records[0]);
-  struct Case {
-    const char* keys;
-    const char* results;
-    const char* why;
-  } cases[] = {
+  const Case cases[] = {
       {"ka", "0 1[ｶ] ", "the pair after the * record; the one before it is none"},
       {"ki", "0 1[ｷ] ", "the second form, the second text"},
       {"ku", "0 1[] ", "a form past the texts gives the empty text"},
       {"ko", "0 1[ココココ] ", "a long text is cut on a character boundary"},
       {"sa", "0 1[] ", "a pair cut short by the end of the table"},
+      {"qa", "0 100[qa] ", "a syllable of no pair"},
   };
-  for (const Case& c : cases) {
-    RomajiConverter conv;
-    conv.SetTable(&table);
-    EXPECT_EQ(Keys(conv, c.keys), c.results) << c.why;
-  }
-  RomajiConverter none;
-  EXPECT_EQ(Keys(none, "ka"), "0 100[ka] ") << "no table: nothing converts";
+  ExpectCases(&table, cases);
+  ExpectCases(nullptr, {Case{"ka", "0 100[ka] ", "no table: nothing converts"}});
 }
 
 }  // namespace
