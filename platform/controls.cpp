@@ -149,7 +149,8 @@ namespace {
 // The characters a key press types, as the Shift-JIS bytes the control's
 // WM_CHAR handler gets one by one (a double-byte character as its lead and
 // then its second byte). Tab and Esc belong to the dialog, and keys that type
-// nothing (arrows, Delete) stay with the control.
+// nothing (arrows, Delete, which some keyboards report with the text DEL)
+// stay with the control.
 std::string TypedBytes(const QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Backspace: return "\b";
@@ -157,7 +158,8 @@ std::string TypedBytes(const QKeyEvent* e) {
     case Qt::Key_Enter: return "\r";
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-    case Qt::Key_Escape: return {};
+    case Qt::Key_Escape:
+    case Qt::Key_Delete: return {};
     default: return e->text().isEmpty() ? std::string() : SJ(e->text());
   }
 }

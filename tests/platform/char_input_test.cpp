@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,8 @@ TEST(CharInput, TypedCharactersReachTheHandlerAsShiftJisBytesAndNotTheEdit) {
     dd.SendKey(VK_BACK);
     dd.SendKey(VK_LEFT);    // types nothing
     dd.SendKey(VK_ESCAPE);  // the dialog's
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(d.taker->GetWidget(), &del);  // as X11 reports it
     EXPECT_EQ(dd.GetText(101), "") << "every character was taken by the handler";
     dd.Type("x");
     EXPECT_EQ(dd.GetText(101), "x") << "the handler let the edit take this one";
