@@ -26,14 +26,22 @@ std::string FolderSetting(const char* value) { return std::string(value, ::strnl
 // Whether text holds c as a character of its own (not the second byte of a
 // double-byte character).
 bool HoldsCharacter(std::string_view text, char c) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (sjis::IsLeadByte(static_cast<unsigned char>(text[i]))) {
-      ++i;
-      continue;
-    }
+  for (size_t i = 0; i < text.size(); i = sjis::NextChar(text, i))
     if (text[i] == c) return true;
-  }
   return false;
+}
+
+// Whether the character that ends at byte end is a single-byte letter. A
+// full-width or Japanese letter is none, whatever its second byte looks
+// like ("Ｋ" ends in the byte of "j").
+bool AsciiLetterEndsAt(std::string_view text, size_t end) {
+  size_t start = 0;
+  size_t i = 0;
+  while (i < end) {
+    start = i;
+    i = sjis::NextChar(text, i);
+  }
+  return end > 0 && i == end && end - start == 1 && IsLetter(text[start]);
 }
 
 std::string WithPath(const char* format, const std::string& a, const char* b = nullptr) {
@@ -94,7 +102,7 @@ bool InputFile::Resolve(const std::string& typed, std::string& path) {
     // of digits only has no letter to find the folder by.
     size_t digits = typed.size();
     while (digits > 0 && IsDigit(typed[digits - 1])) --digits;
-    if (digits == 0 || !IsLetter(typed[digits - 1])) {
+    if (!AsciiLetterEndsAt(typed, digits)) {
       Show("ファイル名に間違いがあります。");
       return false;
     }
@@ -108,7 +116,7 @@ bool InputFile::Resolve(const std::string& typed, std::string& path) {
       OfferMemo(thisYY, tail);
     } else if (!IsDigit(typed[0])) {
       size_t colon = typed.find(':');
-      if (colon == 0 || !IsLetter(typed[colon - 1])) {
+      if (!AsciiLetterEndsAt(typed, colon)) {
         Show("ファイル名に間違いがあります。");
         return false;
       }

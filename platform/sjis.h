@@ -14,6 +14,12 @@ namespace sjis {
 // True for the first byte of a double-byte character.
 inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
+// The index of the character after the one that starts at i: a lead byte
+// takes the byte after it along, unless it stands alone at the text's end.
+inline size_t NextChar(std::string_view text, size_t i) {
+  return IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? i + 2 : i + 1;
+}
+
 // The largest length <= maxBytes at which text can be cut without splitting a
 // double-byte character (text is read up to its NUL or its size).
 size_t SafeCutLength(std::string_view text, size_t maxBytes);

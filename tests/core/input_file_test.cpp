@@ -200,6 +200,20 @@ TEST_F(InputFileTest, WrongNamesFailAtOnce) {
   EXPECT_TRUE(g_memos.empty());
 }
 
+// The second byte of a double-byte letter is no category letter: "Ｋ" ends
+// in the byte of "j", "ア" in that of "A", "山" in that of "R", and each
+// would open that category's chart of another patient.
+TEST_F(InputFileTest, JapaneseOrFullWidthLetterBeforeTheNumberIsAWrongName) {
+  for (const char* place : {"work/j/j123", "work/a/a123", "work/r/r123"})
+    Put(place, ChartFileText("k\\k123", kThisMonth));
+  for (const char* name : {"Ｋ123", "ア123", "山123", "2405Ｋ123", "24ア123", "Ｋ:k123"}) {
+    SCOPED_TRACE(sjis::ToUtf8(name));
+    modals_.ExpectBox("ファイル名に間違いがあります。");
+    EXPECT_EQ(Read(name), "");
+  }
+  EXPECT_TRUE(g_memos.empty());
+}
+
 TEST_F(InputFileTest, DamagedChartsFailWithTheirSectionsMessage) {
   std::string longLine(200, 'x');
   const std::string fifteen = TextLines(15, "病名");
