@@ -19,6 +19,7 @@ namespace {
 ChartReadHooks g_hooks;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 std::string FolderSetting(const char* value) { return std::string(value, ::strnlen(value, kFolderPathSize)); }
@@ -42,6 +43,15 @@ bool AsciiLetterEndsAt(std::string_view text, size_t end) {
     i = sjis::NextChar(text, i);
   }
   return end > 0 && i == end && end - start == 1 && IsLetter(text[start]);
+}
+
+// A full path: it holds a drive and a "\", or it begins with a separator
+// (the folders of this program on Linux have no drive, "/srv/mok\") and
+// holds a further one.
+bool IsFullPath(std::string_view typed) {
+  if (HoldsCharacter(typed, ':') && HoldsCharacter(typed, '\\')) return true;
+  if (typed.empty() || !IsSeparator(typed[0])) return false;
+  return HoldsCharacter(typed.substr(1), '\\') || HoldsCharacter(typed.substr(1), '/');
 }
 
 std::string WithPath(const char* format, const std::string& a, const char* b = nullptr) {
@@ -95,7 +105,8 @@ bool InputFile::Resolve(const std::string& typed, std::string& path) {
   const bool hasColon = HoldsCharacter(typed, ':');
   bool prefixOfThisYear = false;
 
-  if (hasColon && HoldsCharacter(typed, '\\')) {
+  const bool fullPath = IsFullPath(typed);
+  if (fullPath) {
     path = typed;
   } else {
     // The chart's tail: the category letter and the number (k123). A name
@@ -150,7 +161,7 @@ bool InputFile::Resolve(const std::string& typed, std::string& path) {
           return false;
         }
         path = last;
-        inOwnFolder = PathInFolder(path, FolderSetting(Settings.wpath[0])) ? 1 : 0;
+        inOwnFolder = InOwnFolder(path, false);
         ApplyResetRule(false);
         return true;
       }
@@ -165,14 +176,23 @@ bool InputFile::Resolve(const std::string& typed, std::string& path) {
     }
   }
 
-  const bool plainName = !hasColon && !IsDigit(typed[0]);
-  inOwnFolder = plainName || PathInFolder(path, FolderSetting(Settings.wpath[0])) ? 1 : 0;
+  const bool plainName = !fullPath && !hasColon && !IsDigit(typed[0]);
+  inOwnFolder = InOwnFolder(path, plainName);
   if (!ReadChartAt(path)) {
     Show("ファイルに間違いがあります。");
     return false;
   }
   ApplyResetRule(prefixOfThisYear);
   return true;
+}
+
+// A closed month's chart is never the own folder's, even where the system
+// folder is the own work folder (as it always is after the current-folder
+// rule): read without keeping the record, it must start a new month.
+int InputFile::InOwnFolder(const std::string& path, bool plainName) const {
+  ArchivePlace place;
+  if (ParseArchivePath(path, FolderSetting(Settings.spath), place)) return 0;
+  return plainName || PathInFolder(path, FolderSetting(Settings.wpath[0])) ? 1 : 0;
 }
 
 bool InputFile::ReadChartAt(const std::string& path) {

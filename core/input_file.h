@@ -1,7 +1,8 @@
 // Opening a patient's chart by the name the user typed:
 //   k123        this month's chart in the own work folder (k\k123)
 //   a:k123      the chart on another drive (a:\k\k123)
-//   C:\x\k\k123 a full path, read as it is
+//   C:\x\k\k123 a full path, read as it is; on Linux the folders have no
+//               drive: /srv/mok\2405\k\k123
 //   2405k123    the chart of a closed month (the pack in 2405\k below the
 //               system folder)
 //   24k123      the newest closed month of that year that holds the chart
@@ -55,6 +56,7 @@ public:
 private:
   bool Resolve(const std::string& typed, std::string& path);
   bool ReadChartAt(const std::string& path);
+  int InOwnFolder(const std::string& path, bool plainName) const;
   void ApplyResetRule(bool prefixOfThisYear);
   void Show(const std::string& text);
   void OfferMemo(int year, const std::string& chartKey);

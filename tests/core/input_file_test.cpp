@@ -191,6 +191,45 @@ TEST_F(InputFileTest, ThisMonthsPrefixTakesTheChartAlreadyMadeThisMonth) {
   EXPECT_EQ(Text(*chart_, kNewMonth.size()), kNewMonth);
 }
 
+// The folders of a Linux clinic have no drive ("/srv/mok\"): a full path
+// built on them is read as it stands, not taken for this month's chart of the
+// same name in the own folder.
+TEST_F(InputFileTest, FullPathWithoutADriveIsReadAsItStands) {
+  const std::string system = tmp_.path() + "/sys\\";
+  ASSERT_TRUE(settings_.SetSystemFolder(system));
+  Put("work/k/k123", ChartFileText("k\\k123 this month", kThisMonth));
+  Put("sys/2405/k/k100", ChartFileText("k\\k123 archived", "?0000000024 5!2 9 0 ") + "\x03");
+  Put("other/k/k123", ChartFileText("k\\k123 other", kThisMonth));
+
+  EXPECT_EQ(Read(system + "2405\\k\\k123", true, true), system + "2405\\k\\k123");
+  EXPECT_STREQ(chart_->header[0], "k\\k123 archived");
+  EXPECT_EQ(inOwnFolder_, 0);
+
+  EXPECT_EQ(Read(tmp_.path() + "/other\\k\\k123"), tmp_.path() + "/other\\k\\k123");
+  EXPECT_STREQ(chart_->header[0], "k\\k123 other");
+  EXPECT_EQ(inOwnFolder_, 0);
+  EXPECT_EQ(Text(*chart_, kNewMonth.size()), kNewMonth);
+
+  EXPECT_EQ(Read(work_ + "k\\k123"), work_ + "k\\k123");
+  EXPECT_EQ(inOwnFolder_, 1);
+  EXPECT_EQ(Text(*chart_, kThisMonth.size()), kThisMonth);
+  EXPECT_TRUE(g_memos.empty());
+}
+
+// After the current-folder rule (and in the demo) the system folder is the
+// own work folder, so every archive path lies inside it; a closed month's
+// chart read for a new visit must all the same start an empty month.
+TEST_F(InputFileTest, ArchiveIsNeverTheOwnFolder) {
+  ASSERT_TRUE(settings_.SetSystemFolder(work_));
+  Put("work/2405/k/k100", ChartFileText("k\\k123", "?0000000024 5!2 9 0 ") + "\x03");
+  EXPECT_EQ(Read("24k123"), work_ + "2405\\k\\k123");
+  EXPECT_EQ(inOwnFolder_, 0);
+  EXPECT_EQ(Text(*chart_, kNewMonth.size()), kNewMonth);
+  EXPECT_EQ(Read(work_ + "2405\\k\\k123"), work_ + "2405\\k\\k123");
+  EXPECT_EQ(inOwnFolder_, 0);
+  EXPECT_EQ(Text(*chart_, kNewMonth.size()), kNewMonth);
+}
+
 TEST_F(InputFileTest, WrongNamesFailAtOnce) {
   for (const char* name : {"k12a", "123", "2405123", "", "k", ":123", "123456789k1"}) {
     SCOPED_TRACE(name);
