@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include "core/folder_services.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
@@ -213,10 +214,21 @@ bool LoadIniFile(TWindow* owner) {
   // The program works in the folder it was started in: when that is not the
   // system folder, it becomes the system folder and the own work folder, and
   // no mirrors are used. The comparison ignores case as the desk system did,
-  // and the folder keeps its real spelling.
-  std::string current = files::CurrentFolder();
+  // and the folder keeps its real spelling. The folders are compared as the
+  // file system finds them too: a clinic folder reached through a link or a
+  // mount is the system folder all the same.
+  bool exact = true;
+  std::string current = files::CurrentFolder(&exact);
   std::string system = WithoutFinalSeparator(files::LinuxPath(s.spath));
-  if (LowerSingleBytes(WithoutFinalSeparator(current)) != LowerSingleBytes(sjis::FromUtf8(system))) {
+  const bool sameText = LowerSingleBytes(WithoutFinalSeparator(current)) == LowerSingleBytes(sjis::FromUtf8(system));
+  if (!sameText && !(exact && SameFolder(current, s.spath))) {
+    if (!exact) {
+      // Its name could not be written in the settings or the data: every
+      // file of it would be looked for in a folder that does not exist.
+      std::string text = "フォルダ " + current + " の名前に使えない文字があります。";
+      Show(owner, text.c_str());
+      return false;
+    }
     if (current.size() > static_cast<size_t>(kFolderPathSize) - 2) {
       Show(owner, "システムフォルダのパス名が長すぎます。");
       return false;

@@ -389,13 +389,14 @@ bool ListFolder(std::string_view path, std::vector<FolderEntry>& out) {
   return true;
 }
 
-std::string CurrentFolder() {
+std::string CurrentFolder(bool* exact) {
+  if (exact) *exact = true;
   std::vector<char> buf(4096);
   while (!::getcwd(buf.data(), buf.size())) {
     if (errno != ERANGE) return std::string();
     buf.resize(buf.size() * 2);
   }
-  return sjis::FromUtf8(buf.data());
+  return sjis::FromUtf8(buf.data(), exact);
 }
 
 bool ChangeFolder(std::string_view path) { return ::chdir(LinuxPath(path).c_str()) == 0 || Fail(); }

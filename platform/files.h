@@ -100,8 +100,9 @@ struct FolderEntry {
 bool ListFolder(std::string_view path, std::vector<FolderEntry>& out);
 
 // The process's current folder, as a Shift-JIS Linux path without a final
-// separator, and changing it.
-std::string CurrentFolder();
+// separator, and changing it. exact, when given, is false when a name on the
+// way holds a character that Shift-JIS cannot write (it shows as "?").
+std::string CurrentFolder(bool* exact = nullptr);
 bool ChangeFolder(std::string_view path);
 
 // The error number of the last failed call of this module, for messages.

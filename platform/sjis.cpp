@@ -36,9 +36,14 @@ bool CopyBounded(char* dst, size_t cap, std::string_view src) {
 
 namespace {
 
-std::string Convert(const char* to, const char* from, std::string_view in) {
+// exact becomes false when a byte had to be marked.
+std::string Convert(const char* to, const char* from, std::string_view in, bool* exact = nullptr) {
+  if (exact) *exact = true;
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (exact) *exact = false;
+    return std::string(in);
+  }
   std::string out;
   out.reserve(in.size() * 3 / 2 + 8);
   const char* src = in.data();
@@ -54,6 +59,7 @@ std::string Convert(const char* to, const char* from, std::string_view in) {
     if (r == static_cast<size_t>(-1) && errno != E2BIG) {
       // An invalid or truncated sequence: mark it and step over one byte.
       out.push_back('?');
+      if (exact) *exact = false;
       ++src;
       --left;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -76,9 +82,10 @@ std::string ToUtf8(std::string_view sjisText) {
   return Convert("UTF-8", "CP932", sjisText);
 }
 
-std::string FromUtf8(std::string_view utf8Text) {
+std::string FromUtf8(std::string_view utf8Text, bool* exact) {
+  if (exact) *exact = true;
   if (IsAscii(utf8Text)) return std::string(utf8Text);
-  return Convert("CP932", "UTF-8", utf8Text);
+  return Convert("CP932", "UTF-8", utf8Text, exact);
 }
 
 QString ToQString(std::string_view sjisText) {

@@ -31,7 +31,8 @@ bool CopyBounded(char* dst, size_t cap, std::string_view src);
 // Conversions; bytes that do not convert become '?' (never dropped silently
 // into a shorter text that could be mistaken for the original).
 std::string ToUtf8(std::string_view sjisText);
-std::string FromUtf8(std::string_view utf8Text);
+// exact, when given, tells whether every character had a Shift-JIS form.
+std::string FromUtf8(std::string_view utf8Text, bool* exact = nullptr);
 QString ToQString(std::string_view sjisText);
 std::string FromQString(const QString& text);
 

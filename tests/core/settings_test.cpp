@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -118,6 +119,34 @@ TEST_F(SettingsTest, AnotherSystemFolderGivesWayToTheCurrentFolder) {
   EXPECT_STREQ(Settings.wpath[0], Folder().c_str());
   EXPECT_EQ(WorkFolderCount(), 1);
   EXPECT_STREQ(Settings.spathAsRead, "C:\\MOK\\");
+}
+
+// A clinic folder reached through a link (or a mount) is the system folder:
+// its mirrors stay in use.
+TEST_F(SettingsTest, SystemFolderReachedThroughALinkIsTheCurrentFolder) {
+  TempFolder other;
+  const std::string link = other.path() + "/clinic";
+  std::filesystem::create_directory_symlink(dir.path(), link);
+  Write(IniText(link + "\\", link + "\\,/mnt/pc2/mok"));
+  ASSERT_TRUE(LoadIniFile(nullptr));
+  EXPECT_EQ(std::string(Settings.spath), link + "\\");
+  EXPECT_EQ(std::string(Settings.wpath[0]), link + "\\");
+  EXPECT_EQ(WorkFolderCount(), 2);
+  EXPECT_TRUE(modals.Boxes().empty());
+}
+
+// A folder whose name Shift-JIS cannot write would become "caf??\", where no
+// table is ever found: start-up stops and says which folder it is.
+TEST_F(SettingsTest, CurrentFolderOutsideShiftJisIsRefused) {
+  const std::string cafe = dir.path() + u8"/caf\u00e9";
+  std::filesystem::create_directory(cafe);
+  ScopedCurrentFolder inCafe(cafe);
+  ASSERT_TRUE(WriteExactFile(std::filesystem::path(cafe) / "mok.ini", IniText("C:\\MOK\\", "C:\\MOK\\")));
+  Settings.displayrate = 7;
+  modals.ExpectBox("/caf?? の名前に使えない文字があります。");
+  EXPECT_FALSE(LoadIniFile(nullptr));
+  EXPECT_TRUE(modals.Failures().empty());
+  EXPECT_EQ(Settings.displayrate, 7);
 }
 
 TEST_F(SettingsTest, WritesBackWhatItRead) {

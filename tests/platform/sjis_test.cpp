@@ -16,6 +16,12 @@ TEST(Sjis, RoundTripKeepsCodePage932Characters) {
 
 TEST(Sjis, BrokenBytesBecomeMarksNotSilence) {
   EXPECT_EQ(sjis::ToUtf8(std::string("a\x82", 2)), "a?");
+  // A character without a Shift-JIS form is marked, and the caller told.
+  bool exact = true;
+  EXPECT_EQ(sjis::FromUtf8(u8"caf\u00e9", &exact), "caf??");
+  EXPECT_FALSE(exact);
+  EXPECT_EQ(sjis::FromUtf8(u8"カルテ", &exact), "カルテ");
+  EXPECT_TRUE(exact);
 }
 
 TEST(Sjis, CutsNeverSplitADoubleByteCharacter) {
