@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -45,14 +47,14 @@ int ScanNumbers(const char* text, int secondBase, long* out, int n) {
   return n;
 }
 
-void SetLawNumbersFrom(const char* rec) {
-  // Every run of digits up to the record's end, whatever stands between
-  // them: a trailing blank or remark can never run the scan past the record.
+void SetLawNumbersFrom(std::string_view text) {
+  // Every run of digits up to the line's end, whatever stands between them:
+  // a trailing blank or remark can never run the scan past the line.
   int runs = 0;
-  for (const char* p = rec; *p;) {
-    if (IsDigit(*p)) {
+  for (size_t p = 0; p < text.size();) {
+    if (IsDigit(text[p])) {
       ++runs;
-      while (IsDigit(*p)) ++p;
+      while (p < text.size() && IsDigit(text[p])) ++p;
     } else {
       ++p;
     }
@@ -63,7 +65,6 @@ void SetLawNumbersFrom(const char* rec) {
     return;
   }
   int k = 0;
-  std::string_view text(rec);
   for (size_t p = 0; p < text.size();) {
     if (IsDigit(text[p])) {
       numbers[k++] = static_cast<int>(ReadDigits(text, p));
@@ -85,17 +86,38 @@ void InsertWelfareRow(const WelfareBurdenRow& row) {
   ++t.count;
 }
 
-void ReadWelfareRows(TWindow* owner, ItemTable& table, int first, int last) {
+// The lines of const.cst by number, as the table's records were cut from
+// them; each ends at its first NUL as a record does.
+class WholeLines {
+public:
+  explicit WholeLines(std::string_view fileText) {
+    TableLines each(TableTextBody(fileText));
+    std::string_view line;
+    while (each.Next(line)) lines_.push_back(line.substr(0, line.find('\0')));
+  }
+  // Line i, or the record's own text when the file has no such line.
+  std::string_view Line(int i, const char* record) const {
+    if (i >= 0 && static_cast<size_t>(i) < lines_.size()) return lines_[static_cast<size_t>(i)];
+    return std::string_view(record, ::strnlen(record, kItemRecordWidth));
+  }
+
+private:
+  std::vector<std::string_view> lines_;
+};
+
+void ReadWelfareRows(TWindow* owner, ItemTable& table, const WholeLines& lines, int first, int last) {
   for (int i = first; i <= last && WelfareBurdenRows.count < kWelfareRowCapacity; ++i) {
     const char* rec = table.records[i];
     if (rec[0] != '$') break;
+    // A limit of 4000000 must not end at the record's 40th byte as 4000.
+    const std::string line(lines.Line(i, rec));
     long v[9] = {};
-    int n = ScanNumbers(rec + 1, 16, v, 9);
+    int n = ScanNumbers(line.c_str() + 1, 16, v, 9);
     // The burden is written in hexadecimal ("a" for the chart's ratio) up to
     // 16; a larger value is a yen amount written in decimal.
     if (n >= 2 && v[1] > 16) {
       long w[9] = {};
-      n = ScanNumbers(rec + 1, 10, w, 9);
+      n = ScanNumbers(line.c_str() + 1, 10, w, 9);
       std::memcpy(v, w, sizeof v);
     }
     if (n < 9) {
@@ -130,7 +152,7 @@ void ResetConstValues() {
   WelfareBurdenRows = WelfareBurdenTable{};
 }
 
-void DeriveConstValues(TWindow* owner, ItemTable& table) {
+void DeriveConstValues(TWindow* owner, ItemTable& table, std::string_view fileText) {
   ResetConstValues();
   const int last = table.count - 2;  // the last line; the end record follows it
   int first = -1;
@@ -164,8 +186,9 @@ void DeriveConstValues(TWindow* owner, ItemTable& table) {
     if (welfareRecord < 0 && std::strchr(rec, '$')) welfareRecord = i;
   }
   ChartHedLastLine = hashes + kLastLineWithoutCategories;
-  if (lawRecord >= 0) SetLawNumbersFrom(table.records[lawRecord]);
-  if (welfareRecord >= 0) ReadWelfareRows(owner, table, welfareRecord, last);
+  const WholeLines lines(fileText);
+  if (lawRecord >= 0) SetLawNumbersFrom(lines.Line(lawRecord, table.records[lawRecord]));
+  if (welfareRecord >= 0) ReadWelfareRows(owner, table, lines, welfareRecord, last);
 }
 
 long ConstCstRevision() {

@@ -230,8 +230,11 @@ int LoadReferenceTables(TWindow* owner, TableList list) {
     char file[kYakEntryWidth];
     std::memcpy(file, entry, kYakEntryWidth);
     file[kYakEntryWidth - 1] = '\0';
-    // The drug table was read a moment ago for the record width.
+    // The drug table was read a moment ago for the record width; the lines
+    // of const.cst are read again whole after its records.
     const std::string* bytes = std::strcmp(file, kDrugTableFile) == 0 ? &drugTable : nullptr;
+    std::string constText;
+    if (letter == 'u' && !bytes && files::ReadFile(OwnFolderPath(file), constText)) bytes = &constText;
     if (!ReadItemTable(owner, file, bytes, t)) {
       char msg[128];
       std::snprintf(msg, sizeof msg, "メモリー取得できませんでした。  %s", file);
@@ -239,7 +242,7 @@ int LoadReferenceTables(TWindow* owner, TableList list) {
       return kTablesMissingDrugTable;
     }
     if (letter == 'k') RestoreMonthLines(t);
-    if (letter == 'u') DeriveConstValues(owner, t);
+    if (letter == 'u') DeriveConstValues(owner, t, bytes ? std::string_view(*bytes) : std::string_view());
   }
 
   LoadUnits();

@@ -222,6 +222,25 @@ TEST_F(TablesTest, ConstLinesShortOrOddReadSafely) {
   }
 }
 
+// A record keeps 40 bytes of a line; the law numbers and the welfare rows
+// are read from the whole line, so a limit of 4000000 is not cut to 4000.
+TEST_F(TablesTest, LawAndWelfareLinesOverFortyBytesAreReadWhole) {
+  UseFixture();
+  Write("const.cst", ConstHead() + "# 0\r\n*41 42 80 81 82 83 85 86 88 90 91 92 93 94\r\n" +
+                         "$ 80 12 1 0 0 18000 8000 4000000 5000000\r\n$ 81 10 0 0 0 0 0 0 0\r\n");
+  ScopedModals modals;
+  ASSERT_EQ(kTablesLoaded, Load());
+  EXPECT_TRUE(modals.Boxes().empty()) << modals.BoxTexts();
+  std::vector<int> laws;
+  for (int* n = WelfareLawNumbers; *n; ++n) laws.push_back(*n);
+  EXPECT_EQ((std::vector<int>{41, 42, 80, 81, 82, 83, 85, 86, 88, 90, 91, 92, 93, 94}), laws);
+  ASSERT_EQ(2, WelfareBurdenRows.count);
+  const WelfareBurdenRow& row80 = WelfareBurdenRows.rows[1];
+  EXPECT_EQ(80, row80.programme);
+  EXPECT_EQ(4000000, row80.monthlyLimits[2]);
+  EXPECT_EQ(5000000, row80.monthlyLimits[3]);
+}
+
 TEST_F(TablesTest, ConstWithoutCategoriesIsReported) {
   UseFixture();
   Write("const.cst", ConstHead());
