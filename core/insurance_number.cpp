@@ -42,13 +42,23 @@ bool IsEmpty(std::string_view text) { return text.find_first_not_of(' ') == std:
 
 bool InRange(long a, long low, long high) { return a >= low && a <= high; }
 
+// The digits at pos as a number that never passes kSmallNumberCap (a run of
+// twenty digits stays a large number, never an overflow), or -1 when no
+// digit stands there.
+constexpr int kSmallNumberCap = 1000;
+int SmallNumberAt(std::string_view text, size_t pos) {
+  if (pos >= text.size() || text[pos] < '0' || text[pos] > '9') return -1;
+  int value = 0;
+  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
+    value = value >= kSmallNumberCap ? kSmallNumberCap : value * 10 + (text[pos] - '0');
+  return value;
+}
+
 // The number after the first "(" of a text, or -1 when it has no "(" followed by a digit.
 int BurdenInParentheses(std::string_view text) {
   size_t open = text.find('(');
-  if (open == std::string_view::npos || open + 1 >= text.size()) return -1;
-  char c = text[open + 1];
-  if (c < '0' || c > '9') return -1;
-  return static_cast<int>(NumberOf(text.substr(open + 1)));
+  if (open == std::string_view::npos) return -1;
+  return SmallNumberAt(text, open + 1);
 }
 
 void ShowError(const std::string& message, const char* caption = kErrorCaption) {
@@ -247,6 +257,16 @@ int CheckHeaderNumbers(char header[][kHeaderWidth]) {
   return 0;
 }
 
+int BenefitRatio(const char header[][kHeaderWidth]) {
+  std::string_view line = Line(header, 14);
+  size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return kNoBenefitRatio;
+  if (line[start] == '-' || line[start] == '+') return kBadBenefitRatio;
+  int ratio = SmallNumberAt(line, start);
+  if (ratio < 0) return kNoBenefitRatio;
+  return ratio <= 10 ? ratio : kBadBenefitRatio;
+}
+
 int RegistrationFlags(const char header[][kHeaderWidth]) {
   int flags = 0;
   long insurer = NumberOf(Line(header, 11));
@@ -346,6 +366,9 @@ int ValidateRegistration(char header[][kHeaderWidth]) {
   if (Line(header, 14).empty()) {
     result = kRegistrationNoBenefit;
     message = "給付割合が抜けています。";
+  } else if (BenefitRatio(header) == kBadBenefitRatio) {
+    result = kRegistrationNoBenefit;
+    message = "給付割合に誤りがあります。";
   }
   if (!message.empty()) ShowError(message);
   return result;
@@ -353,9 +376,9 @@ int ValidateRegistration(char header[][kHeaderWidth]) {
 
 int AgeBurdenClass(const char header[][kHeaderWidth], int yearMonth, int lateElderly) {
   if (InsurerNumberClass(header[11]) == 0) return 0;
-  std::string_view benefit = Line(header, 14);
-  int burden = BurdenInParentheses(benefit);
-  if (burden < 0) burden = 10 - static_cast<int>(NumberOf(benefit));
+  int burden = BurdenInParentheses(Line(header, 14));
+  // Without a ratio the burden fits no class.
+  if (burden < 0 && BenefitRatio(header) >= 0) burden = 10 - BenefitRatio(header);
   if (lateElderly) return burden == 3 ? 7 : 6;
 
   DateYmd first{yearMonth / 100, yearMonth % 100, 1};

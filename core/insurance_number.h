@@ -31,6 +31,16 @@ int CheckDigitValid(const char* numberText);
 // 0, or -1 after a message naming the line.
 int CheckHeaderNumbers(char header[][kHeaderWidth]);
 
+// The benefit ratio at the start of header line 14, the insurer's share in
+// tenths ("7" of "7(3)_2"): 0 to 10; kNoBenefitRatio when the line begins
+// with no number (empty, or only the burden "(10)" of a patient without
+// insurance); kBadBenefitRatio when it begins with a signed number or one
+// above 10. The one reader of that number: a ratio outside 0 to 10 would give
+// a share below nothing or above the whole.
+constexpr int kNoBenefitRatio = -1;
+constexpr int kBadBenefitRatio = -2;
+int BenefitRatio(const char header[][kHeaderWidth]);
+
 // The registration flags of the header (lines 7, 11 to 21).
 int RegistrationFlags(const char header[][kHeaderWidth]);
 
@@ -41,7 +51,7 @@ enum : int {
   kRegistrationAgeMismatch = -3,
   kRegistrationBadInsurer = -4,
   kRegistrationBadPayer = -5,
-  kRegistrationNoBenefit = -7,
+  kRegistrationNoBenefit = -7,  // line 14 empty, or a bad benefit ratio at its start
   kRegistrationNewFilesForbidden = -8,
 };
 // Files the registration into a category of const.cst (0 for "a") or gives

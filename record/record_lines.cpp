@@ -300,8 +300,10 @@ void SumRecordPoints(VisitTotals& totals, const char header[][kHeaderWidth], con
   totals[kTotalPoints] = ClampToInt(total);
   for (int f = kHomeCarePoints; f < kVisitTotalCount; ++f) totals[f] = ClampToInt(kinds[f]);
 
-  long ratio = std::atol(HeaderText(header, 14).c_str());
-  if (ratio == 0) ratio = 10;
+  // No ratio (or one outside 0 to 10, which registration refuses) counts as
+  // the full 10: the patient pays nothing rather than a share below nothing.
+  int ratio = BenefitRatio(header);
+  if (ratio <= 0) ratio = 10;
   long long share = total * (10 - ratio);
   long long remainder = share % 10;
   share -= remainder;

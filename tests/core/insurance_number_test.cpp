@@ -172,12 +172,29 @@ TEST(InsuranceNumbers, BurdenClassByAgeAndBenefit) {
       {"late elderly, three tenths", "s10 1 1", "本人", "39131019", "7", 202406, 1, 7},
       {"late elderly, one tenth", "s10 1 1", "本人", "39131019", "9(1)", 202406, 1, 6},
       {"birth date that is not a date", "x", "本人", "06130488", "7", 202406, 0, -1},
+      // 10 minus this number overflowed an int.
+      {"seventy, benefit of the smallest int", "s29 5 1", "本人", "06130488", "-2147483648", 202406, 0, -1},
+      {"seventy, benefit of twenty digits", "s29 5 1", "本人", "06130488", "99999999999999999999", 202406, 0, -1},
+      {"seventy, burden of twenty digits", "s29 5 1", "本人", "06130488", "7(99999999999999999999)", 202406, 0, -1},
   };
   for (const Case& c : cases) {
     Header h;
     h.Set(9, c.birth).Set(7, c.relation).Set(11, c.insurer).Set(14, c.benefit);
     EXPECT_EQ(AgeBurdenClass(h.lines, c.yearMonth, c.lateElderly), c.expected) << c.why;
   }
+}
+
+TEST(InsuranceNumbers, BenefitRatioIsZeroToTenAtTheStartOfLine14) {
+  struct Case {
+    const char* line;
+    int expected;
+  } cases[] = {
+      {"7(3)_2", 7}, {"10", 10}, {"0", 0}, {" 8", 8}, {"9L", 9},
+      {"", kNoBenefitRatio}, {"(10)", kNoBenefitRatio}, {"L", kNoBenefitRatio},
+      {"12", kBadBenefitRatio}, {"-5", kBadBenefitRatio}, {"+7", kBadBenefitRatio},
+      {"99999999999999999999", kBadBenefitRatio},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BenefitRatio(Header().Set(14, c.line).lines), c.expected) << c.line;
 }
 
 TEST(InsuranceNumbers, ReceiptKindCodes) {
@@ -278,6 +295,9 @@ TEST_F(InsuranceTest, RegistrationFailures) {
       {"first payer of seven digits", Employee().Set(16, "1213601"), -5, "負担者番号に間違いがあります。"},
       {"second payer of seven digits", Employee().Set(19, "8013601"), -5, "負担者番号に間違いがあります。"},
       {"no benefit ratio", Employee().Set(14, ""), -7, "給付割合が抜けています。"},
+      {"benefit ratio above ten", Employee().Set(14, "12"), -7, "給付割合に誤りがあります。"},
+      {"negative benefit ratio", Employee().Set(14, "-5"), -7, "給付割合に誤りがあります。"},
+      {"benefit ratio of twenty digits", Employee().Set(14, "99999999999999999999"), -7, "給付割合に誤りがあります。"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.why);

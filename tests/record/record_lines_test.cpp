@@ -349,7 +349,9 @@ TEST(VisitSums, ShareIsRoundedToTenYen) {
   struct Case {
     const char* benefit;
     int share;
-  } cases[] = {{"7", 3700}, {"8", 2470}, {"", 0}, {"0", 0}, {"7(3)_2", 3700}};
+  } cases[] = {{"7", 3700}, {"8", 2470}, {"", 0}, {"0", 0}, {"7(3)_2", 3700},
+               // Not a ratio: no share, never one below nothing or above the whole.
+               {"12", 0}, {"-5", 0}, {"99999999999999999999", 0}};
   const char text[] = "?0000000024 6!3 9 0 #r:1000#t1:234?00000000\x04\x1A";
   for (const Case& c : cases) {
     char header[kHeaderLines][kHeaderWidth] = {};
