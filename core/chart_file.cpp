@@ -303,10 +303,20 @@ ChartSection ParseChartFile(std::string_view bytes, ChartBuffers& chart) {
     return ChartSection::Pointers;
 
   // The record text holds no line end; it runs to the end of the data or of
-  // the pack entry, and an "@" in it means the file is not a chart.
-  if (reader.Read<kRecordTextSize>(chart.recordText, 1, '@', false) != SectionEnd::EndOfData || reader.lines() != 0)
+  // the pack entry, and an "@" in it means the file is not a chart. A full
+  // text (its 0x1A in the buffer's last byte) leaves no room for the closing
+  // mark "*" after it: the chart reads all the same, without the mark.
+  size_t textEnd = bytes.find(kEndOfPackEntry, pos);
+  if (textEnd == std::string_view::npos) textEnd = bytes.size();
+  std::string_view textBytes = bytes;
+  if (textEnd - pos == kRecordTextSize + 1 && bytes[pos + kRecordTextSize - 1] == kEofByte &&
+      bytes[pos + kRecordTextSize] == '*')
+    textBytes = bytes.substr(0, textEnd - 1);
+  SectionReader textReader(textBytes, pos);
+  if (textReader.Read<kRecordTextSize>(chart.recordText, 1, '@', false) != SectionEnd::EndOfData ||
+      textReader.lines() != 0)
     return ChartSection::RecordText;
-  int filled = reader.filled();
+  int filled = textReader.filled();
   if (filled < kRecordTextSize) {
     chart.recordText[filled] = kEofByte;
   } else if (!std::memchr(chart.recordText, kEofByte, kRecordTextSize)) {

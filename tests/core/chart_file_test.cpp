@@ -96,6 +96,34 @@ TEST(ChartFile, EmptySectionsAndFullArraysRoundTrip) {
   EXPECT_EQ(FormatChartFile(guarded->chart), full);
 }
 
+// The closing command appends "*" after the 0x1A, also to a chart whose
+// record text fills its buffer; the chart must still read.
+TEST(ChartFile, ClosingMarkAfterAFullRecordTextIsAccepted) {
+  std::string text(kRecordTextSize - 1, 'x');
+  text[0] = '?';
+  const std::string full = Chart("", "", "", text);
+  struct Case {
+    const char* why;
+    std::string bytes;
+    ChartSection expected;
+  } cases[] = {
+      {"full text and its mark", full + "*", ChartSection::None},
+      {"the same in a pack", full + "*\x03" + Chart("", "", "", "?"), ChartSection::None},
+      {"a mark twice", full + "**", ChartSection::RecordText},
+      {"another byte after the 0x1A", full + "x", ChartSection::RecordText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    auto guarded = std::make_unique<GuardedChart>();
+    ASSERT_EQ(ParseChartFile(c.bytes, guarded->chart), c.expected);
+    EXPECT_TRUE(guarded->GuardsIntact());
+    if (c.expected != ChartSection::None) continue;
+    EXPECT_EQ(std::string(guarded->chart.recordText, kRecordTextSize - 1), text);
+    EXPECT_EQ(guarded->chart.recordText[kRecordTextSize - 1], kEofByte);
+    EXPECT_EQ(FormatChartFile(guarded->chart), full);
+  }
+}
+
 TEST(ChartFile, DamagedChartsNameTheirSectionAndWriteNothingOutside) {
   const std::string longLine(200, 'x');
   struct Case {
