@@ -176,10 +176,21 @@ bool LoadIniFile(TWindow* owner) {
 
     size_t star = line.find('*');
     if (star != std::string_view::npos) {
-      // The rest of the file after the "*" is the extra block.
+      // The rest of the file after the "*" is the extra block. A block that
+      // does not fit whole is refused: kept cut, the settings dialog would
+      // write the cut block back and what stood after it would be lost.
       size_t blockStart = static_cast<size_t>(line.data() - text.data()) + star + 1;
       std::string_view block(text.data() + blockStart, text.size() - blockStart);
       size_t keep = sjis::SafeCutLength(block, kExtraBlockSize - 1);
+      if (keep != block.size()) {
+        char msg[160];
+        std::snprintf(msg, sizeof msg,
+                      "MOK.INI ファイルに異常があります。\n%d 行目: * の後が %d バイトを超えているか、"
+                      "文字でないバイトがあります。",
+                      lineNo, kExtraBlockSize - 1);
+        Show(owner, msg);
+        return false;
+      }
       std::memcpy(s.extra, block.data(), keep);
       s.extra[keep] = '\0';
       break;

@@ -66,6 +66,11 @@ TEST_F(SettingsTest, FailuresShowTheirMessageAndKeepSettings) {
       {"no line ends", "spath=x wpath=y port=z", "MOK.INI ファイルに異常があります。"},
       {"no own work folder", IniText(Folder(), ""), "MOK.INI ファイルに異常があります。"},
       {"system folder too long", IniText("C:\\" + std::string(120, 'a'), Folder()), "spath が長すぎます"},
+      // Kept cut, saving the settings would lose the rest for good.
+      {"extra block over 1,024 bytes", IniText(Folder(), Folder(), "*" + std::string(1022, 'x') + "\r\ny=1"),
+       "15 行目: * の後が 1024 バイトを超えている"},
+      {"extra block holding a NUL", IniText(Folder(), Folder(), std::string("*\r\na=1\0b=2", 11)),
+       "文字でないバイトがあります。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -153,8 +158,10 @@ TEST_F(SettingsTest, WritesBackWhatItRead) {
   for (const char* scroll : {"30", "30X12"}) {
     SCOPED_TRACE(scroll);
     const std::string withBlock = IniText(Folder(), Folder(), "*\r\nfont=x\r\n", scroll);
+    // The longest block that fits is kept whole.
+    const std::string fullBlock = IniText(Folder(), Folder(), "*\r\n" + std::string(1020, 'x') + "\r\n", scroll);
     const std::string withoutBlock = IniText(Folder(), Folder(), "", scroll);
-    for (const std::string& text : {withBlock, withoutBlock}) {
+    for (const std::string& text : {withBlock, withoutBlock, fullBlock}) {
       std::memset(&Settings, 0, sizeof Settings);
       Write(text);
       ASSERT_TRUE(LoadIniFile(nullptr));
