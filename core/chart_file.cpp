@@ -258,6 +258,10 @@ std::string FormatChartFile(const ChartBuffers& chart) {
   return out;
 }
 
+int KeptEndBlockStart(const char (&lines)[kRecordLineCount][kRecordLineWidth]) {
+  return EndBlockStart(lines, kRecordLineCount);
+}
+
 const char* ChartSectionName(ChartSection section) {
   switch (section) {
     case ChartSection::Header: return "頭書";

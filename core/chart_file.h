@@ -34,6 +34,10 @@ void StartEmptyMonth(char* recordText);
 // the file always reads back.
 std::string FormatChartFile(const ChartBuffers& chart);
 
+// The first line of the end block that the record lines keep at their end
+// (kRecordLineCount when there is none): writers of new lines stop before it.
+int KeptEndBlockStart(const char (&lines)[kRecordLineCount][kRecordLineWidth]);
+
 enum class ChartSection { None, Header, Diseases, RecordLines, Pointers, RecordText };
 
 // The section's name in messages ("頭書", "病名", "処方欄", "ポインタ", "記録").

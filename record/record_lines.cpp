@@ -1,5 +1,6 @@
 #include "record/record_lines.h"
 
+#include "core/chart_file.h"
 #include "core/insurance_number.h"
 #include "core/one_line_question.h"
 #include "core/text_convert.h"
@@ -172,7 +173,9 @@ int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int /*position*/, char* r
       freePointer = i;
       break;
     }
-  if (first + lineCount >= kRecordLineCount || freePointer < 0) {
+  // The group and its closing line end before the block kept at the end of
+  // the lines (the results a lab import placed there), never over it.
+  if (first + lineCount >= KeptEndBlockStart(chart.recordLines) || freePointer < 0) {
     ShowCapacityMessage();
     return -1;
   }

@@ -185,6 +185,34 @@ TEST(RecordLines, RemarkRefusedWhenPointersOrLinesAreFull) {
   EXPECT_TRUE(modals.Failures().empty());
 }
 
+// The lines kept at the end of the record lines (lab results) are not free
+// lines: a remark must end before them, never run over them.
+TEST(RecordLines, RemarkStopsBeforeTheBlockKeptAtTheEnd) {
+  ScopedModals modals;
+  const std::string remark(255, 'a');  // eleven lines full width and the closing line
+  for (int used : {486, 488}) {
+    SCOPED_TRACE(used);
+    auto chart = PatientChart();
+    for (int i = 0; i < used; ++i) SetLine(*chart, i, "x");
+    SetLine(*chart, 498, "*i1 24 6 3");
+    SetLine(*chart, 499, "*WBC 5600");
+    char buffer[256];
+    std::strcpy(buffer, remark.c_str());
+    if (used == 486) {
+      EXPECT_EQ(AddRemarkLine(nullptr, *chart, 0, buffer, sizeof buffer), 1);
+      EXPECT_STREQ(chart->recordLines[497], " *");
+    } else {
+      modals.ExpectBox("rcp のメモリー容量");
+      EXPECT_EQ(AddRemarkLine(nullptr, *chart, 0, buffer, sizeof buffer), -1);
+      EXPECT_EQ(chart->recordLines[used][0], ' ');
+      EXPECT_EQ(chart->pointers[0][0], ' ');
+    }
+    EXPECT_STREQ(chart->recordLines[498], "*i1 24 6 3");
+    EXPECT_STREQ(chart->recordLines[499], "*WBC 5600");
+  }
+  EXPECT_TRUE(modals.Failures().empty());
+}
+
 TEST(RecordMarkers, CheckOfTheItemMarkers) {
   auto chart = PatientChart();
   struct Case {
