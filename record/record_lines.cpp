@@ -358,8 +358,10 @@ int ExpandLabItems(char output[][kLineTableWidth], int outputCount, const char l
   };
   if (lineCount > kRecordLineCount) lineCount = kRecordLineCount;
   for (int l = firstLine < 0 ? 0 : firstLine; l < lineCount && written < outputCount; ++l) {
+    // The group ends at its summary line (a blank first) or a comment:
+    // the items of later groups belong to other orders.
     const char* line = lines[l];
-    if (line[0] == ' ' || line[0] == '*' || line[0] == '\0') continue;
+    if (line[0] == ' ' || line[0] == '*' || line[0] == '\0') break;
     std::string_view text(line, strnlen(line, kRecordLineWidth));
     size_t at = 0;
     while (at < text.size()) {

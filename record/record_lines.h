@@ -75,8 +75,9 @@ void SumRecordPoints(VisitTotals& totals, const char header[][kHeaderWidth], con
 // negated index of an equal line (nothing moved), or 0 when the table is full.
 int InsertSortedLine(char table[][kLineTableWidth], const char* line, int capacity = kLineTableCapacity);
 
-// One laboratory item name per output line, from the record lines from
-// firstLine on that begin neither with a blank nor with "*". Returns the
-// number of output lines written (at most outputCount).
+// One laboratory item name per output line, from the lines of the
+// examination group that begins at firstLine: up to the first line that
+// begins with a blank or "*". Returns the number of output lines written (at
+// most outputCount).
 int ExpandLabItems(char output[][kLineTableWidth], int outputCount, const char lines[][kRecordLineWidth],
                    int lineCount, int firstLine);

@@ -294,6 +294,26 @@ TEST(LabItems, BloodCountExpandsAndCollectionFeeIsDropped) {
   EXPECT_EQ(ExpandLabItems(output, 2, chart->recordLines, kRecordLineCount, 3), 2);
 }
 
+// The lab import and the history match values to the items by position:
+// the items of the next group must not join the list.
+TEST(LabItems, StopAtTheEndOfTheirGroup) {
+  auto chart = PatientChart();
+  SetLine(*chart, 0, "CRP ");
+  SetLine(*chart, 1, "AST ALT ");
+  SetLine(*chart, 2, " 52");
+  SetLine(*chart, 3, "HbA1c ");
+  SetLine(*chart, 4, " 49");
+  SetLine(*chart, 5, "TSH ");
+  SetLine(*chart, 6, "*コメント");
+  SetLine(*chart, 7, "FT4 ");
+  char output[10][kLineTableWidth];
+  ASSERT_EQ(ExpandLabItems(output, 10, chart->recordLines, kRecordLineCount, 0), 3);
+  EXPECT_STREQ(output[2], "ALT");
+  ASSERT_EQ(ExpandLabItems(output, 10, chart->recordLines, kRecordLineCount, 3), 1);
+  EXPECT_STREQ(output[0], "HbA1c");
+  EXPECT_EQ(ExpandLabItems(output, 10, chart->recordLines, kRecordLineCount, 5), 1);
+}
+
 namespace {
 
 struct FixtureChart {
