@@ -109,6 +109,7 @@ void MokWindow::BuildToolBar(TControlBar* bar, const ToolButton* buttons, int co
 
 void MokWindow::SetupWindow() {
   TDecoratedFrame::SetupWindow();
+  SetWindowFont(frameFont_, true);
 
   ElectronicClaimsEnabled = 1;
   ElectronicClaimMode = 0;

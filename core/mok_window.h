@@ -3,6 +3,7 @@
 // checks the fee-schedule revision.
 #pragma once
 
+#include "platform/dc.h"
 #include "platform/frame_window.h"
 
 class MokClient;
@@ -35,6 +36,8 @@ private:
   void CmHelp();
   void CmMinimize();
 
+  // The frame's own font, given to the frame when it is set up.
+  TFont frameFont_{"ＭＳ ゴシック", 16, 0, 400, 128};
   bool settingsRead_ = false;
   TControlBar* toolBar1_ = nullptr;
   TControlBar* toolBar2_ = nullptr;

@@ -111,6 +111,7 @@ bool TWindow::Create() {
     }
   }
   if (Attr.Style & WS_DISABLED) w->setEnabled(false);
+  if (impl_->font) w->setFont(MakeQFont(*impl_->font));
   impl_->created = true;
   SetupWindow();
   return !impl_->closed;
@@ -311,6 +312,15 @@ bool TWindow::HasFocus() const {
   QWidget* w = impl_->widget;
   return w && w->window()->focusWidget() == w;
 }
+
+void TWindow::SetWindowFont(const TFont& font, bool redraw) {
+  impl_->font = std::make_unique<TFont>(font);
+  if (!impl_->widget) return;
+  impl_->widget->setFont(MakeQFont(font));
+  if (redraw) impl_->widget->update();
+}
+
+const TFont* TWindow::GetWindowFont() const { return impl_->font.get(); }
 
 TRect TWindow::GetWindowRect() const {
   QWidget* w = impl_->widget;

@@ -14,6 +14,7 @@
 
 class QWidget;
 class TDC;
+struct TFont;
 class TScroller;
 
 struct TWindowAttr {
@@ -97,6 +98,11 @@ public:
   bool IsWindowEnabled() const;
   void SetFocus();
   bool HasFocus() const;
+  // The font the window shows its texts in; the window keeps its own copy
+  // (set before Create, it applies when the widget is made). Null until one
+  // is given.
+  void SetWindowFont(const TFont& font, bool redraw = true);
+  const TFont* GetWindowFont() const;
   // Screen coordinates.
   TRect GetWindowRect() const;
   TRect GetClientRect() const;

@@ -2,6 +2,7 @@
 // TWindow that the widgets of platform/ call back into.
 #pragma once
 
+#include "platform/dc.h"
 #include "platform/window.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <mutex>
 
 class QScrollBar;
@@ -36,6 +38,7 @@ struct TWindow::Impl {
   WindowMailbox* mailbox = nullptr;
   std::mutex mailboxLock;  // RequestRepaint may come from another thread
   std::map<int, unsigned> timers;  // Qt's timer id -> the window's timer id
+  std::unique_ptr<TFont> font;     // SetWindowFont's, or none
 };
 
 class WindowEvents {

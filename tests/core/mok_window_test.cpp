@@ -81,6 +81,14 @@ TEST_F(MainFrame, ToolBarsHoldTheCommandsInTheirOrderWithCaptionsAndHints) {
   EXPECT_EQ(0u, text.find("Ze zur Udoveva 202406 2024年6月改正版     医療法人 ひまわり会 ひまわり内科クリニック OS vers="))
       << text;
   EXPECT_NE(std::string::npos, text.find(" NTf=1 sPATH="));
+
+  // The frame shows its texts in its own font.
+  const TFont* font = frame->GetWindowFont();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->face, "ＭＳ ゴシック");
+  EXPECT_EQ(font->height, 16);
+  EXPECT_EQ(font->weight, 400);
+  EXPECT_EQ(font->charset, 128);
 }
 
 TEST_F(MainFrame, StartUpEmptiesTheDaysListOfStoredChartsAndReadsTheExtraSettings) {

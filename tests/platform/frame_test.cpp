@@ -1,5 +1,6 @@
 #include "platform/application.h"
 #include "platform/control_bar.h"
+#include "platform/dc.h"
 #include "platform/frame_window.h"
 #include "platform/gadget.h"
 #include "platform/scroller.h"
@@ -143,6 +144,21 @@ TEST_F(FrameFixture, TimerTicksAndAnotherThreadCanAskForARepaint) {
 
 // The bars follow the scroller at once: a new range with the position kept
 // shows without waiting for a paint.
+TEST(WindowFont, GivenBeforeOrAfterTheWidgetIsMadeItIsTheWidgetsFont) {
+  TWindow early(nullptr, "early");
+  EXPECT_EQ(early.GetWindowFont(), nullptr);
+  early.SetWindowFont(TFont("ＭＳ ゴシック", 16));
+  ASSERT_TRUE(early.Create());
+  EXPECT_EQ(early.GetWidget()->font().pixelSize(), 16);
+
+  TWindow late(nullptr, "late");
+  ASSERT_TRUE(late.Create());
+  late.SetWindowFont(TFont("ＭＳ ゴシック", 20));
+  EXPECT_EQ(late.GetWidget()->font().pixelSize(), 20);
+  ASSERT_NE(late.GetWindowFont(), nullptr);
+  EXPECT_EQ(late.GetWindowFont()->height, 20);
+}
+
 TEST(Scroller, RangeAndPositionShowOnTheBarsAtOnce) {
   TWindow window(nullptr);
   window.Attr.Style |= WS_VSCROLL;
