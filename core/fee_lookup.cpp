@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -102,9 +103,9 @@ int FindTableItem(const char* name, const char (*records)[kItemRecordWidth], int
     if (i >= 0) return i;
   }
   if (showMessage) {
-    char msg[128];
-    std::snprintf(msg, sizeof msg, "%s はありません。", key);
-    MessageBox(nullptr, msg, "エラー", MB_OK);
+    // The name as the caller gave it: the cut key could name another item.
+    std::string msg = std::string(full) + " はありません。";
+    MessageBox(nullptr, msg.c_str(), "エラー", MB_OK);
   }
   return -1;
 }

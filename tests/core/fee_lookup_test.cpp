@@ -111,10 +111,11 @@ TEST_F(FeeLookupTest, ItemNamesAreCutByTheKindOfTable) {
   EXPECT_EQ(2, FindTableItem("処置A", t, 0, 0));
   EXPECT_TRUE(modals.Boxes().empty()) << modals.BoxTexts();
 
-  modals.ExpectBox("処置Z はありません。");
+  modals.ExpectBox("処置Z はありません。").ExpectBox("処置Y 2回<注> はありません。");
   EXPECT_EQ(-1, FindTableItem("処置Z", t, 0, 1));
+  EXPECT_EQ(-1, FindTableItem("処置Y 2回<注>", t, 0, 1));  // the name as given, not its key
   EXPECT_EQ(-1, FindTableItem("処置Z", t, 0, 0));
-  EXPECT_EQ(1u, modals.Boxes().size());
+  EXPECT_EQ(2u, modals.Boxes().size());
   EXPECT_EQ(-1, FindTableItem(std::string(200, 'x').c_str(), t, 0, 0)) << "a long name is cut, not overrun";
 }
 
