@@ -20,8 +20,9 @@ public:
 constexpr int kInputDialogId = 32613;
 constexpr int kInputEditId = 101;
 constexpr int kInputPromptId = 102;
-// The longest answer buffer the one-line input serves.
-constexpr int kInputMaxLength = 256;
+// The longest answer buffer the one-line input serves: 255 bytes, of which
+// the edit takes 254.
+constexpr int kInputMaxLength = 255;
 
 class MoInputDialog : public MoToolDialog {
   DECLARE_RESPONSE_TABLE(MoInputDialog);

@@ -135,7 +135,8 @@ int AppendWordToLines(char lines[][kRecordLineWidth], const char* word, int& col
 }
 
 int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int /*position*/, char* remark, size_t remarkSize) {
-  constexpr int kRemarkInputLimit = 256;  // 255 bytes and the NUL
+  constexpr int kRemarkInputLimit = 255;  // the one-line input's longest
+  constexpr int kRemarkMaxBytes = 255;    // a remark the caller hands in
   constexpr size_t kLineBytes = 48;       // 24 full-width characters
   if (!remark || remarkSize == 0) return -1;
 
@@ -152,9 +153,9 @@ int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int /*position*/, char* r
     if (AskOneLine(owner, question, remark) != IDOK) return -1;
   }
 
-  // Twice the longest input and the NUL: every byte may double.
-  char wide[2 * kRemarkInputLimit + 1];
-  sjis::CopyBounded(wide, kRemarkInputLimit, std::string_view(remark, strnlen(remark, remarkSize)));
+  // Twice the longest remark and the NUL: every byte may double.
+  char wide[2 * kRemarkMaxBytes + 1];
+  sjis::CopyBounded(wide, kRemarkMaxBytes + 1, std::string_view(remark, strnlen(remark, remarkSize)));
   // A character without a full-width form goes in as typed.
   (void)ToFullWidth(wide, sizeof wide);
   std::string_view text(wide, strnlen(wide, sizeof wide));

@@ -84,10 +84,11 @@ TEST_F(OneLineInput, TheEditTakesOneByteLessThanTheLengthAndOkDeliversOneMoreLes
       {10, "123456789", "123456789", "12345678", "nine typed, eight arrive"},
       // Eight bytes are read: the last would be the first half of ア.
       {10, "abcdefgア", "abcdefgア", "abcdefg", "a double-byte character is never split"},
+      {300, std::string(300, 'a'), std::string(254, 'a'), std::string(253, 'a'), "at most 255 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    char buffer[64] = "";
+    char buffer[512] = "";
     ScopedModals modals;
     modals.OnDialog(kInputDialogId, [&](TDialog& d) {
       DialogDriver dd(d);

@@ -157,6 +157,18 @@ TEST(RecordLines, RemarkAskedIsWrittenFullWidth) {
   EXPECT_EQ(other->pointers[0][0], ' ');
 }
 
+TEST(RecordLines, RemarkIsAskedWithTheOneLineInputsLongestLength) {
+  static int asked = 0;
+  ScopedOneLineAsker asker([](TWindow*, const OneLineQuestion& question, char*) -> int {
+    asked = question.maxLength;
+    return IDCANCEL;
+  });
+  auto chart = PatientChart();
+  char buffer[512] = "";
+  EXPECT_EQ(AddRemarkLine(nullptr, *chart, 0, buffer, sizeof buffer), -1);
+  EXPECT_EQ(asked, 255);
+}
+
 TEST(RecordLines, LongestRemarkIsConvertedInsideItsBuffer) {
   auto chart = PatientChart();
   std::string remark(255, 'a');
