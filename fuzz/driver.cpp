@@ -1,8 +1,12 @@
 // A small mutation driver for the fuzz targets, so they run under GCC's
-// sanitizers in every test run: the seeds first, then a fixed number of
-// mutated inputs from a fixed random seed (the same inputs on every run).
+// sanitizers in every test run: the seed files first, in the order of their
+// paths, then a fixed number of mutated inputs from a fixed random seed, so
+// every machine runs the same inputs. A longer run by hand takes another
+// random seed from MOK_FUZZ_SEED and more inputs from its first argument:
+//   MOK_FUZZ_SEED=7 fuzz_chart 2000000 tests/fixtures/charts
 // The targets keep libFuzzer's entry point, so they can also be linked
-// against libFuzzer for longer runs.
+// against libFuzzer.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -75,26 +79,36 @@ int main(int argc, char** argv) {
     return 2;
   }
   long iterations = std::strtol(argv[1], nullptr, 10);
-  std::vector<Bytes> seeds;
+  // A folder lists its files in no fixed order: sorted, every machine
+  // mutates the same seeds into the same inputs.
+  std::vector<std::filesystem::path> files;
   for (int i = 2; i < argc; ++i) {
     std::filesystem::path p(argv[i]);
     if (std::filesystem::is_directory(p)) {
+      std::vector<std::filesystem::path> inFolder;
       for (const auto& e : std::filesystem::recursive_directory_iterator(p))
-        if (e.is_regular_file()) seeds.push_back(ReadAll(e.path()));
+        if (e.is_regular_file()) inFolder.push_back(e.path());
+      std::sort(inFolder.begin(), inFolder.end());
+      files.insert(files.end(), inFolder.begin(), inFolder.end());
     } else if (std::filesystem::is_regular_file(p)) {
-      seeds.push_back(ReadAll(p));
+      files.push_back(p);
     }
   }
+  std::vector<Bytes> seeds;
+  for (const auto& f : files) seeds.push_back(ReadAll(f));
   if (seeds.empty()) seeds.push_back(Bytes());
   for (const Bytes& s : seeds) LLVMFuzzerTestOneInput(s.data(), s.size());
 
-  std::mt19937 rng(12345);
+  unsigned long randomSeed = 12345;
+  if (const char* fromEnvironment = std::getenv("MOK_FUZZ_SEED")) randomSeed = std::strtoul(fromEnvironment, nullptr, 10);
+  std::mt19937 rng(static_cast<std::mt19937::result_type>(randomSeed));
   for (long i = 0; i < iterations; ++i) {
     Bytes b = seeds[i % static_cast<long>(seeds.size())];
     int rounds = 1 + static_cast<int>(rng() % 8);
     for (int r = 0; r < rounds; ++r) Mutate(b, rng, seeds);
     LLVMFuzzerTestOneInput(b.data(), b.size());
   }
-  std::printf("%zu seeds, %ld mutated inputs: no fault\n", seeds.size(), iterations);
+  std::printf("%zu seeds, %ld mutated inputs from random seed %lu: no fault\n", seeds.size(), iterations,
+              randomSeed);
   return 0;
 }

@@ -1,0 +1,55 @@
+// A closed month's pack file on arbitrary bytes: the charts found in it by
+// number, each read from where the search put it, and the chart opened by its
+// month and name through the pack's folder.
+#include "core/archive_pack.h"
+#include "core/chart_buffers.h"
+#include "core/chart_file.h"
+#include "core/input_file.h"
+#include "core/settings.h"
+#include "fuzz/quiet_modals.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "tests/common/temp_folder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static QuietModals quiet;
+  static clock_source::ScopedPin pin(2024, 6, 15);
+  static TempFolder scratch;  // removed again when the run ends
+  static const std::string system = [] {
+    std::memset(&Settings, 0, sizeof Settings);
+    std::string folder = scratch.folder();
+    std::snprintf(Settings.spath, sizeof Settings.spath, "%s", folder.c_str());
+    std::snprintf(Settings.wpath[0], sizeof Settings.wpath[0], "%swork/", folder.c_str());
+    files::MakeFolder(folder + "2405/k");
+    return folder;
+  }();
+  static auto chart = std::make_unique<ChartBuffers>();
+
+  std::string_view pack(reinterpret_cast<const char*>(data), size);
+  for (long number : {100L, 123L, 130L, 5L, 0L}) {
+    size_t at = FindChartInPack(pack, number);
+    if (at == std::string_view::npos) continue;
+    if (at >= size) __builtin_trap();
+    ParseChartFile(pack.substr(at), *chart);
+  }
+
+  // The first line of the data as a path below the system folder.
+  ArchivePlace place;
+  ParseArchivePath(system + std::string(pack.substr(0, pack.find_first_of("\r\n"))), system, place);
+
+  if (!WriteExactFile(system + "2405/k/k100", pack)) return 0;
+  for (const char* typed : {"2405k123", "24k100"}) {
+    char name[kFolderPathSize + 32];
+    std::snprintf(name, sizeof name, "%s", typed);
+    InputFile file(nullptr, name, *chart, true, false);
+    if (file.ok() != (name[0] != '\0')) __builtin_trap();
+  }
+  return 0;
+}

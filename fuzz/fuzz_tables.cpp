@@ -1,0 +1,72 @@
+// The whole table loader, with const.cst, the month table and both disease
+// lists taken from the data (split at each line "--8<--"; the other tables
+// are the test fixtures), and the look-ups that read what it derived.
+#include "core/claim_mode.h"
+#include "core/fee_lookup.h"
+#include "core/insurance_number.h"
+#include "core/reference_tables.h"
+#include "core/settings.h"
+#include "fuzz/quiet_modals.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "tests/common/temp_folder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace {
+
+const char* const kFromData[] = {"const.cst", "month.yak", "diag.ref", "diag.sub"};
+constexpr std::string_view kSplit = "\n--8<--\n";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static QuietModals quiet;
+  static clock_source::ScopedPin pin(2024, 6, 15);
+  static TempFolder scratch;  // removed again when the run ends
+  static const std::string work = [] {
+    std::error_code ec;
+    std::filesystem::copy(MOK_FIXTURES "/tables/basic", scratch.path(), std::filesystem::copy_options::recursive, ec);
+    std::memset(&Settings, 0, sizeof Settings);
+    std::string folder = scratch.folder();
+    std::snprintf(Settings.wpath[0], sizeof Settings.wpath[0], "%s", folder.c_str());
+    return folder;
+  }();
+
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  for (const char* file : kFromData) {
+    size_t split = rest.find(kSplit);
+    std::string_view part = rest.substr(0, split);
+    if (!WriteExactFile(work + file, part)) return 0;
+    rest = split == std::string_view::npos ? std::string_view() : rest.substr(split + kSplit.size());
+  }
+
+  // Every other input loads in claim mode, where the shared slots take codes.
+  ElectronicClaimMode = size % 2;
+  if (LoadReferenceTables(nullptr, TableList::Read) == kTablesLoaded) {
+    ConstCstRevision();
+    for (int month = 0; month <= 13; ++month) MonthTableLength(month);
+    for (int variant : {0, 1}) {
+      ConstPoints("JF", variant);
+      ConstPoints("JRP", variant);
+      FindTableItem("アスピリン錠100mg/1錠", TableOfKind('p'), variant, 1);
+    }
+    char header[kHeaderLines][kHeaderWidth] = {};
+    std::snprintf(header[7], kHeaderWidth, "本人");
+    std::snprintf(header[9], kHeaderWidth, "s50 4 1");
+    std::snprintf(header[11], kHeaderWidth, "06130488");
+    std::snprintf(header[14], kHeaderWidth, "7");
+    std::snprintf(header[16], kHeaderWidth, "80136012");
+    ValidateRegistration(header);
+    PublicExpenseClass("80136012");
+    AgeBurdenClass(header, 202406, 0);
+  }
+  FreeReferenceTables();
+  ElectronicClaimMode = 0;
+  return 0;
+}
