@@ -4,10 +4,8 @@
 // folder's sum smaller.
 #include "core/chart_hed.h"
 #include "core/reference_tables.h"
-#include "core/settings.h"
-#include "fuzz/quiet_modals.h"
+#include "fuzz/fuzz_clinic.h"
 #include "platform/files.h"
-#include "tests/common/temp_folder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,14 +24,12 @@ void Fault(const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QuietModals quiet;
-  static TempFolder scratch;  // removed again when the run ends
-  static const std::string own = scratch.folder() + "own/";
-  static const std::string mirror = scratch.folder() + "mirror/";
+  static FuzzClinic clinic;
+  static const std::string own = clinic.folder() + "own/";
+  static const std::string mirror = clinic.folder() + "mirror/";
   static const bool made = [] {
-    std::memset(&Settings, 0, sizeof Settings);
-    std::snprintf(Settings.wpath[0], sizeof Settings.wpath[0], "%s", own.c_str());
-    std::snprintf(Settings.wpath[1], sizeof Settings.wpath[1], "%s", mirror.c_str());
+    FuzzClinic::SetFolder(Settings.wpath[0], own);
+    FuzzClinic::SetFolder(Settings.wpath[1], mirror);
     return files::MakeFolder(own) && files::MakeFolder(mirror);
   }();
   if (!made) return 0;

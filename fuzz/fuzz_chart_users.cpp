@@ -7,12 +7,9 @@
 #include "core/chart_file.h"
 #include "core/input_file.h"
 #include "core/insurance_number.h"
-#include "core/settings.h"
-#include "fuzz/quiet_modals.h"
-#include "platform/clock.h"
+#include "fuzz/fuzz_clinic.h"
 #include "platform/files.h"
 #include "record/record_lines.h"
-#include "tests/common/temp_folder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -49,16 +46,10 @@ void ExpandEveryExaminationGroup(const ChartBuffers& chart) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QuietModals quiet;
-  static clock_source::ScopedPin pin(2024, 6, 15);
-  static TempFolder scratch;  // removed again when the run ends
+  static FuzzClinic clinic;
   static const std::string work = [] {
-    std::memset(&Settings, 0, sizeof Settings);
-    std::string folder = scratch.folder();
-    std::snprintf(Settings.spath, sizeof Settings.spath, "%s", folder.c_str());
-    std::snprintf(Settings.wpath[0], sizeof Settings.wpath[0], "%s", folder.c_str());
-    files::MakeFolder(folder + "k");
-    return folder;
+    files::MakeFolder(clinic.folder() + "k");
+    return clinic.folder();
   }();
   static auto chart = std::make_unique<ChartBuffers>();
 

@@ -5,11 +5,8 @@
 #include "core/chart_buffers.h"
 #include "core/chart_file.h"
 #include "core/input_file.h"
-#include "core/settings.h"
-#include "fuzz/quiet_modals.h"
-#include "platform/clock.h"
+#include "fuzz/fuzz_clinic.h"
 #include "platform/files.h"
-#include "tests/common/temp_folder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,16 +16,11 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QuietModals quiet;
-  static clock_source::ScopedPin pin(2024, 6, 15);
-  static TempFolder scratch;  // removed again when the run ends
+  static FuzzClinic clinic;
   static const std::string system = [] {
-    std::memset(&Settings, 0, sizeof Settings);
-    std::string folder = scratch.folder();
-    std::snprintf(Settings.spath, sizeof Settings.spath, "%s", folder.c_str());
-    std::snprintf(Settings.wpath[0], sizeof Settings.wpath[0], "%swork/", folder.c_str());
-    files::MakeFolder(folder + "2405/k");
-    return folder;
+    FuzzClinic::SetFolder(Settings.wpath[0], clinic.folder() + "work/");
+    files::MakeFolder(clinic.folder() + "2405/k");
+    return clinic.folder();
   }();
   static auto chart = std::make_unique<ChartBuffers>();
 

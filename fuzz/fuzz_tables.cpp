@@ -5,11 +5,8 @@
 #include "core/fee_lookup.h"
 #include "core/insurance_number.h"
 #include "core/reference_tables.h"
-#include "core/settings.h"
-#include "fuzz/quiet_modals.h"
-#include "platform/clock.h"
+#include "fuzz/fuzz_clinic.h"
 #include "platform/files.h"
-#include "tests/common/temp_folder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,16 +23,11 @@ constexpr std::string_view kSplit = "\n--8<--\n";
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QuietModals quiet;
-  static clock_source::ScopedPin pin(2024, 6, 15);
-  static TempFolder scratch;  // removed again when the run ends
+  static FuzzClinic clinic;
   static const std::string work = [] {
     std::error_code ec;
-    std::filesystem::copy(MOK_FIXTURES "/tables/basic", scratch.path(), std::filesystem::copy_options::recursive, ec);
-    std::memset(&Settings, 0, sizeof Settings);
-    std::string folder = scratch.folder();
-    std::snprintf(Settings.wpath[0], sizeof Settings.wpath[0], "%s", folder.c_str());
-    return folder;
+    std::filesystem::copy(MOK_FIXTURES "/tables/basic", clinic.folder(), std::filesystem::copy_options::recursive, ec);
+    return clinic.folder();
   }();
 
   std::string_view rest(reinterpret_cast<const char*>(data), size);
