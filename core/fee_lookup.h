@@ -23,9 +23,10 @@ int ConstPoints(const char* code, int variant);
 int JtPoints(int index, int variant);
 
 // Record index of an item name in a table, or -1 (with the message
-// "%s はありません。" when showMessage is set). The name is taken up to a
-// blank or "<" (an annotation), and in tables other than the drug tables also
-// up to "/"; with variant set the record "name老人" is preferred.
+// "%s はありません。" with the name as given, when showMessage is set). The
+// name is looked for up to a blank or "<" (an annotation), and in tables other
+// than the drug tables also up to "/"; with variant set the record "name老人"
+// is preferred.
 int FindTableItem(const char* name, const char (*records)[kItemRecordWidth], int count, int variant,
                   int showMessage);
 inline int FindTableItem(const char* name, const ItemTable& table, int variant, int showMessage) {
