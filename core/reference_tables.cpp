@@ -118,7 +118,7 @@ void ReadYakList(TWindow* owner) {
   char lines[kYakListCapacity][kYakEntryWidth];
   int count = 0;
   std::string path = OwnFolderPath("yak");
-  if (InputTableFile(owner, path.data(), lines[0], kYakListCapacity, kYakEntryWidth, &count) == kTableMissing)
+  if (InputTableFile(owner, path.c_str(), lines[0], kYakListCapacity, kYakEntryWidth, &count) == kTableMissing)
     return;
   for (int i = 0; i < count - 1 && i < kTableSlotCount; ++i) {
     // An entry that begins with a blank names no file.

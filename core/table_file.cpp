@@ -142,12 +142,18 @@ TableReadResult ParseTableText(TWindow* owner, const char* name, std::string_vie
   return kTableRead;
 }
 
-TableReadResult InputTableFile(TWindow* owner, char* path, char* buffer, int capacity, int width, int* count) {
+TableReadResult InputTableFile(TWindow* owner, const char* path, char* buffer, int capacity, int width,
+                               int* count) {
   std::string bytes;
   if (!path || !files::ReadFile(path, bytes)) {
     ReportMissingTableFile(owner, path);
-    if (path) path[0] = '\0';
     return kTableMissing;
   }
   return ParseTableText(owner, path, bytes, buffer, capacity, width, count);
+}
+
+TableReadResult InputTableFile(TWindow* owner, char* path, char* buffer, int capacity, int width, int* count) {
+  TableReadResult result = InputTableFile(owner, const_cast<const char*>(path), buffer, capacity, width, count);
+  if (result == kTableMissing && path) path[0] = '\0';
+  return result;
 }

@@ -14,9 +14,7 @@ enum TableReadResult : int {
   kTableTruncated = 1,   // the buffer filled up (message shown); the lines read are usable
 };
 
-// Reads the file at path into buffer: capacity records of width bytes. When
-// the file cannot be read, the caller's path is emptied (callers test its
-// first byte) after the message that names it.
+// Reads the file at path into buffer: capacity records of width bytes.
 // Record i holds line i, at most width - 1 bytes of it (cut on a character
 // boundary; the rest of a longer line is dropped), NUL-terminated and zero
 // behind its text. The record after the last line begins with 0x1A (the end
@@ -26,6 +24,11 @@ enum TableReadResult : int {
 // A file with more lines than capacity - 1 keeps its first capacity - 1 lines
 // and the end record, and the message names the file: the buffer is never
 // overrun. The table's own messages are always shown, owned by owner.
+TableReadResult InputTableFile(TWindow* owner, const char* path, char* buffer, int capacity, int width,
+                               int* count);
+// The same on the caller's own path buffer, which is emptied when the file
+// cannot be read (after the message that names it): such callers test the
+// path's first byte.
 TableReadResult InputTableFile(TWindow* owner, char* path, char* buffer, int capacity, int width, int* count);
 
 enum class TableMessages : int { Show, Quiet };

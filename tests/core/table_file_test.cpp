@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ TEST(TableFile, ReadsEachLineIntoAFixedRecordWithAnEndRecord) {
   ScopedModals modals;
   Buffer buf(10);
   int count = -7;
-  EXPECT_EQ(kTableRead, InputTableFile(nullptr, path.data(), buf.records(), 10, kWidth, &count));
+  EXPECT_EQ(kTableRead, InputTableFile(nullptr, path.c_str(), buf.records(), 10, kWidth, &count));
   EXPECT_EQ(6, count);  // five lines and the end record
   EXPECT_STREQ("head", buf.rec(0));
   EXPECT_STREQ("line", buf.rec(0) + 5);  // later columns keep their place
@@ -62,7 +63,7 @@ TEST(TableFile, EmptyFileGivesJustTheEndRecord) {
   ScopedModals modals;
   Buffer buf(3);
   int count = 0;
-  EXPECT_EQ(kTableRead, InputTableFile(nullptr, path.data(), buf.records(), 3, kWidth, &count));
+  EXPECT_EQ(kTableRead, InputTableFile(nullptr, path.c_str(), buf.records(), 3, kWidth, &count));
   EXPECT_EQ(1, count);
   EXPECT_EQ('\x1A', buf.rec(0)[0]);
 }
@@ -77,7 +78,7 @@ TEST(TableFile, LongerFileStopsAtCapacityAndNamesTheFile) {
   modals.ExpectBox("long.yak");
   Buffer buf(5);
   int count = 0;
-  EXPECT_EQ(kTableTruncated, InputTableFile(nullptr, path.data(), buf.records(), 5, kWidth, &count));
+  EXPECT_EQ(kTableTruncated, InputTableFile(nullptr, path.c_str(), buf.records(), 5, kWidth, &count));
   EXPECT_EQ(5, count);
   EXPECT_STREQ("line3", buf.rec(3));
   EXPECT_EQ('\x1A', buf.rec(4)[0]);
@@ -89,14 +90,15 @@ TEST(TableFile, LongerFileStopsAtCapacityAndNamesTheFile) {
 
 TEST(TableFile, MissingFileIsReportedLeavesTheCountAndEmptiesThePath) {
   TempFolder dir;
-  std::string path = dir.folder() + "none.yak";
+  char path[512];
+  std::snprintf(path, sizeof path, "%snone.yak", dir.folder().c_str());
   ScopedModals modals;
   modals.ExpectBox("none.yak ファイルはありません。");
   Buffer buf(3);
   int count = 42;
-  EXPECT_EQ(kTableMissing, InputTableFile(nullptr, path.data(), buf.records(), 3, kWidth, &count));
+  EXPECT_EQ(kTableMissing, InputTableFile(nullptr, path, buf.records(), 3, kWidth, &count));
   EXPECT_EQ(42, count);
-  EXPECT_EQ(path[0], '\0') << "callers test the path's first byte";
+  EXPECT_EQ(path[0], '\0') << "callers with a path buffer of their own test its first byte";
   EXPECT_TRUE(buf.guardsIntact(3));
   EXPECT_TRUE(modals.Failures().empty());
   EXPECT_EQ(0u, modals.PendingSteps());
