@@ -42,8 +42,12 @@ int TenthsAt(std::string_view text) {
   return static_cast<int>(ReadDigits(text, at, kTenths));
 }
 
-// The benefit ratio, the leading number of the burden field ("7" pays 70 %).
-int BenefitTenths(std::string_view burden) { return TenthsAt(burden); }
+// The benefit ratio ("7" pays 70 %). A field without a ratio, or with one
+// that is no ratio, charges nothing, as the visit's point sums read it.
+int BenefitTenths(const ChartBuffers& chart) {
+  int ratio = BenefitRatio(chart.header);
+  return ratio < 0 ? kTenths : ratio;
+}
 
 // The patient's own burden after "(", or -1 when the field has none.
 int OwnBurdenTenths(std::string_view burden) {
@@ -167,7 +171,7 @@ void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow&
       }
     }
   } else {
-    share = Share(points, kTenths - BenefitTenths(Line(visit.chart, kBurdenLine)));
+    share = Share(points, kTenths - BenefitTenths(visit.chart));
     rounded = RoundTo10Yen(share);
     if (row.burden < share) share = rounded = row.burden;
     EarlierVisits earlier = ReadEarlierVisits(visit.chart, visit.visitStart, 0);
@@ -198,7 +202,7 @@ void ComputeCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals
   int own = OwnBurdenTenths(burden);
   int share = 0;
   if (firstPayer.empty()) {
-    share = Share(points, own >= 0 ? own : kTenths - BenefitTenths(burden));
+    share = Share(points, own >= 0 ? own : kTenths - BenefitTenths(visit.chart));
   } else {
     int law = LawNumber(firstPayer);
     if (own >= 0 && law != 80) {
