@@ -3,6 +3,7 @@
 // message box and every file the program writes, and exits non-zero when an
 // expectation of the script fails. The language is described in
 // tests/e2e/README.md.
+#include "app/subsystem_commands.h"
 #include "core/mok_app.h"
 #include "core/mok_client.h"
 #include "core/program_state.h"
@@ -20,12 +21,13 @@
 #include "platform/sjis.h"
 #include "platform/win_types.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +44,8 @@ struct Step {
 
 std::vector<std::string> g_failures;
 std::string g_clinic;
+// The folder of the script: references of expect-same are named from it.
+std::filesystem::path g_scriptFolder;
 
 void Fail(const Step& s, const std::string& what) {
   g_failures.push_back("line " + std::to_string(s.line) + " (" + s.verb + "): " + what);
@@ -100,13 +104,15 @@ const std::map<std::string, size_t> kVerbs = {
     {"clock", 2},   {"timer", 0},         {"expect-received", 1}, {"check", 2},
     {"pty", 0},     {"serial-send", 1},   {"serial-frame", 1}, {"serial-frame-file", 1}, {"serial-expect", 1},
     {"wait-received", 1},
+    {"expect-same", 2},
 };
 
 // Long enough for the slowest machine; reached only when something is broken.
 constexpr std::chrono::seconds kPatience{30};
 
 bool IsFileCheck(const Step& s) {
-  return s.verb == "expect-file" || s.verb == "expect-no-file" || s.verb == "expect-line";
+  return s.verb == "expect-file" || s.verb == "expect-no-file" || s.verb == "expect-line" ||
+         s.verb == "expect-same";
 }
 
 bool IsModalStep(const Step& s) { return s.verb == "expect-box" || s.verb == "dialog"; }
@@ -165,6 +171,41 @@ bool Parse(const char* path, std::vector<Step>& steps) {
     std::fprintf(stderr, "mok-script: %s: a dialog block has no \"end\"\n", path);
     return false;
   }
+  return true;
+}
+
+// Bytes as hex pairs, for a failure message.
+std::string HexBytes(const std::string& bytes, size_t from, size_t to) {
+  if (from >= to) return std::string();
+  std::string out;
+  char pair[4];
+  for (size_t i = from; i < to && i < bytes.size(); ++i) {
+    std::snprintf(pair, sizeof pair, "%s%02X", out.empty() ? "" : " ", static_cast<unsigned char>(bytes[i]));
+    out += pair;
+  }
+  return out.empty() ? "(end)" : out;
+}
+
+// Where two byte strings first differ, with a few bytes on each side, or ""
+// when they are the same.
+std::string FirstDifference(const std::string& got, const std::string& want) {
+  constexpr size_t kAround = 8;
+  size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  if (at == got.size() && at == want.size()) return std::string();
+  size_t from = at > kAround ? at - kAround : 0;
+  return "first difference at offset " + std::to_string(at) + " (" + std::to_string(got.size()) + " bytes against " +
+         std::to_string(want.size()) + "): file [" + HexBytes(got, from, at) + " | " +
+         HexBytes(got, at, at + kAround) + "], reference [" + HexBytes(want, from, at) + " | " +
+         HexBytes(want, at, at + kAround) + "]";
+}
+
+// A command id as the script spells it: a decimal number and nothing else.
+bool CommandId(const std::string& word, unsigned& id) {
+  char* end = nullptr;
+  long value = std::strtol(word.c_str(), &end, 10);
+  if (word.empty() || *end != '\0' || value <= 0 || value > 0xFFFF) return false;
+  id = static_cast<unsigned>(value);
   return true;
 }
 
@@ -439,6 +480,17 @@ private:
     }
     if (!exists) {
       Fail(s, "no file " + s.args[0]);
+    } else if (s.verb == "expect-same") {
+      std::string reference;
+      std::filesystem::path referencePath = g_scriptFolder / s.args[1];
+      std::ifstream in(referencePath, std::ios::binary);
+      if (!in) {
+        Fail(s, "no reference file " + referencePath.string());
+        return;
+      }
+      reference.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      std::string difference = FirstDifference(text, reference);
+      if (!difference.empty()) Fail(s, s.args[0] + " differs from " + s.args[1] + ": " + difference);
     } else if (s.verb == "expect-line") {
       std::string line = Sjis(s.args[1]) + "\r\n";
       size_t at = text.find(line);
@@ -471,7 +523,18 @@ private:
 
   void Act(const Step& s, TFrameWindow& frame) {
     if (s.verb == "command") {
-      frame.SendMessage(WM_COMMAND, static_cast<WPARAM>(std::atoi(s.args[0].c_str())), 0);
+      // The way a tool-bar button sends it; a command that nothing takes
+      // (no row of the frame or its client, no registered handler) fails.
+      unsigned id = 0;
+      Message m;
+      m.msg = WM_COMMAND;
+      LRESULT result = 0;
+      if (!CommandId(s.args[0], id)) {
+        Fail(s, "not a command id: " + s.args[0]);
+      } else {
+        m.wParam = MAKEWPARAM(id, 0);
+        if (!frame.Dispatch(m, &result)) Fail(s, "no handler takes command " + s.args[0]);
+      }
     } else if (s.verb == "keys") {
       TypeInto(frame, Sjis(s.args[0]));
     } else if (s.verb == "key") {
@@ -571,6 +634,8 @@ int main(int argc, char* argv[]) {
   std::vector<Step> steps;
   if (!Parse(argv[1], steps)) return 2;
   g_clinic = sjis::ToUtf8(files::CurrentFolder());
+  g_scriptFolder = std::filesystem::absolute(argv[1]).parent_path();
+  RegisterSubsystemCommands();
 
   ScriptRunner runner(std::move(steps));
   if (!runner.Prepare()) return 2;

@@ -4,7 +4,7 @@
 #include "core/chart_store.h"
 #include "core/era_date.h"
 #include "core/one_line_question.h"
-#include "core/receipts_side.h"
+#include "core/receipt_row.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "platform/modal.h"

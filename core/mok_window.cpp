@@ -4,6 +4,7 @@
 #include "core/era_date.h"
 #include "core/general_dialog.h"
 #include "core/insurance_number.h"
+#include "core/main_command_registry.h"
 #include "core/main_commands.h"
 #include "core/memo_dialog.h"
 #include "core/mod_button_gadget.h"
@@ -170,6 +171,18 @@ void MokWindow::CleanupWindow() {
 void MokWindow::CmSettings() { RunGeneralDialog(this); }
 
 void MokWindow::CmMemo() { RunMemoDialog(this); }
+
+bool MokWindow::Dispatch(const Message& m, LRESULT* result) {
+  if (TDecoratedFrame::Dispatch(m, result)) return true;
+  // Commands only, as a command row of a response table takes them: a
+  // control's notification other than a click is none.
+  if (m.msg != WM_COMMAND || (m.fromControl && HIWORD(m.wParam) != BN_CLICKED)) return false;
+  const MainCommand* command = FindMainCommand(static_cast<int>(LOWORD(m.wParam)));
+  if (!command) return false;
+  (*command)(*this);
+  if (result) *result = 0;
+  return true;
+}
 
 void MokWindow::CmHelp() { ShowHelp(this, kMainHelpContext); }
 

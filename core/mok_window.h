@@ -22,6 +22,9 @@ public:
 
   void SetupWindow() override;
   void CleanupWindow() override;
+  // The frame's own table, then its client's, then the commands the
+  // subsystems registered (core/main_command_registry.h).
+  bool Dispatch(const Message& m, LRESULT* result) override;
 
   // False when the settings could not be read: the window must not be shown.
   bool SettingsRead() const { return settingsRead_; }

@@ -2,7 +2,7 @@
 
 #include "core/chart_file.h"
 #include "core/chart_hed.h"
-#include "core/receipts_side.h"
+#include "core/closing_mark.h"
 #include "core/reference_tables.h"
 #include "platform/files.h"
 #include "tests/common/chart_text.h"

@@ -2,7 +2,7 @@
 
 #include "core/chart_hed.h"
 #include "core/one_line_question.h"
-#include "core/receipts_side.h"
+#include "core/receipt_row.h"
 #include "core/reference_tables.h"
 #include "platform/clock.h"
 #include "tests/common/chart_text.h"

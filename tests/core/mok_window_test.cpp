@@ -1,4 +1,5 @@
 // The main frame started in a copy of the demo clinic.
+#include "core/main_command_registry.h"
 #include "core/main_commands.h"
 #include "core/mod_button_gadget.h"
 #include "core/mok_client.h"
@@ -6,8 +7,11 @@
 #include "core/insurance_number.h"
 #include "platform/control_bar.h"
 #include "platform/files.h"
+#include "platform/key_codes.h"
+#include "platform/modal_driver.h"
 #include "platform/pseudo_terminal.h"
 #include "tests/common/modal_test.h"
+#include "tests/common/scoped_main_commands.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
@@ -100,6 +104,30 @@ TEST_F(MainFrame, StartUpEmptiesTheDaysListOfStoredChartsAndReadsTheExtraSetting
   EXPECT_EQ("", fil);
   EXPECT_EQ(1, CheckDigitsOff);
   CheckDigitsOff = 0;
+}
+
+// A subsystem's window opens from the main frame through its registered
+// command, by tool-bar button, key or message alike; the frame's own rows
+// come first, and a command nobody registered is left alone.
+TEST_F(MainFrame, CommandsOfTheSubsystemsReachTheirRegisteredHandlers) {
+  ScopedMainCommands commands;
+  std::vector<MokWindow*> opened;
+  ASSERT_TRUE(RegisterMainCommand(CM_DAILYRECORD, [&opened](MokWindow& f) { opened.push_back(&f); }));
+  EXPECT_FALSE(RegisterMainCommand(CM_DAILYRECORD, [](MokWindow&) { ADD_FAILURE() << "second registration"; }));
+  ASSERT_TRUE(RegisterMainCommand(CM_MINIMIZE, [](MokWindow&) { ADD_FAILURE() << "the frame's own row"; }));
+  ASSERT_TRUE(Start());
+
+  frame->ToolBar1()->GadgetCommand(CM_DAILYRECORD);
+  SendKeyTo(*frame, 'D');  // accelerator "d"
+  frame->SendMessage(WM_COMMAND, MAKEWPARAM(unsigned(CM_DAILYRECORD), 0));
+  EXPECT_EQ(opened, (std::vector<MokWindow*>{frame, frame, frame}));
+
+  Message command;
+  command.msg = WM_COMMAND;
+  command.wParam = MAKEWPARAM(unsigned(CM_REGISTRATION), 0);
+  EXPECT_FALSE(frame->Dispatch(command, nullptr));
+  command.wParam = MAKEWPARAM(unsigned(CM_MINIMIZE), 0);
+  EXPECT_TRUE(frame->Dispatch(command, nullptr));
 }
 
 TEST_F(MainFrame, ASerialPortThatCannotBeOpenedEndsTheStart) {

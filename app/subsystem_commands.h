@@ -1,0 +1,7 @@
+// The wiring of the main frame's commands: each subsystem above the core
+// registers the commands that open its windows, from a registration file of
+// its own. The program and mok-script call this once, before the program
+// starts, so a script's "command ID" reaches what a person's click reaches.
+#pragma once
+
+void RegisterSubsystemCommands();
