@@ -1,5 +1,6 @@
 #include "core/chart_hed.h"
 
+#include "core/chart_header.h"
 #include "core/folder_services.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
@@ -168,7 +169,7 @@ bool ReadChartHed(ChartHedMessages messages) {
 }
 
 int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages messages) {
-  std::string_view place(header[0], strnlen(header[0], kHeaderWidth));
+  std::string_view place = ChartHeader(header).ChartName();
   bool show = messages == ChartHedMessages::kShow;
   char text[160];
 

@@ -1,6 +1,7 @@
 #include "core/chart_store.h"
 
 #include "core/chart_file.h"
+#include "core/chart_header.h"
 #include "core/chart_hed.h"
 #include "core/settings.h"
 #include "platform/files.h"
@@ -121,17 +122,6 @@ files::CreateResult CreateChartIn(const char* folder, std::string_view place, st
   return files::CreateNewFile(ChartPathIn(folder, place), fileText);
 }
 
-std::string_view HeaderLine0(const ChartBuffers& chart) {
-  return std::string_view(chart.header[0], strnlen(chart.header[0], kHeaderWidth));
-}
-
-// The place is line 0 up to its first "(", "*" or "#" (none of which can be
-// the second byte of a double-byte character).
-std::string_view PlaceOf(std::string_view line0) { return line0.substr(0, line0.find_first_of("(*#")); }
-
-void CutAtHash(char* line0) {
-  if (char* hash = static_cast<char*>(std::memchr(line0, '#', strnlen(line0, kHeaderWidth)))) *hash = '\0';
-}
 
 // The file bytes of a text: up to its 0x1A, CR LF line ends, a final 0x1A.
 // The whole text is kept: a shared file (a money list, a tally) must arrive
@@ -214,12 +204,12 @@ void RefuseTakenNumber(TWindow* owner, std::string_view place, const char header
 // time, and at most the mirrors not yet reached one chart behind, which
 // sending chart.hed brings level.
 int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
-  std::string_view line0 = HeaderLine0(chart);
-  std::string_view place = PlaceOf(line0);
-  bool isNew = line0.find('#') != std::string_view::npos;
+  ChartHeader header(chart);
+  std::string_view place = header.Place();
+  bool isNew = header.IsNew();
   bool bump = isNew && raiseCounter;
   if (!IsChartPlace(place)) {
-    ShowBadName(owner, line0);
+    ShowBadName(owner, header.ChartName());
     return kStoreFailed;
   }
   int folders = WorkFolderCount();
@@ -228,7 +218,7 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
   // The store works on a copy; the caller's chart changes only once the own
   // folder holds it.
   auto stored = std::make_unique<ChartBuffers>(chart);
-  CutAtHash(stored->header[0]);
+  WritableChartHeader(*stored).DropNewMark();
   bool emptyMonth = bump && stored->recordText[0] != '?';
   if (emptyMonth) StartEmptyMonth(stored->recordText);
   std::string fileText = FormatChartFile(*stored);
@@ -259,7 +249,7 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
     return kStoreFailed;
   }
 
-  CutAtHash(chart.header[0]);
+  WritableChartHeader(chart).DropNewMark();
   if (emptyMonth) StartEmptyMonth(chart.recordText);
 
   std::string lastPath = ownPath;

@@ -93,7 +93,7 @@ InputFile::InputFile(TWindow* owner, char* name, size_t nameSize, ChartBuffers& 
   }
   std::memcpy(name, path.c_str(), path.size() + 1);
   // Reports a wrong date by itself; the chart is read all the same.
-  CheckDiseaseDates(chart_.header, chart_.diseases);
+  (void)CheckDiseaseDates(chart_.header, chart_.diseases);
 }
 
 bool InputFile::Resolve(const std::string& typed, std::string& path) {

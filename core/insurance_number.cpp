@@ -1,7 +1,9 @@
 #include "core/insurance_number.h"
 
+#include "core/chart_header.h"
 #include "core/chart_hed.h"
 #include "core/chart_store.h"
+#include "core/disease_record.h"
 #include "core/era_date.h"
 #include "core/one_line_question.h"
 #include "core/receipt_row.h"
@@ -22,11 +24,6 @@ int CheckDigitsOff = 0;
 namespace {
 
 const char kErrorCaption[] = "エラー";
-
-// A header line as a view, never past its slot.
-std::string_view Line(const char header[][kHeaderWidth], int i) {
-  return std::string_view(header[i], strnlen(header[i], kHeaderWidth));
-}
 
 // A header text read as atol reads it, never past the slot.
 long NumberOf(std::string_view text) {
@@ -127,19 +124,12 @@ int CategoryOfFlags(const char* hexText, int& categoryCount) {
   return found;
 }
 
-// Appends text to header line 14 when it fits with its NUL; else tells why.
+// Appends text to the benefit line when it fits with its NUL; else tells why.
 bool AppendToBenefitLine(ChartBuffers& chart, const char* text) {
-  char* line = chart.header[14];
-  size_t used = strnlen(line, kHeaderWidth - 1);
-  size_t add = std::strlen(text);
-  if (used + add + 1 > kHeaderWidth) {
-    std::string message = std::string(Line(chart.header, 0)) + " " + std::string(Line(chart.header, 2)) +
-                          "\n給付割合の欄がいっぱいで書き込めません。";
-    ShowError(message);
-    return false;
-  }
-  std::memcpy(line + used, text, add + 1);
-  return true;
+  WritableChartHeader header(chart);
+  if (header.Append(HeaderLine::Benefit, text)) return true;
+  ShowError(header.NameCaption() + "\n給付割合の欄がいっぱいで書き込めません。");
+  return false;
 }
 
 void EndRecordTextAt(ChartBuffers& chart, int position) {
@@ -167,24 +157,27 @@ struct BenefitDigitQuestion {
   char mark;         // '(' adds "(n)", '_' adds "_n"
 };
 
-void AskBenefitDigit(TWindow* owner, ChartBuffers& chart, int position, StoreChart store,
-                     const BenefitDigitQuestion& asked) {
+BenefitAsked AskBenefitDigit(TWindow* owner, ChartBuffers& chart, int position, StoreChart store,
+                             const BenefitDigitQuestion& asked) {
   EndRecordTextAt(chart, position);
-  std::string caption =
-      asked.captionStart + std::string(Line(chart.header, 0)) + " " + std::string(Line(chart.header, 2));
+  std::string caption = asked.captionStart + ChartHeader(chart).NameCaption();
   OneLineQuestion question{caption.c_str(), asked.prompt, 50, 6255, 300, 300};
   char answer = AskDigit(owner, question, asked.low, asked.high);
   if (answer == 0) answer = asked.emptyAnswer;
-  if (answer == 0) return;
+  if (answer == 0) return BenefitAsked::kUnchanged;
   char text[4] = {asked.mark, answer, asked.mark == '(' ? ')' : '\0', '\0'};
-  if (!AppendToBenefitLine(chart, text)) return;
-  if (store == StoreChart::kYes) SendFile(owner, chart);
+  if (!AppendToBenefitLine(chart, text)) return BenefitAsked::kUnchanged;
+  // The store has said what went wrong; the caller keeps the chart open with
+  // the digit in it.
+  if (store == StoreChart::kYes && SendFile(owner, chart) != kStoreOk) return BenefitAsked::kAddedNotStored;
+  return BenefitAsked::kAdded;
 }
 
 }  // namespace
 
-int InsurerNumberClass(const char* numberText) {
-  long a = NumberOf(numberText);
+namespace {
+
+int InsurerClassOf(long a) {
   if (InRange(a, 101, 9999)) return 1;
   if (InRange(a, 1000001, 7999999) || InRange(a, 31000001, 37999999) || InRange(a, 63000001, 63999999) ||
       InRange(a, 72000001, 77999999))
@@ -195,15 +188,28 @@ int InsurerNumberClass(const char* numberText) {
   return 0;
 }
 
-int InsuranceCategory(const char header[][kHeaderWidth]) {
-  long insurer = NumberOf(Line(header, 11));
-  long payer1 = NumberOf(Line(header, 16));
-  long payer2 = NumberOf(Line(header, 19));
+int PublicExpenseFlagsOf(long a, int flags) {
+  if (InRange(a, 10000001, 24999999) || InRange(a, 51000001, 53999999)) flags |= 0x0080;
+  if (InRange(a, 12000000, 12999999)) flags |= 0x0040;
+  if (InRange(a, 41000001, 42999999) || InRange(a, 80000001, 86999999)) flags |= 0x0020;
+  if (InRange(a, 27000001, 27999999)) flags = (flags | 0x0010) & ~0x0200;
+  return flags;
+}
+
+}  // namespace
+
+int InsurerNumberClass(const char* numberText) { return InsurerClassOf(NumberOf(numberText)); }
+
+int InsuranceCategory(const char lines[][kHeaderWidth]) {
+  ChartHeader header(lines);
+  long insurer = NumberOf(header.InsurerNumber());
+  long payer1 = NumberOf(header.FirstPayer());
+  long payer2 = NumberOf(header.SecondPayer());
   if (InRange(insurer, 39000001, 39999998)) return 1;
   if (InRange(payer1, 41000001, 42999999)) return 2;
-  if (!IsEmpty(Line(header, 19)) && InRange(payer2, 81000001, 84999999)) return -1;
-  if (IsEmpty(Line(header, 11)) && header[23][0] == 'a') return -2;
-  if (!IsEmpty(Line(header, 11)) || IsEmpty(Line(header, 16))) return 0;
+  if (!IsEmpty(header.SecondPayer()) && InRange(payer2, 81000001, 84999999)) return -1;
+  if (IsEmpty(header.InsurerNumber()) && header.IsAccidentMarked()) return -2;
+  if (!IsEmpty(header.InsurerNumber()) || IsEmpty(header.FirstPayer())) return 0;
   return -3;
 }
 
@@ -216,14 +222,7 @@ int PublicExpenseClass(const char* payerText) {
   return 0;
 }
 
-int PublicExpenseFlags(const char* payerText, int flags) {
-  long a = NumberOf(payerText);
-  if (InRange(a, 10000001, 24999999) || InRange(a, 51000001, 53999999)) flags |= 0x0080;
-  if (InRange(a, 12000000, 12999999)) flags |= 0x0040;
-  if (InRange(a, 41000001, 42999999) || InRange(a, 80000001, 86999999)) flags |= 0x0020;
-  if (InRange(a, 27000001, 27999999)) flags = (flags | 0x0010) & ~0x0200;
-  return flags;
-}
+int PublicExpenseFlags(const char* payerText, int flags) { return PublicExpenseFlagsOf(NumberOf(payerText), flags); }
 
 int CheckDigitValid(const char* numberText) {
   size_t n = strnlen(numberText, kHeaderWidth);
@@ -240,16 +239,21 @@ int CheckDigitValid(const char* numberText) {
   return (numberText[n - 1] - '0') == (10 - sum % 10) % 10 ? 0 : -1;
 }
 
-int CheckHeaderNumbers(char header[][kHeaderWidth]) {
+int CheckHeaderNumbers(char lines[][kHeaderWidth]) {
   if (CheckDigitsOff) return 0;
-  static const int kLines[] = {11, 12, 16, 17, 19, 20};
-  for (int line : kLines) {
-    RemoveBlanks(header[line]);
-    if (line == 12 || header[line][0] == '\0') continue;
-    if (line == 17 && std::strncmp(header[16], "12", 2) == 0) continue;
-    if (CheckDigitValid(header[line]) != 0) {
-      std::string label(ChartHedLines[line], strnlen(ChartHedLines[line], kChartHedWidth));
-      ShowError(std::string(Line(header, 0)) + " " + std::string(Line(header, 2)) + "\n" + label +
+  WritableChartHeader header(lines);
+  static const HeaderLine kNumbers[] = {HeaderLine::InsurerNumber, HeaderLine::CardSymbol,
+                                        HeaderLine::FirstPayer,    HeaderLine::FirstRecipient,
+                                        HeaderLine::SecondPayer,   HeaderLine::SecondRecipient};
+  for (HeaderLine line : kNumbers) {
+    RemoveBlanks(header.Slot(line));
+    if (line == HeaderLine::CardSymbol || header.Text(line).empty()) continue;
+    // Law 12 gives its recipients numbers without a check digit.
+    if (line == HeaderLine::FirstRecipient && header.FirstPayer().substr(0, 2) == "12") continue;
+    if (CheckDigitValid(header.Slot(line)) != 0) {
+      // chart.hed labels the header lines line by line.
+      const char* label = ChartHedLines[static_cast<int>(line)];
+      ShowError(header.NameCaption() + "\n" + std::string(label, strnlen(label, kChartHedWidth)) +
                 " に誤りがあります。");
       return -1;
     }
@@ -257,8 +261,8 @@ int CheckHeaderNumbers(char header[][kHeaderWidth]) {
   return 0;
 }
 
-int BenefitRatio(const char header[][kHeaderWidth]) {
-  std::string_view line = Line(header, 14);
+int BenefitRatio(const char lines[][kHeaderWidth]) {
+  std::string_view line = ChartHeader(lines).Benefit();
   size_t start = line.find_first_not_of(' ');
   if (start == std::string_view::npos) return kNoBenefitRatio;
   if (line[start] == '-' || line[start] == '+') return kBadBenefitRatio;
@@ -267,33 +271,37 @@ int BenefitRatio(const char header[][kHeaderWidth]) {
   return ratio <= 10 ? ratio : kBadBenefitRatio;
 }
 
-int RegistrationFlags(const char header[][kHeaderWidth]) {
+int RegistrationFlags(const char lines[][kHeaderWidth]) {
+  ChartHeader header(lines);
   int flags = 0;
-  long insurer = NumberOf(Line(header, 11));
+  long insurer = NumberOf(header.InsurerNumber());
   if (insurer != 0) flags |= 0x8000;
-  int insurerClass = InsurerNumberClass(header[11]);
+  int insurerClass = InsurerClassOf(insurer);
   if (insurerClass == 1) flags |= 0x4000;
   if (insurerClass < 0) flags |= 0x2000;
   if (InRange(insurer, 63000001, 63999999) || InRange(insurer, 72000001, 77999999)) flags |= 0x1000;
   if (InRange(insurer, 67000001, 67999999)) flags |= 0x0800;
-  if (!IsEmpty(Line(header, 13))) flags |= 0x0400;
-  if (Line(header, 7) == "本人" && (flags & (0x4000 | 0x1000 | 0x0800))) flags |= 0x0200;
-  if (!IsEmpty(Line(header, 16))) flags = PublicExpenseFlags(header[16], flags | 0x0100);
-  if (!IsEmpty(Line(header, 17))) flags |= 0x0008;
-  if (!IsEmpty(Line(header, 19))) flags = PublicExpenseFlags(header[19], flags | 0x0004);
-  if (!IsEmpty(Line(header, 20))) flags |= 0x0002;
-  if (!IsEmpty(Line(header, 21))) flags |= 0x0001;
+  if (!header.IsBlank(HeaderLine::CardNumber)) flags |= 0x0400;
+  if (header.Insured() == "本人" && (flags & (0x4000 | 0x1000 | 0x0800))) flags |= 0x0200;
+  if (!header.IsBlank(HeaderLine::FirstPayer))
+    flags = PublicExpenseFlagsOf(NumberOf(header.FirstPayer()), flags | 0x0100);
+  if (!header.IsBlank(HeaderLine::FirstRecipient)) flags |= 0x0008;
+  if (!header.IsBlank(HeaderLine::SecondPayer))
+    flags = PublicExpenseFlagsOf(NumberOf(header.SecondPayer()), flags | 0x0004);
+  if (!header.IsBlank(HeaderLine::SecondRecipient)) flags |= 0x0002;
+  if (!header.IsBlank(HeaderLine::LabourInsuranceNumber)) flags |= 0x0001;
   return flags;
 }
 
-int ValidateRegistration(char header[][kHeaderWidth]) {
+int ValidateRegistration(char lines[][kHeaderWidth]) {
+  WritableChartHeader header(lines);
   char newfile[16] = {};
   if (GetExtraSetting("newfile", newfile, sizeof newfile) == 1 && std::strcmp(newfile, "no") == 0) {
     ShowError("新しいファイルを作ることを禁止されています。");
     return kRegistrationNewFilesForbidden;
   }
   std::string message;
-  int flags = RegistrationFlags(header);
+  int flags = RegistrationFlags(lines);
   char hex[16];
   std::snprintf(hex, sizeof hex, "%x", flags);
 
@@ -305,8 +313,8 @@ int ValidateRegistration(char header[][kHeaderWidth]) {
   }
 
   if (flags == 0) {
-    header[7][0] = '\0';
-    if (header[23][0] == 'a') {
+    header.Clear(HeaderLine::Insured);
+    if (header.IsAccidentMarked()) {
       // An accident without insurance goes to the category after the one of
       // "no flags"; there must be such a category, or its counter line is
       // missing from chart.hed.
@@ -316,15 +324,15 @@ int ValidateRegistration(char header[][kHeaderWidth]) {
       } else {
         result += 1;
       }
-      if (IsEmpty(Line(header, 22))) message = "傷病発生年月日を備考欄に入れてください。";
+      if (header.IsBlank(HeaderLine::Remarks)) message = "傷病発生年月日を備考欄に入れてください。";
     }
   }
 
   if (LabourAccidentCategoryLetter >= 'a' && result == LabourAccidentCategoryLetter - 'a') {
     std::string missing;
-    if (IsEmpty(Line(header, 6))) missing += "事業所の所在地が";
-    if (IsEmpty(Line(header, 22))) missing += "傷病発生年月日が";
-    if (IsEmpty(Line(header, 23))) missing += "労働局 署名が";
+    if (header.IsBlank(HeaderLine::EmployerAddress)) missing += "事業所の所在地が";
+    if (header.IsBlank(HeaderLine::Remarks)) missing += "傷病発生年月日が";
+    if (header.IsBlank(HeaderLine::SpareFlags)) missing += "労働局 署名が";
     if (!missing.empty()) missing += "抜けています。";
     message = missing;
   }
@@ -332,12 +340,11 @@ int ValidateRegistration(char header[][kHeaderWidth]) {
   bool childCheck = (flags & 0x4000) && (flags & 0x0200);
   bool elderCheck = (flags & 0x0010) != 0;
   if (childCheck || elderCheck) {
-    int age = YearsSince(Line(header, 9), TodayDate());
+    int age = YearsSince(header.BirthDate(), TodayDate());
     if (age < 0) {
       // A birth date that is not a date would give an age of centuries.
       result = kRegistrationAgeMismatch;
-      message = std::string(Line(header, 9)) + " 年月日に誤りがあります。調べてください。" +
-                std::string(Line(header, 0)) + " " + std::string(Line(header, 2));
+      message = std::string(header.BirthDate()) + " 年月日に誤りがあります。調べてください。" + header.NameCaption();
     } else if ((childCheck && age < 15) || (elderCheck && age < 65)) {
       result = kRegistrationAgeMismatch;
       message = "年齢に矛盾があります。確かめて下さい。\n";
@@ -347,26 +354,24 @@ int ValidateRegistration(char header[][kHeaderWidth]) {
   // A benefit of 0 means the full 10. Only the number changes: the burden
   // "(n)" and limit "_n" that were asked and appended to the line stay, or
   // they would be asked for again at every registration.
-  if (header[14][0] == '0' && !std::isdigit(static_cast<unsigned char>(header[14][1]))) {
-    size_t length = ::strnlen(header[14], kHeaderWidth);
-    if (length + 2 <= static_cast<size_t>(kHeaderWidth)) {
-      std::memmove(header[14] + 1, header[14], length + 1);
-      header[14][0] = '1';
-    }
+  std::string_view benefit = header.Benefit();
+  if (benefit.substr(0, 1) == "0" && !(benefit.size() > 1 && std::isdigit(static_cast<unsigned char>(benefit[1])))) {
+    std::string full = "1" + std::string(benefit);
+    (void)header.Set(HeaderLine::Benefit, full);  // a full line stays as typed
   }
-  if (Line(header, 11).size() % 2 != 0) {
+  if (header.InsurerNumber().size() % 2 != 0) {
     result = kRegistrationBadInsurer;
     message = "保険者番号に間違いがあります。";
   }
-  if ((!IsEmpty(Line(header, 16)) && Line(header, 16).size() != 8) ||
-      (!IsEmpty(Line(header, 19)) && Line(header, 19).size() != 8)) {
+  if ((!header.IsBlank(HeaderLine::FirstPayer) && header.FirstPayer().size() != 8) ||
+      (!header.IsBlank(HeaderLine::SecondPayer) && header.SecondPayer().size() != 8)) {
     result = kRegistrationBadPayer;
     message = "負担者番号に間違いがあります。";
   }
-  if (Line(header, 14).empty()) {
+  if (header.Benefit().empty()) {
     result = kRegistrationNoBenefit;
     message = "給付割合が抜けています。";
-  } else if (BenefitRatio(header) == kBadBenefitRatio) {
+  } else if (BenefitRatio(lines) == kBadBenefitRatio) {
     result = kRegistrationNoBenefit;
     message = "給付割合に誤りがあります。";
   }
@@ -374,15 +379,17 @@ int ValidateRegistration(char header[][kHeaderWidth]) {
   return result;
 }
 
-int AgeBurdenClass(const char header[][kHeaderWidth], int yearMonth, int lateElderly) {
-  if (InsurerNumberClass(header[11]) == 0) return 0;
-  int burden = BurdenInParentheses(Line(header, 14));
+int AgeBurdenClass(const char lines[][kHeaderWidth], int yearMonth, int lateElderly) {
+  ChartHeader header(lines);
+  int insurerClass = InsurerClassOf(NumberOf(header.InsurerNumber()));
+  if (insurerClass == 0) return 0;
+  int burden = BurdenInParentheses(header.Benefit());
   // Without a ratio the burden fits no class.
-  if (burden < 0 && BenefitRatio(header) >= 0) burden = 10 - BenefitRatio(header);
+  if (burden < 0 && BenefitRatio(lines) >= 0) burden = 10 - BenefitRatio(lines);
   if (lateElderly) return burden == 3 ? 7 : 6;
 
   DateYmd first{yearMonth / 100, yearMonth % 100, 1};
-  int age = YearsSince(Line(header, 9), first);
+  int age = YearsSince(header.BirthDate(), first);
   if (age < 0) return -1;
   if (age >= 70) {
     if (burden >= 0 && burden <= 2) return 1;
@@ -391,20 +398,21 @@ int AgeBurdenClass(const char header[][kHeaderWidth], int yearMonth, int lateEld
   if (age < 6) return 5;
   if (age == 6) {
     DateYmd april{first.month >= 4 ? first.year : first.year - 1, 4, 1};
-    return YearsSince(Line(header, 9), april) < 6 ? 5 : 4;
+    return YearsSince(header.BirthDate(), april) < 6 ? 5 : 4;
   }
-  if (Line(header, 7).find("本人") != std::string_view::npos || InsurerNumberClass(header[11]) == -1) return 3;
+  if (header.Insured().find("本人") != std::string_view::npos || insurerClass == -1) return 3;
   return 4;
 }
 
-void AskBurdenRatio(TWindow* owner, ChartBuffers& chart, int position, StoreChart store) {
-  AskBenefitDigit(owner, chart, position, store, {"負担割合抜け  ", "半角数字１桁で入れて下さい。", '0', '3', 0, '('});
+BenefitAsked AskBurdenRatio(TWindow* owner, ChartBuffers& chart, int position, StoreChart store) {
+  return AskBenefitDigit(owner, chart, position, store, {"負担割合抜け  ", "半角数字１桁で入れて下さい。", '0', '3', 0, '('});
 }
 
-void AskLimitCategory(TWindow* owner, ChartBuffers& chart, int position, StoreChart store, const char* limitsText) {
+BenefitAsked AskLimitCategory(TWindow* owner, ChartBuffers& chart, int position, StoreChart store,
+                              const char* limitsText) {
   std::string prompt = std::string("限度額 ") + (limitsText ? limitsText : "") +
                        " を1から4の数字一桁で指定して下さい\n入力ない場合最高限度額とします";
-  AskBenefitDigit(owner, chart, position, store, {"負担限度区分抜け  ", prompt.c_str(), '1', '4', '4', '_'});
+  return AskBenefitDigit(owner, chart, position, store, {"負担限度区分抜け  ", prompt.c_str(), '1', '4', '4', '_'});
 }
 
 int ReceiptKindCode(char categoryDigit, long insurerNumber, const char* firstPayer, const char* secondPayer) {
@@ -454,24 +462,20 @@ int ReceiptKindCode(const ReceiptRow& row) {
   return ReceiptKindCode(row.categoryDigit, row.insurerNumber, first, second);
 }
 
-int CheckDiseaseDates(const char header[][kHeaderWidth], const char diseases[][kDiseaseWidth]) {
+int CheckDiseaseDates(const char lines[][kHeaderWidth], const char diseases[][kDiseaseWidth]) {
+  ChartHeader header(lines);
   TodayInfo today;
   GetToday(today);
   long now = today.year * 100L + today.month;
   auto check = [&](std::string_view text) {
     DateYmd date;
     if (ParseEraDate(text, date, today.year, 1) >= 0 && date.year * 100L + date.month <= now) return true;
-    std::string message = std::string(text) + " 年月日に誤りがあります。調べてください。" +
-                          std::string(Line(header, 0)) + " " + std::string(Line(header, 2));
+    std::string message = std::string(text) + " 年月日に誤りがあります。調べてください。" + header.NameCaption();
     MessageBox(nullptr, message.c_str(), "", MB_OK);
     return false;
   };
-  if (!check(Line(header, 9))) return -1;
-  constexpr int kStartColumn = 41;
-  constexpr int kStartWidth = 9;
-  for (int i = 0; i < kDiseaseCount && diseases[i][0] != ' ' && diseases[i][0] != '\0'; ++i) {
-    const char* start = diseases[i] + kStartColumn;
-    if (!check(std::string_view(start, strnlen(start, kStartWidth)))) return -1;
-  }
+  if (!check(header.BirthDate())) return -1;
+  for (int i = 0; i < kDiseaseCount && diseases[i][0] != ' ' && diseases[i][0] != '\0'; ++i)
+    if (!check(DiseaseRecord(diseases[i]).StartText())) return -1;
   return 0;
 }

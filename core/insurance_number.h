@@ -29,9 +29,9 @@ int PublicExpenseFlags(const char* payerText, int flags);
 int CheckDigitValid(const char* numberText);
 // Removes the blanks from the number lines and checks their check digits.
 // 0, or -1 after a message naming the line.
-int CheckHeaderNumbers(char header[][kHeaderWidth]);
+[[nodiscard]] int CheckHeaderNumbers(char header[][kHeaderWidth]);
 
-// The benefit ratio at the start of header line 14, the insurer's share in
+// The benefit ratio at the start of the benefit line, the insurer's share in
 // tenths ("7" of "7(3)_2"): 0 to 10; kNoBenefitRatio when the line begins
 // with no number (empty, or only the burden "(10)" of a patient without
 // insurance); kBadBenefitRatio when it begins with a signed number or one
@@ -41,7 +41,8 @@ constexpr int kNoBenefitRatio = -1;
 constexpr int kBadBenefitRatio = -2;
 int BenefitRatio(const char header[][kHeaderWidth]);
 
-// The registration flags of the header (lines 7, 11 to 21).
+// The registration flags of the header (the insured person, the insurance
+// and public-expense numbers, the labour insurance number).
 int RegistrationFlags(const char header[][kHeaderWidth]);
 
 // Error results of ValidateRegistration (a category index is 0 or more).
@@ -57,7 +58,7 @@ enum : int {
 // Files the registration into a category of const.cst (0 for "a") or gives
 // an error code; shows the last message in one box. May empty line 7 and
 // rewrite line 14.
-int ValidateRegistration(char header[][kHeaderWidth]);
+[[nodiscard]] int ValidateRegistration(char header[][kHeaderWidth]);
 
 // The burden class at the month yyyymm: 0 no insurance, 1 and 2 aged 70 and
 // over, 3 and 4 working age, 5 pre-school, 6 and 7 late elderly, -1 when it
@@ -66,13 +67,19 @@ int ValidateRegistration(char header[][kHeaderWidth]);
 int AgeBurdenClass(const char header[][kHeaderWidth], int yearMonth, int lateElderly);
 
 enum class StoreChart { kNo, kYes };
-// Asks the burden ratio ("0" to "3") missing from header line 14 and adds
+// What a question for a missing part of the benefit line did: nothing (an
+// empty answer, Cancel, a full line), added the part, or added it but could
+// not store the chart (the store has shown why; the chart in memory holds the
+// part, and the caller keeps it open).
+enum class BenefitAsked { kUnchanged, kAdded, kAddedNotStored };
+// Asks the burden ratio ("0" to "3") missing from the benefit line and adds
 // "(n)"; an empty answer or Cancel leaves everything as it was. The record
 // text is ended at position first.
-void AskBurdenRatio(TWindow* owner, ChartBuffers& chart, int position, StoreChart store);
+[[nodiscard]] BenefitAsked AskBurdenRatio(TWindow* owner, ChartBuffers& chart, int position, StoreChart store);
 // Asks the limit category ("1" to "4", empty or Cancel meaning "4") and adds
-// "_n" to header line 14. limitsText lists the four limits for the prompt.
-void AskLimitCategory(TWindow* owner, ChartBuffers& chart, int position, StoreChart store, const char* limitsText);
+// "_n" to the benefit line. limitsText lists the four limits for the prompt.
+[[nodiscard]] BenefitAsked AskLimitCategory(TWindow* owner, ChartBuffers& chart, int position, StoreChart store,
+                                            const char* limitsText);
 
 // The receipt kind code of the claim side from one receipt's category digit
 // ('1' to '7'), insurer number and payer numbers (empty texts when none).
@@ -81,4 +88,4 @@ int ReceiptKindCode(const ReceiptRow& row);
 
 // Checks that the birth date and the start date of every disease parse and do
 // not lie after this month. 0, or -1 after a message.
-int CheckDiseaseDates(const char header[][kHeaderWidth], const char diseases[][kDiseaseWidth]);
+[[nodiscard]] int CheckDiseaseDates(const char header[][kHeaderWidth], const char diseases[][kDiseaseWidth]);

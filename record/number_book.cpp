@@ -1,5 +1,6 @@
 #include "record/number_book.h"
 
+#include "core/chart_header.h"
 #include "core/settings.h"
 #include "core/table_file.h"
 #include "platform/files.h"
@@ -14,13 +15,6 @@
 namespace {
 
 constexpr char kFirstLine[] = "bangobo";
-
-// A header field without the blanks that fill its slot after the text.
-std::string_view Field(const char header[][kHeaderWidth], int line) {
-  std::string_view field(header[line], strnlen(header[line], kHeaderWidth));
-  size_t end = field.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1);
-}
 
 std::string Cut(std::string_view text, size_t width) {
   return std::string(text.substr(0, sjis::SafeCutLength(text, width)));
@@ -111,15 +105,18 @@ bool WriteNumberBookList(const std::string& path, const std::vector<std::string>
   return files::ReplaceFile(path, out);
 }
 
-std::string RenumberedBookLine(const char header[][kHeaderWidth], int oldYear, std::string_view oldName) {
+std::string RenumberedBookLine(const char lines[][kHeaderWidth], int oldYear, std::string_view oldName) {
+  ChartHeader header(lines);
   std::string name;
-  for (char c : Field(header, 2)) {
+  for (char c : header.PatientName()) {
     if (c != ' ') name.push_back(c);
   }
   std::string old(oldName.size() > 2 ? oldName.substr(2) : std::string_view());
   char text[256];
-  std::snprintf(text, sizeof text, "%-21s%02d%-6s%-14s%-9s", std::string(Field(header, 3)).c_str(), oldYear % 100,
-                old.c_str(), name.c_str(), std::string(Field(header, 9)).c_str());
+  std::string kana(header.Trimmed(HeaderLine::Kana));
+  std::string birth(header.Trimmed(HeaderLine::BirthDate));
+  std::snprintf(text, sizeof text, "%-21s%02d%-6s%-14s%-9s", kana.c_str(), oldYear % 100, old.c_str(), name.c_str(),
+                birth.c_str());
   // The new number goes in only after the line found its place: a line of
   // the same patient that the yearly renewal made, without a number of this
   // year, compares equal and is replaced.

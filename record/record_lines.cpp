@@ -1,6 +1,7 @@
 #include "record/record_lines.h"
 
 #include "core/chart_file.h"
+#include "core/chart_header.h"
 #include "core/insurance_number.h"
 #include "core/one_line_question.h"
 #include "core/text_convert.h"
@@ -70,10 +71,6 @@ int ClampToInt(long long v) {
   if (v > 2147483647LL) return 2147483647;
   if (v < -2147483647LL) return -2147483647;
   return static_cast<int>(v);
-}
-
-std::string HeaderText(const char header[][kHeaderWidth], int line) {
-  return std::string(header[line], strnlen(header[line], kHeaderWidth));
 }
 
 }  // namespace
@@ -200,7 +197,7 @@ int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int /*position*/, char* r
 
 int CheckRecordMarkers(const char* text, size_t size, const char header[][kHeaderWidth]) {
   constexpr size_t kLastChecked = 999;
-  std::string caption = HeaderText(header, 0) + " " + HeaderText(header, 2);
+  std::string caption = ChartHeader(header).NameCaption();
   int hashes = 0;
   char current = 0;
   size_t i = 0;

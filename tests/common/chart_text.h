@@ -6,6 +6,7 @@
 
 #include "core/chart_buffers.h"
 #include "core/chart_file.h"
+#include "core/chart_header.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
 
@@ -99,8 +100,9 @@ inline void PutRecordText(ChartBuffers& chart, std::string_view text) {
 inline std::unique_ptr<ChartBuffers> BlankChart(std::string_view name = "", std::string_view patient = "") {
   auto chart = std::make_unique<ChartBuffers>();
   ClearChartBuffers(*chart);
-  if (!name.empty()) PutText(chart->header[0], name);
-  if (!patient.empty()) PutText(chart->header[2], patient);
+  WritableChartHeader header(*chart);
+  if (!name.empty() && !header.Set(HeaderLine::ChartName, name)) ADD_FAILURE() << "chart name too long: " << name;
+  if (!patient.empty() && !header.Set(HeaderLine::PatientName, patient)) ADD_FAILURE() << "name too long: " << patient;
   return chart;
 }
 

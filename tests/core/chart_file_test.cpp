@@ -1,5 +1,6 @@
 #include "core/chart_file.h"
 
+#include "core/chart_header.h"
 #include "core/disease_record.h"
 #include "platform/files.h"
 #include "tests/common/chart_text.h"
@@ -49,9 +50,11 @@ TEST(ChartFile, FixtureReadsAndFormatsBackToTheSameBytes) {
   auto chart = std::make_unique<ChartBuffers>();
   ASSERT_EQ(ParseChartFile(bytes, *chart), ChartSection::None);
 
-  EXPECT_STREQ(chart->header[0], "k\\k123(24 6 3)");
-  EXPECT_STREQ(chart->header[1], "山田　太郎");
-  EXPECT_EQ(chart->header[24][0], ' ');  // lines kept in memory only stay blank
+  ChartHeader header(*chart);
+  EXPECT_EQ(header.ChartName(), "k\\k123(24 6 3)");
+  EXPECT_EQ(header.Telephone(), "山田　太郎");
+  // lines kept in memory only stay blank
+  EXPECT_EQ(header.ThirdPayer().substr(0, 1), " ");
   DiseaseRecord first(chart->diseases[0]);
   EXPECT_EQ(first.Name(), "高血圧症");
   EXPECT_EQ(first.Kind(), 'c');
@@ -172,7 +175,7 @@ TEST(ChartFile, LineEndsAndPackEndsAreTakenAsTheReaderExpects) {
   std::string lf;
   for (int i = 0; i < kHeaderFileLines; ++i) lf += "abc\n";
   ASSERT_EQ(ParseChartFile(lf + "$%&!?00000000\x1A", *chart), ChartSection::None);
-  EXPECT_STREQ(chart->header[3], "abc");
+  EXPECT_EQ(ChartHeader(*chart).Kana(), "abc");
 
   // A 0x03 ends the record text of a pack entry; the next chart is not read.
   std::string entry = Chart("", "", "", "?0000000024 6");
@@ -202,12 +205,12 @@ TEST(ChartFile, WideNameFieldIsRealignedOnRead) {
 TEST(ChartFile, FormatBoundsRecordsThatLackTheirEnd) {
   auto chart = std::make_unique<ChartBuffers>();
   ClearChartBuffers(*chart);
-  std::memset(chart->header[3], 'h', kHeaderWidth);          // no NUL in its slot
+  std::memset(WritableChartHeader(*chart).Slot(HeaderLine::Kana), 'h', kHeaderWidth);          // no NUL in its slot
   std::memset(chart->recordText, 'x', kRecordTextSize);      // no 0x1A anywhere
   std::string bytes = FormatChartFile(*chart);
   auto back = std::make_unique<ChartBuffers>();
   ASSERT_EQ(ParseChartFile(bytes, *back), ChartSection::None);
-  EXPECT_EQ(std::strlen(back->header[3]), static_cast<size_t>(kHeaderWidth - 1));
+  EXPECT_EQ(ChartHeader(*back).Kana().size(), static_cast<size_t>(kHeaderWidth - 1));
 }
 
 TEST(DiseaseRecordTest, WritersFillTheirColumnsAndReadBack) {

@@ -1,6 +1,7 @@
 #include "core/chart_store.h"
 
 #include "core/chart_file.h"
+#include "core/chart_header.h"
 #include "core/chart_hed.h"
 #include "core/closing_mark.h"
 #include "core/reference_tables.h"
@@ -44,8 +45,8 @@ std::unique_ptr<ChartBuffers> MakeChart(const char* line0, const char* recordTex
 // The file a store must leave for a chart: its bytes with line 0 as given.
 std::string Expected(const ChartBuffers& chart, const char* line0, const char* recordText = nullptr) {
   auto copy = std::make_unique<ChartBuffers>(chart);
-  std::memset(copy->header[0], 0, kHeaderWidth);
-  PutText(copy->header[0], line0);
+  std::memset(WritableChartHeader(*copy).Slot(HeaderLine::ChartName), 0, kHeaderWidth);
+  EXPECT_TRUE(WritableChartHeader(*copy).Set(HeaderLine::ChartName, line0));
   if (recordText) PutRecordText(*copy, recordText);
   return FormatChartFile(*copy);
 }
@@ -85,7 +86,7 @@ TEST_F(StoreTest, NewChartIsStoredEverywhereAndCounted) {
   // Each mirror lists the counter it was given, then the chart.
   EXPECT_EQ(FileText(Folder(1) + "mok.fil"), "chart.hed\r\nk\\k123新\r\n");
   EXPECT_EQ(FileText(Folder(2) + "mok.fil"), "chart.hed\r\nk\\k123新\r\n");
-  EXPECT_STREQ(chart->header[0], "k\\k123(k\\k99)");
+  EXPECT_EQ(ChartHeader(*chart).ChartName(), "k\\k123(k\\k99)");
   EXPECT_EQ(std::string(chart->recordText, 10), "?00000000\x1A");
   EXPECT_TRUE(modals.Boxes().empty());
 
@@ -233,7 +234,7 @@ TEST_F(StoreTest, FailedOwnWriteStoresNothing) {
   auto chart = MakeChart("k\\k40#", "?00000000");
   modals.ExpectBox("chart.hed がひらけません。");
   EXPECT_EQ(SendFile(nullptr, *chart), kStoreFailed);
-  EXPECT_STREQ(chart->header[0], "k\\k40#");
+  EXPECT_EQ(ChartHeader(*chart).ChartName(), "k\\k40#");
   EXPECT_EQ(FileText(Folder(1) + "chart.hed"), HedText({{'k', 40}}));
 
   // The text form says the same of its own folder.
@@ -321,7 +322,7 @@ TEST_F(StoreTest, OutageWithEqualTotalsNeverLowersAMirrorCounter) {
   ASSERT_TRUE(settings.SetWorkFolder(0, Folder(1)));
   ASSERT_TRUE(settings.SetWorkFolder(1, Folder(0)));
   auto dave = MakeChart(DrawNumber('b').c_str(), "?00000000");
-  EXPECT_STREQ(dave->header[0], "b\\b6#");
+  EXPECT_EQ(ChartHeader(*dave).ChartName(), "b\\b6#");
   modals.ExpectBox(Folder(0) + " に異常があります。");
   ASSERT_EQ(SendFile(nullptr, *dave), kStoreOk);
   EXPECT_EQ(FileText(Folder(1) + "b\\b5"), bob);
@@ -353,12 +354,12 @@ TEST_F(StoreTest, RegistrationOverAnExistingChartIsRefused) {
   // chart and is reported.
   std::string other = ChartFileText("k\\k124", "?00000000");
   ASSERT_TRUE(files::ReplaceFile(Folder(1) + "k\\k124", other));
-  PutText(y->header[0], DrawNumber('k').c_str());
+  ASSERT_TRUE(WritableChartHeader(*y).Set(HeaderLine::ChartName, DrawNumber('k')));
   modals.ExpectBox(Folder(1) + " に異常があります。");
   ASSERT_EQ(SendFile(nullptr, *y), kStoreOk);
   EXPECT_EQ(FileText(Folder(0) + "k\\k124"), Expected(*y, "k\\k124"));
   EXPECT_EQ(FileText(Folder(1) + "k\\k124"), other);
-  EXPECT_STREQ(y->header[0], "k\\k124");
+  EXPECT_EQ(ChartHeader(*y).ChartName(), "k\\k124");
 }
 
 // chart.hed sent on its own: our file is the source and stays as it is; a

@@ -1,5 +1,6 @@
 #include "core/input_file.h"
 
+#include "core/chart_header.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "tests/common/chart_text.h"
@@ -75,7 +76,7 @@ protected:
 TEST_F(InputFileTest, PlainNameReadsThisMonthsChartOfTheOwnFolder) {
   Put("work/k/k123", ChartFileText("k\\k123(24 6 3)", kThisMonth));
   EXPECT_EQ(Read("k123"), work_ + "k\\k123");
-  EXPECT_STREQ(chart_->header[0], "k\\k123(24 6 3)");
+  EXPECT_EQ(ChartHeader(*chart_).ChartName(), "k\\k123(24 6 3)");
   EXPECT_EQ(inOwnFolder_, 1);
   EXPECT_EQ(otherYear_, 0);
   EXPECT_EQ(Text(*chart_, kThisMonth.size()), kThisMonth);  // this year's month in the own folder stays
@@ -129,7 +130,7 @@ TEST_F(InputFileTest, MonthPrefixReadsTheChartFromItsPack) {
   ASSERT_TRUE(files::MakeFolder(system_ + "2405/k/k120"));
 
   EXPECT_EQ(Read("2405k123"), system_ + "2405\\k\\k123");
-  EXPECT_STREQ(chart_->header[0], "k\\k123(24 5 2)");
+  EXPECT_EQ(ChartHeader(*chart_).ChartName(), "k\\k123(24 5 2)");
   EXPECT_EQ(otherYear_, 0);
   EXPECT_EQ(Text(*chart_, kNewMonth.size()), kNewMonth);  // this year's month typed with its prefix
   ASSERT_EQ(g_memos.size(), 1u);
@@ -139,7 +140,7 @@ TEST_F(InputFileTest, MonthPrefixReadsTheChartFromItsPack) {
   EXPECT_EQ(Text(*chart_, 21), "?0000000024 5!2 9 0 \x1A");
 
   Read("2405k130", true, true);  // the last chart of its pack
-  EXPECT_STREQ(chart_->header[0], "k\\k130");
+  EXPECT_EQ(ChartHeader(*chart_).ChartName(), "k\\k130");
 
   modals_.ExpectBox("ファイルに間違いがあります。");
   EXPECT_EQ(Read("2405k250"), "");  // pack k200 does not hold it
@@ -313,7 +314,7 @@ TEST_F(InputFileTest, WrongBirthDateIsReportedButTheChartIsRead) {
 // same name: each read sees the folder as it is then.
 TEST_F(InputFileTest, EachReadSeesTheFolderAsItIsThen) {
   auto header = [this](const char* typed) {
-    return Read(typed, false).empty() ? std::string("(none)") : std::string(chart_->header[0]);
+    return Read(typed, false).empty() ? std::string("(none)") : std::string(ChartHeader(*chart_).ChartName());
   };
   namespace fsys = std::filesystem;
   const fsys::path folder = fsys::path(tmp_.path()) / "work";

@@ -1,5 +1,6 @@
 #include "core/insurance_number.h"
 
+#include "core/chart_header.h"
 #include "core/chart_hed.h"
 #include "core/one_line_question.h"
 #include "core/receipt_row.h"
@@ -9,12 +10,14 @@
 #include "tests/common/modal_test.h"
 #include "tests/common/one_line_answers.h"
 #include "tests/common/scoped_settings.h"
+#include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,17 +25,18 @@ namespace {
 struct Header {
   char lines[kHeaderLines][kHeaderWidth];
   Header() { std::memset(lines, 0, sizeof lines); }
-  Header& Set(int line, const char* text) {
-    std::strncpy(lines[line], text, kHeaderWidth - 1);
+  Header& Set(HeaderLine line, const char* text) {
+    if (!WritableChartHeader(lines).Set(line, text)) ADD_FAILURE() << "too long for a header line: " << text;
     return *this;
   }
+  std::string Text(HeaderLine line) const { return std::string(ChartHeader(lines).Text(line)); }
 };
 
 // A registered employee's header: class-1 insurer, card number, 7 tenths.
 Header Employee() {
   Header h;
-  h.Set(0, "k\\k12").Set(2, "山田 太郎").Set(7, "本人").Set(9, "s50 4 1");
-  h.Set(11, "06130488").Set(13, "1234").Set(14, "7");
+  h.Set(HeaderLine::ChartName, "k\\k12").Set(HeaderLine::PatientName, "山田 太郎").Set(HeaderLine::Insured, "本人").Set(HeaderLine::BirthDate, "s50 4 1");
+  h.Set(HeaderLine::InsurerNumber, "06130488").Set(HeaderLine::CardNumber, "1234").Set(HeaderLine::Benefit, "7");
   return h;
 }
 
@@ -137,13 +141,13 @@ TEST_F(InsuranceTest, PublicExpenseClassAndFlags) {
 }
 
 TEST(InsuranceNumbers, InsuranceCategoryOfHeaders) {
-  EXPECT_EQ(InsuranceCategory(Header().Set(11, "39131019").lines), 1);
-  EXPECT_EQ(InsuranceCategory(Header().Set(11, "06130488").Set(16, "41136010").lines), 2);
-  EXPECT_EQ(InsuranceCategory(Header().Set(11, "06130488").Set(19, "81136012").lines), -1);
-  EXPECT_EQ(InsuranceCategory(Header().Set(23, "a").lines), -2);
-  EXPECT_EQ(InsuranceCategory(Header().Set(11, "06130488").lines), 0);
+  EXPECT_EQ(InsuranceCategory(Header().Set(HeaderLine::InsurerNumber, "39131019").lines), 1);
+  EXPECT_EQ(InsuranceCategory(Header().Set(HeaderLine::InsurerNumber, "06130488").Set(HeaderLine::FirstPayer, "41136010").lines), 2);
+  EXPECT_EQ(InsuranceCategory(Header().Set(HeaderLine::InsurerNumber, "06130488").Set(HeaderLine::SecondPayer, "81136012").lines), -1);
+  EXPECT_EQ(InsuranceCategory(Header().Set(HeaderLine::SpareFlags, "a").lines), -2);
+  EXPECT_EQ(InsuranceCategory(Header().Set(HeaderLine::InsurerNumber, "06130488").lines), 0);
   EXPECT_EQ(InsuranceCategory(Header().lines), 0);
-  EXPECT_EQ(InsuranceCategory(Header().Set(16, "12136017").lines), -3);
+  EXPECT_EQ(InsuranceCategory(Header().Set(HeaderLine::FirstPayer, "12136017").lines), -3);
 }
 
 TEST(InsuranceNumbers, BurdenClassByAgeAndBenefit) {
@@ -179,7 +183,7 @@ TEST(InsuranceNumbers, BurdenClassByAgeAndBenefit) {
   };
   for (const Case& c : cases) {
     Header h;
-    h.Set(9, c.birth).Set(7, c.relation).Set(11, c.insurer).Set(14, c.benefit);
+    h.Set(HeaderLine::BirthDate, c.birth).Set(HeaderLine::Insured, c.relation).Set(HeaderLine::InsurerNumber, c.insurer).Set(HeaderLine::Benefit, c.benefit);
     EXPECT_EQ(AgeBurdenClass(h.lines, c.yearMonth, c.lateElderly), c.expected) << c.why;
   }
 }
@@ -194,7 +198,7 @@ TEST(InsuranceNumbers, BenefitRatioIsZeroToTenAtTheStartOfLine14) {
       {"12", kBadBenefitRatio}, {"-5", kBadBenefitRatio}, {"+7", kBadBenefitRatio},
       {"99999999999999999999", kBadBenefitRatio},
   };
-  for (const Case& c : cases) EXPECT_EQ(BenefitRatio(Header().Set(14, c.line).lines), c.expected) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(BenefitRatio(Header().Set(HeaderLine::Benefit, c.line).lines), c.expected) << c.line;
 }
 
 TEST(InsuranceNumbers, ReceiptKindCodes) {
@@ -234,13 +238,13 @@ TEST_F(InsuranceTest, HeaderNumbersLoseTheirBlanksAndNameTheFailingLine) {
   std::strcpy(ChartHedLines[16], "公費負担者番号");
 
   Header h = Employee();
-  h.Set(11, "0613 0488").Set(12, "記号　１").Set(16, "1213 6016").Set(17, "1234567");
+  h.Set(HeaderLine::InsurerNumber, "0613 0488").Set(HeaderLine::CardSymbol, "記号　１").Set(HeaderLine::FirstPayer, "1213 6016").Set(HeaderLine::FirstRecipient, "1234567");
   EXPECT_EQ(CheckHeaderNumbers(h.lines), 0);  // line 17 of a law-12 payer carries no check digit
-  EXPECT_STREQ(h.lines[11], "06130488");
-  EXPECT_STREQ(h.lines[12], "記号１");
+  EXPECT_EQ(h.Text(HeaderLine::InsurerNumber), "06130488");
+  EXPECT_EQ(h.Text(HeaderLine::CardSymbol), "記号１");
 
-  EXPECT_STREQ(h.lines[16], "12136016");
-  h.Set(16, "12136017");
+  EXPECT_EQ(h.Text(HeaderLine::FirstPayer), "12136016");
+  h.Set(HeaderLine::FirstPayer, "12136017");
   {
     ScopedModals modals;
     modals.ExpectBox("公費負担者番号 に誤りがあります。");
@@ -251,9 +255,9 @@ TEST_F(InsuranceTest, HeaderNumbersLoseTheirBlanksAndNameTheFailingLine) {
     EXPECT_TRUE(modals.Failures().empty());
   }
   CheckDigitsOff = 1;
-  h.Set(11, "0613 0489");
+  h.Set(HeaderLine::InsurerNumber, "0613 0489");
   EXPECT_EQ(CheckHeaderNumbers(h.lines), 0);
-  EXPECT_STREQ(h.lines[11], "0613 0489");  // untouched when the check is off
+  EXPECT_EQ(h.Text(HeaderLine::InsurerNumber), "0613 0489");  // untouched when the check is off
   std::memcpy(ChartHedLines[16], savedLabel, kChartHedWidth);
 }
 
@@ -262,10 +266,10 @@ TEST_F(InsuranceTest, RegistrationFindsItsCategory) {
   Header h = Employee();
   EXPECT_EQ(RegistrationFlags(h.lines), 0xc600);
   EXPECT_EQ(ValidateRegistration(h.lines), 2);  // "c"
-  h.Set(7, "山田 花子");
+  h.Set(HeaderLine::Insured, "山田 花子");
   EXPECT_EQ(RegistrationFlags(h.lines), 0xc400);
   EXPECT_EQ(ValidateRegistration(h.lines), 2);
-  h.Set(11, "130708");
+  h.Set(HeaderLine::InsurerNumber, "130708");
   EXPECT_EQ(ValidateRegistration(h.lines), 3);  // "d": a400
   EXPECT_TRUE(modals.Boxes().empty());
 }
@@ -278,26 +282,26 @@ TEST_F(InsuranceTest, RegistrationFailures) {
     const char* message;
   };
   Header law27 = Employee();
-  law27.Set(16, "27136010").Set(9, "s40 1 1");
+  law27.Set(HeaderLine::FirstPayer, "27136010").Set(HeaderLine::BirthDate, "s40 1 1");
   Header badBirth = Employee();
-  badBirth.Set(9, "x1 1 1");
+  badBirth.Set(HeaderLine::BirthDate, "x1 1 1");
   Case cases[] = {
-      {"flags in no category line", Employee().Set(13, ""), -2,
+      {"flags in no category line", Employee().Set(HeaderLine::CardNumber, ""), -2,
        "入力のどこかに間違いがあります。検討して入れ直して下さい。 c200"},
       // "2" is an entry of the law-number and burden lines only, which hold no categories.
-      {"flag text found only after the category lines", Header().Set(14, "7").Set(20, "1234566"), -2,
+      {"flag text found only after the category lines", Header().Set(HeaderLine::Benefit, "7").Set(HeaderLine::SecondRecipient, "1234566"), -2,
        "入力のどこかに間違いがあります。検討して入れ直して下さい。 2"},
-      {"child registered as the insured person", Employee().Set(9, "r1 6 1"), -3,
+      {"child registered as the insured person", Employee().Set(HeaderLine::BirthDate, "r1 6 1"), -3,
        "年齢に矛盾があります。確かめて下さい。"},
       {"law-27 payer under 65", law27, -3, "年齢に矛盾があります。確かめて下さい。"},
       {"birth date that is not a date", badBirth, -3, "x1 1 1 年月日に誤りがあります。"},
-      {"insurer number of odd length", Employee().Set(11, "6130488"), -4, "保険者番号に間違いがあります。"},
-      {"first payer of seven digits", Employee().Set(16, "1213601"), -5, "負担者番号に間違いがあります。"},
-      {"second payer of seven digits", Employee().Set(19, "8013601"), -5, "負担者番号に間違いがあります。"},
-      {"no benefit ratio", Employee().Set(14, ""), -7, "給付割合が抜けています。"},
-      {"benefit ratio above ten", Employee().Set(14, "12"), -7, "給付割合に誤りがあります。"},
-      {"negative benefit ratio", Employee().Set(14, "-5"), -7, "給付割合に誤りがあります。"},
-      {"benefit ratio of twenty digits", Employee().Set(14, "99999999999999999999"), -7, "給付割合に誤りがあります。"},
+      {"insurer number of odd length", Employee().Set(HeaderLine::InsurerNumber, "6130488"), -4, "保険者番号に間違いがあります。"},
+      {"first payer of seven digits", Employee().Set(HeaderLine::FirstPayer, "1213601"), -5, "負担者番号に間違いがあります。"},
+      {"second payer of seven digits", Employee().Set(HeaderLine::SecondPayer, "8013601"), -5, "負担者番号に間違いがあります。"},
+      {"no benefit ratio", Employee().Set(HeaderLine::Benefit, ""), -7, "給付割合が抜けています。"},
+      {"benefit ratio above ten", Employee().Set(HeaderLine::Benefit, "12"), -7, "給付割合に誤りがあります。"},
+      {"negative benefit ratio", Employee().Set(HeaderLine::Benefit, "-5"), -7, "給付割合に誤りがあります。"},
+      {"benefit ratio of twenty digits", Employee().Set(HeaderLine::Benefit, "99999999999999999999"), -7, "給付割合に誤りがあります。"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -316,15 +320,15 @@ TEST_F(InsuranceTest, RegistrationOfAnAccidentWithoutInsurance) {
   // whose missing fields are named.
   modals.ExpectBox("事業所の所在地が傷病発生年月日が抜けています。");
   Header h;
-  h.Set(0, "b\\b3").Set(7, "本人").Set(14, "10").Set(23, "a");
+  h.Set(HeaderLine::ChartName, "b\\b3").Set(HeaderLine::Insured, "本人").Set(HeaderLine::Benefit, "10").Set(HeaderLine::SpareFlags, "a");
   EXPECT_EQ(ValidateRegistration(h.lines), 1);
-  EXPECT_STREQ(h.lines[7], "");  // no insurance: no insured person
+  EXPECT_EQ(h.Text(HeaderLine::Insured), "");  // no insurance: no insured person
   EXPECT_TRUE(modals.Failures().empty());
 
   // Labour insurance number only: complete fields give no message.
   ScopedModals quiet;
   Header labour;
-  labour.Set(6, "東京都千代田区").Set(14, "10").Set(21, "13101123456000").Set(22, "r6 6 1").Set(23, "署名");
+  labour.Set(HeaderLine::EmployerAddress, "東京都千代田区").Set(HeaderLine::Benefit, "10").Set(HeaderLine::LabourInsuranceNumber, "13101123456000").Set(HeaderLine::Remarks, "r6 6 1").Set(HeaderLine::SpareFlags, "署名");
   EXPECT_EQ(ValidateRegistration(labour.lines), 1);
   EXPECT_TRUE(quiet.Boxes().empty());
 }
@@ -338,7 +342,7 @@ TEST_F(InsuranceTest, AccidentWithoutInsuranceNeedsACategoryAfterTheEmptyOne) {
   ScopedModals modals;
   modals.ExpectBox("入力のどこかに間違いがあります。");
   Header h;
-  h.Set(14, "10").Set(22, "r6 6 1").Set(23, "a");
+  h.Set(HeaderLine::Benefit, "10").Set(HeaderLine::Remarks, "r6 6 1").Set(HeaderLine::SpareFlags, "a");
   EXPECT_EQ(ValidateRegistration(h.lines), -2);
   EXPECT_TRUE(modals.Failures().empty());
 }
@@ -346,13 +350,13 @@ TEST_F(InsuranceTest, AccidentWithoutInsuranceNeedsACategoryAfterTheEmptyOne) {
 TEST_F(InsuranceTest, RegistrationRewritesAZeroBenefitAndHonoursNewfile) {
   ScopedModals modals;
   Header h = Employee();
-  h.Set(14, "0");
+  h.Set(HeaderLine::Benefit, "0");
   EXPECT_EQ(ValidateRegistration(h.lines), 2);
-  EXPECT_STREQ(h.lines[14], "10");
+  EXPECT_EQ(h.Text(HeaderLine::Benefit), "10");
   // What was asked and appended to the line stays.
-  h.Set(14, "0(1)_3");
-  ValidateRegistration(h.lines);
-  EXPECT_STREQ(h.lines[14], "10(1)_3");
+  h.Set(HeaderLine::Benefit, "0(1)_3");
+  EXPECT_EQ(ValidateRegistration(h.lines), 2);
+  EXPECT_EQ(h.Text(HeaderLine::Benefit), "10(1)_3");
 
   PutText(Settings.extra, "newfile=no\r\n");
   modals.ExpectBox("新しいファイルを作ることを禁止されています。");
@@ -366,7 +370,7 @@ namespace {
 // visit.
 std::unique_ptr<ChartBuffers> ChartWithBenefit(const char* benefit) {
   auto chart = BlankChart("k\\k12", "山田 太郎");
-  PutText(chart->header[14], benefit);
+  EXPECT_TRUE(WritableChartHeader(*chart).Set(HeaderLine::Benefit, benefit));
   PutRecordText(*chart, "?0000000024 6!3 9 0 #r:75");
   return chart;
 }
@@ -376,8 +380,8 @@ std::unique_ptr<ChartBuffers> ChartWithBenefit(const char* benefit) {
 TEST(AskBurden, OnlyTheDigitsZeroToThreeAreTaken) {
   ScopedOneLineAnswers answers({"5", "!", " ", "12", "2"});
   auto chart = ChartWithBenefit("7");
-  AskBurdenRatio(nullptr, *chart, 20, StoreChart::kNo);
-  EXPECT_STREQ(chart->header[14], "7(2)");
+  EXPECT_EQ(AskBurdenRatio(nullptr, *chart, 20, StoreChart::kNo), BenefitAsked::kAdded);
+  EXPECT_EQ(ChartHeader(*chart).Benefit(), "7(2)");
   ASSERT_EQ(answers.Captions().size(), 5u);
   EXPECT_EQ(answers.Captions()[0], "負担割合抜け  k\\k12 山田 太郎");
   EXPECT_EQ(chart->recordText[20], '\x1A');  // the text ends where the caller stands
@@ -386,24 +390,25 @@ TEST(AskBurden, OnlyTheDigitsZeroToThreeAreTaken) {
 TEST(AskBurden, EmptyAnswerOrCancelLeavesTheLine) {
   ScopedOneLineAnswers answers({""});
   auto chart = ChartWithBenefit("7");
-  AskBurdenRatio(nullptr, *chart, 20, StoreChart::kNo);
+  EXPECT_EQ(AskBurdenRatio(nullptr, *chart, 20, StoreChart::kNo), BenefitAsked::kUnchanged);
   answers.Answer({"<cancel>"});
-  AskBurdenRatio(nullptr, *chart, 20, StoreChart::kNo);
-  EXPECT_STREQ(chart->header[14], "7");
+  EXPECT_EQ(AskBurdenRatio(nullptr, *chart, 20, StoreChart::kNo), BenefitAsked::kUnchanged);
+  EXPECT_EQ(ChartHeader(*chart).Benefit(), "7");
 }
 
 TEST(AskBurden, LimitCategoryOneToFourAndEmptyMeansFour) {
   ScopedOneLineAnswers answers({"0", "5", "3"});
   auto chart = ChartWithBenefit("7(3)");
-  AskLimitCategory(nullptr, *chart, 20, StoreChart::kNo, "1=80100円、2=57600円、3=35400円、4=15000円");
-  EXPECT_STREQ(chart->header[14], "7(3)_3");
+  EXPECT_EQ(AskLimitCategory(nullptr, *chart, 20, StoreChart::kNo, "1=80100円、2=57600円、3=35400円、4=15000円"),
+            BenefitAsked::kAdded);
+  EXPECT_EQ(ChartHeader(*chart).Benefit(), "7(3)_3");
   EXPECT_EQ(answers.Captions().size(), 3u);
 
   answers.Answer({""});
   auto other = ChartWithBenefit("7(3)");
-  AskLimitCategory(nullptr, *other, 20, StoreChart::kNo, "");
-  EXPECT_STREQ(other->header[14], "7(3)_4");
-  EXPECT_STREQ(chart->header[14], "7(3)_3") << "the first chart is another chart";
+  EXPECT_EQ(AskLimitCategory(nullptr, *other, 20, StoreChart::kNo, ""), BenefitAsked::kAdded);
+  EXPECT_EQ(ChartHeader(*other).Benefit(), "7(3)_4");
+  EXPECT_EQ(ChartHeader(*chart).Benefit(), "7(3)_3") << "the first chart is another chart";
 }
 
 TEST(AskBurden, FullBenefitLineIsNotWrittenPast) {
@@ -412,16 +417,40 @@ TEST(AskBurden, FullBenefitLineIsNotWrittenPast) {
   std::string full(47, '7');  // "(n)" needs 3 bytes and the NUL
   auto chart = ChartWithBenefit(full.c_str());
   modals.ExpectBox("給付割合の欄がいっぱいで書き込めません。");
-  AskBurdenRatio(nullptr, *chart, 20, StoreChart::kNo);
-  EXPECT_EQ(std::string(chart->header[14]), full);
+  EXPECT_EQ(AskBurdenRatio(nullptr, *chart, 20, StoreChart::kNo), BenefitAsked::kUnchanged);
+  EXPECT_EQ(std::string(ChartHeader(*chart).Benefit()), full);
   EXPECT_TRUE(modals.Failures().empty());
 
   // 46 bytes still take "(n)".
   auto fits = ChartWithBenefit(full.substr(0, 46).c_str());
   answers.Answer({"2"});
-  AskBurdenRatio(nullptr, *fits, 20, StoreChart::kNo);
-  EXPECT_EQ(std::string(fits->header[14]), full.substr(0, 46) + "(2)");
-  EXPECT_EQ(std::string(chart->header[14]), full) << "the full chart is another chart";
+  EXPECT_EQ(AskBurdenRatio(nullptr, *fits, 20, StoreChart::kNo), BenefitAsked::kAdded);
+  EXPECT_EQ(std::string(ChartHeader(*fits).Benefit()), full.substr(0, 46) + "(2)");
+  EXPECT_EQ(std::string(ChartHeader(*chart).Benefit()), full) << "the full chart is another chart";
+}
+
+// The answer is stored with the chart when the caller asks for it; a store
+// that fails is the caller's to know of, with the answer kept in memory.
+TEST(AskBurden, TheAnswerIsStoredOrTheFailedStoreReported) {
+  ScopedSettings settings;
+  TempFolder scratch;
+  ASSERT_TRUE(WriteExactFile(scratch.folder() + "chart.hed", ChartHedText(std::vector<long>(11, 1))));
+  ChartHedLastLine = 26 + 11;
+  ASSERT_TRUE(settings.SetWorkFolder(0, scratch.folder()));
+  ScopedOneLineAnswers answers({"1"});
+  auto chart = ChartWithBenefit("7");
+  EXPECT_EQ(AskBurdenRatio(nullptr, *chart, 20, StoreChart::kYes), BenefitAsked::kAdded);
+  EXPECT_NE(FileText(scratch.folder() + "k\\k12").find("\r\n7(1)\r\n"), std::string::npos);
+
+  // The own work folder is a file: nothing can be stored below it.
+  ASSERT_TRUE(WriteExactFile(scratch.folder() + "blocked", "x"));
+  ASSERT_TRUE(settings.SetWorkFolder(0, scratch.folder() + "blocked/"));
+  ScopedModals modals;
+  modals.ExpectBox("chart.hed がひらけません。").ExpectBox("k\\k12 ファイルはありません。");
+  answers.Answer({"2"});
+  auto other = ChartWithBenefit("7");
+  EXPECT_EQ(AskBurdenRatio(nullptr, *other, 20, StoreChart::kYes), BenefitAsked::kAddedNotStored);
+  EXPECT_EQ(ChartHeader(*other).Benefit(), "7(2)");
 }
 
 TEST(DiseaseDates, BirthAndStartDatesMustNotLieAhead) {
@@ -440,7 +469,7 @@ TEST(DiseaseDates, BirthAndStartDatesMustNotLieAhead) {
   setDisease(1, "糖尿病", "24 7  1  ");
   modals.ExpectBox("24 7  1   年月日に誤りがあります。調べてください。k\\k12 山田 太郎");
   EXPECT_EQ(CheckDiseaseDates(h.lines, diseases), -1);
-  h.Set(9, "r7 1 1");
+  h.Set(HeaderLine::BirthDate, "r7 1 1");
   modals.ExpectBox("r7 1 1 年月日に誤りがあります。");
   EXPECT_EQ(CheckDiseaseDates(h.lines, diseases), -1);
   EXPECT_TRUE(modals.Failures().empty());

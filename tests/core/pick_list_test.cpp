@@ -1,4 +1,5 @@
 #include "core/pick_list_dialogs.h"
+#include "core/chart_header.h"
 #include "core/mo_input_dialog.h"
 #include "platform/controls.h"
 #include "platform/sjis.h"
@@ -126,7 +127,7 @@ TEST_F(PickList, APickFromAListOverAnotherWindowCascadesAndFeedsTheNextInput) {
 
 std::unique_ptr<ChartBuffers> SmallChart() {
   auto chart = BlankChart("k\\k123");
-  PutText(chart->header[1], "山田太郎");
+  EXPECT_TRUE(WritableChartHeader(*chart).Set(HeaderLine::Telephone, "山田太郎"));
   PutText(chart->diseases[0], "高血圧症");
   PutText(chart->recordLines[0], "d0401");
   PutText(chart->recordLines[1], "c1200");

@@ -4,6 +4,7 @@
 // would have stored: registrations it accepts under their own category,
 // counters in chart.hed beyond every chart number, and charts of the work
 // folder's month that read back without a message.
+#include "core/chart_header.h"
 #include "record/visit_record_stream.h"
 
 #include "core/chart_file.h"
@@ -123,7 +124,7 @@ TEST_F(DemoClinic, RegistrationsBelongToTheirCategoryAndCounter) {
     int category = ValidateRegistration(header);
     ASSERT_GE(category, 0);
     EXPECT_EQ('a' + category, chart.name[0]);
-    EXPECT_EQ(std::string(chart.header[0]), chart.name.substr(0, 1) + "\\" + chart.name);
+    EXPECT_EQ(ChartHeader(chart.header).ChartName(), chart.name.substr(0, 1) + "\\" + chart.name);
 
     const char* counter = ChartHedLines[kChartHedFirstCounterLine + category];
     ASSERT_EQ(counter[0], chart.name[0]);

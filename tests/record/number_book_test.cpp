@@ -1,5 +1,6 @@
 #include "record/number_book.h"
 
+#include "core/chart_header.h"
 #include "tests/common/chart_text.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/scoped_settings.h"
@@ -86,8 +87,9 @@ protected:
 // The line the yearly renewal made for the same patient is that line.
 TEST_F(NumberBookEntry, RenumberedChartIsEntered) {
   auto chart = BlankChart("a\\a12", "上田 次郎");
-  PutText(chart->header[3], "ｳｴﾀﾞ ｼﾞﾛｳ");
-  PutText(chart->header[9], "s60 1 5");
+  WritableChartHeader header(*chart);
+  ASSERT_TRUE(header.Set(HeaderLine::Kana, "ｳｴﾀﾞ ｼﾞﾛｳ"));
+  ASSERT_TRUE(header.Set(HeaderLine::BirthDate, "s60 1 5"));
   std::string line = RenumberedBookLine(chart->header, 2025, "k\\k8");
   EXPECT_EQ(line, BookLine("ｳｴﾀﾞ ｼﾞﾛｳ", "", "25k8", "上田次郎", "s60 1 5"));
 

@@ -1,5 +1,6 @@
 #include "record/record_lines.h"
 
+#include "core/chart_header.h"
 #include "core/insurance_number.h"
 #include "tests/common/chart_text.h"
 #include "tests/common/modal_test.h"
@@ -415,7 +416,7 @@ TEST(VisitSums, ShareIsRoundedToTenYen) {
   const char text[] = "?0000000024 6!3 9 0 #r:1000#t1:234?00000000\x04\x1A";
   for (const Case& c : cases) {
     char header[kHeaderLines][kHeaderWidth] = {};
-    std::strcpy(header[14], c.benefit);
+    ASSERT_TRUE(WritableChartHeader(header).Set(HeaderLine::Benefit, c.benefit));
     VisitTotals t;
     SumRecordPoints(t, header, text, static_cast<int>(sizeof text) - 3);
     EXPECT_EQ(t[kTotalPoints], 1234);
@@ -441,7 +442,7 @@ TEST(VisitSums, OpenVisitIsSummedUpToThePosition) {
       {"no visit begun", "?0000000024 6", SumMode::kWholeVisit, 0},
   };
   char header[kHeaderLines][kHeaderWidth] = {};
-  std::strcpy(header[14], "7");
+  ASSERT_TRUE(WritableChartHeader(header).Set(HeaderLine::Benefit, "7"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     VisitTotals t;
