@@ -15,9 +15,8 @@
 #include "platform/dialog.h"
 #include "platform/key_filter.h"
 #include "platform/modal.h"
+#include "resources/common_ids.h"
 
-// Command id of every dialog's Help button.
-constexpr int kHelpButtonId = 9;
 
 class MoDialog : public TDialog {
   DECLARE_RESPONSE_TABLE(MoDialog);

@@ -4,6 +4,7 @@
 
 #include "core/mo_dialog.h"
 #include "platform/controls.h"
+#include "resources/one_line_input_ids.h"
 
 struct OneLineQuestion;
 class TStatic;
@@ -17,9 +18,6 @@ public:
   void EvLButtonDown(unsigned modKeys, const TPoint& point) override;
 };
 
-constexpr int kInputDialogId = 32613;
-constexpr int kInputEditId = 101;
-constexpr int kInputPromptId = 102;
 // The longest answer buffer the one-line input serves: 255 bytes, of which
 // the edit takes 254.
 constexpr int kInputMaxLength = 255;

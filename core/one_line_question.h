@@ -17,6 +17,7 @@ struct OneLineQuestion {
 using OneLineAsker = int (*)(TWindow* owner, const OneLineQuestion& question, char* buffer);
 
 // Installs the asker and returns the previous one. Without one every question
-// is answered with IDCANCEL.
+// is answered with IDCANCEL and reported as a fault through the modal seam
+// (platform/modal.h), so an unscripted question fails a test.
 OneLineAsker SetOneLineAsker(OneLineAsker asker);
 int AskOneLine(TWindow* owner, const OneLineQuestion& question, char* buffer);

@@ -86,7 +86,7 @@ FileDispDialog::FileDispDialog(TWindow* parent, int resourceId, const char (*hea
       pointers_(pointers),
       recordText_(recordText),
       textLength_(textLength),
-      list_(new TListBox(this, kPickListId)) {
+      list_(new TListBox(this, kChartViewListId)) {
   HelpContext = 6170;
 }
 

@@ -10,6 +10,8 @@
 
 #include "core/chart_buffers.h"
 #include "core/mo_dialog.h"
+#include "resources/chart_view_ids.h"
+#include "resources/pick_list_ids.h"
 
 #include <string>
 #include <vector>
@@ -22,9 +24,6 @@ constexpr int kPickedLineSize = 123;
 // it.
 extern char PickedLine[kPickedLineSize];
 
-constexpr int kPickListDialogId = 32615;
-constexpr int kChartViewDialogId = 32617;
-constexpr int kPickListId = 101;
 
 class FnDisplayDialog : public SyohDialog {
   DECLARE_RESPONSE_TABLE(FnDisplayDialog);

@@ -4,8 +4,8 @@
 #include "platform/frame_window.h"
 #include "platform/gadget.h"
 #include "platform/qt_bridge.h"
+#include "platform/string_table.h"
 #include "platform/window_events.h"
-#include "resources/string_table.h"
 
 #include <QMouseEvent>
 

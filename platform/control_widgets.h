@@ -3,8 +3,8 @@
 // control made in code.
 #pragma once
 
+#include "platform/dialog_template.h"
 #include "platform/qt_bridge.h"
-#include "resources/dialog_template.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -2,8 +2,8 @@
 
 #include "platform/control_widgets.h"
 #include "platform/controls.h"
+#include "platform/dialog_template.h"
 #include "platform/modal.h"
-#include "resources/dialog_template.h"
 
 #include <QAbstractScrollArea>
 #include <QButtonGroup>
@@ -13,7 +13,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 TDialog* CurrentDialog = nullptr;
 
@@ -144,8 +144,10 @@ QWidget* TDialog::CreateWidget(QWidget* parentWidget) {
     if (!control || !control->IsFromResource() || control->IsCreated()) continue;
     QWidget* cw = controls_->Find(control->GetId(), control->Kind());
     if (!cw) {
-      std::fprintf(stderr, "dialog %d has no control %d of the kind its code expects\n", resourceId_,
-                   control->GetId());
+      // Such a control would do nothing at all: the table test of every
+      // dialog fails on it before a user can meet it.
+      ReportModalFault("dialog " + std::to_string(resourceId_) + " (" + GetClassName() + ") has no control " +
+                       std::to_string(control->GetId()) + " of the kind its code expects");
       continue;
     }
     control->BindWidget(cw);
@@ -156,7 +158,8 @@ QWidget* TDialog::CreateWidget(QWidget* parentWidget) {
 bool TDialog::Create() {
   if (IsCreated()) return true;
   if (!template_) {
-    std::fprintf(stderr, "dialog %d cannot be shown: there is no dialog template with that id\n", resourceId_);
+    ReportModalFault("dialog " + std::to_string(resourceId_) + " (" + GetClassName() +
+                     ") cannot be shown: there is no dialog template with that id");
     return false;
   }
   if (GetCaption()[0] == '\0' && template_->caption) SetCaption(template_->caption);

@@ -1,10 +1,10 @@
 #include "platform/key_filter.h"
 
+#include "platform/accelerator_table.h"
 #include "platform/dialog.h"
 #include "platform/frame_window.h"
 #include "platform/key_codes.h"
 #include "platform/qt_bridge.h"
-#include "resources/accelerator_table.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -38,6 +38,11 @@ public:
   // The print dialog before a job of the printer: IDOK prints, IDCANCEL
   // does not. The default prints without asking.
   virtual int PrintDialog(TWindow* owner, TPrinter& printer);
+  // A fault of the program's own wiring met on the way to a modal run: a
+  // dialog class bound to a control its template lacks, a dialog without a
+  // template, a question that nobody is there to answer. The default writes
+  // it to standard error; a test's driver fails the test with it.
+  virtual void Fault(const std::string& what);
 };
 
 // The runner in force; never null (a default one exists before anything is
@@ -49,6 +54,9 @@ ModalRunner& ScreenModalRunner();
 // Installs the screen runner unless a runner (a test's or the script's) is
 // already installed; TApplication::Run calls it.
 void UseScreenModalRunnerIfNoneInstalled();
+
+// Reports a fault to the runner in force (ModalRunner::Fault).
+void ReportModalFault(const std::string& what);
 
 // The message box every window and service uses. A null owner is a plain
 // box of a service.

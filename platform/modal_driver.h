@@ -61,6 +61,7 @@ public:
   int Run(TDialog& dialog) override;
   void Help(TWindow* owner, unsigned contextId) override;
   int PrintDialog(TWindow* owner, TPrinter& printer) override;
+  void Fault(const std::string& what) override { failures_.push_back(what); }
 
 private:
   struct Step {

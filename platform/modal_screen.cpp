@@ -59,9 +59,12 @@ public:
       default: box.setStandardButtons(QMessageBox::Ok);
     }
     switch (box.exec()) {
+      case QMessageBox::Ok: return IDOK;
       case QMessageBox::Yes: return IDYES;
       case QMessageBox::No: return IDNO;
       case QMessageBox::Cancel: return IDCANCEL;
+      // Closed some other way: an OK box has said OK, any other box is
+      // cancelled.
       default: return (flags & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
     }
   }

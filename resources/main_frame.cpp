@@ -1,7 +1,7 @@
 // The main frame's hints (string table rows under each command id) and its
 // keys (accelerator table 4). Keys are plain, case-sensitive characters.
-#include "resources/accelerator_table.h"
-#include "resources/string_table.h"
+#include "platform/accelerator_table.h"
+#include "platform/string_table.h"
 
 namespace {
 

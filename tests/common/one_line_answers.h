@@ -2,8 +2,10 @@
 //
 // ScopedOneLineAsker installs an asker for a scope and puts the previous one
 // back. ScopedOneLineAnswers answers from a list, in order, as a person
-// would type them; "<cancel>" (or a question after the last answer) is
-// Cancel. It fails the test when answers are left that no question took.
+// would type them; "<cancel>" is Cancel. It is as strict as the dialog
+// driver: a question after the last answer fails the test (and is
+// cancelled), and so do answers left that no question took. Without either,
+// a question fails the test through the strict modal driver.
 //
 //   ScopedOneLineAnswers answers({"5", "2"});
 //   AskBurdenRatio(...);
@@ -57,7 +59,10 @@ private:
   static int Ask(TWindow*, const OneLineQuestion& question, char* buffer) {
     ScopedOneLineAnswers* self = active_;
     self->captions_.push_back(question.caption ? question.caption : "");
-    if (self->answers_.empty()) return IDCANCEL;
+    if (self->answers_.empty()) {
+      ADD_FAILURE() << "unscripted one-line question \"" << sjis::ToUtf8(self->captions_.back()) << "\"";
+      return IDCANCEL;
+    }
     std::string answer = self->answers_.front();
     self->answers_.pop_front();
     if (answer == "<cancel>" || question.maxLength <= 0) return IDCANCEL;

@@ -1,8 +1,8 @@
 #include "platform/control_widgets.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/dialog_template.h"
 #include "platform/modal_driver.h"
-#include "resources/dialog_template.h"
 #include "tests/common/modal_test.h"
 
 #include <QApplication>
@@ -119,9 +119,37 @@ TEST(DialogTemplate, EveryControlKindIsMadeAndBoundByItsId) {
 }
 
 TEST(DialogTemplate, UnknownTemplateIsRefusedWithoutAModalRun) {
-  ScopedModals modals;  // any modal run would fail the test
+  ModalDriver modals;  // any modal run would be a second failure
   TDialog d(nullptr, 4242);
   EXPECT_EQ(d.Execute(), -1);
+  ASSERT_EQ(modals.Failures().size(), 1u);
+  EXPECT_NE(modals.Failures()[0].find("dialog 4242 (TDialog) cannot be shown"), std::string::npos);
+}
+
+// A dialog whose code binds an id its template lacks, or a control of
+// another kind, would leave that control doing nothing: the strict driver
+// every test runs above fails the test instead.
+class MiswiredDialog : public TDialog {
+public:
+  MiswiredDialog() : TDialog(nullptr, kEntryDialog) {
+    name = new TEdit(this, 101);
+    missing = new TEdit(this, 104);
+    wrongKind = new TListBox(this, 120);  // a combo box in the template
+  }
+  TEdit* name;
+  TEdit* missing;
+  TListBox* wrongKind;
+};
+
+TEST(DialogTemplate, AControlTheTemplateLacksFailsThroughTheModalSeam) {
+  ModalDriver modals;
+  MiswiredDialog d;
+  ASSERT_TRUE(d.Create());
+  EXPECT_TRUE(d.name->IsCreated());
+  EXPECT_FALSE(d.missing->IsCreated());
+  ASSERT_EQ(modals.Failures().size(), 2u);
+  EXPECT_EQ(modals.Failures()[0], "dialog 9001 (MiswiredDialog) has no control 104 of the kind its code expects");
+  EXPECT_EQ(modals.Failures()[1], "dialog 9001 (MiswiredDialog) has no control 120 of the kind its code expects");
 }
 
 TEST(DialogDriver, TextTypedAndOkPressedRunTheDialogsOwnHandler) {

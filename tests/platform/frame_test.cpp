@@ -1,11 +1,11 @@
 #include "platform/application.h"
+#include "platform/accelerator_table.h"
 #include "platform/control_bar.h"
 #include "platform/dc.h"
 #include "platform/frame_window.h"
 #include "platform/gadget.h"
 #include "platform/scroller.h"
-#include "resources/accelerator_table.h"
-#include "resources/string_table.h"
+#include "platform/string_table.h"
 #include "tests/common/modal_test.h"
 
 #include <QApplication>

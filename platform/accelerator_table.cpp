@@ -1,4 +1,4 @@
-#include "resources/accelerator_table.h"
+#include "platform/accelerator_table.h"
 
 #include <cstdio>
 #include <map>

@@ -1,0 +1,99 @@
+// Every dialog template of the program built offscreen, and every dialog
+// class built on its template: a class that binds an id its template lacks
+// fails here, through the strict modal driver, before anyone meets a dead
+// control. A new dialog adds one row.
+#include "core/chart_buffers.h"
+#include "core/chart_file.h"
+#include "core/mo_input_dialog.h"
+#include "core/pick_list_dialogs.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/dialog_template.h"
+#include "platform/modal_driver.h"
+#include "resources/chart_view_ids.h"
+#include "resources/one_line_input_ids.h"
+#include "resources/pick_list_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the classes are built with: the buffers they are handed outlive them.
+struct Inputs {
+  char answer[kInputMaxLength] = "";
+  const char records[2][8] = {"k1 abc", ""};
+  const int tabStops[1] = {0};
+  int picked = 0;
+  ChartBuffers chart{};
+  Inputs() { ClearChartBuffers(chart); }
+};
+
+struct DialogRow {
+  int templateId;
+  const char* className;
+  std::function<TDialog*(Inputs&)> make;
+};
+
+const std::vector<DialogRow>& Rows() {
+  static const std::vector<DialogRow> rows = {
+      {kInputDialogId, "MoInputDialog",
+       [](Inputs& in) {
+         return new MoInputDialog(nullptr, kInputDialogId, "入力", "値", in.answer, sizeof in.answer, 0);
+       }},
+      {kPickListDialogId, "FnDisplayDialog",
+       [](Inputs& in) {
+         return new FnDisplayDialog(nullptr, kPickListDialogId, in.records[0], in.tabStops, &in.picked,
+                                    sizeof in.records[0], 0);
+       }},
+      {kChartViewDialogId, "FileDispDialog",
+       [](Inputs& in) {
+         return new FileDispDialog(nullptr, kChartViewDialogId, in.chart.header, in.chart.diseases,
+                                   in.chart.recordLines, in.chart.pointers, in.chart.recordText, 0);
+       }},
+  };
+  return rows;
+}
+
+TEST(EveryDialog, EachTemplateHasItsClassInTheTable) {
+  std::set<int> inTable;
+  for (const DialogRow& row : Rows()) inTable.insert(row.templateId);
+  for (const DialogTemplate* t : AllDialogTemplates())
+    EXPECT_EQ(inTable.count(t->id), 1u) << "dialog template " << t->id << " has no row in this table";
+  for (const DialogRow& row : Rows())
+    EXPECT_NE(FindDialogTemplate(row.templateId), nullptr) << row.className << " has no template";
+}
+
+TEST(EveryDialog, EachTemplateBuildsEveryControlOffscreen) {
+  for (const DialogTemplate* t : AllDialogTemplates()) {
+    ModalDriver modals;
+    TDialog dialog(nullptr, t->id);
+    ASSERT_TRUE(dialog.Create()) << "dialog " << t->id;
+    for (const ControlTemplate& c : t->controls)
+      EXPECT_GT(dialog.GetControlRect(c.id).Width(), 0) << "dialog " << t->id << " control " << c.id;
+    EXPECT_TRUE(modals.Failures().empty()) << "dialog " << t->id << ": " << modals.Failures().front();
+  }
+}
+
+TEST(EveryDialog, EachClassBindsOnlyControlsItsTemplateHas) {
+  for (const DialogRow& row : Rows()) {
+    ModalDriver modals;
+    Inputs inputs;
+    std::unique_ptr<TDialog> dialog(row.make(inputs));
+    EXPECT_EQ(dialog->GetClassName(), row.className);
+    ASSERT_TRUE(dialog->Create()) << row.className;
+    for (const std::string& failure : modals.Failures()) ADD_FAILURE() << failure;
+    for (TWindow* child : dialog->GetChildren()) {
+      auto* control = dynamic_cast<TControl*>(child);
+      if (!control || !control->IsFromResource()) continue;
+      EXPECT_TRUE(control->IsCreated()) << row.className << " control " << control->GetId();
+    }
+  }
+}
+
+}  // namespace
