@@ -31,13 +31,8 @@ bool StartsWithFolder(std::string_view path, std::string_view folder) {
 // The position of the next separator at or after from, skipping second
 // bytes of double-byte characters; npos when none.
 size_t NextSeparator(std::string_view path, size_t from) {
-  for (size_t i = from; i < path.size(); ++i) {
-    if (sjis::IsLeadByte(static_cast<unsigned char>(path[i]))) {
-      ++i;
-      continue;
-    }
-    if (IsSeparator(path[i])) return i;
-  }
+  for (size_t i = from; i < path.size(); i = sjis::NextChar(path, i))
+    if (sjis::CharLength(path, i) == 1 && IsSeparator(path[i])) return i;
   return std::string_view::npos;
 }
 

@@ -14,8 +14,6 @@ namespace {
 
 constexpr char kEndOfPackEntry = 0x03;
 
-bool IsTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
-
 // The index of the first line that begins with two blanks, or count.
 int CountUsed(const char* lines, int count, int width) {
   for (int i = 0; i < count; ++i) {
@@ -84,16 +82,8 @@ size_t FindLineStop(const char* text, size_t limit, size_t avail, char marker) {
 bool HoldsMarker(const char* text, size_t len, char marker) {
   const char* hit = static_cast<const char*>(std::memchr(text, marker, len));
   if (!hit) return false;
-  if (!IsTrailByte(static_cast<unsigned char>(marker))) return true;
-  for (size_t i = 0; i < len; ++i) {
-    unsigned char b = static_cast<unsigned char>(text[i]);
-    if (sjis::IsLeadByte(b) && i + 1 < len && IsTrailByte(static_cast<unsigned char>(text[i + 1]))) {
-      ++i;
-      continue;
-    }
-    if (text[i] == marker) return true;
-  }
-  return false;
+  if (!sjis::IsTrailByte(static_cast<unsigned char>(marker))) return true;
+  return sjis::FindChar(std::string_view(text, len), marker) != std::string_view::npos;
 }
 
 // Reads lines of one section into count slots of Width bytes from data[pos]
@@ -163,7 +153,7 @@ private:
       const char* etx = nullptr;
       size_t len = scan;
       if (stop < scan && text[stop] == marker) {
-        if (!IsTrailByte(static_cast<unsigned char>(marker))) return SectionEnd::Damaged;
+        if (!sjis::IsTrailByte(static_cast<unsigned char>(marker))) return SectionEnd::Damaged;
         // The marker may be the second byte of a character: the line's end
         // is found on its own and the marker looked at character by character.
         lf = static_cast<const char*>(std::memchr(text, '\n', scan));

@@ -63,13 +63,9 @@ bool IsChartPlace(std::string_view place) {
   if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')) || place[1] != '\\') return false;
   std::string_view name = place.substr(2);
   if (name == "." || name == "..") return false;
-  for (size_t i = 0; i < name.size(); ++i) {
+  for (size_t i = 0; i < name.size(); i = sjis::NextChar(name, i)) {
     unsigned char c = static_cast<unsigned char>(name[i]);
-    if (sjis::IsLeadByte(c) && i + 1 < name.size()) {
-      ++i;
-      continue;
-    }
-    if (c < 0x20 || c == '\\' || c == '/' || c == ':') return false;
+    if (sjis::CharLength(name, i) == 1 && (c < 0x20 || c == '\\' || c == '/' || c == ':')) return false;
   }
   return true;
 }
@@ -80,21 +76,18 @@ bool IsRelativeFileName(std::string_view name) {
   if (name.empty()) return false;
   if (name[0] == '\\' || name[0] == '/' || (name.size() >= 2 && name[1] == ':')) return false;
   size_t start = 0;
-  for (size_t i = 0; i <= name.size(); ++i) {
-    bool end = i == name.size();
+  for (size_t i = 0;; i = sjis::NextChar(name, i)) {
+    bool end = i >= name.size();
     unsigned char c = end ? 0 : static_cast<unsigned char>(name[i]);
-    if (!end && sjis::IsLeadByte(c) && i + 1 < name.size()) {
-      ++i;
-      continue;
-    }
+    if (!end && sjis::CharLength(name, i) == 2) continue;
     if (end || c == '\\' || c == '/') {
       if (name.substr(start, i - start) == "..") return false;
+      if (end) return true;
       start = i + 1;
     } else if (c < 0x20) {
       return false;
     }
   }
-  return true;
 }
 
 void LogInMokFil(const char* mirror, std::string_view entry) {

@@ -82,13 +82,10 @@ int FindTableItem(const char* name, const char (*records)[kItemRecordWidth], int
   if (records && count > 0) {
     // A drug name keeps its "/" ("…錠100mg/1錠"); other items drop what follows.
     bool drug = IsDrugTable(records[0]);
-    for (size_t i = 0; key[i]; ++i) {
-      unsigned char c = static_cast<unsigned char>(key[i]);
-      if (sjis::IsLeadByte(c) && key[i + 1]) {
-        ++i;
-        continue;
-      }
-      if (c == ' ' || c == '<' || (!drug && c == '/')) {
+    std::string_view text(key);
+    for (size_t i = 0; i < text.size(); i = sjis::NextChar(text, i)) {
+      char c = text[i];
+      if (sjis::CharLength(text, i) == 1 && (c == ' ' || c == '<' || (!drug && c == '/'))) {
         key[i] = '\0';
         break;
       }

@@ -26,11 +26,7 @@ std::string FolderSetting(const char* value) { return std::string(value, ::strnl
 
 // Whether text holds c as a character of its own (not the second byte of a
 // double-byte character).
-bool HoldsCharacter(std::string_view text, char c) {
-  for (size_t i = 0; i < text.size(); i = sjis::NextChar(text, i))
-    if (text[i] == c) return true;
-  return false;
-}
+bool HoldsCharacter(std::string_view text, char c) { return sjis::FindChar(text, c) != std::string_view::npos; }
 
 // Whether the character that ends at byte end is a single-byte letter. A
 // full-width or Japanese letter is none, whatever its second byte looks

@@ -65,21 +65,12 @@ void ShowError(const std::string& message, const char* caption = kErrorCaption) 
 // Removes half-width and full-width blanks from a header line, character by
 // character so that a trail byte 0x40 is never mistaken for a blank.
 void RemoveBlanks(char* line) {
-  size_t n = strnlen(line, kHeaderWidth - 1);
+  std::string_view text(line, strnlen(line, kHeaderWidth - 1));
   size_t out = 0;
-  for (size_t i = 0; i < n;) {
-    unsigned char c = static_cast<unsigned char>(line[i]);
-    if (sjis::IsLeadByte(c) && i + 1 < n) {
-      bool fullWidthBlank = c == 0x81 && static_cast<unsigned char>(line[i + 1]) == 0x40;
-      if (!fullWidthBlank) {
-        line[out++] = line[i];
-        line[out++] = line[i + 1];
-      }
-      i += 2;
-      continue;
-    }
-    if (c != ' ') line[out++] = line[i];
-    ++i;
+  for (size_t i = 0; i < text.size(); i = sjis::NextChar(text, i)) {
+    std::string_view c = text.substr(i, sjis::CharLength(text, i));
+    if (c == " " || c == "　") continue;
+    for (char byte : c) line[out++] = byte;
   }
   line[out] = '\0';
 }

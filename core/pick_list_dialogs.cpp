@@ -121,6 +121,7 @@ std::vector<std::string> RecordTextViewLines(const char* text, int length) {
     }
     line.append(bytes, n);
   };
+  const std::string_view all(text, static_cast<size_t>(length));
   for (int i = 0; i < length && text[i] != '\0';) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '!') {
@@ -130,7 +131,7 @@ std::vector<std::string> RecordTextViewLines(const char* text, int length) {
     } else if (c == '#') {
       put(" #", 2);
       ++i;
-    } else if (sjis::IsLeadByte(c) && i + 1 < length && text[i + 1] != '\0') {
+    } else if (sjis::CharLength(all, static_cast<size_t>(i)) == 2) {
       put(text + i, 2);
       i += 2;
     } else {

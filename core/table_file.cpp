@@ -44,21 +44,6 @@ size_t CountTableLines(std::string_view body) {
   return CountLineBreaks(body) + (body.back() == '\n' ? 0 : 1);
 }
 
-namespace {
-
-// The largest character boundary at or before x, for x no further than the
-// line's end. A byte outside the lead-byte range always ends a character (on
-// its own or as a second byte), and the lead-range bytes after it pair up, so
-// the boundary is found from the run of lead-range bytes in front of x
-// without walking the line from its start.
-size_t BoundaryAtOrBefore(const unsigned char* p, size_t x) {
-  size_t run = x;
-  while (run > 0 && sjis::IsLeadByte(p[run - 1])) --run;
-  return (x - run) % 2 == 0 ? x : x - 1;
-}
-
-}  // namespace
-
 // Start-up cuts every table line for two widths, so this is the loader's hot
 // spot. The result is where sjis::SafeCutLength stops at each width: the
 // line ends at its first NUL, and a lead byte whose second byte is missing
@@ -71,8 +56,8 @@ void CutTableLine(std::string_view line, size_t width, size_t wideWidth, TableLi
   if (const void* nul = std::memchr(p, '\0', end)) {
     end = static_cast<size_t>(static_cast<const unsigned char*>(nul) - p);
   }
-  wideCut.length = BoundaryAtOrBefore(p, end);
-  cut.length = BoundaryAtOrBefore(p, std::min(end, width - 1));
+  wideCut.length = sjis::BoundaryAtOrBefore(line, end);
+  cut.length = sjis::BoundaryAtOrBefore(line, std::min(end, width - 1));
   // Second bytes of double-byte characters are 0x40 and above, so any blank
   // is a character of its own.
   wideCut.blank = 0;

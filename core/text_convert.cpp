@@ -83,12 +83,14 @@ const unsigned char kKanaHalf[0x8397 - 0x8340] = {
 
 int ToFullWidth(char* text, size_t capacity) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  const std::string_view view(text);
   std::vector<uint16_t> codes;
   for (size_t i = 0; p[i] != 0;) {
     unsigned c = p[i];
     uint16_t code = 0;
     if (sjis::IsLeadByte(static_cast<unsigned char>(c))) {
-      if (p[i + 1] == 0) return -1;  // half a character: nothing to convert it to
+      // Half a character: nothing to convert it to.
+      if (sjis::CharLength(view, i) == 1) return -1;
       code = static_cast<uint16_t>((c << 8) | p[i + 1]);
       i += 2;
     } else if (c >= 0x20 && c <= 0x7E) {
@@ -123,11 +125,12 @@ int ToFullWidth(char* text, size_t capacity) {
 void ToHalfWidth(const char* source, char* destination, size_t capacity, bool lowerCase) {
   if (capacity == 0) return;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(source);
+  const std::string_view view(source);
   size_t n = 0;
   auto room = [&](size_t k) { return n + k < capacity; };
   for (size_t i = 0; p[i] != 0;) {
     unsigned c = p[i];
-    if (!sjis::IsLeadByte(static_cast<unsigned char>(c)) || p[i + 1] == 0) {
+    if (sjis::CharLength(view, i) == 1) {
       if (!room(1)) break;
       destination[n++] = static_cast<char>(c);
       ++i;
@@ -256,11 +259,11 @@ int CompareBytes(const char* a, const char* b) {
 }
 
 int FindAnyCode(const char* text, const char* codes) {
+  const std::string_view view(text);
   for (const char* code = codes; code[0] != '\0' && code[1] != '\0'; code += 2) {
     for (size_t i = 0; text[i] != '\0';) {
       if (text[i] == code[0] && text[i + 1] == code[1]) return static_cast<int>(i);
-      bool lead = sjis::IsLeadByte(static_cast<unsigned char>(text[i])) && text[i + 1] != '\0';
-      i += lead ? 2 : 1;
+      i = sjis::NextChar(view, i);
     }
   }
   return -1;

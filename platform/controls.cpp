@@ -23,16 +23,14 @@ namespace {
 // (every Shift-JIS character is one UTF-16 unit).
 int CharsBefore(const std::string& s, int byte) {
   int chars = 0;
-  for (int i = 0; i < int(s.size()) && i < byte; ++chars)
-    i += sjis::IsLeadByte(static_cast<unsigned char>(s[size_t(i)])) && i + 1 < int(s.size()) ? 2 : 1;
+  for (size_t i = 0; i < s.size() && int(i) < byte; ++chars) i = sjis::NextChar(s, i);
   return chars;
 }
 
 int BytesBefore(const std::string& s, int chars) {
-  int i = 0;
-  for (int c = 0; c < chars && i < int(s.size()); ++c)
-    i += sjis::IsLeadByte(static_cast<unsigned char>(s[size_t(i)])) && i + 1 < int(s.size()) ? 2 : 1;
-  return i;
+  size_t i = 0;
+  for (int c = 0; c < chars && i < s.size(); ++c) i = sjis::NextChar(s, i);
+  return int(i);
 }
 
 int CopyOut(const std::string& text, char* buffer, int count) {
@@ -64,7 +62,7 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) 
   size_t i = 0;
   while (i < prefix.size()) {
     unsigned char a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(prefix[i]);
-    if (sjis::IsLeadByte(a)) {
+    if (sjis::CharLength(text, i) == 2) {
       // Both bytes exactly; a prefix that ends on a lead byte matches nothing.
       if (i + 1 >= prefix.size() || a != b || text[i + 1] != prefix[i + 1]) return false;
       i += 2;

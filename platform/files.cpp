@@ -84,7 +84,7 @@ bool ForEachName(std::string_view path, Name name) {
     bool ascii = true;
     while (i < path.size()) {
       unsigned char c = static_cast<unsigned char>(path[i]);
-      if (sjis::IsLeadByte(c) && i + 1 < path.size()) {
+      if (sjis::CharLength(path, i) == 2) {
         ascii = false;
         i += 2;
         continue;

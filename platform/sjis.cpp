@@ -11,15 +11,29 @@ namespace sjis {
 size_t SafeCutLength(std::string_view text, size_t maxBytes) {
   size_t n = 0;
   while (n < text.size() && text[n] != '\0') {
-    size_t step = IsLeadByte(static_cast<unsigned char>(text[n])) ? 2 : 1;
+    size_t step = CharLength(text, n);
     if (n + step > maxBytes) break;
-    if (step == 2 && (n + 1 >= text.size() || text[n + 1] == '\0')) {
-      // A lone lead byte at the very end: never keep half a character.
-      break;
-    }
+    // A lone lead byte at the very end: never keep half a character.
+    if (step == 1 && IsLeadByte(static_cast<unsigned char>(text[n]))) break;
     n += step;
   }
   return n;
+}
+
+bool IsSecondByteAt(std::string_view text, size_t at) {
+  size_t i = 0;
+  while (i < at && i < text.size()) {
+    size_t next = NextChar(text, i);
+    if (next > at) return true;
+    i = next;
+  }
+  return false;
+}
+
+size_t FindChar(std::string_view text, char c, size_t from) {
+  for (size_t i = from; i < text.size(); i = NextChar(text, i))
+    if (CharLength(text, i) == 1 && text[i] == c) return i;
+  return std::string_view::npos;
 }
 
 bool CopyBounded(char* dst, size_t cap, std::string_view src) {

@@ -13,12 +13,40 @@ namespace sjis {
 
 // True for the first byte of a double-byte character.
 inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+// True for a byte that can stand second in a double-byte character; the
+// range takes in "@", "\" and the ASCII letters.
+inline bool IsTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 
-// The index of the character after the one that starts at i: a lead byte
-// takes the byte after it along, unless it stands alone at the text's end.
-inline size_t NextChar(std::string_view text, size_t i) {
-  return IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? i + 2 : i + 1;
+// Walking a text character by character. The one rule for a lead byte left
+// alone: a lead byte begins a double-byte character only when a byte other
+// than NUL follows it inside the text. A lead byte at the end of a text (or
+// before its NUL) is a character of one byte when walked over, and is never
+// kept by a cut (SafeCutLength), which would leave half a character.
+
+// The bytes of the character at text[at]: 2 or 1; 0 at or after the end.
+inline size_t CharLength(std::string_view text, size_t at) {
+  if (at >= text.size()) return 0;
+  bool pair = IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() && text[at + 1] != '\0';
+  return pair ? 2 : 1;
 }
+// Where the character after the one at text[at] begins.
+inline size_t NextChar(std::string_view text, size_t at) { return at + CharLength(text, at); }
+// True when text[at] is the second byte of a double-byte character, walking
+// from the start of the text.
+bool IsSecondByteAt(std::string_view text, size_t at);
+// The largest character boundary at or before x (x no further than the
+// text's end; the text holds no NUL before x). Found from the run of
+// lead-range bytes in front of x, without walking from the start: a byte
+// outside the lead range always ends a character, and the lead-range bytes
+// after it pair up. The same cut as SafeCutLength, for hot loops.
+inline size_t BoundaryAtOrBefore(std::string_view text, size_t x) {
+  size_t run = x;
+  while (run > 0 && IsLeadByte(static_cast<unsigned char>(text[run - 1]))) --run;
+  return (x - run) % 2 == 0 ? x : x - 1;
+}
+// The position of the first character c (a single-byte character, never
+// the second byte of a double-byte one) at or after from; npos when none.
+size_t FindChar(std::string_view text, char c, size_t from = 0);
 
 // The largest length <= maxBytes at which text can be cut without splitting a
 // double-byte character (text is read up to its NUL or its size).

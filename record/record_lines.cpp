@@ -35,7 +35,7 @@ bool IsBlankOrNul(char c) { return c == ' ' || c == '\0'; }
 bool ContainsText(std::string_view text, std::string_view part) {
   for (size_t i = 0; i + part.size() <= text.size();) {
     if (text.compare(i, part.size(), part) == 0) return true;
-    i += sjis::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    i = sjis::NextChar(text, i);
   }
   return false;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,31 @@ TEST(Sjis, CutsNeverSplitADoubleByteCharacter) {
   char enough[8];
   EXPECT_TRUE(sjis::CopyBounded(enough, sizeof enough, text));
   EXPECT_STREQ(enough, text.c_str());
+}
+
+// One walker for every loop: a lead byte takes the byte after it, but a lead
+// byte at the end of a text or before its NUL stands alone. "ソ" is 0x83 0x5C:
+// its second byte is a "\\" that is no separator.
+TEST(Sjis, WalkingStepsOverDoubleByteCharactersAndLoneLeadBytesAlike) {
+  const std::string text = "aソ\\b\x83";  // 'a', 0x83 0x5C, '\\', 'b', a lone lead byte
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < text.size(); i = sjis::NextChar(text, i)) starts.push_back(i);
+  EXPECT_EQ(starts, (std::vector<size_t>{0, 1, 3, 4, 5}));
+  EXPECT_EQ(sjis::CharLength(text, 5), 1u);
+  EXPECT_EQ(sjis::CharLength(text, 6), 0u);
+  EXPECT_EQ(sjis::CharLength(std::string("\x83\0b", 3), 0), 1u) << "a NUL ends the text";
+
+  EXPECT_EQ(sjis::FindChar(text, '\\'), 3u) << "the second byte of ソ is not a \\";
+  EXPECT_EQ(sjis::FindChar(text, 'b'), 4u);
+  EXPECT_EQ(sjis::FindChar(text, 'z'), std::string::npos);
+  EXPECT_TRUE(sjis::IsSecondByteAt(text, 2));
+  EXPECT_FALSE(sjis::IsSecondByteAt(text, 3));
+  EXPECT_FALSE(sjis::IsSecondByteAt(text, 5));
+
+  // The cut from behind agrees with the cut from the front at every width.
+  const std::string line = "ｱ\x81\x81\x81\x40カa\x83";
+  for (size_t x = 0; x <= line.size(); ++x)
+    EXPECT_EQ(sjis::BoundaryAtOrBefore(line, x), sjis::SafeCutLength(line, x)) << x;
 }
 
 }  // namespace
