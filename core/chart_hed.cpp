@@ -256,7 +256,7 @@ MirrorHed LevelMirrorChartHed(const char* mirror, long expectedSum) {
 }
 
 long ChartCounterSum(const char* folder, ChartHedMessages messages) {
-  if (SameFolder(folder, Settings.wpath[0])) {
+  if (files::SameFolder(folder, Settings.wpath[0])) {
     HedResult result;
     int badLine = 0;
     long sum = -1;

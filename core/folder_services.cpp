@@ -7,24 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::string Normalised(std::string_view path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path p = fs::absolute(fs::path(files::LinuxPath(path)), ec).lexically_normal();
-  fs::path canonical = fs::weakly_canonical(p, ec);
-  if (!ec) p = canonical;
-  std::string s = p.string();
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  return s;
-}
-
-}  // namespace
 
 long FolderRowNumber(const char* row) {
   std::string_view name(row, ::strnlen(row, kFolderRowWidth));
@@ -76,17 +60,3 @@ void StripTrailingEof(std::string_view path) {
 int MakeFolder(std::string_view path) { return files::MakeFolder(path) ? 0 : -1; }
 
 int ChangeDir(std::string_view path) { return files::ChangeFolder(path) ? 0 : -1; }
-
-bool SameFolder(std::string_view a, std::string_view b) {
-  if (a.empty() || b.empty()) return false;
-  return Normalised(a) == Normalised(b);
-}
-
-bool PathInFolder(std::string_view path, std::string_view folder) {
-  if (path.empty() || folder.empty()) return false;
-  std::string p = Normalised(path);
-  std::string f = Normalised(folder);
-  if (p == f) return true;
-  if (f == "/") return p.size() > 1 && p[0] == '/';
-  return p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '/';
-}

@@ -1,7 +1,7 @@
 // Folder and file services of the chart folders: the numbered file list of
 // a folder, the trailing end-of-file byte of appended text files, folder
-// creation, the current folder and how two paths compare. Paths are the
-// program's own (Windows-style, Shift-JIS); files:: maps them.
+// creation and the current folder. Paths are the program's own
+// (Windows-style, Shift-JIS); files:: maps and compares them.
 #pragma once
 
 #include <string_view>
@@ -32,11 +32,3 @@ int MakeFolder(std::string_view path);
 
 // Makes the folder the program's current folder. 0, or -1 when it cannot.
 int ChangeDir(std::string_view path);
-
-// Paths compare as the folders and files they name, not as texts: after
-// mapping to the disk, making them absolute and resolving ".", "..", links
-// and a final separator. "/mnt/pc2/data/mok/" is not the own "/data/mok/"
-// although it contains it.
-bool SameFolder(std::string_view a, std::string_view b);
-// True when path is folder itself or lies below it.
-bool PathInFolder(std::string_view path, std::string_view folder);

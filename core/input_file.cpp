@@ -188,7 +188,7 @@ bool InputFile::Resolve(const std::string& typed, std::string& path) {
 int InputFile::InOwnFolder(const std::string& path, bool plainName) const {
   ArchivePlace place;
   if (ParseArchivePath(path, FolderSetting(Settings.spath), place)) return 0;
-  return plainName || PathInFolder(path, FolderSetting(Settings.wpath[0])) ? 1 : 0;
+  return plainName || files::PathInFolder(path, FolderSetting(Settings.wpath[0])) ? 1 : 0;
 }
 
 bool InputFile::ReadChartAt(const std::string& path) {

@@ -46,44 +46,11 @@ bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view
   return true;
 }
 
-// True when text ends with a single-byte "\" (a 0x5C that is the second byte
-// of a double-byte character does not count).
-bool EndsWithBackslash(std::string_view text) {
-  bool last = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (sjis::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
-      ++i;
-      last = false;
-    } else {
-      last = text[i] == '\\';
-    }
-  }
-  return last;
-}
-
 bool SetFolder(char (&dst)[kFolderPathSize], std::string_view folder) { return SetFolderSetting(dst, folder); }
 
 long LeadingInt(std::string_view text) {
   std::string s(text);
   return std::strtol(s.c_str(), nullptr, 10);
-}
-
-std::string LowerSingleBytes(std::string_view text) {
-  std::string out(text);
-  for (size_t i = 0; i < out.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(out[i]);
-    if (sjis::IsLeadByte(c) && i + 1 < out.size()) {
-      ++i;
-    } else if (c >= 'A' && c <= 'Z') {
-      out[i] = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return out;
-}
-
-std::string WithoutFinalSeparator(std::string text) {
-  while (text.size() > 1 && (text.back() == '/' || (text.back() == '\\' && EndsWithBackslash(text)))) text.pop_back();
-  return text;
 }
 
 enum class LineResult { Ok, TooLong };
@@ -230,9 +197,7 @@ bool LoadIniFile(TWindow* owner) {
   // mount is the system folder all the same.
   bool exact = true;
   std::string current = files::CurrentFolder(&exact);
-  std::string system = WithoutFinalSeparator(files::LinuxPath(s.spath));
-  const bool sameText = LowerSingleBytes(WithoutFinalSeparator(current)) == LowerSingleBytes(sjis::FromUtf8(system));
-  if (!sameText && !(exact && SameFolder(current, s.spath))) {
+  if (!files::IsCurrentFolder(s.spath)) {
     if (!exact) {
       // Its name could not be written in the settings or the data: every
       // file of it would be looked for in a folder that does not exist.
@@ -244,7 +209,7 @@ bool LoadIniFile(TWindow* owner) {
       Show(owner, "システムフォルダのパス名が長すぎます。");
       return false;
     }
-    std::string folder = WithoutFinalSeparator(current) + "\\";
+    std::string folder = files::WithoutFinalSeparator(current) + "\\";
     std::snprintf(s.spath, sizeof s.spath, "%s", folder.c_str());
     std::snprintf(s.wpath[0], sizeof s.wpath[0], "%s", folder.c_str());
     for (int i = 1; i < kWorkFolderSlots; ++i) s.wpath[i][0] = '\0';
@@ -357,7 +322,7 @@ bool SaveIniFileChanges(const char* folder, unsigned changedKeys) {
 
 bool SetFolderSetting(char (&dst)[kFolderPathSize], std::string_view folder) {
   std::string f(folder);
-  if (!EndsWithBackslash(f)) f.push_back('\\');
+  if (!files::EndsWithBackslash(f)) f.push_back('\\');
   if (f.size() >= static_cast<size_t>(kFolderPathSize)) return false;
   std::memcpy(dst, f.data(), f.size());
   dst[f.size()] = '\0';

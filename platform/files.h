@@ -105,6 +105,26 @@ bool ListFolder(std::string_view path, std::vector<FolderEntry>& out);
 std::string CurrentFolder(bool* exact = nullptr);
 bool ChangeFolder(std::string_view path);
 
+// ---- paths compared and trimmed (folder_paths.cpp)
+
+// True when the path ends with a "\" of its own (a 0x5C that is the second
+// byte of a double-byte character does not count).
+bool EndsWithBackslash(std::string_view path);
+// The path without its final separators ("\" or "/"); a root "/" stays.
+std::string WithoutFinalSeparator(std::string_view path);
+// Whether the current folder is folder: as texts, with the letter case of
+// single-byte letters and final separators ignored, as the desk system
+// compared them; or as the file system finds them (SameFolder), so that a
+// folder reached through a link or a mount is the folder all the same.
+bool IsCurrentFolder(std::string_view folder);
+// Paths compare as the folders and files they name, not as texts: after
+// mapping to the disk, making them absolute and resolving ".", "..", links
+// and a final separator. "/mnt/pc2/data/mok/" is not the own "/data/mok/"
+// although it contains it.
+bool SameFolder(std::string_view a, std::string_view b);
+// True when path is folder itself or lies below it.
+bool PathInFolder(std::string_view path, std::string_view folder);
+
 // The error number of the last failed call of this module, for messages.
 int LastError();
 

@@ -176,11 +176,11 @@ TEST_F(ChartHedTest, MirrorContainingTheOwnPathIsNotTheOwnFolder) {
   ASSERT_TRUE(files::ReplaceFile(ownFolder + "chart.hed", ChartHedText({10, 20, 0})));
   ASSERT_TRUE(files::ReplaceFile(mirrorFolder + "chart.hed", ChartHedText({9, 20, 0})));
   EXPECT_EQ(ChartCounterSum(mirrorFolder.c_str()), 29);
-  EXPECT_FALSE(SameFolder(mirrorFolder, ownFolder));
-  EXPECT_FALSE(PathInFolder(mirrorFolder, ownFolder));
-  EXPECT_TRUE(PathInFolder(ownFolder + "k\\k1", ownFolder));
-  EXPECT_FALSE(PathInFolder(root.path() + "/data/mokk/k1", ownFolder));
-  EXPECT_TRUE(SameFolder(ownFolder, root.path() + "\\data\\x\\..\\mok"));
+  EXPECT_FALSE(files::SameFolder(mirrorFolder, ownFolder));
+  EXPECT_FALSE(files::PathInFolder(mirrorFolder, ownFolder));
+  EXPECT_TRUE(files::PathInFolder(ownFolder + "k\\k1", ownFolder));
+  EXPECT_FALSE(files::PathInFolder(root.path() + "/data/mokk/k1", ownFolder));
+  EXPECT_TRUE(files::SameFolder(ownFolder, root.path() + "\\data\\x\\..\\mok"));
 }
 
 // The demo clinic's chart.hed has a counter line for every category of its

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -170,6 +171,37 @@ TEST(Files, FoldersWithoutAShell) {
   EXPECT_TRUE(files::MakeFolder(nested));  // already there
   ASSERT_TRUE(WriteExactFile(fsys::path(dir.path()) / "plain", "x"));
   EXPECT_FALSE(files::MakeFolder(dir.path() + "/plain"));
+}
+
+// "ソ" is 0x83 0x5C: a folder named with it does not end with a separator.
+TEST(FolderPaths, FinalSeparatorsAreCharactersOfTheirOwn) {
+  struct Case {
+    const char* path;
+    bool endsWithBackslash;
+    const char* trimmed;
+  } cases[] = {
+      {"C:\\MOK\\", true, "C:\\MOK"},
+      {"C:\\MOK", false, "C:\\MOK"},
+      {"/srv/mok//", false, "/srv/mok"},
+      {"ソ", false, "ソ"},
+      {"ソ\\", true, "ソ"},
+      {"/", false, "/"},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(files::EndsWithBackslash(c.path), c.endsWithBackslash) << c.path;
+    EXPECT_EQ(files::WithoutFinalSeparator(c.path), c.trimmed) << c.path;
+  }
+}
+
+TEST(FolderPaths, TheCurrentFolderComparesWithoutLetterCaseOrFinalSeparator) {
+  TempFolder dir;
+  ScopedCurrentFolder here(dir.path());
+  std::string upper = dir.path();
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(files::IsCurrentFolder(dir.path() + "/"));
+  EXPECT_TRUE(files::IsCurrentFolder(upper));
+  EXPECT_FALSE(files::IsCurrentFolder(dir.path() + "/k"));
 }
 
 TEST(Process, StartsByArgumentVectorAndReportsErrors) {
