@@ -331,7 +331,7 @@ private:
       bool ok = s.verb == "write" ? files::ReplaceFile(s.args[0], text) : files::AppendToFile(s.args[0], text);
       if (!ok) Fail(s, "cannot write " + s.args[0]);
     } else if (s.verb == "delete") {
-      files::DeleteFile(s.args[0]);
+      if (!files::DeleteFile(s.args[0])) Fail(s, "cannot delete " + s.args[0]);
     } else if (s.verb == "replace") {
       ReplaceInFile(s);
     } else if (s.verb == "ini") {

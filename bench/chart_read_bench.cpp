@@ -32,7 +32,7 @@ public:
     const char* header[] = {"k\\k123(24 6 3)", "山田　太郎", "ヤマダ　タロウ", "男", "東京都千代田区千代田１－１",
                             "03-1234-5678", "", "本人", "山田　太郎", "s45 3 12", "24 4 1", "06130012"};
     for (size_t i = 0; i < sizeof header / sizeof header[0]; ++i)
-      sjis::CopyBounded(chart->header[i], sizeof chart->header[i], header[i]);
+      (void)sjis::CopyBounded(chart->header[i], sizeof chart->header[i], header[i]);  // every line fits
     const char* names[] = {"高血圧症", "２型糖尿病", "脂質異常症", "急性上気道炎", "逆流性食道炎", "腰痛症"};
     for (int i = 0; i < 6; ++i) DiseaseRecord::WriteHead(chart->diseases[i], names[i], 'c', 20 + i % 4, 1 + i, 1);
     int line = 0;
@@ -95,7 +95,7 @@ void BM_PlainFileRead(benchmark::State& state) {
   std::string path = folder->chartPath();
   std::string bytes;
   for (auto _ : state) {
-    files::ReadFile(path, bytes);
+    if (!files::ReadFile(path, bytes)) return state.SkipWithError("the chart cannot be read");
     benchmark::DoNotOptimize(bytes.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder->bytes().size()));
@@ -112,7 +112,7 @@ void BM_ReadThenParse(benchmark::State& state) {
   auto chart = std::make_unique<ChartBuffers>();
   std::string bytes;
   for (auto _ : state) {
-    files::ReadFile(path, bytes);
+    if (!files::ReadFile(path, bytes)) return state.SkipWithError("the chart cannot be read");
     benchmark::DoNotOptimize(ParseChartFile(bytes, *chart));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder->bytes().size()));

@@ -64,7 +64,7 @@ void BM_ReadTableFiles(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& name : names) {
       std::string data;
-      files::ReadFile(std::string(MOK_DEMO) + "/" + name, data);
+      if (!files::ReadFile(std::string(MOK_DEMO) + "/" + name, data)) return state.SkipWithError(name.c_str());
       bytes += data.size();
       benchmark::DoNotOptimize(data.data());
     }

@@ -17,12 +17,12 @@ struct ArchivePlace {
 // Whether path is a chart of a closed month (the system folder, then a
 // digit) and, if so, its place. A path without the YYMM\L folders and a
 // chart name after them is not one.
-bool ParseArchivePath(std::string_view path, std::string_view systemFolder, ArchivePlace& place);
+[[nodiscard]] bool ParseArchivePath(std::string_view path, std::string_view systemFolder, ArchivePlace& place);
 
 // The pack of place.folder that holds place.number: the pack whose number
 // equals it, else the last one below it. False when the folder holds no
 // pack (with showMessages, ListFolderSorted's box) or none is low enough.
-bool ChoosePack(const ArchivePlace& place, bool showMessages, std::string& packPath);
+[[nodiscard]] bool ChoosePack(const ArchivePlace& place, bool showMessages, std::string& packPath);
 
 // The offset in the pack's bytes at which the chart of that number starts,
 // or npos when the pack does not hold it (a last chart without its 0x03

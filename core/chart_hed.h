@@ -36,7 +36,7 @@ enum class ChartHedMessages { kShow, kQuiet };
 // Reads "<own work folder>chart.hed" into ChartHedLines. A file that cannot
 // be read, or one that does not fit the table, leaves the table as it was,
 // shows why (unless kQuiet) and gives false.
-bool ReadChartHed(ChartHedMessages messages = ChartHedMessages::kShow);
+[[nodiscard]] bool ReadChartHed(ChartHedMessages messages = ChartHedMessages::kShow);
 
 // Raises the counter of the category of a new chart whose place is in
 // header line 0 ("k\k123" with or without its suffix) to the chart's number
@@ -44,7 +44,7 @@ bool ReadChartHed(ChartHedMessages messages = ChartHedMessages::kShow);
 // chart.hed. 1 on success; -1 (after a message, unless kQuiet) when the file
 // could not be read or written or the header names no counter line; then
 // neither the table nor the file has changed.
-int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages messages = ChartHedMessages::kShow);
+[[nodiscard]] int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages messages = ChartHedMessages::kShow);
 
 // The counter sum of a work folder (the numbers of the counter lines 27 to
 // ChartHedLastLine - 1 of its chart.hed), or -1 when its chart.hed cannot be

@@ -95,7 +95,7 @@ void LogInMokFil(const char* mirror, std::string_view entry) {
   line += "\r\n";
   // A lost log line only hides the entry from the other PC's list; the data
   // itself is stored, so a failed append is not reported.
-  files::AppendToFile(std::string(mirror) + "mok.fil", line);
+  (void)files::AppendToFile(std::string(mirror) + "mok.fil", line);
 }
 
 // The path of a chart in a folder, its category folder created when missing
@@ -335,7 +335,9 @@ int SendClosingMark(TWindow* owner, std::string_view closingMessage) {
   for (int i = 1; i < folders; ++i) {
     const char* mirror = Settings.wpath[i];
     if (!MirrorInStep(owner, mirror, ownSum, placeText)) break;
-    AppendClosingMark(owner, std::string(mirror) + placeText);
+    // A mirror without the chart has been told of; the own folder's mark
+    // is what the status reports.
+    (void)AppendClosingMark(owner, std::string(mirror) + placeText);
   }
   return kStoreOk;
 }

@@ -35,13 +35,13 @@ constexpr int kStoreFailed = -1;
 // month unless it already begins with "?". On success line 0 loses its "#"
 // (and what follows it), so a second store of the same chart is not new. On
 // failure the chart, "#" included, is exactly as the caller gave it.
-int SendFile(TWindow* owner, ChartBuffers& chart);
+[[nodiscard]] int SendFile(TWindow* owner, ChartBuffers& chart);
 
 // The closing form: closingMessage is "xsime", the chart's place and CR LF.
 // Appends one "*" to the chart in every mirror that is in step and holds the
 // chart; the own folder's chart is the closing command's to mark. Stops at
 // the first mirror out of step. -1 only for a message of another shape.
-int SendClosingMark(TWindow* owner, std::string_view closingMessage);
+[[nodiscard]] int SendClosingMark(TWindow* owner, std::string_view closingMessage);
 
 // The text form: stores the text (up to its 0x1A, or all of it) as the file
 // fileName below every work folder. Without recordWidth the text is written
@@ -49,7 +49,7 @@ int SendClosingMark(TWindow* owner, std::string_view closingMessage);
 // text) the text is a table of fixed-width rows, each a NUL-terminated text,
 // ended by the row that begins with 0x1A; each row is written up to its NUL.
 // A "#" in fileName means nothing here.
-int SendTextFile(TWindow* owner, const char* fileName, std::string_view text, const char* recordWidth = nullptr);
+[[nodiscard]] int SendTextFile(TWindow* owner, const char* fileName, std::string_view text, const char* recordWidth = nullptr);
 
 // The writers behind the forms above, for callers that must not raise a
 // counter. The chart form writes the chart into the own folder and every
@@ -58,8 +58,8 @@ int SendTextFile(TWindow* owner, const char* fileName, std::string_view text, co
 // own folder and then the mirrors, stopping at the first mirror out of step
 // or that cannot be written; recordWidth 0 means a plain text (see
 // SendTextFile).
-int OutputFile(TWindow* owner, ChartBuffers& chart);
-int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int recordWidth);
+[[nodiscard]] int OutputFile(TWindow* owner, ChartBuffers& chart);
+[[nodiscard]] int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int recordWidth);
 
 // Whether a writer shows its failures. The receive thread never shows a box
 // and passes kQuiet.
@@ -69,7 +69,7 @@ enum class StoreMessages { kShow, kQuiet };
 // there (or cannot be appended to) gets "%s ファイルはありません。" instead:
 // an append would leave a one-byte file that every later read takes for a
 // broken chart. True when the mark was appended.
-bool AppendClosingMark(TWindow* owner, const std::string& path, StoreMessages messages = StoreMessages::kShow);
+[[nodiscard]] bool AppendClosingMark(TWindow* owner, const std::string& path, StoreMessages messages = StoreMessages::kShow);
 
 // Writes the bytes of a chart file as the chart at place ("k\k123") in the
 // own work folder only, making the category folder when it is missing. For

@@ -78,7 +78,7 @@ int FindTableItem(const char* name, const char (*records)[kItemRecordWidth], int
                   int showMessage) {
   std::string_view full(name ? name : "");
   char key[kMaxItemName + 1];
-  sjis::CopyBounded(key, sizeof key, full);
+  (void)sjis::CopyBounded(key, sizeof key, full);  // a longer name is looked up by what fits
   if (records && count > 0) {
     // A drug name keeps its "/" ("…錠100mg/1錠"); other items drop what follows.
     bool drug = IsDrugTable(records[0]);

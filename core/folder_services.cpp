@@ -54,7 +54,7 @@ int ListFolderSorted(FolderRow* rows, int capacity, std::string_view folder, boo
 
 void StripTrailingEof(std::string_view path) {
   // A missing file fails to open and is left alone.
-  files::StripTrailingEofByte(path);
+  (void)files::StripTrailingEofByte(path);
 }
 
 int MakeFolder(std::string_view path) { return files::MakeFolder(path) ? 0 : -1; }

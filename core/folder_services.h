@@ -28,7 +28,7 @@ void StripTrailingEof(std::string_view path);
 
 // Creates the folder (and missing parents) with the system's call. 0 when it
 // exists afterwards, -1 when it could not be made.
-int MakeFolder(std::string_view path);
+[[nodiscard]] int MakeFolder(std::string_view path);
 
 // Makes the folder the program's current folder. 0, or -1 when it cannot.
-int ChangeDir(std::string_view path);
+[[nodiscard]] int ChangeDir(std::string_view path);

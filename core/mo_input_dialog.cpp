@@ -65,7 +65,7 @@ void MoInputDialog::SetupWindow() {
     start = TextAfterSecondTab(PickedLine);
     PickedLine[0] = '\0';
   }
-  sjis::CopyBounded(buffer_, size_t(maxLength_), start);
+  (void)sjis::CopyBounded(buffer_, size_t(maxLength_), start);  // a picked line is cut to the buffer
   edit_->SetText(buffer_);
   edit_->SetFocus();
 
@@ -84,7 +84,7 @@ void MoInputDialog::CmOk() {
   int count = maxLength_ > 1 ? maxLength_ - 1 : 1;
   edit_->GetText(typed, count);
   if (maxLength_ <= kHalfWidthMaxLength) ToHalfWidth(typed, buffer_, size_t(maxLength_), false);
-  else sjis::CopyBounded(buffer_, size_t(maxLength_), typed);
+  else (void)sjis::CopyBounded(buffer_, size_t(maxLength_), typed);  // no more than the edit took
   CloseWindow(IDOK);
 }
 

@@ -106,7 +106,7 @@ enum class TableList : int { Keep = 0, Read = 1 };
 // then reads the list "yak" (start-up and full reloads); Keep uses the list
 // in memory (switching a kind's variant). Missing table files are reported
 // and leave an empty table (just the end record).
-int LoadReferenceTables(TWindow* owner, TableList list);
+[[nodiscard]] int LoadReferenceTables(TWindow* owner, TableList list);
 // Releases everything the loader allocated and leaves the slots empty.
 void FreeReferenceTables();
 // Switches a kind between its ".yak" and its ".sub" file ("s" acts on "p")
@@ -116,7 +116,7 @@ void FreeReferenceTables();
 // the loader's negative LoadTablesResult: the tables are then as unusable as
 // after a failed start-up, and the caller ends the program the same way
 // (LoadTablesExitCode).
-int SwitchTableVariant(TWindow* owner, char letter);
+[[nodiscard]] int SwitchTableVariant(TWindow* owner, char letter);
 
 // Replaces the unit letter after the quantity of "name quantity<letter>" by
 // its unit text ("l" becomes "L"); the text must fit in size bytes, else it

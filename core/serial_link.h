@@ -67,6 +67,6 @@ private:
 // message shown) when the port cannot be opened: the program then ends. A
 // thread that cannot be made is reported and the program runs on without
 // the link.
-bool StartSerialLink(TWindow* owner);
+[[nodiscard]] bool StartSerialLink(TWindow* owner);
 // Stops the receiver and closes the port; nothing to do when not started.
 void StopSerialLink();

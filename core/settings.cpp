@@ -59,7 +59,7 @@ LineResult ApplyKeyLine(int keyIndex, std::string_view value, TWindow* owner, Se
   switch (keyIndex) {
     case 0:  // spath
       if (!SetFolder(s.spath, value)) return LineResult::TooLong;
-      sjis::CopyBounded(s.spathAsRead, sizeof s.spathAsRead, value);
+      (void)sjis::CopyBounded(s.spathAsRead, sizeof s.spathAsRead, value);  // fits: the folder did
       break;
     case 1: {  // wpath
       for (auto& slot : s.wpath) slot[0] = '\0';
@@ -79,7 +79,7 @@ LineResult ApplyKeyLine(int keyIndex, std::string_view value, TWindow* owner, Se
           break;
         }
         if (!SetFolder(s.wpath[slot], entry)) return LineResult::TooLong;
-        if (slot == 0) sjis::CopyBounded(s.wpath0AsRead, sizeof s.wpath0AsRead, entry);
+        if (slot == 0) (void)sjis::CopyBounded(s.wpath0AsRead, sizeof s.wpath0AsRead, entry);  // as the folder
         ++slot;
       }
       if (dropped) {
@@ -341,7 +341,8 @@ int GetExtraSetting(const char* key, char* value, int valueSize) {
     if (line.size() > kExtraLineMax) line = line.substr(0, sjis::SafeCutLength(line, kExtraLineMax));
     std::string_view k, v;
     if (!SplitKeyLine(line, k, v) || k != want) continue;
-    if (value && valueSize > 0) sjis::CopyBounded(value, static_cast<size_t>(valueSize), v);
+    // The caller's buffer says how much of a value it wants.
+    if (value && valueSize > 0) (void)sjis::CopyBounded(value, static_cast<size_t>(valueSize), v);
     return 1;
   }
   return 0;

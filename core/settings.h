@@ -35,9 +35,9 @@ class TWindow;
 
 // Reads mok.ini of the current folder into Settings. A missing or faulty file
 // shows its message and returns false: the program must then end.
-bool LoadIniFile(TWindow* owner);
+[[nodiscard]] bool LoadIniFile(TWindow* owner);
 // Writes Settings as "<folder>mok.ini". False (and a message) when it cannot.
-bool SaveIniFile(const char* folder);
+[[nodiscard]] bool SaveIniFile(const char* folder);
 
 // The fourteen keys of mok.ini, in the order of the file.
 enum class IniKey { spath, wpath, port, RS232C, printerdisable, displayrate, rpscroll, porgx, porgy, code, ken,
@@ -51,13 +51,13 @@ constexpr unsigned IniKeyBit(IniKey key) { return 1u << static_cast<unsigned>(ke
 // spells its own way, is never written over by a change of another key.
 // Without a file read before, the whole of Settings is written. False (and a
 // message) when it cannot be written.
-bool SaveIniFileChanges(const char* folder, unsigned changedKeys);
+[[nodiscard]] bool SaveIniFileChanges(const char* folder, unsigned changedKeys);
 
 // Copies a folder into a setting with its final "" (appended unless the
 // folder already ends with one; a 0x5C that is the second byte of a
 // double-byte character is not one). False, and dst untouched, when it does
 // not fit.
-bool SetFolderSetting(char (&dst)[kFolderPathSize], std::string_view folder);
+[[nodiscard]] bool SetFolderSetting(char (&dst)[kFolderPathSize], std::string_view folder);
 // 1 and the value copied (at most valueSize - 1 bytes) when a line of the
 // extra block has the key; else 0 and value untouched.
 int GetExtraSetting(const char* key, char* value, int valueSize);

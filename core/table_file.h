@@ -24,7 +24,7 @@ enum TableReadResult : int {
 // A file with more lines than capacity - 1 keeps its first capacity - 1 lines
 // and the end record, and the message names the file: the buffer is never
 // overrun. The table's own messages are always shown, owned by owner.
-TableReadResult InputTableFile(TWindow* owner, const char* path, char* buffer, int capacity, int width,
+[[nodiscard]] TableReadResult InputTableFile(TWindow* owner, const char* path, char* buffer, int capacity, int width,
                                int* count);
 // The same on the caller's own path buffer, which is emptied when the file
 // cannot be read (after the message that names it): such callers test the

@@ -17,13 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)!::chdir(scratch.path().c_str());
     return scratch.path();
   }();
-  files::ReplaceFile(folder + "/mok.ini", std::string(reinterpret_cast<const char*>(data), size));
+  if (!files::ReplaceFile(folder + "/mok.ini", std::string(reinterpret_cast<const char*>(data), size))) return 0;
   std::memset(&Settings, 0, sizeof Settings);
   if (LoadIniFile(nullptr)) {
     char value[64];
     GetExtraSetting("font", value, sizeof value);
     GetExtraSetting("", value, sizeof value);
-    SaveIniFile((folder + "/").c_str());
+    (void)SaveIniFile((folder + "/").c_str());  // a full disk is no finding
   }
   return 0;
 }

@@ -35,7 +35,7 @@ int BytesBefore(const std::string& s, int chars) {
 
 int CopyOut(const std::string& text, char* buffer, int count) {
   if (!buffer || count <= 0) return 0;
-  sjis::CopyBounded(buffer, size_t(count), text);
+  (void)sjis::CopyBounded(buffer, size_t(count), text);  // the caller's count cuts it
   return int(std::strlen(buffer));
 }
 

@@ -24,7 +24,7 @@ namespace files {
 std::string LinuxPath(std::string_view path);
 
 // Reads a whole file. False when it cannot be opened or read.
-bool ReadFile(std::string_view path, std::string& out);
+[[nodiscard]] bool ReadFile(std::string_view path, std::string& out);
 
 // Replaces a whole file: the data goes into a new file beside it, is flushed
 // to disk and renamed over the old one, so a crash or a full disk never
@@ -37,7 +37,7 @@ bool ReadFile(std::string_view path, std::string& out);
 // by a writer that was killed midway is no one's: the next store of the same
 // file takes it over and renames it away, and RemoveLeftoverNewFiles clears
 // the rest at start-up.
-bool ReplaceFile(std::string_view path, std::string_view data);
+[[nodiscard]] bool ReplaceFile(std::string_view path, std::string_view data);
 // The Linux path of the new file that ReplaceFile(path, ...) writes when no
 // other writer is at work on the same file (tests put something in its way
 // to make it fail).
@@ -73,20 +73,20 @@ private:
 };
 
 // Appends to a file, creating it when missing.
-bool AppendToFile(std::string_view path, std::string_view data);
+[[nodiscard]] bool AppendToFile(std::string_view path, std::string_view data);
 
 // Removes the last byte of a file when it is 0x1A (the end mark of text files
 // that are appended to).
-bool StripTrailingEofByte(std::string_view path);
+[[nodiscard]] bool StripTrailingEofByte(std::string_view path);
 
 bool FileExists(std::string_view path);    // a plain file
 bool FolderExists(std::string_view path);
 // Creates the folder and any missing parents; true when it exists afterwards.
-bool MakeFolder(std::string_view path);
-bool DeleteFile(std::string_view path);
+[[nodiscard]] bool MakeFolder(std::string_view path);
+[[nodiscard]] bool DeleteFile(std::string_view path);
 // Copies a file; the target is replaced whole as by ReplaceFile.
-bool CopyFile(std::string_view from, std::string_view to);
-bool RenameFile(std::string_view from, std::string_view to);
+[[nodiscard]] bool CopyFile(std::string_view from, std::string_view to);
+[[nodiscard]] bool RenameFile(std::string_view from, std::string_view to);
 // Size in bytes, or -1 when the file does not exist.
 int64_t FileSize(std::string_view path);
 
@@ -97,13 +97,13 @@ struct FolderEntry {
   bool isHidden = false;  // a name beginning with "."
 };
 // The entries of a folder (without "." and ".."), in no particular order.
-bool ListFolder(std::string_view path, std::vector<FolderEntry>& out);
+[[nodiscard]] bool ListFolder(std::string_view path, std::vector<FolderEntry>& out);
 
 // The process's current folder, as a Shift-JIS Linux path without a final
 // separator, and changing it. exact, when given, is false when a name on the
 // way holds a character that Shift-JIS cannot write (it shows as "?").
 std::string CurrentFolder(bool* exact = nullptr);
-bool ChangeFolder(std::string_view path);
+[[nodiscard]] bool ChangeFolder(std::string_view path);
 
 // ---- paths compared and trimmed (folder_paths.cpp)
 

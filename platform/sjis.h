@@ -54,7 +54,7 @@ size_t SafeCutLength(std::string_view text, size_t maxBytes);
 
 // Copies src into dst of capacity cap (including the NUL), cut on a character
 // boundary. Returns false when src did not fit whole.
-bool CopyBounded(char* dst, size_t cap, std::string_view src);
+[[nodiscard]] bool CopyBounded(char* dst, size_t cap, std::string_view src);
 
 // Conversions; bytes that do not convert become '?' (never dropped silently
 // into a shorter text that could be mistaken for the original).

@@ -290,7 +290,7 @@ const char* TWindow::GetCaption() const { return impl_->caption.c_str(); }
 
 int TWindow::GetWindowText(char* buffer, int size) const {
   if (!buffer || size <= 0) return 0;
-  sjis::CopyBounded(buffer, size_t(size), impl_->caption);
+  (void)sjis::CopyBounded(buffer, size_t(size), impl_->caption);  // the caller's size cuts it
   return int(std::strlen(buffer));
 }
 

@@ -152,7 +152,8 @@ int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int /*position*/, char* r
 
   // Twice the longest remark and the NUL: every byte may double.
   char wide[2 * kRemarkMaxBytes + 1];
-  sjis::CopyBounded(wide, kRemarkMaxBytes + 1, std::string_view(remark, strnlen(remark, remarkSize)));
+  // No more than the one-line input takes.
+  (void)sjis::CopyBounded(wide, kRemarkMaxBytes + 1, std::string_view(remark, strnlen(remark, remarkSize)));
   // A character without a full-width form goes in as typed.
   (void)ToFullWidth(wide, sizeof wide);
   std::string_view text(wide, strnlen(wide, sizeof wide));
@@ -180,7 +181,7 @@ int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int /*position*/, char* r
 
   char entry[16];
   std::snprintf(entry, sizeof entry, "g%d", first);
-  sjis::CopyBounded(chart.pointers[freePointer], kPointerWidth, entry);
+  (void)sjis::CopyBounded(chart.pointers[freePointer], kPointerWidth, entry);  // "g" and a line number below 500
   int line = first;
   for (size_t at = 0; at < text.size(); ++line) {
     size_t cut = sjis::SafeCutLength(text.substr(at), kLineBytes);

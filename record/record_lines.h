@@ -37,7 +37,7 @@ int FindPointer(char kind, int n, const char pointers[][kPointerWidth]);
 
 // 0 when index is a record line (0 to 499); else -1 after the message that
 // the record lines are full.
-int CheckLineCapacity(int index);
+[[nodiscard]] int CheckLineCapacity(int index);
 
 // Appends word and one blank at column of line; wraps first when the word
 // would pass column 67: downward for the kind "i", upward for any other.
@@ -51,7 +51,7 @@ int AppendWordToLines(char lines[][kRecordLineWidth], const char* word, int& col
 // line, from the first free line, closes the group with " *" and adds
 // its pointer entry. Returns the group's ordinal, or -1 when the user
 // cancelled or the group does not fit (message shown); then nothing changed.
-int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int position, char* remark, size_t remarkSize);
+[[nodiscard]] int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int position, char* remark, size_t remarkSize);
 
 // The check of the "#" item markers before a chart is stored. 0, or -1 after
 // a message. size bounds the walk (the record text's buffer). It looks at the
@@ -59,7 +59,7 @@ int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int position, char* remar
 // shows it up to the faulty letter, and the check ends, passing, at the first
 // letter that may follow without a "#" (a repeated kind letter, a code letter
 // of "f" or "r", "b" after "i").
-int CheckRecordMarkers(const char* text, size_t size, const char header[][kHeaderWidth]);
+[[nodiscard]] int CheckRecordMarkers(const char* text, size_t size, const char header[][kHeaderWidth]);
 
 enum class SumMode { kWholeVisit = 0, kAfterPublicPart = 1 };
 // Fills the totals of the visit whose text ends at position, open or closed

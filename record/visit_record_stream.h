@@ -159,8 +159,8 @@ StreamResult ReadVisitEndingAt(const char* text, size_t end, StreamVisit& visit)
 // False when the model cannot be written so that it reads back the same
 // (a letter that is not a letter, an over-long number, a flag that is not a
 // digit); out is then unchanged.
-bool AppendStreamItem(const StreamItem& item, std::string& out);
-bool WriteVisitRecord(const VisitRecord& record, std::string& out);
+[[nodiscard]] bool AppendStreamItem(const StreamItem& item, std::string& out);
+[[nodiscard]] bool WriteVisitRecord(const VisitRecord& record, std::string& out);
 
 // Writes the record and its 0x1A into buffer (capacity bytes). On failure
 // (TooLong, or Unwritable at offset 0) the buffer is left untouched.

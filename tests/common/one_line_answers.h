@@ -67,7 +67,7 @@ private:
     self->answers_.pop_front();
     if (answer == "<cancel>" || question.maxLength <= 0) return IDCANCEL;
     // No more than the edit takes, cut as the edit would cut it.
-    sjis::CopyBounded(buffer, static_cast<size_t>(question.maxLength), answer);
+    (void)sjis::CopyBounded(buffer, static_cast<size_t>(question.maxLength), answer);
     return IDOK;
   }
   void ExpectAllTaken() {

@@ -33,7 +33,9 @@ protected:
   void Write(const std::string& name, const std::string& text) {
     ASSERT_TRUE(files::ReplaceFile(dir_.folder() + name, text));
   }
-  void Remove(const std::string& name) { files::DeleteFile(dir_.folder() + name); }
+  void Remove(const std::string& name) {
+    if (!files::DeleteFile(dir_.folder() + name)) ADD_FAILURE() << "cannot remove " << name;
+  }
 
   int Load() { return LoadReferenceTables(nullptr, TableList::Read); }
 
