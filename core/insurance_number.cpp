@@ -168,49 +168,49 @@ BenefitAsked AskBenefitDigit(TWindow* owner, ChartBuffers& chart, int position, 
 
 namespace {
 
-int InsurerClassOf(long a) {
-  if (InRange(a, 101, 9999)) return 1;
+InsurerClass InsurerClassOf(long a) {
+  if (InRange(a, 101, 9999)) return kInsurerEmployee;
   if (InRange(a, 1000001, 7999999) || InRange(a, 31000001, 37999999) || InRange(a, 63000001, 63999999) ||
       InRange(a, 72000001, 77999999))
-    return 1;
-  if (InRange(a, 10001, 479999)) return a % 10000 < 1000 ? -1 : -3;
-  if (InRange(a, 67000001, 67999999)) return -2;
-  if (InRange(a, 39000001, 39999998)) return 2;
-  return 0;
+    return kInsurerEmployee;
+  if (InRange(a, 10001, 479999)) return a % 10000 < 1000 ? kInsurerNational : kInsurerNationalUnion;
+  if (InRange(a, 67000001, 67999999)) return kInsurerRetiree;
+  if (InRange(a, 39000001, 39999998)) return kInsurerLateElderly;
+  return kInsurerUnknown;
 }
 
 int PublicExpenseFlagsOf(long a, int flags) {
-  if (InRange(a, 10000001, 24999999) || InRange(a, 51000001, 53999999)) flags |= 0x0080;
-  if (InRange(a, 12000000, 12999999)) flags |= 0x0040;
-  if (InRange(a, 41000001, 42999999) || InRange(a, 80000001, 86999999)) flags |= 0x0020;
-  if (InRange(a, 27000001, 27999999)) flags = (flags | 0x0010) & ~0x0200;
+  if (InRange(a, 10000001, 24999999) || InRange(a, 51000001, 53999999)) flags |= kFlagNationalProgramme;
+  if (InRange(a, 12000000, 12999999)) flags |= kFlagPublicAssistance;
+  if (InRange(a, 41000001, 42999999) || InRange(a, 80000001, 86999999)) flags |= kFlagElderlyProgramme;
+  if (InRange(a, 27000001, 27999999)) flags = (flags | kFlagLaw27) & ~kFlagInsuredPerson;
   return flags;
 }
 
 }  // namespace
 
-int InsurerNumberClass(const char* numberText) { return InsurerClassOf(NumberOf(numberText)); }
+InsurerClass InsurerNumberClass(const char* numberText) { return InsurerClassOf(NumberOf(numberText)); }
 
-int InsuranceCategory(const char lines[][kHeaderWidth]) {
+InsuranceCategoryCode InsuranceCategory(const char lines[][kHeaderWidth]) {
   ChartHeader header(lines);
   long insurer = NumberOf(header.InsurerNumber());
   long payer1 = NumberOf(header.FirstPayer());
   long payer2 = NumberOf(header.SecondPayer());
-  if (InRange(insurer, 39000001, 39999998)) return 1;
-  if (InRange(payer1, 41000001, 42999999)) return 2;
-  if (!IsEmpty(header.SecondPayer()) && InRange(payer2, 81000001, 84999999)) return -1;
-  if (IsEmpty(header.InsurerNumber()) && header.IsAccidentMarked()) return -2;
-  if (!IsEmpty(header.InsurerNumber()) || IsEmpty(header.FirstPayer())) return 0;
-  return -3;
+  if (InRange(insurer, 39000001, 39999998)) return kCategoryLateElderly;
+  if (InRange(payer1, 41000001, 42999999)) return kCategoryElderlyPayer;
+  if (!IsEmpty(header.SecondPayer()) && InRange(payer2, 81000001, 84999999)) return kCategoryLabourAccident;
+  if (IsEmpty(header.InsurerNumber()) && header.IsAccidentMarked()) return kCategoryAutomobile;
+  if (!IsEmpty(header.InsurerNumber()) || IsEmpty(header.FirstPayer())) return kCategoryInsurance;
+  return kCategoryPublicOnly;
 }
 
-int PublicExpenseClass(const char* payerText) {
+PublicExpenseKind PublicExpenseClass(const char* payerText) {
   long law = NumberOf(payerText) / 1000000;
-  if (law == 0) return 0;
-  if (InRange(law, 10, 28) || InRange(law, 51, 54)) return 2;
+  if (law == 0) return kPublicNone;
+  if (InRange(law, 10, 28) || InRange(law, 51, 54)) return kPublicNational;
   for (const int* p = WelfareLawNumbers; p && *p; ++p)
-    if (*p == law) return 3;
-  return 0;
+    if (*p == law) return kPublicWelfare;
+  return kPublicNone;
 }
 
 int PublicExpenseFlags(const char* payerText, int flags) { return PublicExpenseFlagsOf(NumberOf(payerText), flags); }
@@ -266,21 +266,24 @@ int RegistrationFlags(const char lines[][kHeaderWidth]) {
   ChartHeader header(lines);
   int flags = 0;
   long insurer = NumberOf(header.InsurerNumber());
-  if (insurer != 0) flags |= 0x8000;
-  int insurerClass = InsurerClassOf(insurer);
-  if (insurerClass == 1) flags |= 0x4000;
-  if (insurerClass < 0) flags |= 0x2000;
-  if (InRange(insurer, 63000001, 63999999) || InRange(insurer, 72000001, 77999999)) flags |= 0x1000;
-  if (InRange(insurer, 67000001, 67999999)) flags |= 0x0800;
-  if (!header.IsBlank(HeaderLine::CardNumber)) flags |= 0x0400;
-  if (header.Insured() == "本人" && (flags & (0x4000 | 0x1000 | 0x0800))) flags |= 0x0200;
+  if (insurer != 0) flags |= kFlagInsurer;
+  InsurerClass insurerClass = InsurerClassOf(insurer);
+  if (insurerClass == kInsurerEmployee) flags |= kFlagEmployeeInsurer;
+  if (insurerClass < 0) flags |= kFlagNationalInsurer;
+  if (InRange(insurer, 63000001, 63999999) || InRange(insurer, 72000001, 77999999))
+    flags |= kFlagSpecialRetireeInsurer;
+  if (InRange(insurer, 67000001, 67999999)) flags |= kFlagRetireeInsurer;
+  if (!header.IsBlank(HeaderLine::CardNumber)) flags |= kFlagCardNumber;
+  if (header.Insured() == "本人" &&
+      (flags & (kFlagEmployeeInsurer | kFlagSpecialRetireeInsurer | kFlagRetireeInsurer)))
+    flags |= kFlagInsuredPerson;
   if (!header.IsBlank(HeaderLine::FirstPayer))
-    flags = PublicExpenseFlagsOf(NumberOf(header.FirstPayer()), flags | 0x0100);
-  if (!header.IsBlank(HeaderLine::FirstRecipient)) flags |= 0x0008;
+    flags = PublicExpenseFlagsOf(NumberOf(header.FirstPayer()), flags | kFlagFirstPayer);
+  if (!header.IsBlank(HeaderLine::FirstRecipient)) flags |= kFlagFirstRecipient;
   if (!header.IsBlank(HeaderLine::SecondPayer))
-    flags = PublicExpenseFlagsOf(NumberOf(header.SecondPayer()), flags | 0x0004);
-  if (!header.IsBlank(HeaderLine::SecondRecipient)) flags |= 0x0002;
-  if (!header.IsBlank(HeaderLine::LabourInsuranceNumber)) flags |= 0x0001;
+    flags = PublicExpenseFlagsOf(NumberOf(header.SecondPayer()), flags | kFlagSecondPayer);
+  if (!header.IsBlank(HeaderLine::SecondRecipient)) flags |= kFlagSecondRecipient;
+  if (!header.IsBlank(HeaderLine::LabourInsuranceNumber)) flags |= kFlagLabourNumber;
   return flags;
 }
 
@@ -328,8 +331,8 @@ int ValidateRegistration(char lines[][kHeaderWidth]) {
     message = missing;
   }
 
-  bool childCheck = (flags & 0x4000) && (flags & 0x0200);
-  bool elderCheck = (flags & 0x0010) != 0;
+  bool childCheck = (flags & kFlagEmployeeInsurer) && (flags & kFlagInsuredPerson);
+  bool elderCheck = (flags & kFlagLaw27) != 0;
   if (childCheck || elderCheck) {
     int age = YearsSince(header.BirthDate(), TodayDate());
     if (age < 0) {
@@ -372,8 +375,8 @@ int ValidateRegistration(char lines[][kHeaderWidth]) {
 
 int AgeBurdenClass(const char lines[][kHeaderWidth], int yearMonth, int lateElderly) {
   ChartHeader header(lines);
-  int insurerClass = InsurerClassOf(NumberOf(header.InsurerNumber()));
-  if (insurerClass == 0) return 0;
+  InsurerClass insurerClass = InsurerClassOf(NumberOf(header.InsurerNumber()));
+  if (insurerClass == kInsurerUnknown) return 0;
   int burden = BurdenInParentheses(header.Benefit());
   // Without a ratio the burden fits no class.
   if (burden < 0 && BenefitRatio(lines) >= 0) burden = 10 - BenefitRatio(lines);
@@ -391,7 +394,7 @@ int AgeBurdenClass(const char lines[][kHeaderWidth], int yearMonth, int lateElde
     DateYmd april{first.month >= 4 ? first.year : first.year - 1, 4, 1};
     return YearsSince(header.BirthDate(), april) < 6 ? 5 : 4;
   }
-  if (header.Insured().find("本人") != std::string_view::npos || insurerClass == -1) return 3;
+  if (header.Insured().find("本人") != std::string_view::npos || insurerClass == kInsurerNational) return 3;
   return 4;
 }
 

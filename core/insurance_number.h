@@ -15,12 +15,31 @@ struct ReceiptRow;
 // set by the main frame at start-up.
 extern int CheckDigitsOff;
 
-// 1, 2, 0, -1, -2 or -3 by the insurer number's range.
-int InsurerNumberClass(const char* numberText);
-// 1, 2, 0, -1, -2 or -3 from the insurer and payer numbers of the header.
-int InsuranceCategory(const char header[][kHeaderWidth]);
-// 0 none, 2 a national programme, 3 a welfare programme.
-int PublicExpenseClass(const char* payerText);
+// The class of an insurer number, by its range.
+enum InsurerClass : int {
+  kInsurerUnknown = 0,         // no number of a known range
+  kInsurerEmployee = 1,        // employee insurance and mutual aid associations
+  kInsurerLateElderly = 2,     // late-elderly insurers (39...)
+  kInsurerNational = -1,       // national health insurance of a municipality
+  kInsurerRetiree = -2,        // retirees' insurance (67...)
+  kInsurerNationalUnion = -3,  // national health insurance unions
+};
+InsurerClass InsurerNumberClass(const char* numberText);
+
+// The insurance category of a chart, from its insurer and payer numbers.
+enum InsuranceCategoryCode : int {
+  kCategoryInsurance = 0,        // an insurer, or no number at all
+  kCategoryLateElderly = 1,      // a late-elderly insurer
+  kCategoryElderlyPayer = 2,     // a first payer of law 41 or 42
+  kCategoryLabourAccident = -1,  // a second payer of the labour accident range
+  kCategoryAutomobile = -2,      // no insurer, the spare flags marked "a"
+  kCategoryPublicOnly = -3,      // a public payer without an insurer
+};
+InsuranceCategoryCode InsuranceCategory(const char header[][kHeaderWidth]);
+
+// The kind of a public-expense payer, by its law number.
+enum PublicExpenseKind : int { kPublicNone = 0, kPublicNational = 2, kPublicWelfare = 3 };
+PublicExpenseKind PublicExpenseClass(const char* payerText);
 // flags with the payer's bits added (and 0x0200 removed for law 27).
 int PublicExpenseFlags(const char* payerText, int flags);
 // 0 when the last digit checks (modulus 10, weights 2 and 1) or the text is
@@ -41,6 +60,27 @@ constexpr int kNoBenefitRatio = -1;
 constexpr int kBadBenefitRatio = -2;
 int BenefitRatio(const char header[][kHeaderWidth]);
 
+// The registration flags: which numbers a registration holds and of which
+// range. Written in hexadecimal they are the words of the "#" lines of
+// const.cst that file a registration into its category.
+enum RegistrationFlag : int {
+  kFlagInsurer = 0x8000,                // an insurer number other than 0
+  kFlagEmployeeInsurer = 0x4000,        // ... of employee insurance
+  kFlagNationalInsurer = 0x2000,        // ... of national health insurance or retirees
+  kFlagSpecialRetireeInsurer = 0x1000,  // ... 63... or 72... to 77...
+  kFlagRetireeInsurer = 0x0800,         // ... 67...
+  kFlagCardNumber = 0x0400,
+  kFlagInsuredPerson = 0x0200,          // the patient is the insured person
+  kFlagFirstPayer = 0x0100,
+  kFlagNationalProgramme = 0x0080,      // a payer of laws 10 to 24 or 51 to 53
+  kFlagPublicAssistance = 0x0040,       // a payer of law 12
+  kFlagElderlyProgramme = 0x0020,       // a payer of laws 41, 42 or 80 to 86
+  kFlagLaw27 = 0x0010,                  // a payer of law 27 (the insured person flag goes)
+  kFlagFirstRecipient = 0x0008,
+  kFlagSecondPayer = 0x0004,
+  kFlagSecondRecipient = 0x0002,
+  kFlagLabourNumber = 0x0001,
+};
 // The registration flags of the header (the insured person, the insurance
 // and public-expense numbers, the labour insurance number).
 int RegistrationFlags(const char header[][kHeaderWidth]);

@@ -267,7 +267,7 @@ void SumRecordPoints(VisitTotals& totals, const char header[][kHeaderWidth], con
   for (size_t k = first; k < items.size() && items[k].part == firstPart; ++k)
     if (items[k].item->kind == 'B') slipAhead = true;
 
-  const bool stopTotalAtE = InsuranceCategory(header) == -1;
+  const bool stopTotalAtE = InsuranceCategory(header) == kCategoryLabourAccident;
   bool totalStopped = false;
   long lastBits = 0;
   long long total = 0;
