@@ -33,6 +33,7 @@ std::string g_appCaption;
 void ModalRunner::Help(TWindow*, unsigned contextId) { std::fprintf(stderr, "help context %u\n", contextId); }
 
 int ModalRunner::PrintDialog(TWindow*, TPrinter&) { return IDOK; }
+
 void ModalRunner::Fault(const std::string& what) { std::fprintf(stderr, "%s\n", what.c_str()); }
 
 void ReportModalFault(const std::string& what) { g_runner->Fault(what); }

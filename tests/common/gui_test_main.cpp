@@ -3,6 +3,7 @@
 // filter installed as the program has it.
 #include "platform/key_filter.h"
 #include "platform/printer.h"
+#include "tests/common/global_checks.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/temp_folder.h"
 
@@ -10,17 +11,32 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 // Every test runs above a strict driver of its own: a box or dialog that
 // reaches no driver the test made fails the test instead of going to the
 // default runner. A test's own drivers are installed above this one and
-// gone again before the test ends.
+// gone again before the test ends. Every family of globals must be as the
+// test found it.
 class StrictModalsForEveryTest : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { modals_ = std::make_unique<ScopedModals>(); }
-  void OnTestEnd(const ::testing::TestInfo&) override { modals_.reset(); }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    modals_ = std::make_unique<ScopedModals>();
+    prints_.clear();
+    for (const GlobalFamily* family : GlobalFamilies()) prints_.push_back(family->fingerprint());
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    const auto& families = GlobalFamilies();
+    for (size_t i = 0; i < families.size() && i < prints_.size(); ++i)
+      if (families[i]->fingerprint() != prints_[i])
+        ADD_FAILURE() << "the test left " << families[i]->name << " changed; change it through "
+                      << families[i]->guard;
+    modals_.reset();
+  }
   std::unique_ptr<ScopedModals> modals_;
+  std::vector<std::string> prints_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/reference_tables.h"
 #include "platform/clock.h"
 #include "tests/common/chart_text.h"
+#include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/one_line_answers.h"
 #include "tests/common/scoped_settings.h"
@@ -57,35 +58,23 @@ char ConstRecords[][kItemRecordWidth] = {
 class InsuranceTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    savedTable_ = TableOfKind('u');
     ItemTable& table = TableOfKind('u');
     table.records = ConstRecords;
     table.codes = nullptr;
     table.count = sizeof ConstRecords / sizeof ConstRecords[0];
     table.ownsArrays = false;
-    savedLabour_ = LabourAccidentCategoryLetter;
     LabourAccidentCategoryLetter = 'b';
-    savedWelfare_ = WelfareLawNumbers;
     WelfareLawNumbers = welfare_;
-    savedCheckDigitsOff_ = CheckDigitsOff;
     CheckDigitsOff = 0;
-  }
-  void TearDown() override {
-    TableOfKind('u') = savedTable_;
-    LabourAccidentCategoryLetter = savedLabour_;
-    WelfareLawNumbers = savedWelfare_;
-    CheckDigitsOff = savedCheckDigitsOff_;
   }
 
   clock_source::ScopedPin pin_{2024, 6, 15};
   ScopedSettings settings_;
 
 private:
-  ItemTable savedTable_;
-  int savedLabour_ = -1;
-  int* savedWelfare_ = nullptr;
+  ScopedReferenceTables tables_;
+  ScopedProgramState state_;  // the check-digit switch
   int welfare_[4] = {41, 42, 80, 0};
-  int savedCheckDigitsOff_ = 0;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/key_filter.h"
 #include "platform/sjis.h"
+#include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/one_line_answers.h"
 
@@ -29,6 +30,8 @@ protected:
     ASSERT_EQ(CurrentDialog, nullptr);
   }
   void TearDown() override { EXPECT_FALSE(KeyHookInstalled()) << "a dialog left its hook behind"; }
+
+  ScopedProgramState state_;  // the picked line
 };
 
 // The one-line input as it runs inside a dialog that takes keys through the

@@ -10,6 +10,7 @@
 #include "platform/key_codes.h"
 #include "platform/modal_driver.h"
 #include "platform/pseudo_terminal.h"
+#include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/scoped_main_commands.h"
 #include "tests/common/scoped_settings.h"
@@ -58,6 +59,8 @@ protected:
   }
 
   ScopedSettings settings;  // the start reads mok.ini and the tables into them
+  ScopedReferenceTables tables;
+  ScopedProgramState state;  // the start sets the program's modes and fonts
   TempFolder clinic;
   ScopedCurrentFolder here{clinic.path()};
   ScopedModals modals;
@@ -103,7 +106,6 @@ TEST_F(MainFrame, StartUpEmptiesTheDaysListOfStoredChartsAndReadsTheExtraSetting
   EXPECT_TRUE(files::ReadFile(clinic.folder() + "mok.fil", fil));
   EXPECT_EQ("", fil);
   EXPECT_EQ(1, CheckDigitsOff);
-  CheckDigitsOff = 0;
 }
 
 // A subsystem's window opens from the main frame through its registered

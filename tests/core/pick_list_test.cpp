@@ -3,6 +3,7 @@
 #include "core/mo_input_dialog.h"
 #include "platform/controls.h"
 #include "platform/sjis.h"
+#include "tests/common/core/scoped_core_state.h"
 #include "tests/common/chart_text.h"
 #include "tests/common/modal_test.h"
 
@@ -43,6 +44,8 @@ std::vector<std::string> ListLines(const TListBox* list) {
 class PickList : public ::testing::Test {
 protected:
   void SetUp() override { std::strcpy(PickedLine, "前の行"); }
+
+  ScopedProgramState state_;  // the picked line
 };
 
 TEST_F(PickList, PickingTheSecondRecordGivesMinusOneAndItsTextInPickedLine) {

@@ -5,6 +5,7 @@
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "platform/files.h"
+#include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
@@ -43,4 +44,5 @@ protected:
 
 private:
   ScopedSettings settings_;
+  ScopedReferenceTables tables_;
 };

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "record/record_lines.h"
+#include "tests/common/core/scoped_core_state.h"
 #include "tests/common/chart_text.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/scoped_settings.h"
@@ -102,6 +103,7 @@ protected:
 
 private:
   ScopedSettings settings_;
+  ScopedReferenceTables tables_;
   clock_source::ScopedPin today_;
 };
 
