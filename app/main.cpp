@@ -2,6 +2,6 @@
 #include "core/mok_app.h"
 
 int main(int argc, char* argv[]) {
-  RegisterSubsystemCommands();
+  if (!RegisterSubsystemCommands()) return 1;
   return OwlMain(argc, argv);
 }

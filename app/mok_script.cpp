@@ -635,7 +635,7 @@ int main(int argc, char* argv[]) {
   if (!Parse(argv[1], steps)) return 2;
   g_clinic = sjis::ToUtf8(files::CurrentFolder());
   g_scriptFolder = std::filesystem::absolute(argv[1]).parent_path();
-  RegisterSubsystemCommands();
+  if (!RegisterSubsystemCommands()) return 2;
 
   ScriptRunner runner(std::move(steps));
   if (!runner.Prepare()) return 2;

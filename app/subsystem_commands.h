@@ -4,4 +4,6 @@
 // starts, so a script's "command ID" reaches what a person's click reaches.
 #pragma once
 
-void RegisterSubsystemCommands();
+// False when a command id was registered twice (the id is named on standard
+// error): the program does not start with its commands miswired.
+[[nodiscard]] bool RegisterSubsystemCommands();
