@@ -15,18 +15,12 @@ namespace {
 constexpr int kCodeColumn = 33;
 constexpr int kModifierCodeLength = kModifierCodeSize - 1;
 
-// The bytes of the character at pos: a lead byte takes the next byte with it
-// unless it is the last byte.
-size_t CharLength(std::string_view text, size_t pos) {
-  return sjis::IsLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
-}
-
 // The position of the first of the separators that stands as a character of
 // its own at or after pos, or the text's size.
 size_t FindSeparator(std::string_view text, size_t pos, std::string_view separators) {
   while (pos < text.size()) {
     if (separators.find(text[pos]) != std::string_view::npos) return pos;
-    pos += CharLength(text, pos);
+    pos = sjis::NextChar(text, pos);
   }
   return text.size();
 }
@@ -98,7 +92,7 @@ std::string_view TypedBaseName(std::string_view typed) {
 
 bool ContainsOnCharacters(std::string_view text, std::string_view needle) {
   if (needle.empty()) return false;
-  for (size_t pos = 0; pos + needle.size() <= text.size(); pos += CharLength(text, pos)) {
+  for (size_t pos = 0; pos + needle.size() <= text.size(); pos = sjis::NextChar(text, pos)) {
     if (text.compare(pos, needle.size(), needle) == 0) return true;
   }
   return false;

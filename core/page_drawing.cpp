@@ -60,7 +60,7 @@ void PageSheet::DrawSheet(TDC& dc) {
   dc.SetBkMode(TRANSPARENT);
   bool keepStyle = ClosingMode || CheckMode;
   if (!keepStyle) {
-    sjis::CopyBounded(ProgramFontFace, sizeof ProgramFontFace, kGothic);
+    (void)sjis::CopyBounded(ProgramFontFace, sizeof ProgramFontFace, kGothic);  // fits
     ItemTextColor = RGB(0, 0, 0);
   }
   dc.SetTextColor(ItemTextColor);
@@ -101,14 +101,11 @@ void PageSheet::DrawItems(TDC& dc, bool keepStyle) {
     // device never adds up along the line.
     long long num = Template.metric ? pitch * 300 : pitch;
     long long den = (Template.metric ? 254LL : 1LL) * scale;
-    const char* s = item.text.get();
-    size_t len = std::strlen(s);
+    const std::string_view s(item.text.get());
     long long n = 0;
-    for (size_t k = 0; k < len; ++n) {
-      size_t width = sjis::IsLeadByte(static_cast<unsigned char>(s[k])) && k + 1 < len ? 2 : 1;
-      if (width == 1 && IsOcrCharacter(s[k])) dc.TextOut(ClampInt(x + n * num / den), y, s + k, 1);
-      k += width;
-    }
+    for (size_t k = 0; k < s.size(); k = sjis::NextChar(s, k), ++n)
+      if (sjis::CharLength(s, k) == 1 && IsOcrCharacter(s[k]))
+        dc.TextOut(ClampInt(x + n * num / den), y, s.data() + k, 1);
   }
 }
 

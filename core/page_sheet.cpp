@@ -11,7 +11,7 @@ int DisplayRateScale() { return Settings.displayrate < 1 ? 1 : Settings.displayr
 
 int CopyText(const char* source, char* destination, size_t capacity) {
   if (!destination || capacity == 0) return 0;
-  sjis::CopyBounded(destination, capacity, source ? source : "");
+  (void)sjis::CopyBounded(destination, capacity, source ? source : "");  // the capacity cuts it
   return int(std::strlen(destination));
 }
 

@@ -97,14 +97,11 @@ FixedText ReadFixedText(std::string_view line) {
 
 void ReadHeaderOptions(std::string_view line, PageTemplate& t) {
   bool firstC = true;
-  for (size_t k = 0; k < line.size(); ++k) {
+  for (size_t k = 0; k < line.size(); k = sjis::NextChar(line, k)) {
     unsigned char c = static_cast<unsigned char>(line[k]);
     // A double-byte character of the form's title is no option, whatever
     // its second byte looks like.
-    if (sjis::IsLeadByte(c)) {
-      ++k;
-      continue;
-    }
+    if (sjis::CharLength(line, k) == 2) continue;
     switch (c) {
       case 'M': t.metric = true; break;
       case 'N': t.itemsOnly = true; break;

@@ -1,5 +1,6 @@
 #include "record/consultation_fee.h"
 
+#include "core/chart_header.h"
 #include "core/fee_lookup.h"
 #include "core/insurance_number.h"
 #include "core/settings.h"
@@ -206,21 +207,16 @@ bool Under(const DateYmd& birth, const DateYmd& date, int n) {
   return date.month < birth.month || (date.month == birth.month && date.day < birth.day);
 }
 
-constexpr int kBirthDateLine = 9;
-constexpr int kLateElderlyInsurer = 1;
-constexpr int kPublicExpenseOnly = -3;
-
 }  // namespace
 
 int ClassifyAge(const char header[][kHeaderWidth], const DateYmd& visit, const DateYmd& today) {
   DateYmd birth;
-  const char* birthText = header[kBirthDateLine];
-  if (ParseEraDate(std::string_view(birthText, strnlen(birthText, kHeaderWidth)), birth, today.year, 1) <= 0) {
+  if (ParseEraDate(ChartHeader(header).BirthDate(), birth, today.year, 1) <= 0) {
     return 0;
   }
   int ageClass = 0;
   int category = InsuranceCategory(header);
-  if (category == kLateElderlyInsurer || (category == kPublicExpenseOnly && !Under(birth, today, 70))) ageClass = 1;
+  if (category == kCategoryLateElderly || (category == kCategoryPublicOnly && !Under(birth, today, 70))) ageClass = 1;
   if (Under(birth, visit, 6)) ageClass = 2;
   if (Under(birth, visit, 3)) ageClass = 3;
   return ageClass;

@@ -1,5 +1,6 @@
 #include "record/copayment.h"
 
+#include "core/chart_header.h"
 #include "core/fee_lookup.h"
 #include "core/insurance_number.h"
 #include "core/reference_tables.h"
@@ -16,24 +17,13 @@
 
 namespace {
 
-// Header lines the co-payment reads.
-constexpr int kBirthLine = 9;
-constexpr int kBurdenLine = 14;
-constexpr int kFirstPayerLine = 16;
-constexpr int kSecondPayerLine = 19;
-constexpr int kCapMarkLine = 22;
-
 constexpr int kTenths = 10;
 constexpr int kHighCostCap = 44400;
 constexpr int kLateElderlyAge = 75;
 
 // A header field as held in memory, blank-filled: its text without the
 // blanks after it.
-std::string_view Line(const ChartBuffers& chart, int i) {
-  std::string_view field(chart.header[i], strnlen(chart.header[i], kHeaderWidth));
-  size_t end = field.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1);
-}
+std::string_view Line(const ChartBuffers& chart, HeaderLine line) { return ChartHeader(chart).Trimmed(line); }
 
 // A ratio in tenths: the digits at the start of text, never above ten. A
 // field that holds no ratio reads as 0.
@@ -72,7 +62,7 @@ int LawNumber(std::string_view payer) {
 // The first welfare row whose programme number appears in one of the payer
 // numbers, or null.
 const WelfareBurdenRow* WelfareRowOf(const ChartBuffers& chart) {
-  std::string_view first = Line(chart, kFirstPayerLine), second = Line(chart, kSecondPayerLine);
+  std::string_view first = Line(chart, HeaderLine::FirstPayer), second = Line(chart, HeaderLine::SecondPayer);
   for (int i = 0; i < WelfareBurdenRows.count; ++i) {
     const WelfareBurdenRow& row = WelfareBurdenRows.rows[i];
     std::string number = std::to_string(row.programme);
@@ -122,7 +112,8 @@ EarlierVisits ReadEarlierVisits(const ChartBuffers& chart, int visitStart, int t
 // a large number when the birth date does not read.
 int MonthsSinceBirth(const CopaymentVisit& visit) {
   DateYmd birth;
-  if (ParseEraDate(Line(visit.chart, kBirthLine), birth, visit.date.year, 1) < 0 || birth.year == 0) return 100000;
+  if (ParseEraDate(Line(visit.chart, HeaderLine::BirthDate), birth, visit.date.year, 1) < 0 || birth.year == 0)
+    return 100000;
   return (visit.date.year * 100 + visit.date.month) - (birth.year * 100 + birth.month);
 }
 
@@ -131,11 +122,12 @@ int Share(long points, int tenths) { return static_cast<int>(std::clamp<long>(po
 // The burden of a programme whose row says "the chart's ratio": the number
 // after "(", asked for when it is missing.
 int ChartBurden(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow& row) {
-  int own = OwnBurdenTenths(Line(visit.chart, kBurdenLine));
+  int own = OwnBurdenTenths(Line(visit.chart, HeaderLine::Benefit));
   if (own >= 0) return own;
   if (row.programme == 85) return 0;
-  AskBurdenRatio(owner, visit.chart, visit.length, StoreChart::kNo);
-  own = OwnBurdenTenths(Line(visit.chart, kBurdenLine));
+  // Not stored here: the line is read again below, whatever was answered.
+  (void)AskBurdenRatio(owner, visit.chart, visit.length, StoreChart::kNo);
+  own = OwnBurdenTenths(Line(visit.chart, HeaderLine::Benefit));
   if (own >= 0) return own;
   MessageBox(owner, "負担割合が入っていないので１割で計算します。", "", MB_OK);
   return 1;
@@ -151,13 +143,13 @@ void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow&
     share = Share(points, tenths);
     rounded = RoundTo10Yen(share);
     if (row.monthlyLimits[0] != 0) {
-      if (LimitCategory(Line(visit.chart, kBurdenLine)) == 0) {
+      if (LimitCategory(Line(visit.chart, HeaderLine::Benefit)) == 0) {
         char limits[160];
         std::snprintf(limits, sizeof limits, "1=%d円、2=%d円、3=%d円、4=%d円", row.monthlyLimits[0],
                       row.monthlyLimits[1], row.monthlyLimits[2], row.monthlyLimits[3]);
-        AskLimitCategory(owner, visit.chart, visit.length, StoreChart::kNo, limits);
+        (void)AskLimitCategory(owner, visit.chart, visit.length, StoreChart::kNo, limits);  // read again below
       }
-      int category = LimitCategory(Line(visit.chart, kBurdenLine));
+      int category = LimitCategory(Line(visit.chart, HeaderLine::Benefit));
       if (category > 0) {
         // Yen against yen: what the earlier visits of the month were charged
         // under this programme, and this visit's share.
@@ -197,8 +189,8 @@ void ComputeCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals
     return;
   }
   long points = totals[kTotalPoints];
-  std::string_view burden = Line(visit.chart, kBurdenLine);
-  std::string_view firstPayer = Line(visit.chart, kFirstPayerLine);
+  std::string_view burden = Line(visit.chart, HeaderLine::Benefit);
+  std::string_view firstPayer = Line(visit.chart, HeaderLine::FirstPayer);
   int own = OwnBurdenTenths(burden);
   int share = 0;
   if (firstPayer.empty()) {
@@ -216,10 +208,10 @@ void ComputeCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals
 }
 
 void ApplyMonthlyCaps(const CopaymentVisit& visit, VisitTotals& totals) {
-  std::string_view burden = Line(visit.chart, kBurdenLine);
+  std::string_view burden = Line(visit.chart, HeaderLine::Benefit);
   bool capped = false;
   EarlierVisits earlier = ReadEarlierVisits(visit.chart, visit.visitStart, 0);
-  if (YearsSince(Line(visit.chart, kBirthLine), visit.date) >= kLateElderlyAge) {
+  if (YearsSince(Line(visit.chart, HeaderLine::BirthDate), visit.date) >= kLateElderlyAge) {
     int own = OwnBurdenTenths(burden);
     const char* code = (own == 2 || own == 3) ? "JIH" : burden.find('L') != std::string_view::npos ? "JIL" : "JIN";
     long cap = ConstPoints(code, 1);
@@ -228,7 +220,8 @@ void ApplyMonthlyCaps(const CopaymentVisit& visit, VisitTotals& totals) {
       capped = true;
     }
   }
-  if (Line(visit.chart, kCapMarkLine).substr(0, 2) == "18" && totals[kCopaymentYen] + earlier.copaymentYen > kHighCostCap) {
+  if (Line(visit.chart, HeaderLine::Remarks).substr(0, 2) == "18" &&
+      totals[kCopaymentYen] + earlier.copaymentYen > kHighCostCap) {
     totals[kCopaymentYen] = static_cast<int>(std::max(0L, kHighCostCap - earlier.copaymentYen));
     capped = true;
   }

@@ -1,5 +1,6 @@
 #include "record/money_list.h"
 
+#include "core/chart_header.h"
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -9,12 +10,6 @@
 #include <string_view>
 
 namespace {
-
-std::string_view HeaderText(const ChartBuffers& chart, int line) {
-  std::string_view text(chart.header[line], strnlen(chart.header[line], kHeaderWidth));
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
 
 void ShowCannotWrite(TWindow* owner, const std::string& path) {
   std::string text = path + " ファイルに書き込めません。";
@@ -42,12 +37,14 @@ bool AppendMoneyCsv(TWindow* owner, const ChartBuffers& chart, int year, int mon
   }
   // A list that an older program ended with 0x1A goes on after its text.
   while (!list.empty() && list.back() == kEofByte) list.pop_back();
-  std::string_view line0 = HeaderText(chart, 0);
+  ChartHeader header(chart);
+  std::string_view line0 = header.Trimmed(HeaderLine::ChartName);
+  std::string_view patient = header.Trimmed(HeaderLine::PatientName);
   std::string_view fileNumber = line0.size() > 2 ? line0.substr(2) : std::string_view();
   fileNumber = fileNumber.substr(0, fileNumber.find('('));
   char line[256];
-  std::snprintf(line, sizeof line, ",%d,%.*s,%.*s,%d,%d\r\n", day, static_cast<int>(HeaderText(chart, 2).size()),
-                HeaderText(chart, 2).data(), static_cast<int>(fileNumber.size()), fileNumber.data(),
+  std::snprintf(line, sizeof line, ",%d,%.*s,%.*s,%d,%d\r\n", day, static_cast<int>(patient.size()),
+                patient.data(), static_cast<int>(fileNumber.size()), fileNumber.data(),
                 totals[kTotalPoints], totals[kCopaymentYen]);
   list += line;
   if (!files::ReplaceFile(ownPath, list)) {

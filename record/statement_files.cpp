@@ -1,5 +1,6 @@
 #include "record/statement_files.h"
 
+#include "core/chart_header.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "record/record_lines.h"
@@ -14,12 +15,6 @@ namespace {
 
 constexpr char kCategoryHeading[] =
     "日付,診察料,医学管理料,在宅料,投薬料,注射料,処置料,手術料,検査料,病理診断料,X線料,その他,合計点,負担金";
-
-std::string_view HeaderText(const ChartBuffers& chart, int line) {
-  std::string_view text(chart.header[line], strnlen(chart.header[line], kHeaderWidth));
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
 
 std::string ValuesLine(std::string_view chartName, const char* date, const StatementValues& v) {
   std::string line(chartName);
@@ -50,11 +45,12 @@ bool Write(TWindow* owner, const char* name, const std::string& bytes) {
 
 bool WriteStatementSummary(TWindow* owner, const ChartBuffers& chart, int year, int month, int day,
                            const StatementValues& visit, const StatementValues* publicPart) {
-  std::string_view line0 = HeaderText(chart, 0);
+  ChartHeader header(chart);
+  std::string_view line0 = header.Trimmed(HeaderLine::ChartName);
   std::string_view chartName = line0.substr(0, line0.find('('));
   char date[48];
   std::snprintf(date, sizeof date, "20%02d年%d月%d日", ((year % 100) + 100) % 100, month, day);
-  std::string out = std::string(HeaderText(chart, 2)) + " 様\r\n";
+  std::string out = std::string(header.Trimmed(HeaderLine::PatientName)) + " 様\r\n";
   out += std::string("ファイルNO,") + kCategoryHeading + "\r\n";
   out += ValuesLine(chartName, date, visit);
   if (publicPart) {

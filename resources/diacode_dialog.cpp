@@ -2,7 +2,7 @@
 // names and modifiers with their boxes on the left, the whole name list with
 // its jump buttons on the right.
 #include "resources/diacode_dialog_ids.h"
-#include "resources/dialog_template.h"
+#include "platform/dialog_template.h"
 
 namespace {
 

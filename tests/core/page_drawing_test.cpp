@@ -77,7 +77,7 @@ TEST_F(PageDrawing, OnScreenEveryCoordinateIsDividedByTheScale) {
 
 TEST_F(PageDrawing, OddSizesInMinchoEvenSizesInTheProgramFaceOcrBForANegativePitch) {
   Sheet s(Template("", "!\r\n#\r\n$\r\n%\r\n", "H0 0 100 100 0 0 0\r\n"));
-  sjis::CopyBounded(ProgramFontFace, sizeof ProgramFontFace, "ＭＳ Ｐゴシック");
+  ASSERT_TRUE(sjis::CopyBounded(ProgramFontFace, sizeof ProgramFontFace, "ＭＳ Ｐゴシック"));
   s.ItemTextColor = RGB(0, 0, 255);
   s.Place(0, "明朝", 21);
   s.Place(0, "ゴシック", 20);
@@ -95,7 +95,7 @@ TEST_F(PageDrawing, OddSizesInMinchoEvenSizesInTheProgramFaceOcrBForANegativePit
 
 TEST_F(PageDrawing, AKeptStyleKeepsFaceColourAndLastFontHeight) {
   Sheet s(Template("", "!\r\n#\r\n$\r\n%\r\n", "H0 0 100 100 0 0 0\r\n"));
-  sjis::CopyBounded(ProgramFontFace, sizeof ProgramFontFace, "ＭＳ Ｐゴシック");
+  ASSERT_TRUE(sjis::CopyBounded(ProgramFontFace, sizeof ProgramFontFace, "ＭＳ Ｐゴシック"));
   s.ClosingMode = 1;
   s.ItemTextColor = RGB(0, 0, 255);
   s.LastFontHeight = 50;

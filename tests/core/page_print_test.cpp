@@ -29,7 +29,7 @@ namespace {
 class TestPage : public PpWdw {
 public:
   explicit TestPage(const std::string& templatePath) : PpWdw("page") {
-    sjis::CopyBounded(TemplatePath, sizeof TemplatePath, templatePath);
+    if (!sjis::CopyBounded(TemplatePath, sizeof TemplatePath, templatePath)) ADD_FAILURE() << "path too long";
   }
   void Paint(TDC& dc, bool, const TRect&) override { ShowPage(dc); }
 

@@ -4,6 +4,8 @@
 // control. A new dialog adds one row.
 #include "core/chart_buffers.h"
 #include "core/chart_file.h"
+#include "core/diacode_dialog.h"
+#include "core/disease_coding.h"
 #include "core/mo_input_dialog.h"
 #include "core/pick_list_dialogs.h"
 #include "platform/controls.h"
@@ -27,6 +29,9 @@ namespace {
 // What the classes are built with: the buffers they are handed outlive them.
 struct Inputs {
   char answer[kInputMaxLength] = "";
+  DiseaseList diseases{};  // an empty list
+  DiseaseListView diseaseView{diseases};
+  CodingCandidates candidates{};
   const char records[2][8] = {"k1 abc", ""};
   const int tabStops[1] = {0};
   int picked = 0;
@@ -50,6 +55,10 @@ const std::vector<DialogRow>& Rows() {
        [](Inputs& in) {
          return new FnDisplayDialog(nullptr, kPickListDialogId, in.records[0], in.tabStops, &in.picked,
                                     sizeof in.records[0], 0);
+       }},
+      {diacode::kDialogId, "DiacodeDialog",
+       [](Inputs& in) {
+         return new DiacodeDialog(nullptr, diacode::kDialogId, in.diseaseView, in.candidates, "病名", "山田 太郎");
        }},
       {kChartViewDialogId, "FileDispDialog",
        [](Inputs& in) {

@@ -1,5 +1,6 @@
 #include "record/consultation_fee.h"
 
+#include "core/chart_header.h"
 #include "core/settings.h"
 #include "tests/core/tables_test_support.h"
 
@@ -113,9 +114,10 @@ TEST(ClassifyAge, AgeClassesAtTheVisit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     char header[kHeaderLines][kHeaderWidth] = {};
-    std::snprintf(header[9], kHeaderWidth, "%s", c.born);
-    std::snprintf(header[11], kHeaderWidth, "%s", c.insurer);
-    std::snprintf(header[16], kHeaderWidth, "%s", c.payer);
+    WritableChartHeader fields(header);
+    ASSERT_TRUE(fields.Set(HeaderLine::BirthDate, c.born));
+    ASSERT_TRUE(fields.Set(HeaderLine::InsurerNumber, c.insurer));
+    ASSERT_TRUE(fields.Set(HeaderLine::FirstPayer, c.payer));
     EXPECT_EQ(ClassifyAge(header, DateYmd{2026, 12, 20}, DateYmd{2027, 1, 9}), c.ageClass);
   }
 }

@@ -1,5 +1,6 @@
 #include "record/copayment.h"
 
+#include "core/chart_header.h"
 #include "core/reference_tables.h"
 #include "tests/common/chart_text.h"
 #include "tests/common/one_line_answers.h"
@@ -20,11 +21,12 @@ struct Patient {
   std::string earlier;
 
   Patient(const char* born, const char* burden) {
-    PutText(chart->header[9], born);
-    PutText(chart->header[14], burden);
+    WritableChartHeader header(*chart);
+    EXPECT_TRUE(header.Set(HeaderLine::BirthDate, born));
+    EXPECT_TRUE(header.Set(HeaderLine::Benefit, burden));
   }
   Patient& Payer(const char* first) {
-    PutText(chart->header[16], first);
+    EXPECT_TRUE(WritableChartHeader(*chart).Set(HeaderLine::FirstPayer, first));
     return *this;
   }
   // An earlier visit of the month with its points and the co-payment stored.
