@@ -44,7 +44,7 @@ int FindPointer(char kind, int n, const char pointers[][kPointerWidth]);
 // A word too long for a line is cut at the line's width. 0, or -1 (after the
 // capacity message) when the wrap would leave the lines or enter a line in
 // use; nothing is written then.
-int AppendWordToLines(char lines[][kRecordLineWidth], const char* word, int& column, int& line, char kind);
+[[nodiscard]] int AppendWordToLines(char lines[][kRecordLineWidth], const char* word, int& column, int& line, char kind);
 
 // Writes the remark group of a visit ("g"): asks the text when remark is
 // empty (remark has remarkSize bytes), writes it full width, 24 characters a
@@ -73,7 +73,7 @@ void SumRecordPoints(VisitTotals& totals, const char header[][kHeaderWidth], con
 // heading, an end record beginning with 0x1A). Returns the index where the
 // caller writes the line (the records from there on moved down by one), the
 // negated index of an equal line (nothing moved), or 0 when the table is full.
-int InsertSortedLine(char table[][kLineTableWidth], const char* line, int capacity = kLineTableCapacity);
+[[nodiscard]] int InsertSortedLine(char table[][kLineTableWidth], const char* line, int capacity = kLineTableCapacity);
 
 // One laboratory item name per output line, from the lines of the
 // examination group that begins at firstLine: up to the first line that

@@ -141,11 +141,11 @@ std::string DescribeStreamResult(const StreamResult& result);
 
 // Reads the text from text[0] up to its first 0x1A, never past size bytes.
 // On failure out holds what was read before the error point.
-StreamResult ReadVisitRecord(const char* text, size_t size, VisitRecord& out);
+[[nodiscard]] StreamResult ReadVisitRecord(const char* text, size_t size, VisitRecord& out);
 
 // Reads one item whose "#" stands at text[pos]; end is the first byte not to
 // be read. The item ends before the next "#", "?", "!", 0x04, 0x1A or end.
-StreamResult ReadStreamItem(const char* text, size_t pos, size_t end, StreamItem& item);
+[[nodiscard]] StreamResult ReadStreamItem(const char* text, size_t pos, size_t end, StreamItem& item);
 
 // Reads the visit whose text ends before text[end]: the last "!" before end
 // opens it. A visit still being written has no closing block yet; its last
@@ -153,7 +153,7 @@ StreamResult ReadStreamItem(const char* text, size_t pos, size_t end, StreamItem
 // 0x04 "#G" follows its closing block; whatever follows the visit's last
 // closing block is not read. On failure visit holds what was read before the
 // error point (BadOpener at 0 when no "!" stands before end).
-StreamResult ReadVisitEndingAt(const char* text, size_t end, StreamVisit& visit);
+[[nodiscard]] StreamResult ReadVisitEndingAt(const char* text, size_t end, StreamVisit& visit);
 
 // Appends the bytes of one item / a whole record (without the 0x1A) to out.
 // False when the model cannot be written so that it reads back the same
@@ -165,6 +165,6 @@ StreamResult ReadVisitEndingAt(const char* text, size_t end, StreamVisit& visit)
 // Writes the record and its 0x1A into buffer (capacity bytes). On failure
 // (TooLong, or Unwritable at offset 0) the buffer is left untouched.
 // length receives the count of bytes before the 0x1A.
-StreamResult WriteVisitRecord(const VisitRecord& record, char* buffer, size_t capacity, size_t* length);
+[[nodiscard]] StreamResult WriteVisitRecord(const VisitRecord& record, char* buffer, size_t capacity, size_t* length);
 
 }  // namespace visit_stream
