@@ -1,6 +1,7 @@
 #include "core/serial_store.h"
 
 #include "core/chart_file.h"
+#include "core/chart_header.h"
 #include "core/chart_hed.h"
 #include "core/chart_store.h"
 #include "core/reference_tables.h"
@@ -62,9 +63,10 @@ ReceivedStore StoreChartBytes(std::string_view data) {
     case OwnChartWrite::kFailed: return NotOpened(path);
   }
   if (isNew) {
+    // The counter reads the chart name only.
     char header[1][kHeaderWidth] = {};
     std::string_view number = line0.substr(0, std::min(line0.size(), static_cast<size_t>(kHeaderWidth - 1)));
-    std::memcpy(header[0], number.data(), number.size());
+    (void)WritableChartHeader(header).Set(HeaderLine::ChartName, number);  // cut to fit above
     // Without its counter the chart's number would be handed out again here,
     // so the chart is taken back when the counter cannot be raised.
     if (BumpChartCounter(header, ChartHedMessages::kQuiet) < 0) {

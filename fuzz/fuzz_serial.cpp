@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(std::string_view(bytes).substr(0, taken) ==
         std::string(frameData) + kFrameEnd + TwoByteNumber(static_cast<long>(frameData.size())));
 
-  files::ReplaceFile(work + "chart.hed", HedText());
+  Check(files::ReplaceFile(work + "chart.hed", HedText()));
   StoreReceivedFrame(frameData);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.path())) {
     std::string path = entry.path().string();

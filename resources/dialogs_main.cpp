@@ -1,6 +1,6 @@
 // The dialogs of the main frame's own commands: the memo dialog and the
 // settings dialog.
-#include "resources/dialog_template.h"
+#include "platform/dialog_template.h"
 #include "resources/general_dialog_ids.h"
 #include "resources/memo_dialog_ids.h"
 

@@ -6,6 +6,8 @@
 #include "core/chart_file.h"
 #include "core/diacode_dialog.h"
 #include "core/disease_coding.h"
+#include "core/general_dialog.h"
+#include "core/memo_dialog.h"
 #include "core/mo_input_dialog.h"
 #include "core/pick_list_dialogs.h"
 #include "platform/controls.h"
@@ -13,6 +15,8 @@
 #include "platform/dialog_template.h"
 #include "platform/modal_driver.h"
 #include "resources/chart_view_ids.h"
+#include "resources/general_dialog_ids.h"
+#include "resources/memo_dialog_ids.h"
 #include "resources/one_line_input_ids.h"
 #include "resources/pick_list_ids.h"
 
@@ -60,6 +64,12 @@ const std::vector<DialogRow>& Rows() {
        [](Inputs& in) {
          return new DiacodeDialog(nullptr, diacode::kDialogId, in.diseaseView, in.candidates, "病名", "山田 太郎");
        }},
+      {memo_dialog::kResourceId, "MemoDialog",
+       [](Inputs& in) {
+         return new MemoDialog(nullptr, memo_dialog::kResourceId, "メモ", "", in.answer, 81, 0);
+       }},
+      {general_dialog::kResourceId, "GeneralDialog",
+       [](Inputs&) { return new GeneralDialog(nullptr, general_dialog::kResourceId); }},
       {kChartViewDialogId, "FileDispDialog",
        [](Inputs& in) {
          return new FileDispDialog(nullptr, kChartViewDialogId, in.chart.header, in.chart.diseases,
