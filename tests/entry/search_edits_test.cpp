@@ -6,7 +6,8 @@
 #include "core/reference_tables.h"
 #include "entry/mo_edit.h"
 #include "entry/yak_edit.h"
-#include "resources/dialog_template.h"
+#include "platform/dialog_template.h"
+#include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/scoped_settings.h"
 
@@ -113,6 +114,7 @@ protected:
 
 private:
   ScopedSettings settings_;
+  ScopedReferenceTables tables_;  // what the load derives from the tables
 };
 
 // ---- the item-set dialogs' edit

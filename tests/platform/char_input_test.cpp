@@ -3,7 +3,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/key_filter.h"
-#include "resources/dialog_template.h"
+#include "platform/dialog_template.h"
 #include "tests/common/modal_test.h"
 
 #include <QApplication>
