@@ -2,6 +2,7 @@
 // read into the table, summed, a counter raised in each, a mirror levelled
 // with ours. A counter only ever moves forward, so a raise never makes a
 // folder's sum smaller.
+#include "core/chart_header.h"
 #include "core/chart_hed.h"
 #include "core/reference_tables.h"
 #include "fuzz/fuzz_clinic.h"
@@ -39,19 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ChartHedLastLine = kChartHedFirstCounterLine - 1 + (size > 0 ? data[size - 1] % 28 : 12);
   if (!WriteExactFile(own + "chart.hed", text) || !WriteExactFile(mirror + "chart.hed", text)) return 0;
 
-  ReadChartHed(ChartHedMessages::kQuiet);
+  (void)ReadChartHed(ChartHedMessages::kQuiet);  // any result; it must not crash
   ChartHedFileText();
   long ownBefore = ChartCounterSum(own.c_str(), ChartHedMessages::kQuiet);
   long mirrorBefore = ChartCounterSum(mirror.c_str(), ChartHedMessages::kQuiet);
 
   char header[kHeaderLines][kHeaderWidth] = {};
-  std::snprintf(header[0], kHeaderWidth, "%c\\%c%u", 'a' + static_cast<char>(size % 26),
-                'a' + static_cast<char>(size % 26), size > 0 ? data[0] * 17u : 1u);
+  char name[kHeaderWidth];
+  std::snprintf(name, sizeof name, "%c\\%c%u", 'a' + static_cast<char>(size % 26), 'a' + static_cast<char>(size % 26),
+                size > 0 ? data[0] * 17u : 1u);
+  (void)WritableChartHeader(header).Set(HeaderLine::ChartName, name);  // it fits
   if (BumpChartCounter(header, ChartHedMessages::kQuiet) == 1) {
     long after = ChartCounterSum(own.c_str(), ChartHedMessages::kQuiet);
     if (ownBefore >= 0 && after < ownBefore) Fault("a raised counter made the own sum smaller");
   }
-  MirrorHed raised = RaiseMirrorCounter(mirror.c_str(), header[0], mirrorBefore);
+  MirrorHed raised = RaiseMirrorCounter(mirror.c_str(), name, mirrorBefore);
   if (raised.result == MirrorHedResult::kWritten) {
     long after = ChartCounterSum(mirror.c_str(), ChartHedMessages::kQuiet);
     if (mirrorBefore >= 0 && after < mirrorBefore) Fault("a raised mirror counter made its sum smaller");

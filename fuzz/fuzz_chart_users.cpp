@@ -48,7 +48,7 @@ void ExpandEveryExaminationGroup(const ChartBuffers& chart) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzClinic clinic;
   static const std::string work = [] {
-    files::MakeFolder(clinic.folder() + "k");
+    (void)files::MakeFolder(clinic.folder() + "k");  // without it the store is refused, which is tried too
     return clinic.folder();
   }();
   static auto chart = std::make_unique<ChartBuffers>();
@@ -56,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (ParseChartFile(bytes, *chart) != ChartSection::None) return 0;
 
-  CheckDiseaseDates(chart->header, chart->diseases);
+  (void)CheckDiseaseDates(chart->header, chart->diseases);  // any result; it must not crash
   InsuranceCategory(chart->header);
   BenefitRatio(chart->header);
   for (int lateElderly : {0, 1}) AgeBurdenClass(chart->header, 202406, lateElderly);
-  CheckRecordMarkers(chart->recordText, kRecordTextSize, chart->header);
+  (void)CheckRecordMarkers(chart->recordText, kRecordTextSize, chart->header);
   SumEveryVisit(*chart);
   ExpandEveryExaminationGroup(*chart);
   CountUsedLines(chart->recordLines);

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzClinic clinic;
   static const std::string system = [] {
     FuzzClinic::SetFolder(Settings.wpath[0], clinic.folder() + "work/");
-    files::MakeFolder(clinic.folder() + "2405/k");
+    (void)files::MakeFolder(clinic.folder() + "2405/k");  // a missing folder is a case too
     return clinic.folder();
   }();
   static auto chart = std::make_unique<ChartBuffers>();
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The first line of the data as a path below the system folder.
   ArchivePlace place;
-  ParseArchivePath(system + std::string(pack.substr(0, pack.find_first_of("\r\n"))), system, place);
+  (void)ParseArchivePath(system + std::string(pack.substr(0, pack.find_first_of("\r\n"))), system, place);
 
   if (!WriteExactFile(system + "2405/k/k100", pack)) return 0;
   for (const char* typed : {"2405k123", "24k100"}) {

@@ -1,6 +1,7 @@
 // The whole table loader, with const.cst, the month table and both disease
 // lists taken from the data (split at each line "--8<--"; the other tables
 // are the test fixtures), and the look-ups that read what it derived.
+#include "core/chart_header.h"
 #include "core/claim_mode.h"
 #include "core/fee_lookup.h"
 #include "core/insurance_number.h"
@@ -49,12 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FindTableItem("アスピリン錠100mg/1錠", TableOfKind('p'), variant, 1);
     }
     char header[kHeaderLines][kHeaderWidth] = {};
-    std::snprintf(header[7], kHeaderWidth, "本人");
-    std::snprintf(header[9], kHeaderWidth, "s50 4 1");
-    std::snprintf(header[11], kHeaderWidth, "06130488");
-    std::snprintf(header[14], kHeaderWidth, "7");
-    std::snprintf(header[16], kHeaderWidth, "80136012");
-    ValidateRegistration(header);
+    WritableChartHeader fields(header);
+    // All of them fit their lines.
+    (void)fields.Set(HeaderLine::Insured, "本人");
+    (void)fields.Set(HeaderLine::BirthDate, "s50 4 1");
+    (void)fields.Set(HeaderLine::InsurerNumber, "06130488");
+    (void)fields.Set(HeaderLine::Benefit, "7");
+    (void)fields.Set(HeaderLine::FirstPayer, "80136012");
+    (void)ValidateRegistration(header);  // any result; it must not crash
     PublicExpenseClass("80136012");
     AgeBurdenClass(header, 202406, 0);
   }

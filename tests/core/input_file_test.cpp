@@ -203,7 +203,7 @@ TEST_F(InputFileTest, FullPathWithoutADriveIsReadAsItStands) {
   Put("other/k/k123", ChartFileText("k\\k123 other", kThisMonth));
 
   EXPECT_EQ(Read(system + "2405\\k\\k123", true, true), system + "2405\\k\\k123");
-  EXPECT_STREQ(chart_->header[0], "k\\k123 archived");
+  EXPECT_EQ(ChartHeader(*chart_).ChartName(), "k\\k123 archived");
   EXPECT_EQ(inOwnFolder_, 0);
 
   EXPECT_EQ(Read(tmp_.path() + "/other\\k\\k123"), tmp_.path() + "/other\\k\\k123");
