@@ -105,6 +105,8 @@ const std::map<std::string, size_t> kVerbs = {
     {"pty", 0},     {"serial-send", 1},   {"serial-frame", 1}, {"serial-frame-file", 1}, {"serial-expect", 1},
     {"wait-received", 1},
     {"expect-same", 2},
+    {"wait", 1},    {"window", 1},        {"dblclick", 2},    {"expect-row", 3},    {"expect-rows", 2},
+    {"expect-enabled", 2}, {"screenshot", 1}, {"expect-window", 1}, {"expect-no-window", 1},
 };
 
 // Long enough for the slowest machine; reached only when something is broken.
@@ -233,30 +235,52 @@ unsigned VirtualKey(const std::string& name, unsigned& mods) {
   return 0;
 }
 
+// The steps that work a window's or a dialog's controls. False when the
+// verb is not one of them.
+bool ControlAction(const Step& a, DialogDriver& d) {
+  auto id = [&a](size_t i) { return std::atoi(a.args[i].c_str()); };
+  if (a.verb == "set") {
+    d.SetText(id(0), Sjis(a.args[1]));
+  } else if (a.verb == "type") {
+    d.Type(Sjis(a.args[0]));
+  } else if (a.verb == "key") {
+    unsigned mods = 0;
+    unsigned vk = VirtualKey(a.args[0], mods);
+    if (!vk) Fail(a, "unknown key " + a.args[0]);
+    else d.SendKey(vk, mods);
+  } else if (a.verb == "press") {
+    d.Press(id(0));
+  } else if (a.verb == "check") {
+    d.SetCheck(id(0), a.args[1] != "0");
+  } else if (a.verb == "select") {
+    d.Select(id(0), id(1));
+  } else if (a.verb == "dblclick") {
+    d.DoubleClick(id(0), id(1));
+  } else if (a.verb == "expect-text") {
+    std::string got = d.GetText(id(0));
+    if (got != Sjis(a.args[1])) Fail(a, "control text is \"" + sjis::ToUtf8(got) + "\"");
+  } else if (a.verb == "expect-row") {
+    std::vector<std::string> rows = d.Rows(id(0));
+    size_t row = static_cast<size_t>(std::atoi(a.args[1].c_str()));
+    if (row >= rows.size()) Fail(a, "the list has " + std::to_string(rows.size()) + " row(s)");
+    else if (rows[row] != Sjis(a.args[2])) Fail(a, "row is \"" + sjis::ToUtf8(rows[row]) + "\"");
+  } else if (a.verb == "expect-rows") {
+    size_t rows = d.Rows(id(0)).size();
+    if (rows != static_cast<size_t>(id(1))) Fail(a, "the list has " + std::to_string(rows) + " row(s)");
+  } else if (a.verb == "expect-enabled") {
+    bool want = a.args[1] == "yes";
+    if (d.IsEnabled(id(0)) != want) Fail(a, std::string("control is ") + (want ? "disabled" : "enabled"));
+  } else {
+    return false;
+  }
+  for (const std::string& f : d.Failures()) Fail(a, f);
+  return true;
+}
+
 int RunDialogActions(const Step& step, TDialog& dialog) {
   DialogDriver d(dialog);
   for (const Step& a : step.dialogActions) {
-    if (a.verb == "set") {
-      d.SetText(std::atoi(a.args[0].c_str()), Sjis(a.args[1]));
-    } else if (a.verb == "type") {
-      d.Type(Sjis(a.args[0]));
-    } else if (a.verb == "key") {
-      unsigned mods = 0;
-      unsigned vk = VirtualKey(a.args[0], mods);
-      if (!vk) Fail(a, "unknown key " + a.args[0]);
-      else d.SendKey(vk, mods);
-    } else if (a.verb == "press") {
-      d.Press(std::atoi(a.args[0].c_str()));
-    } else if (a.verb == "check") {
-      d.SetCheck(std::atoi(a.args[0].c_str()), a.args[1] != "0");
-    } else if (a.verb == "select") {
-      d.Select(std::atoi(a.args[0].c_str()), std::atoi(a.args[1].c_str()));
-    } else if (a.verb == "expect-text") {
-      std::string got = d.GetText(std::atoi(a.args[0].c_str()));
-      if (got != Sjis(a.args[1])) Fail(a, "control text is \"" + sjis::ToUtf8(got) + "\"");
-    } else {
-      Fail(a, "not a dialog action");
-    }
+    if (!ControlAction(a, d)) Fail(a, "not a dialog action");
   }
   return IDCANCEL;
 }
@@ -302,7 +326,12 @@ public:
       }
       QueueModalSteps();
       Act(s, *frame);
-      PostIdleTask([this, &app] { Continue(app); });
+      if (s.verb == "wait") {
+        double seconds = std::atof(s.args[0].c_str());
+        PostDelayedTask(static_cast<int>(seconds * 1000), [this, &app] { Continue(app); });
+      } else {
+        PostIdleTask([this, &app] { Continue(app); });
+      }
       return;
     }
     // The script is done: end the program in an orderly way.
@@ -413,15 +442,19 @@ private:
     }
   }
 
-  // "clock 2024-06-10 09:30": the program's clock stands still there.
+  // "clock 2024-06-10 09:30": the program's clock stands still there;
+  // "clock 2024-06-10 09:30 runs": it starts there and runs on.
   void PinClock(const Step& s) {
     LocalTime t;
-    if (std::sscanf(s.args[0].c_str(), "%d-%d-%d", &t.year, &t.month, &t.day) != 3 ||
-        std::sscanf(s.args[1].c_str(), "%d:%d", &t.hour, &t.minute) != 2) {
+    char rest[16] = {};
+    int read = std::sscanf(s.args[1].c_str(), "%d:%d %15s", &t.hour, &t.minute, rest);
+    bool runs = read == 3 && std::string(rest) == "runs";
+    if (std::sscanf(s.args[0].c_str(), "%d-%d-%d", &t.year, &t.month, &t.day) != 3 || read < 2 ||
+        (read == 3 && !runs) || (runs && !clock_source::StartAt(t))) {
       Fail(s, "not a date and time: " + s.args[0] + " " + s.args[1]);
       return;
     }
-    clock_source::Pin(&t);
+    if (!runs) clock_source::Pin(&t);
   }
 
   // The main client drawn as the screen would show it now; its first paint
@@ -521,7 +554,32 @@ private:
     }
   }
 
-  void Act(const Step& s, TFrameWindow& frame) {
+  // The window the steps act on: the one "window" named last, or the main
+  // window.
+  TWindow* Target(const Step& s, TFrameWindow& main) {
+    if (window_.empty()) return &main;
+    TWindow* w = FindFrameByCaption(main, window_);
+    if (!w) Fail(s, "there is no window \"" + sjis::ToUtf8(window_) + "\"");
+    return w;
+  }
+
+  void Act(const Step& s, TFrameWindow& main) {
+    if (s.verb == "window") {
+      window_ = Sjis(s.args[0]);
+      if (window_ == main.GetCaption()) window_.clear();
+      Target(s, main);
+      return;
+    }
+    if (s.verb == "expect-window" || s.verb == "expect-no-window") {
+      bool open = FindFrameByCaption(main, Sjis(s.args[0])) != nullptr;
+      if (open != (s.verb == "expect-window")) Fail(s, open ? "the window is open" : "there is no such window");
+      return;
+    }
+    if (s.verb == "wait") return;  // the caller lets the time pass
+    TWindow* target = Target(s, main);
+    if (!target) return;
+    TWindow& frame = *target;
+    DialogDriver driver(frame);
     if (s.verb == "command") {
       // The way a tool-bar button sends it; a command that nothing takes
       // (no row of the frame or its client, no registered handler) fails.
@@ -542,6 +600,10 @@ private:
       unsigned vk = VirtualKey(s.args[0], mods);
       if (!vk) Fail(s, "unknown key " + s.args[0]);
       else SendKeyTo(frame, vk, mods);
+    } else if (ControlAction(s, driver)) {
+      // done
+    } else if (s.verb == "screenshot") {
+      if (!SaveWindowPicture(frame, s.args[0])) Fail(s, "cannot save a picture as " + s.args[0]);
     } else if (s.verb == "expect-status") {
       auto* decorated = dynamic_cast<TDecoratedFrame*>(&frame);
       TMessageBar* bar = decorated ? decorated->GetMessageBar() : nullptr;
@@ -572,7 +634,7 @@ private:
     } else if (IsFileCheck(s)) {
       CheckFile(s);
     } else if (s.verb == "close") {
-      frame.CloseWindow(0);
+      frame.SendMessage(WM_CLOSE);
     } else {
       Fail(s, "cannot be done while the program runs");
     }
@@ -582,6 +644,7 @@ private:
   size_t next_ = 0;
   ModalDriver modals_;
   std::unique_ptr<PseudoTerminal> pty_;
+  std::string window_;  // Shift-JIS caption; empty: the main window
 };
 
 void PrintWrite(const std::string& linuxPath) {

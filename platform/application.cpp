@@ -87,3 +87,7 @@ void MessageBeep(unsigned) {
 void PostIdleTask(std::function<void()> task) {
   QTimer::singleShot(0, QApplication::instance(), std::move(task));
 }
+
+void PostDelayedTask(int milliseconds, std::function<void()> task) {
+  QTimer::singleShot(milliseconds < 0 ? 0 : milliseconds, QApplication::instance(), std::move(task));
+}

@@ -50,6 +50,9 @@ private:
 // Runs task once the event loop has handled everything queued so far (for
 // the scripted runner, which acts between a person's steps).
 void PostIdleTask(std::function<void()> task);
+// Runs task once milliseconds have passed, the program's timers and posted
+// work running meanwhile.
+void PostDelayedTask(int milliseconds, std::function<void()> task);
 
 // The system's sound for a box of this kind (MB_ICONQUESTION, MB_OK, ...).
 // Safe from any thread: the sound is made on the user-interface thread.

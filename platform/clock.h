@@ -10,8 +10,13 @@ struct LocalTime {
 namespace clock_source {
 
 LocalTime Now();
-// Pins the clock to t (weekday is computed); a null pointer unpins it.
+// Pins the clock to t (weekday is computed); a null pointer gives the real
+// clock back.
 void Pin(const LocalTime* t);
+// Sets the clock to t and lets it run on from there (a scripted run of the
+// program starts on a chosen day and its timers still see time pass). False,
+// and the clock left as it was, when t is not a valid date and time.
+bool StartAt(const LocalTime& t);
 
 // Pins the clock for a scope.
 class ScopedPin {

@@ -1,5 +1,6 @@
 #include "platform/control_widgets.h"
 
+#include "platform/owner_draw.h"
 #include "platform/window.h"
 
 #include <QApplication>
@@ -116,7 +117,33 @@ void LimitedTextEdit::insertFromMimeData(const QMimeData* source) {
 
 // ---- list
 
+void ListDelegate::DrawOwnerItem(QPainter* painter, const QWidget* list, int row, const QRect& rect, bool selected,
+                                 bool focused) {
+  TWindow* window = WindowOfWidget(list);
+  if (!window) return;
+  painter->save();
+  painter->fillRect(rect, list->palette().color(QPalette::Base));
+  PainterDC dc(painter);
+  if (const TFont* font = window->GetWindowFont()) dc.SelectObject(*font);
+  DrawItemRecord record;
+  record.ctlId = window->GetId();
+  record.itemId = row;
+  record.itemAction = ODA_DRAWENTIRE;
+  record.itemState = (selected ? ODS_SELECTED : 0u) | (focused ? ODS_FOCUS : 0u);
+  record.rcItem = {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+  record.dc = &dc;
+  window->SendMessage(WM_DRAWITEM, WPARAM(window->GetId()), reinterpret_cast<LPARAM>(&record));
+  painter->restore();
+}
+
 void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  if (ownerDraw) {
+    const QWidget* list = option.widget;
+    auto* view = qobject_cast<const QListWidget*>(list);
+    bool focused = view && view->hasFocus() && view->currentIndex() == index;
+    DrawOwnerItem(painter, list, index.row(), option.rect, option.state & QStyle::State_Selected, focused);
+    return;
+  }
   QStyleOptionViewItem opt = option;
   initStyleOption(&opt, index);
   QString text = opt.text;
@@ -179,6 +206,25 @@ ListWidget::ListWidget(TWindow* notify, int id, QWidget* parent) : QListWidget(p
 void ListWidget::mousePressEvent(QMouseEvent* e) {
   changedThisPress = false;
   QListWidget::mousePressEvent(e);
+}
+
+void ListWidget::paintEvent(QPaintEvent* e) {
+  QListWidget::paintEvent(e);
+  if (!delegate->ownerDraw || count() > 0 || !hasFocus()) return;
+  // An empty list shows where the focus is by the frame of its first item.
+  QPainter painter(viewport());
+  int h = delegate->itemHeight > 0 ? delegate->itemHeight : fontMetrics().height();
+  ListDelegate::DrawOwnerItem(&painter, this, -1, QRect(0, 0, viewport()->width(), h), false, true);
+}
+
+void ListWidget::focusInEvent(QFocusEvent* e) {
+  QListWidget::focusInEvent(e);
+  viewport()->update();
+}
+
+void ListWidget::focusOutEvent(QFocusEvent* e) {
+  QListWidget::focusOutEvent(e);
+  viewport()->update();
 }
 
 void ListWidget::showEvent(QShowEvent* e) {
@@ -260,6 +306,7 @@ QWidget* MakeControlWidget(TWindow* notify, int id, ControlKind kind, unsigned s
     case ControlKind::ListBox: {
       auto* l = new ListWidget(notify, id, parent);
       l->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+      l->delegate->ownerDraw = style & LBS_OWNERDRAWFIXED;
       w = l;
       break;
     }

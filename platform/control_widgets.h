@@ -65,6 +65,11 @@ public:
   int defaultTabPx = 48;
   int itemHeight = 0;
   int extent = 0;
+  // The list's window draws each item itself (WM_DRAWITEM).
+  bool ownerDraw = false;
+  // Asks the list's window to draw item row (-1: the empty list) in rect.
+  static void DrawOwnerItem(QPainter* painter, const QWidget* list, int row, const QRect& rect, bool selected,
+                            bool focused);
 };
 
 class ListWidget : public QListWidget {
@@ -80,6 +85,9 @@ public:
 protected:
   void showEvent(QShowEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 };
 
 class ComboWidget : public QComboBox {

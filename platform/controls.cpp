@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include "platform/control_widgets.h"
+#include "platform/owner_draw.h"
 #include "platform/window_events.h"
 
 #include <QAbstractButton>
@@ -240,6 +241,24 @@ bool TControl::Create() {
   return ok;
 }
 
+void TControl::SetColors(COLORREF text, COLORREF background) {
+  QWidget* w = GetWidget();
+  if (!w) return;
+  QPalette palette = w->palette();
+  QColor t(GetRValue(text), GetGValue(text), GetBValue(text));
+  QColor b(GetRValue(background), GetGValue(background), GetBValue(background));
+  palette.setColor(QPalette::Text, t);
+  palette.setColor(QPalette::WindowText, t);
+  palette.setColor(QPalette::Base, b);
+  palette.setColor(QPalette::Window, b);
+  w->setPalette(palette);
+  w->setAutoFillBackground(true);
+}
+
+void TControl::UseDefaultColors() {
+  if (QWidget* w = GetWidget()) w->setPalette(QPalette());
+}
+
 void TControl::BindWidget(QWidget* widget) {
   AttachWidget(widget);
   Internals().created = true;
@@ -303,7 +322,13 @@ TEdit::TEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int
 
 ControlKind TEdit::Kind() const { return ControlKind::Edit; }
 
-void TEdit::WidgetReady() { SetTextLimit(limit_); }
+void TEdit::WidgetReady() {
+  SetTextLimit(limit_);
+  // A template's edit has its border; one made in code only when asked.
+  if (IsFromResource() || (Attr.Style & WS_BORDER)) return;
+  if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->setFrame(false);
+  else if (auto* e = qobject_cast<QPlainTextEdit*>(GetWidget())) e->setFrameShape(QFrame::NoFrame);
+}
 
 void TEdit::SetTextLimit(unsigned bytes) {
   limit_ = bytes;
@@ -434,6 +459,12 @@ ControlKind TListBox::Kind() const { return ControlKind::ListBox; }
 static ListWidget* AsList(QWidget* w) { return dynamic_cast<ListWidget*>(w); }
 
 void TListBox::WidgetReady() {
+  if (Attr.Style & LBS_OWNERDRAWFIXED) {
+    MeasureItemRecord measure;
+    measure.ctlId = GetId();
+    SendMessage(WM_MEASUREITEM, WPARAM(GetId()), reinterpret_cast<LPARAM>(&measure));
+    if (measure.itemHeight > 0) itemHeight_ = measure.itemHeight;
+  }
   if (!tabStops_.empty()) SetTabStops(int(tabStops_.size()), tabStops_.data());
   if (extent_) SetHorizontalExtent(extent_);
   if (itemHeight_) SetItemHeight(itemHeight_);

@@ -33,6 +33,11 @@ public:
   void EvLButtonDown(unsigned modKeys, const TPoint& point) override;
   void EvRButtonDown(unsigned modKeys, const TPoint& point) override;
 
+  // The colours a parent's control-colour rule gives the control: its text
+  // and the brush behind the text. UseDefaultColors gives the layer's back.
+  void SetColors(COLORREF text, COLORREF background);
+  void UseDefaultColors();
+
   // Platform internals: a dialog hands its template's widget to the object.
   void BindWidget(QWidget* widget);
 

@@ -149,6 +149,22 @@ void TDC::BitBlt(int x, int y, int w, int h, TMemoryDC& src, int sx, int sy) {
   if (src.SelectedBitmap()) BitBlt(x, y, w, h, *src.SelectedBitmap(), sx, sy);
 }
 
+void TDC::DrawText(const char* sjisText, int len, const TRect& r, unsigned format) {
+  std::string text = Cut(sjisText, len);
+  TSize size = GetTextExtent(text.c_str());
+  int x = r.left;
+  if (format & DT_RIGHT) x = r.right - size.cx;
+  else if (format & DT_CENTER) x = r.left + (r.Width() - size.cx) / 2;
+  int y = (format & DT_VCENTER) ? r.top + (r.Height() - size.cy) / 2 : r.top;
+  unsigned align = SetTextAlign(TA_LEFT | TA_TOP);
+  DoText(x, y, text);
+  SetTextAlign(align);
+}
+
+void TDC::InvertRect(const TRect& r) { DoInvert(r); }
+
+void TDC::DrawFocusRect(const TRect& r) { DoFocusRect(r); }
+
 TDCSaver::TDCSaver(TDC& dc)
     : dc_(dc), font_(dc.font_), pen_(dc.pen_), brush_(dc.brush_), textColor_(dc.textColor_),
       bkColor_(dc.bkColor_), bkMode_(dc.bkMode_), align_(dc.align_), charExtra_(dc.charExtra_),
@@ -288,6 +304,42 @@ void PainterDC::DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int 
   if (painter_) painting::Bitmap(*painter_, *this, x, y, w, h, bitmap, sx, sy);
 }
 
+namespace {
+QRect DeviceRect(const TDC& dc, const TRect& r) {
+  TPoint a = dc.LPtoDP({r.left, r.top}), b = dc.LPtoDP({r.right, r.bottom});
+  return QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1)).normalized();
+}
+}  // namespace
+
+void painting::Invert(QPainter& painter, const TDC& dc, const TRect& r) {
+  painter.save();
+  painter.setCompositionMode(QPainter::CompositionMode_Difference);
+  painter.fillRect(DeviceRect(dc, r), Qt::white);
+  painter.restore();
+}
+
+void painting::FocusRect(QPainter& painter, const TDC& dc, const TRect& r) {
+  QRect rect = DeviceRect(dc, r);
+  if (rect.width() <= 1 || rect.height() <= 1) return;
+  painter.save();
+  // Exclusive or: the same frame drawn twice leaves the picture as it was.
+  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  QPen pen(Qt::white);
+  pen.setWidth(0);
+  pen.setStyle(Qt::DotLine);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  painter.restore();
+}
+
+void PainterDC::DoInvert(const TRect& r) {
+  if (painter_) painting::Invert(*painter_, *this, r);
+}
+void PainterDC::DoFocusRect(const TRect& r) {
+  if (painter_) painting::FocusRect(*painter_, *this, r);
+}
+
 // ---- memory DC
 
 struct TMemoryDC::Painter {
@@ -323,6 +375,13 @@ void TMemoryDC::DoRectangle(const TRect& r, bool outline, const TBrush& fill) {
 }
 void TMemoryDC::DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) {
   if (painter_->painter.isActive()) painting::Bitmap(painter_->painter, *this, x, y, w, h, bitmap, sx, sy);
+}
+
+void TMemoryDC::DoInvert(const TRect& r) {
+  if (painter_->painter.isActive()) painting::Invert(painter_->painter, *this, r);
+}
+void TMemoryDC::DoFocusRect(const TRect& r) {
+  if (painter_->painter.isActive()) painting::FocusRect(painter_->painter, *this, r);
 }
 
 // ---- recording DC
@@ -382,3 +441,12 @@ void TRecordingDC::DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, i
   item.bitmapId = bitmap.ResourceId();
   items_.push_back(item);
 }
+
+void TRecordingDC::Keep(DrawnItem::Kind kind, const TRect& r) {
+  DrawnItem item = NewItem(kind);
+  item.x = r.left, item.y = r.top, item.x2 = r.right, item.y2 = r.bottom;
+  items_.push_back(item);
+}
+
+void TRecordingDC::DoInvert(const TRect& r) { Keep(DrawnItem::Invert, r); }
+void TRecordingDC::DoFocusRect(const TRect& r) { Keep(DrawnItem::FocusRect, r); }

@@ -46,6 +46,11 @@ enum : unsigned {
   TA_LEFT = 0, TA_TOP = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24,
 };
 
+// DrawText formats: where the text stands in its rectangle.
+enum : unsigned {
+  DT_LEFT = 0x0000, DT_CENTER = 0x0001, DT_RIGHT = 0x0002, DT_VCENTER = 0x0004, DT_SINGLELINE = 0x0020,
+};
+
 struct TTextMetric {
   int tmHeight = 0, tmAscent = 0, tmDescent = 0, tmExternalLeading = 0;
   int tmAveCharWidth = 0, tmMaxCharWidth = 0;
@@ -124,6 +129,13 @@ public:
   // Outline with the pen, inside filled with the brush.
   void Rectangle(int left, int top, int right, int bottom);
   void FillRect(const TRect& r, const TBrush& brush);
+  // One line of text placed in a rectangle by format (DT_*): at its top,
+  // or centred in its height with DT_VCENTER.
+  void DrawText(const char* sjis, int len, const TRect& r, unsigned format);
+  // Inverts every pixel of the rectangle; twice gives the picture back.
+  void InvertRect(const TRect& r);
+  // The dotted focus frame, drawn so that drawing it again removes it.
+  void DrawFocusRect(const TRect& r);
   // Copies w x h of the bitmap from (sx, sy) to (x, y).
   void BitBlt(int x, int y, int w, int h, const TBitmap& bitmap, int sx = 0, int sy = 0);
   // Copies from the bitmap selected into a memory DC.
@@ -137,6 +149,9 @@ protected:
   virtual void DoText(int x, int y, const std::string& text) = 0;
   virtual void DoRectangle(const TRect& r, bool outline, const TBrush& fill) = 0;
   virtual void DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) = 0;
+  // Targets without pixels to invert (a printer) leave these out.
+  virtual void DoInvert(const TRect&) {}
+  virtual void DoFocusRect(const TRect&) {}
 
 private:
   friend class TDCSaver;
@@ -200,6 +215,8 @@ protected:
   void DoText(int x, int y, const std::string& text) override;
   void DoRectangle(const TRect& r, bool outline, const TBrush& fill) override;
   void DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) override;
+  void DoInvert(const TRect& r) override;
+  void DoFocusRect(const TRect& r) override;
 
 private:
   struct Painter;

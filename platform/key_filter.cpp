@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <set>
@@ -50,6 +52,20 @@ bool DialogRunning() {
   return CurrentDialog != nullptr || QApplication::activeModalWidget() != nullptr;
 }
 
+// What a focused edit keeps for itself: a person typing into an edit of a
+// frame means the characters, not the frame's one-letter commands; in a
+// multi-line edit the arrow and page keys move the caret as well.
+enum class EditKeeps { Nothing, Characters, CharactersAndMoves };
+
+EditKeeps KeptByFocusedEdit(QWidget* w) {
+  if (auto* line = qobject_cast<QLineEdit*>(w)) return line->isReadOnly() ? EditKeeps::Nothing : EditKeeps::Characters;
+  if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+    return text->isReadOnly() ? EditKeeps::Nothing : EditKeeps::CharactersAndMoves;
+  return EditKeeps::Nothing;
+}
+
+bool IsMoveKey(unsigned vk) { return vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT; }
+
 // The frame whose accelerators apply to a key: the frame window of the
 // focused widget, when no dialog is running.
 bool TranslateAccelerator(QObject* receiver, QKeyEvent* e) {
@@ -64,12 +80,15 @@ bool TranslateAccelerator(QObject* receiver, QKeyEvent* e) {
   bool ctrl = e->modifiers() & Qt::ControlModifier;
   QString text = e->text();
   int ch = text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7F ? text[0].unicode() : 0;
+  EditKeeps kept = KeptByFocusedEdit(w);
   for (const Accelerator& a : table->keys) {
     bool hit = false;
     switch (a.kind) {
-      case AccelKind::Char: hit = !ctrl && ch && ch == a.key; break;
+      case AccelKind::Char: hit = !ctrl && ch && ch == a.key && kept == EditKeeps::Nothing; break;
       case AccelKind::Ctrl: hit = ctrl && vk == unsigned(a.key); break;
-      case AccelKind::Virtual: hit = !ctrl && !ch && vk == unsigned(a.key); break;
+      case AccelKind::Virtual:
+        hit = !ctrl && !ch && vk == unsigned(a.key) && !(kept == EditKeeps::CharactersAndMoves && IsMoveKey(vk));
+        break;
     }
     if (hit) {
       frame->SendMessage(WM_COMMAND, MAKEWPARAM(unsigned(a.command), 1));

@@ -3,6 +3,7 @@
 #include "platform/control_widgets.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/frame_window.h"
 #include "platform/key_codes.h"
 #include "platform/qt_bridge.h"
 #include "platform/sjis.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QWheelEvent>
 
@@ -126,16 +128,57 @@ void ModalDriver::Help(TWindow*, unsigned contextId) { helps_.push_back(contextI
 
 // ---- DialogDriver
 
+namespace {
+// The controls inside a window that is not a dialog, in creation order.
+std::vector<QWidget*> ControlsOf(TWindow& window) {
+  std::vector<QWidget*> found;
+  QWidget* root = window.GetWidget();
+  if (!root) return found;
+  for (QWidget* w : root->findChildren<QWidget*>())
+    if (w->property("mokControlId").isValid()) found.push_back(w);
+  return found;
+}
+}  // namespace
+
+DialogDriver::DialogDriver(TDialog& dialog)
+    : window_(dialog), dialog_(&dialog), name_("dialog " + std::to_string(dialog.GetResourceId())) {}
+
+DialogDriver::DialogDriver(TWindow& window)
+    : window_(window), dialog_(dynamic_cast<TDialog*>(&window)) {
+  name_ = dialog_ ? "dialog " + std::to_string(dialog_->GetResourceId())
+                  : "window \"" + sjis::ToUtf8(window.GetCaption()) + "\"";
+}
+
 void DialogDriver::Fail(const std::string& what) const {
-  std::string message = "dialog " + std::to_string(dialog_.GetResourceId()) + ": " + what;
+  std::string message = name_ + ": " + what;
   if (ModalDriver* d = ModalDriver::Active()) d->AddFailure(message);
-  else std::fprintf(stderr, "%s\n", message.c_str());
+  else failures_.push_back(message);
 }
 
 QWidget* DialogDriver::Control(int id, const char* action) const {
-  QWidget* w = dialog_.GetControls().Find(id);
+  QWidget* w = nullptr;
+  if (dialog_) {
+    w = dialog_->GetControls().Find(id);
+  } else {
+    for (QWidget* c : ControlsOf(window_))
+      if (c->property("mokControlId").toInt() == id) {
+        w = c;
+        break;
+      }
+  }
   if (!w) Fail(std::string(action) + ": there is no control " + std::to_string(id));
   return w;
+}
+
+QWidget* DialogDriver::Button(int id) const {
+  if (dialog_) {
+    for (const auto& e : dialog_->GetControls().entries)
+      if (e.id == id && qobject_cast<QAbstractButton*>(e.widget)) return e.widget;
+    return nullptr;
+  }
+  for (QWidget* c : ControlsOf(window_))
+    if (c->property("mokControlId").toInt() == id && qobject_cast<QAbstractButton*>(c)) return c;
+  return nullptr;
 }
 
 bool DialogDriver::SetText(int id, const std::string& sjisText) {
@@ -165,12 +208,7 @@ std::string DialogDriver::GetText(int id) const {
 }
 
 bool DialogDriver::Press(int id) {
-  QWidget* found = nullptr;
-  for (const auto& e : dialog_.GetControls().entries)
-    if (e.id == id && qobject_cast<QAbstractButton*>(e.widget)) {
-      found = e.widget;
-      break;
-    }
+  QWidget* found = Button(id);
   if (!found) {
     Fail("Press: there is no button " + std::to_string(id));
     return false;
@@ -231,7 +269,7 @@ bool DialogDriver::SetCheck(int id, bool checked) {
 }
 
 bool DialogDriver::Wheel(int id, int delta) {
-  QWidget* w = id ? Control(id, "Wheel") : dialog_.GetWidget();
+  QWidget* w = id ? Control(id, "Wheel") : window_.GetWidget();
   if (!w) return false;
   // Where a person's wheel lands: inside a list, on the part that shows the lines.
   if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) w = area->viewport();
@@ -251,7 +289,7 @@ bool DialogDriver::Focus(int id) {
 }
 
 int DialogDriver::FocusedId() const {
-  QWidget* dw = dialog_.GetWidget();
+  QWidget* dw = window_.GetWidget();
   QWidget* f = dw ? dw->focusWidget() : nullptr;
   for (; f && f != dw; f = f->parentWidget()) {
     QVariant id = f->property("mokControlId");
@@ -304,6 +342,44 @@ void TypeInto(TWindow& window, const std::string& sjisText) {
   Flush();
 }
 
-void DialogDriver::SendKey(unsigned virtualKey, unsigned modifiers) { SendKeyTo(dialog_, virtualKey, modifiers); }
+void DialogDriver::SendKey(unsigned virtualKey, unsigned modifiers) { SendKeyTo(window_, virtualKey, modifiers); }
 
-void DialogDriver::Type(const std::string& sjisText) { TypeInto(dialog_, sjisText); }
+void DialogDriver::Type(const std::string& sjisText) { TypeInto(window_, sjisText); }
+
+std::vector<std::string> DialogDriver::Rows(int id) const {
+  std::vector<std::string> rows;
+  QWidget* w = Control(id, "Rows");
+  if (auto* l = qobject_cast<QListWidget*>(w)) {
+    for (int i = 0; i < l->count(); ++i) {
+      QByteArray raw = l->item(i)->data(Qt::UserRole).toByteArray();
+      rows.push_back(raw.isNull() ? SJ(l->item(i)->text()) : std::string(raw.constData(), size_t(raw.size())));
+    }
+  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    for (int i = 0; i < c->count(); ++i) rows.push_back(SJ(c->itemText(i)));
+  } else if (w) {
+    Fail("Rows: control " + std::to_string(id) + " is not a list");
+  }
+  return rows;
+}
+
+bool DialogDriver::IsEnabled(int id) const {
+  QWidget* w = Control(id, "IsEnabled");
+  return w && w->isEnabled();
+}
+
+TWindow* FindFrameByCaption(TWindow& root, const std::string& sjisCaption) {
+  const std::vector<TWindow*>& children = root.GetChildren();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (TWindow* found = FindFrameByCaption(**it, sjisCaption)) return found;
+  if (!root.IsClosed() && root.IsCreated() && dynamic_cast<TFrameWindow*>(&root) && sjisCaption == root.GetCaption())
+    return &root;
+  return nullptr;
+}
+
+bool SaveWindowPicture(TWindow& window, const std::string& linuxPath) {
+  QWidget* w = window.GetWidget();
+  if (!w) return false;
+  Flush();
+  QPixmap picture = w->grab();
+  return !picture.isNull() && picture.save(QString::fromUtf8(linuxPath.c_str()), "PNG");
+}

@@ -92,10 +92,15 @@ void TypeInto(TWindow& window, const std::string& sjisText);
 // a disabled button does nothing), keys through the path a user's keys take
 // (the key hook first, then the focused control, then the dialog).
 // Everything queued by a handler (a posted OK) runs before each call returns.
-// A control that is not there is a failure of the active ModalDriver.
+// A control that is not there is a failure of the active ModalDriver (with
+// none active, of the driver's own list, see Failures).
+//
+// The same driver works the controls of any window that is not a dialog (a
+// frame and the controls its client made in code), found by their ids.
 class DialogDriver {
 public:
-  explicit DialogDriver(TDialog& dialog) : dialog_(dialog) {}
+  explicit DialogDriver(TDialog& dialog);
+  explicit DialogDriver(TWindow& window);
 
   bool SetText(int id, const std::string& sjisText);
   std::string GetText(int id) const;
@@ -113,9 +118,26 @@ public:
   bool Focus(int id);
   // The id of the control that has the focus, or 0.
   int FocusedId() const;
+  // Every row of a list (or of a combo's list), as its text.
+  std::vector<std::string> Rows(int id) const;
+  bool IsEnabled(int id) const;
+  // What went wrong while no ModalDriver was running a dialog.
+  const std::vector<std::string>& Failures() const { return failures_; }
 
 private:
   QWidget* Control(int id, const char* action) const;
+  QWidget* Button(int id) const;
   void Fail(const std::string& what) const;
-  TDialog& dialog_;
+  TWindow& window_;
+  TDialog* dialog_;
+  std::string name_;
+  mutable std::vector<std::string> failures_;
 };
+
+// The newest window inside root (root included) that is a frame with this
+// caption (Shift-JIS), or null. Closed windows are not found.
+TWindow* FindFrameByCaption(TWindow& root, const std::string& sjisCaption);
+
+// Saves a picture of the window as it is shown, as a PNG file at a Linux
+// path. False when it cannot be taken or written.
+bool SaveWindowPicture(TWindow& window, const std::string& linuxPath);

@@ -48,6 +48,8 @@ void Line(QPainter& painter, const TDC& dc, int x1, int y1, int x2, int y2);
 void Text(QPainter& painter, const TDC& dc, int x, int y, const std::string& sjisText);
 void Rectangle(QPainter& painter, const TDC& dc, const TRect& r, bool outline, const TBrush& fill);
 void Bitmap(QPainter& painter, const TDC& dc, int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy);
+void Invert(QPainter& painter, const TDC& dc, const TRect& r);
+void FocusRect(QPainter& painter, const TDC& dc, const TRect& r);
 }  // namespace painting
 
 // A TDC that draws with a QPainter: a window's paint and the printer.
@@ -60,6 +62,8 @@ protected:
   void DoText(int x, int y, const std::string& text) override;
   void DoRectangle(const TRect& r, bool outline, const TBrush& fill) override;
   void DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) override;
+  void DoInvert(const TRect& r) override;
+  void DoFocusRect(const TRect& r) override;
   void SetPainter(QPainter* p) { painter_ = p; }
 
 private:

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct DrawnItem {
-  enum Kind { Text, Line, Rectangle, Fill, Bitmap } kind = Text;
+  enum Kind { Text, Line, Rectangle, Fill, Bitmap, Invert, FocusRect } kind = Text;
   int x = 0, y = 0, x2 = 0, y2 = 0;  // logical, as the caller gave them
   TPoint origin;                     // the viewport origin in force
   int mapMode = MM_TEXT;             // the mapping in force
@@ -38,9 +38,12 @@ protected:
   void DoText(int x, int y, const std::string& text) override;
   void DoRectangle(const TRect& r, bool outline, const TBrush& fill) override;
   void DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) override;
+  void DoInvert(const TRect& r) override;
+  void DoFocusRect(const TRect& r) override;
 
 private:
   DrawnItem NewItem(DrawnItem::Kind kind) const;
+  void Keep(DrawnItem::Kind kind, const TRect& r);
   std::vector<DrawnItem> items_;
   int dpi_ = 96;
 };

@@ -97,6 +97,7 @@ enum : unsigned {
   WS_DISABLED = 0x08000000,
   WS_VSCROLL = 0x00200000,
   WS_HSCROLL = 0x00100000,
+  WS_BORDER = 0x00800000,  // an edit made in code has a frame only with it
   ES_RIGHT = 0x0002,
   ES_MULTILINE = 0x0004,
   ES_READONLY = 0x0800,

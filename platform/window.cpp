@@ -294,6 +294,15 @@ int TWindow::GetWindowText(char* buffer, int size) const {
   return int(std::strlen(buffer));
 }
 
+void TWindow::SetBkgndColor(COLORREF color) {
+  QWidget* w = impl_->widget;
+  if (!w) return;
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::Window, QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+  w->setPalette(palette);
+  w->setAutoFillBackground(true);
+}
+
 void TWindow::EnableWindow(bool enable) {
   if (enable) Attr.Style &= ~WS_DISABLED;
   else Attr.Style |= WS_DISABLED;

@@ -94,6 +94,8 @@ public:
   const char* GetCaption() const;
   void SetWindowText(const char* sjisText) { SetCaption(sjisText); }
   int GetWindowText(char* buffer, int size) const;
+  // The colour behind a window's own painting (a client's background).
+  void SetBkgndColor(COLORREF color);
   void EnableWindow(bool enable);
   bool IsWindowEnabled() const;
   void SetFocus();
