@@ -40,7 +40,6 @@ bool ContainsText(std::string_view text, std::string_view part) {
   return false;
 }
 
-void ShowCapacityMessage() { MessageBox(nullptr, kCapacityMessage, "エラー", MB_OK); }
 
 // The record line number of a pointer entry, -1 when it names none.
 int PointerLine(const char* entry) {
@@ -73,7 +72,11 @@ int ClampToInt(long long v) {
   return static_cast<int>(v);
 }
 
+void ShowCapacityMessage() { ShowLineCapacityMessage(); }
+
 }  // namespace
+
+void ShowLineCapacityMessage() { MessageBox(nullptr, kCapacityMessage, "エラー", MB_OK); }
 
 int CountUsedLines(const char* lines, int count, int width) {
   for (int i = 0; i < count; ++i)

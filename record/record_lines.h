@@ -38,6 +38,9 @@ int FindPointer(char kind, int n, const char pointers[][kPointerWidth]);
 // 0 when index is a record line (0 to 499); else -1 after the message that
 // the record lines are full.
 [[nodiscard]] int CheckLineCapacity(int index);
+// That message alone, for a writer that finds the room short before it
+// begins (a group is stored whole or not at all).
+void ShowLineCapacityMessage();
 
 // Appends word and one blank at column of line; wraps first when the word
 // would pass column 67: downward for the kind "i", upward for any other.

@@ -2,7 +2,7 @@
 
 #include "core/reference_tables.h"
 #include "tests/common/chart_text.h"
-#include "tests/core/tables_test_support.h"
+#include "tests/record/item_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -32,55 +32,20 @@ TEST(DrugPoints, PointsOfAYenSum) {
 // A chart whose drug groups are priced from a small table of kind "p" and
 // "c", with const.cst of the demo clinic (JEF: a group at or below its points
 // counts as one kind).
-class GroupPricing : public TablesTest {
+class GroupPricing : public ItemTablesTest {
 protected:
   void SetUp() override {
-    UseDemo();
-    ASSERT_EQ(Load(), kTablesLoaded);
+    LoadDemo();
     Table('p', {Record("錠A", 't', "4.06"), Record("錠B", 't', "10.95"), Record("散C", 'g', "6.50"),
                 Record("散D", 'g', "100.00"), Record("液体酸素", 't', "0.50")});
     Table('c', {Record("軟膏E", 't', "20.00", "10")});
   }
-  void TearDown() override {
-    for (auto& [slot, saved] : saved_) ItemTables[slot] = saved;
-  }
-
-  static std::string Record(const char* name, char type, const char* price, const char* threshold = "") {
-    char text[kItemRecordWidth];
-    std::snprintf(text, sizeof text, "%-25s%-5s%c %8s", name, threshold, type, price);
-    // As the loader keeps it: the name ends at its first blank.
-    std::string record(text, sizeof text - 1);
-    record[record.find(' ')] = '\0';
-    return record;
-  }
-  void Table(char kind, std::initializer_list<std::string> records) {
-    int slot = kind - 'a';
-    saved_.emplace_back(slot, ItemTables[slot]);
-    rows_.emplace_back(new char[records.size() + 2][kItemRecordWidth]());
-    char(*rows)[kItemRecordWidth] = rows_.back().get();
-    int i = 0;
-    std::snprintf(rows[i++], kItemRecordWidth, "table");
-    for (const std::string& r : records) std::memcpy(rows[i++], r.data(), r.size());
-    rows[i++][0] = 0x1A;
-    ItemTables[slot] = ItemTable{rows, nullptr, i, false};
-  }
-
-  // Group n of a kind from record line `first`: its item lines and a summary.
   void Group(char kind, int first, std::initializer_list<const char*> lines) {
-    int line = first;
-    for (const char* l : lines) PutText(chart->recordLines[line++], l);
-    PutText(chart->recordLines[line], " 0w");
-    int p = 0;
-    while (chart->pointers[p][0] != ' ' && chart->pointers[p][0] != '\0') ++p;
-    PutText(chart->pointers[p], std::string(1, kind) + std::to_string(first));
+    ItemTablesTest::Group(*chart, kind, first, lines);
   }
 
   std::unique_ptr<ChartBuffers> chart = BlankChart("k\\k1", "山田 太郎");
   DrugPricing pricing;
-
-private:
-  std::vector<std::pair<int, ItemTable>> saved_;
-  std::vector<std::unique_ptr<char[][kItemRecordWidth]>> rows_;
 };
 
 TEST_F(GroupPricing, ExactSumsAndTheSummaryLine) {

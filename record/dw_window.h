@@ -1,0 +1,208 @@
+// The daily-record window: the frame DwWindow around the client DwWindowCl.
+//
+// The client holds one patient's chart of the month and the open visit, and
+// carries the window's push buttons, lists and edits. Its members are split
+// over several files by concern:
+//   dw_window.cpp          construction, set-up, the response table, colours
+//   daily_record_controls  the controls and where they stand
+//   daily_record_commands  the command handlers (each hands its work on)
+//   force_write            writing the record text shown back as the record
+//   entry_launchers        the entry dialogs and the entry interface
+//   pending_operations     the operations whose own code is still to come
+// The logic they call lives in plain classes and functions (VisitEntries,
+// the record-line services), which the tests drive without a window.
+#pragma once
+
+#include "core/chart_buffers.h"
+#include "core/era_date.h"
+#include "platform/dc.h"
+#include "platform/frame_window.h"
+#include "record/drug_points.h"
+#include "record/entry_dialogs.h"
+#include "record/visit_entries.h"
+#include "record/visit_entry_state.h"
+
+#include <string>
+#include <string_view>
+
+class TButton;
+class TCheckBox;
+class TEdit;
+class TListBox;
+class TRightList;
+
+// The frame: no tool bar and no status line (the commands are the client's
+// push buttons), the program's frame place and size, accelerator table 3.
+// The points memo's frame derives from it and sets its own keys.
+class DwWindow : public TDecoratedFrame {
+public:
+  DwWindow(TWindow* parent, const char* title, TWindow* client);
+  ~DwWindow() override;
+
+  TWindow* Client() const { return GetClientWindow(); }
+};
+
+constexpr int kHeaderBoxCount = 12;
+constexpr int kCategoryBoxCount = 10;
+constexpr int kFlagEditCount = 8;
+constexpr int kShortTextLines = 15;
+constexpr int kShortTextWidth = 48;
+constexpr int kLongTextLines = 40;
+constexpr int kLongTextWidth = 80;
+
+// Only the title "DW" builds the controls: the clients of the other windows
+// that derive from this class (the points memo, the table window, the claim
+// check and the registration) use its chart and entry state and inherit its
+// command table, but have none of its controls.
+inline constexpr char kDailyRecordTitle[] = "DW";
+
+class DwWindowCl : public TWindow, public VisitEntryState, private EntryWindow {
+  DECLARE_RESPONSE_TABLE(DwWindowCl);
+
+public:
+  explicit DwWindowCl(const char* title);
+  ~DwWindowCl() override;
+
+  void SetupWindow() override;
+
+  // ---- the chart in memory and the open visit
+  ChartBuffers Chart;
+  int StreamLength = 0;  // bytes of the record text, the open visit's included
+  int ComputeBegin = 0;  // the length when the last fee computation began
+  int ComputeEnd = 0;    // and after it
+  EntryResultLines ResultLines;
+  // The drug pricing's own state (the kinds counted, the visit's oral groups).
+  DrugPricing Pricing;
+
+  // ---- the window's own state
+  unsigned char ControlsBuilt = 0;
+  unsigned char FeesComputed = 0;
+  unsigned char SelectionReady = 1;
+  TodayInfo Today;
+  char ShortTexts[kShortTextLines][kShortTextWidth];  // line 0 is DayText
+  char LongTexts[kLongTextLines][kLongTextWidth];
+  char* DayText() { return ShortTexts[0]; }
+  TFont WindowFont;
+  // Editing a stored visit (set and cleared by the past-edit operations):
+  // the mode box and the visit date box then stand out.
+  bool PastEditMode = false;
+
+  // ---- the controls (null without the title "DW")
+  TButton* Buttons[33] = {};
+  TEdit* HeaderBoxes[kHeaderBoxCount] = {};
+  TEdit* ModeBox = nullptr;
+  TEdit* BurdenBox = nullptr;
+  TEdit* CategoryBoxes[kCategoryBoxCount] = {};
+  TEdit* HtEdit = nullptr;
+  TEdit* FlagEdits[kFlagEditCount] = {};
+  TRightList* DiseaseList = nullptr;
+  TListBox* HistoryList = nullptr;
+  TListBox* EntryList = nullptr;
+  TRightList* AutoList = nullptr;
+  TCheckBox* EditedCheck = nullptr;
+  TButton* ButtonWithId(int id) const;
+  // The visit date box among the header boxes.
+  TEdit* VisitDateBox() const { return HeaderBoxes[8]; }
+
+  // ---- the entry interface (what the entry dialogs call)
+  void EnterDrugs();
+  void EnterProcedures();
+  void EnterExaminations();
+  void EnterImaging();
+  // kFull: the group was not stored and the dialog is to stop; the window
+  // closes once the dialog has returned.
+  [[nodiscard]] StoreLinesResult StoreEntryLines();
+  [[nodiscard]] int AppendDrugItem();
+  int ShowItemLines(int n, int value);
+  void AppendProcedureItem();
+  int RequireDiagnosisKind(char kind);
+  int AppendTableItem();
+  int CountGroupReferences(char kind, int n, const char* text);
+  VisitEntries Entries() { return VisitEntries(Chart, StreamLength, *this, *this); }
+
+  // The points of group n of the kind priced from the tables; with the
+  // reduction flag 0 the kinds are counted and the summary line rewritten.
+  int ComputeItemPoints(char kind, int n, int reductionFlag) override;
+
+  // ---- operations of the window whose own code is still to come
+  void OpenPatientFile();
+  void CancelVisit();
+  void ComputeVisitFees(int mode);
+  void SaveRecord(int mode);
+  void SaveRecordSamePatient();
+
+  // Gives the mode box and the visit date box the colours of the mode the
+  // window is in (red on yellow while a stored visit is edited).
+  void ApplyControlColours();
+
+protected:
+  // The end buttons are enabled only by "計算"; any later change of the
+  // visit disables them again.
+  void VisitChanged();
+
+private:
+  void BuildControls();
+  void SetControlsFont();
+
+  // ---- handlers
+  void EvItemDblClk();
+  void EvHistoryDblClk();
+  void EvRButtonDown(unsigned modKeys, const TPoint& point) override;
+  void CmEntryOral();
+  void CmEntryAsNeeded();
+  void CmEntryExternal();
+  void CmEntryIntramuscular();
+  void CmEntryIntravenous();
+  void CmEntrySpecialInjection();
+  void CmEntryTreatment();
+  void CmEntrySurgery();
+  void CmEntryGuidance();
+  void CmEntryHomeCare();
+  void CmEntryOther();
+  void CmEntryExamination();
+  void CmEntryImaging();
+  void CmPrescriptionSlip();
+  void CmShowFile();
+  void CmDiagnosis();
+  void CmEndNew();
+  void CmEndSame();
+  void CmCompute();
+  void CmCancel();
+  void CmSameAsBefore();
+  void CmDeletePrevItem();
+  void CmDeletePrevVisit();
+  void CmDeleteVisit();
+  void CmSpareField();
+  void CmPhoneRevisit();
+  void CmRemarks();
+  void CmNonPublic();
+  void CmDrugInfo1();
+  void CmDrugInfo2();
+  void CmForceWrite();
+  void CmSimpleStatement();
+  void CmDetailedStatement();
+  void CmViewer();
+  void CmHelp();
+  void CmIgnore324();
+  void CmIgnorePageUp();
+  void CmIgnorePageDown();
+
+  void EnterProcedureKind(char kind);
+  void EnterDrugKind(char kind);
+  // Runs an entry dialog the entry side made, as every launcher does.
+  int RunEntryDialog(EntryDialogKind kind, const char* caption);
+  void CloseIfLinesFull();
+
+  // ---- EntryWindow
+  void ListEntryLine(const std::string& sjisText) override;
+  TWindow* MessageOwner() override { return this; }
+
+  // Set when a group could not be stored while a dialog ran.
+  bool closeAfterDialog_ = false;
+  bool hasBackground_ = false;
+  COLORREF background_ = 0;
+};
+
+// The "dwcolor" setting: red, green and blue as decimal numbers separated by
+// commas; a number that is missing counts as 0.
+COLORREF ParseRgbSetting(const char* value);

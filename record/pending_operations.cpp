@@ -1,0 +1,45 @@
+#include "record/pending_operations.h"
+
+#include "platform/modal.h"
+#include "record/dw_window.h"
+#include "record/record_lines.h"
+
+#include <string>
+
+void ShowNotYetAvailable(DwWindowCl& window, const char* what) {
+  std::string text = std::string(what) + " はまだ使えません。";
+  MessageBox(&window, text.c_str(), ApplicationBoxCaption(), MB_OK);
+}
+
+void IssuePrescriptionSlip(DwWindowCl& w) { ShowNotYetAvailable(w, "処方箋"); }
+void ShowWholeChart(DwWindowCl& w) { ShowNotYetAvailable(w, "カルテ表示"); }
+void EditDiseases(DwWindowCl& w) { ShowNotYetAvailable(w, "病名"); }
+void RepeatPreviousVisit(DwWindowCl& w) { ShowNotYetAvailable(w, "同前"); }
+void DeleteLastItem(DwWindowCl& w) { ShowNotYetAvailable(w, "前項消"); }
+void DeleteLastVisit(DwWindowCl& w) { ShowNotYetAvailable(w, "前回消"); }
+void EraseWholeVisit(DwWindowCl& w) { ShowNotYetAvailable(w, "全消去"); }
+void EditSpareField(DwWindowCl& w) { ShowNotYetAvailable(w, "予備"); }
+void AskTelephoneRevisit(DwWindowCl& w) { ShowNotYetAvailable(w, "電話再診"); }
+void EnterRemarks(DwWindowCl& w) { ShowNotYetAvailable(w, "適要欄"); }
+void AddDrugInfoFee(DwWindowCl& w, int) { ShowNotYetAvailable(w, "薬剤情報提供料"); }
+void RunStatementProgram(DwWindowCl& w, StatementKind) { ShowNotYetAvailable(w, "明細"); }
+void OpenImageViewer(DwWindowCl& w) { ShowNotYetAvailable(w, "ビューア"); }
+
+int EditEntryGroup(DwWindowCl& w, const char*, int) {
+  ShowNotYetAvailable(w, "項目の編集");
+  return IDCANCEL;
+}
+
+void EditPastVisit(DwWindowCl& w, int) { ShowNotYetAvailable(w, "診療履歴の編集"); }
+
+// ---- members of the window
+
+// The first patient is asked for here once the chart-number input exists;
+// until then the window opens without a chart.
+void DwWindowCl::OpenPatientFile() {}
+
+void DwWindowCl::CancelVisit() { ShowNotYetAvailable(*this, "中止"); }
+void DwWindowCl::ComputeVisitFees(int) { ShowNotYetAvailable(*this, "計算"); }
+void DwWindowCl::SaveRecord(int) { ShowNotYetAvailable(*this, "終了"); }
+void DwWindowCl::SaveRecordSamePatient() { ShowNotYetAvailable(*this, "終了"); }
+

@@ -1,0 +1,95 @@
+// How an entry dialog's group reaches the open visit: the group's lines are
+// stored as record lines with a pointer entry, listed in the window's entry
+// list, and named by an item appended to the month's record text.
+//
+// VisitEntries works on the chart, the record text's length and the visit
+// state of a daily-record window, and reaches the window itself only through
+// EntryWindow, so the tests drive it without any window. It does not price
+// groups (the drug pricing does) and does not decide which dialog runs.
+#pragma once
+
+#include "core/chart_buffers.h"
+#include "record/visit_entry_state.h"
+
+#include <string>
+#include <string_view>
+
+class TWindow;
+
+class EntryWindow {
+public:
+  virtual ~EntryWindow() = default;
+  // Lists one line at the end of the visit's entry list.
+  virtual void ListEntryLine(const std::string& sjisText) = 0;
+  // The owner of the messages and of the one-line question.
+  virtual TWindow* MessageOwner() = 0;
+  // The points of group n of the kind priced again from the tables (and
+  // written into its summary line), or -1 when it cannot be priced.
+  virtual int ComputeItemPoints(char kind, int n, int reductionFlag) = 0;
+};
+
+enum class StoreLinesResult {
+  kStored,
+  kNoLines,  // the result lines held no group
+  kFull,     // the record lines or the pointer entries have no room (message shown); nothing stored
+};
+
+class VisitEntries {
+public:
+  VisitEntries(ChartBuffers& chart, int& streamLength, VisitEntryState& state, EntryWindow& window)
+      : chart_(chart), length_(streamLength), state_(state), window_(window) {}
+
+  // Stores the result lines as a new group of the current kind after the
+  // used record lines and adds its pointer entry. Item lines are aligned so
+  // that every quantity starts two columns after the longest name.
+  [[nodiscard]] StoreLinesResult StoreEntryLines(const EntryResultLines& result);
+
+  // Appends the drug item of the group ReusedGroup names: "#", the kind, the
+  // ordinal, the days ("*"), the points (";") and the technique fee (":").
+  // -1 (message shown, nothing appended) when the record text is full or the
+  // group is not there.
+  [[nodiscard]] int AppendDrugItem();
+
+  // Lists group n of the current kind in the entry list and returns what it
+  // adds to the visit (see the drug and injection rules in the .cpp).
+  int ShowItemLines(int n, int value);
+
+  // Appends the procedure item of the group ReusedGroup names and takes the
+  // visit flags its lines carry. May ask for the body part of an operation.
+  void AppendProcedureItem();
+
+  // Appends a further group reference (kind, ordinal, ";" points) inside
+  // the item being written, then lists the group; returns ShowItemLines'.
+  int AppendTableItem();
+
+  // 0 when a disease record carries the kind letter, else -1 after
+  // "適合する病名がありません。".
+  int RequireDiagnosisKind(char kind);
+
+  // Places in text, up to the record text's length, where kind is followed
+  // by the number n.
+  int CountGroupReferences(char kind, int n, const char* text) const;
+
+private:
+  // Appends bytes at the current length with a 0x1A after them; false
+  // (message shown, nothing written) when they would not fit.
+  bool Append(std::string_view bytes);
+  // The record line index of the summary line of the group that begins at
+  // first, or -1.
+  int SummaryLineOf(int first) const;
+  int GroupSummaryPoints(char kind, int n) const;
+  int InjectionTechniqueFee(char kind, int techniqueGroupPoints) const;
+  int TechniqueGroupPointsAfter(int summaryLine) const;
+  int LastSummaryPoints() const;
+  void WriteHeaderMarker(char marker, char flag);
+  void AskBodyPart(int firstLine);
+  void AddSummaryMarker(int summaryLine, char marker);
+
+  ChartBuffers& chart_;
+  int& length_;
+  VisitEntryState& state_;
+  EntryWindow& window_;
+};
+
+// A summary line's points: the number from its column 1.
+int SummaryPoints(const char* line);

@@ -1,0 +1,415 @@
+// The daily-record window on the offscreen platform: its controls, its keys
+// and buttons, and the entry interface reached through a fake entry dialog.
+#include "record/dw_window.h"
+
+#include "core/chart_file.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/files.h"
+#include "platform/modal_driver.h"
+#include "platform/recording_dc.h"
+#include "record/force_write.h"
+#include "record/record_lines.h"
+#include "record/right_list.h"
+#include "resources/daily_record_ids.h"
+#include "platform/dialog_template.h"
+#include "tests/common/modal_test.h"
+#include "tests/record/item_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DailyRecordWindow : public ItemTablesTest {
+protected:
+  void SetUp() override {
+    LoadDemo();
+    Open(kDailyRecordTitle);
+  }
+  void Open(const char* title) {
+    client = new DwWindowCl(title);
+    frame = std::make_unique<DwWindow>(nullptr, "記録", client);
+    ASSERT_TRUE(frame->Create());
+    frame->Show();
+  }
+
+  // The demo chart k1 in the window, as the chart opening would leave it.
+  void OpenDemoChart() {
+    std::string bytes;
+    ASSERT_TRUE(files::ReadFile(dir_.folder() + "k\\k1", bytes));
+    ASSERT_EQ(ParseChartFile(bytes, client->Chart), ChartSection::None);
+    // The next visit's opener is written over the final 0x04.
+    client->StreamLength = static_cast<int>(std::strchr(client->Chart.recordText, 0x1A) - client->Chart.recordText) - 1;
+  }
+
+  std::vector<TControl*> Controls() const {
+    std::vector<TControl*> out;
+    for (TWindow* w : client->GetChildren())
+      if (auto* c = dynamic_cast<TControl*>(w)) out.push_back(c);
+    return out;
+  }
+  template <class T>
+  int Count() const {
+    int n = 0;
+    for (TControl* c : Controls()) n += dynamic_cast<T*>(c) != nullptr;
+    return n;
+  }
+  static TRect Place(const TWindow* w) { return {w->Attr.X, w->Attr.Y, w->Attr.X + w->Attr.W, w->Attr.Y + w->Attr.H}; }
+
+  ScopedModals modals;
+  std::unique_ptr<DwWindow> frame;
+  DwWindowCl* client = nullptr;
+};
+
+void ExpectPlace(const TWindow* w, int x, int y, int cx, int cy) {
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Attr.X, x) << w->GetCaption();
+  EXPECT_EQ(w->Attr.Y, y) << w->GetCaption();
+  EXPECT_EQ(w->Attr.W, cx) << w->GetCaption();
+  EXPECT_EQ(w->Attr.H, cy) << w->GetCaption();
+}
+
+TEST_F(DailyRecordWindow, HasEveryControlInItsPlace) {
+  EXPECT_EQ(client->ControlsBuilt, 1);
+  EXPECT_EQ(Count<TButton>(), 33);
+  EXPECT_EQ(Count<TEdit>(), 33);
+  EXPECT_EQ(Count<TListBox>(), 4);
+  EXPECT_EQ(Count<TRightList>(), 2);
+  EXPECT_EQ(Count<TCheckBox>(), 1);
+
+  // The first and last button of each row, and the buttons with a width of their own.
+  struct Button {
+    int id;
+    const char* caption;
+    int x, y, cx, cy;
+  } buttons[] = {
+      {CM_ENTRY_ORAL, "内服P", 4, 0, 68, 40},       {CM_ENTRY_OTHER, "その他E", 888, 0, 68, 40},
+      {CM_DW_HELP, "ﾍﾙﾌﾟ", 960, 0, 40, 40},        {CM_DIAGNOSIS, "病名^D", 4, 42, 68, 40},
+      {CM_DRUG_INFO_2, "薬2", 106, 42, 34, 40},     {CM_PHONE_REVISIT, "電話再R", 920, 42, 68, 40},
+      {CM_END_NEW, "終了新^E", 504, 42, 68, 40},     {CM_FORCE_WRITE, "強制書込み終了", 160, 554, 160, 24},
+      {CM_DETAILED_STATEMENT, "詳細明細", 210, 426, 80, 24},
+  };
+  for (const Button& b : buttons) {
+    TButton* button = client->ButtonWithId(b.id);
+    ASSERT_NE(button, nullptr) << b.id;
+    EXPECT_STREQ(button->GetCaption(), b.caption);
+    ExpectPlace(button, b.x, b.y, b.cx, b.cy);
+  }
+  ExpectPlace(client->DiseaseList, 8, 220, 303, 220);
+  ExpectPlace(client->HistoryList, 313, 220, 80, 220);
+  ExpectPlace(client->EntryList, 398, 220, 331, 500);
+  ExpectPlace(client->AutoList, 736, 220, 268, 330);
+  EXPECT_EQ(client->DiseaseList->ListKind(), RightListKind::kDiseases);
+  EXPECT_EQ(client->AutoList->ListKind(), RightListKind::kAutomaticItems);
+  ExpectPlace(client->HeaderBoxes[0], 100, 93, 150, 20);   // beside "カルテ番号"
+  ExpectPlace(client->HeaderBoxes[8], 638, 93, 150, 20);   // the third column: 88 to the right
+  ExpectPlace(client->ModeBox, 818, 119, 150, 20);
+  ExpectPlace(client->CategoryBoxes[9], 313, 522, 64, 20);  // "病理,他": 3 left of its label
+  ExpectPlace(client->FlagEdits[7], 934, 667, 47, 20);      // "特定疾患": 2 right of its label
+  ExpectPlace(client->HtEdit, 12, 582, 376, 126);
+  ExpectPlace(client->EditedCheck, 310, 426, 80, 24);
+
+  // The window's font on the controls, but not on the lines and frames.
+  EXPECT_NE(client->EntryList->GetWindowFont(), nullptr);
+  EXPECT_EQ(client->EntryList->GetWindowFont()->height, 16);
+  for (TControl* c : Controls()) {
+    if (dynamic_cast<TStatic*>(c) && (c->Attr.Style & SS_ETCHEDFRAME)) {
+      EXPECT_EQ(c->GetWindowFont(), nullptr);
+    }
+  }
+
+  char mode[32];
+  client->ModeBox->GetText(mode, sizeof mode);
+  EXPECT_STREQ(mode, "通常入力ﾓｰﾄﾞ");
+  EXPECT_FALSE(client->ButtonWithId(CM_END_NEW)->IsWindowEnabled());
+  EXPECT_FALSE(client->ButtonWithId(CM_END_SAME)->IsWindowEnabled());
+}
+
+// Only the title "DW" builds the controls: a derived window's client has
+// none, and its set-up touches none.
+TEST_F(DailyRecordWindow, OtherTitlesBuildNoControls) {
+  for (const char* title : {"dw", "", "YAKKA"}) {
+    Open(title);
+    EXPECT_EQ(client->ControlsBuilt, 0) << title;
+    EXPECT_TRUE(Controls().empty()) << title;
+  }
+}
+
+// "計算" enables the end buttons; any later change of the visit (an entry
+// button, "同前") disables them again.
+TEST_F(DailyRecordWindow, TheEndButtonsFollowTheComputation) {
+  DialogDriver window(*frame);
+  modals.ExpectBox("計算 はまだ使えません。");
+  window.Press(CM_COMPUTE);
+  EXPECT_TRUE(window.IsEnabled(CM_END_NEW));
+  EXPECT_TRUE(window.IsEnabled(CM_END_SAME));
+  modals.ExpectBox("処方入力 はまだ使えません。");
+  SendKeyTo(*frame, 'P');  // the key of "内服P"
+  EXPECT_FALSE(window.IsEnabled(CM_END_NEW));
+  EXPECT_FALSE(window.IsEnabled(CM_END_SAME));
+
+  modals.ExpectBox("計算").ExpectBox("同前 はまだ使えません。");
+  SendKeyTo(*frame, 'K');
+  EXPECT_TRUE(window.IsEnabled(CM_END_NEW));
+  SendKeyTo(*frame, 'R', MK_CONTROL);
+  EXPECT_FALSE(window.IsEnabled(CM_END_NEW));
+  EXPECT_TRUE(window.Failures().empty());
+}
+
+// The page and arrow keys and the right button do nothing; a person typing
+// into an edit types characters, not commands.
+TEST_F(DailyRecordWindow, KeysThatDoNothingAndEditsThatKeepTheirCharacters) {
+  for (unsigned key : {unsigned(VK_PRIOR), unsigned(VK_NEXT), unsigned(VK_UP), unsigned(VK_DOWN)}) SendKeyTo(*frame, key);
+  client->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, 0);
+
+  DialogDriver window(*frame);
+  window.Focus(IDC_HT_EDIT);
+  TypeInto(*frame, "pk1");
+  SendKeyTo(*frame, VK_UP);
+  EXPECT_EQ(window.GetText(IDC_HT_EDIT), "pk1");
+  window.Focus(IDC_FLAG_EDIT_FIRST);
+  TypeInto(*frame, "1");
+  EXPECT_EQ(window.GetText(IDC_FLAG_EDIT_FIRST), "1");
+  // Ctrl keys stay the window's wherever the focus is.
+  modals.ExpectBox("病名 はまだ使えません。");
+  SendKeyTo(*frame, 'D', MK_CONTROL);
+}
+
+// "公費外" moves on only in a public-expense visit, after its question.
+TEST_F(DailyRecordWindow, TheNonPublicPartFollowsAPublicExpenseVisit) {
+  DialogDriver window(*frame);
+  window.Press(CM_NON_PUBLIC);  // not a public-expense visit: nothing is asked
+  EXPECT_TRUE(window.Rows(IDC_ENTRY_LIST).empty());
+
+  client->PublicExpenseMode = kPublicExpenseVisit;
+  modals.ExpectBox("公費入力が全て出来ていますか", IDNO);
+  window.Press(CM_NON_PUBLIC);
+  EXPECT_EQ(client->PublicExpenseMode, kPublicExpenseVisit);
+
+  modals.ExpectBox("公費外入力に移ります", IDYES).ExpectBox("計算 はまだ使えません。");
+  window.Press(CM_NON_PUBLIC);
+  EXPECT_EQ(window.Rows(IDC_ENTRY_LIST), std::vector<std::string>{"公費外診療"});
+  EXPECT_EQ(client->PublicExpenseMode, kClosingPublicPart);
+  EXPECT_EQ(modals.Box(0).caption, "");
+}
+
+TEST_F(DailyRecordWindow, HelpOpensTheDailyRecordsPage) {
+  DialogDriver(*frame).Press(CM_DW_HELP);
+  EXPECT_EQ(modals.HelpContexts(), std::vector<unsigned>{102});
+}
+
+// ---- a fake entry dialog
+
+constexpr int kFakeDrugDialog = 39517;
+const DialogTemplateRegistrar kFakeDrugTemplate{
+    {kFakeDrugDialog, 200, 100, "ＭＳ ゴシック", 9, "", {{IDOK, ControlKind::Button, "OK", 10, 70, 50, 14, 0}}}};
+
+// Its OK hands one group of two drugs back as every drug dialog does.
+TDialog* MakeFakeDrugDialog(DwWindowCl& window) { return new TDialog(&window, kFakeDrugDialog); }
+
+int FakeDrugDialogOk(DwWindowCl& window, TDialog& dialog) {
+  window.ResultLines.Blank();
+  auto put = [&](int i, const std::string& text) {
+    std::memcpy(window.ResultLines.lines[i], text.data(), text.size());
+    window.ResultLines.lines[i][text.size()] = '\0';
+  };
+  put(0, "ﾛｷｿﾌﾟﾛﾌｪﾝ錠               3t");
+  put(1, "ﾑｺｽﾀ錠                   3t");
+  put(2, " 6");
+  if (window.StoreEntryLines() != StoreLinesResult::kStored) return IDCANCEL;
+  ++window.DialogGroupCount;
+  DoCodeParts code{'p', window.DialogGroupCount, false};
+  if (!FormatDoCode(code, window.ReusedGroup, sizeof window.ReusedGroup)) return IDCANCEL;
+  window.ShowItemLines(window.DialogGroupCount, 5);
+  if (window.AppendDrugItem() != 0) return IDCANCEL;
+  DialogDriver(dialog).Press(IDOK);
+  return IDOK;
+}
+
+// A group handed back by an entry dialog is stored after the month's record
+// lines, pointed to, listed, and named in the record text with the ordinal
+// of the month's oral groups.
+TEST_F(DailyRecordWindow, AnEntryDialogsGroupReachesTheVisit) {
+  OpenDemoChart();  // the month holds one oral group already
+  std::string opener = "!12 10 0 ";
+  std::memcpy(client->Chart.recordText + client->StreamLength, opener.data(), opener.size());
+  client->StreamLength += static_cast<int>(opener.size());
+  int firstFree = CountUsedLines(client->Chart.recordLines);
+
+  EntryDialogMaker previous = SetEntryDialogMaker(EntryDialogKind::kDrugs, MakeFakeDrugDialog);
+  modals.OnDialog(kFakeDrugDialog, [this](TDialog& d) {
+    EXPECT_STREQ(d.GetCaption(), "佐藤　和夫 様 処方入力");
+    EXPECT_EQ(CurrentDialog, &d);
+    client->DialogGroupCount = CountPointers('p', client->Chart.pointers);
+    return FakeDrugDialogOk(*client, d);
+  });
+  DialogDriver(*frame).Press(CM_ENTRY_ORAL);
+  SetEntryDialogMaker(EntryDialogKind::kDrugs, previous);
+
+  EXPECT_STREQ(client->Chart.recordLines[firstFree], "ﾛｷｿﾌﾟﾛﾌｪﾝ錠  3t");
+  EXPECT_STREQ(client->Chart.recordLines[firstFree + 1], "ﾑｺｽﾀ錠       3t");
+  EXPECT_STREQ(client->Chart.recordLines[firstFree + 2], " 6");
+  EXPECT_EQ(FindPointer('p', 2, client->Chart.pointers), firstFree);
+  std::vector<std::string> rows = DialogDriver(*frame).Rows(IDC_ENTRY_LIST);
+  EXPECT_EQ(rows, (std::vector<std::string>{"p2  ﾛｷｿﾌﾟﾛﾌｪﾝ錠  3t", "     ﾑｺｽﾀ錠       3t",
+                                            "             6 点　5 日分"}));
+  std::string text(client->Chart.recordText, static_cast<size_t>(client->StreamLength));
+  EXPECT_EQ(text.substr(text.size() - opener.size() - 11), opener + "#p2*5;30:11");
+  EXPECT_EQ(client->ChosenGroup, 0);  // the drug dialog ended with OK
+  EXPECT_EQ(CurrentDialog, nullptr);
+}
+
+// A group that no longer fits closes the window once its dialog has ended.
+TEST_F(DailyRecordWindow, FullRecordLinesCloseTheWindowAfterTheDialog) {
+  for (int i = 0; i < kRecordLineCount; ++i) PutText(client->Chart.recordLines[i], "x 1");
+  EntryDialogMaker previous = SetEntryDialogMaker(EntryDialogKind::kDrugs, MakeFakeDrugDialog);
+  modals.OnDialog(kFakeDrugDialog, [this](TDialog& d) {
+    EXPECT_EQ(FakeDrugDialogOk(*client, d), IDCANCEL);
+    EXPECT_FALSE(frame->IsClosed());  // not under the running dialog
+    return IDCANCEL;
+  });
+  modals.ExpectBox("rcp のメモリー容量をオーバーしました。");
+  DialogDriver(*frame).Press(CM_ENTRY_ORAL);
+  SetEntryDialogMaker(EntryDialogKind::kDrugs, previous);
+  EXPECT_TRUE(frame->IsClosed());
+  EXPECT_EQ(CountPointers('p', client->Chart.pointers), 0);
+}
+
+// ---- "強制書込み終了"
+
+TEST(ForcedRecordText, JoinsTheBoxsLinesWithinTheRecordText) {
+  std::string text;
+  std::vector<std::string> lines(40, "!1 0 0 #p1*7;84:11?00000000");
+  ASSERT_EQ(JoinForcedRecordText(lines, text), ForcedTextResult::kOk);
+  EXPECT_EQ(text.size(), 31u * lines[0].size());  // only the first 31 lines
+
+  ASSERT_EQ(JoinForcedRecordText({"?0000000026 12\r\n", "!2 10 15 \r\n"}, text), ForcedTextResult::kOk);
+  EXPECT_EQ(text, "?0000000026 12!2 10 15 ");
+  EXPECT_EQ(JoinForcedRecordText(std::vector<std::string>(11, std::string(300, '1')), text),
+            ForcedTextResult::kTooLong);
+  EXPECT_EQ(JoinForcedRecordText({"@1"}, text), ForcedTextResult::kUnreadable);
+}
+
+TEST_F(DailyRecordWindow, ForceWriteStoresTheShownTextAsTheRecord) {
+  OpenDemoChart();
+  DialogDriver window(*frame);
+  std::string record = "?0000000026 12!2 10 15 #p1*28;84:11?00000000\x04";
+  window.SetText(IDC_HT_EDIT, "?0000000026 12\r\n!2 10 15 #p1*28;84:11?00000000\x04");
+  window.SetText(IDC_HEADER_BOX_FIRST, "k1");
+
+  modals.ExpectBox("強制書込みしますか", IDNO);
+  window.Press(CM_FORCE_WRITE);
+  modals.ExpectBox("強制書込みしますか", IDYES);
+  window.Press(CM_FORCE_WRITE);
+
+  char header[kHeaderLines][kHeaderWidth] = {};
+  std::string stored;
+  ASSERT_TRUE(SplitChartText(dir_.folder() + "k\\k1", header, stored));
+  EXPECT_EQ(stored, record + "\x1A");
+  EXPECT_EQ(client->ComputeEnd, static_cast<int>(record.size()));
+  EXPECT_EQ(window.GetText(IDC_HEADER_BOX_FIRST), "");
+  EXPECT_EQ(window.GetText(IDC_HT_EDIT), "");
+  EXPECT_EQ(modals.Box(1).caption, "ht編集");
+}
+
+// A text whose item markers break the rules is not stored anywhere, and
+// the window keeps it for the user to mend.
+TEST_F(DailyRecordWindow, ForceWriteRefusesABrokenText) {
+  OpenDemoChart();
+  std::string before;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "k\\k1", before));
+  DialogDriver window(*frame);
+  window.SetText(IDC_HT_EDIT, "?0000000026 12!2 10 15 #p1*28;84:11i2?00000000\x04");
+  modals.ExpectBox("", IDYES).ExpectBox("診療記録に # の抜けや、二重がないか調べてください。");
+  window.Press(CM_FORCE_WRITE);
+  window.SetText(IDC_HT_EDIT, "@!2 10 15 ");
+  modals.ExpectBox("", IDYES).ExpectBox("@ で始められません");
+  window.Press(CM_FORCE_WRITE);
+
+  std::string after;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "k\\k1", after));
+  EXPECT_EQ(after, before);
+  EXPECT_NE(window.GetText(IDC_HT_EDIT), "");
+}
+
+// ---- the owner-drawn list
+
+TEST(RightList, DrawsNamesWithValuesAndDiseaseColumns) {
+  const TRect item{0, 40, 300, 60};
+  struct Case {
+    const char* why;
+    const char* text;
+    std::vector<std::pair<std::string, int>> drawn;  // text and its x (-1: flush right)
+  } cases[] = {
+      {"a name and a number", "初診料 288", {{"初診料", 2}, {"288", -1}}},
+      {"a disease with blank mark and outcome", "高血圧症\t \tr6 4 1\t ", {{"高血圧症", 2}, {"r6 4 1", 198}}},
+      {"a whole disease", "胃炎\tc\tr6 4 1\th", {{"胃炎", 2}, {"c", 178}, {"r6 4 1", 198}, {"h", 260}}},
+      {"one tab", "胃炎\tc", {{"胃炎", 2}}},
+      {"two tabs", "胃炎\tc\tr6 4 1", {{"胃炎", 2}, {"c", 178}}},
+      {"no blank, no tab", "公費外診療", {{"公費外診療", 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TRecordingDC dc;
+    DrawRightListText(dc, item, c.text);
+    std::vector<DrawnItem> texts = dc.Texts();
+    ASSERT_EQ(texts.size(), c.drawn.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_EQ(texts[i].text, c.drawn[i].first);
+      if (c.drawn[i].second >= 0) {
+        EXPECT_EQ(texts[i].x, c.drawn[i].second);
+      } else {
+        int width = dc.GetTextExtent(texts[i].text.c_str()).cx;
+        EXPECT_EQ(texts[i].x + width, item.right - 6);  // flush right, 6 pixels in
+      }
+      bool third = std::string(c.text).find("\tr6") != std::string::npos && texts[i].text == "r6 4 1";
+      EXPECT_EQ(texts[i].y, item.top + (third ? 1 : 0));
+    }
+  }
+}
+
+TEST_F(DailyRecordWindow, TheOwnerDrawnListMarksSelectionAndFocus) {
+  TRightList* list = client->AutoList;
+  list->AddString("再診料 75");
+  TRecordingDC dc;
+  DrawItemRecord draw;
+  draw.dc = &dc;
+  draw.rcItem = {0, 0, 268, 20};
+  draw.itemId = -1;  // the empty list has the focus
+  list->EvDrawItem(draw);
+  ASSERT_EQ(dc.Items().size(), 1u);
+  EXPECT_EQ(dc.Items()[0].kind, DrawnItem::FocusRect);
+
+  dc.Clear();
+  draw.itemId = 0;
+  draw.itemAction = ODA_DRAWENTIRE;
+  draw.itemState = ODS_SELECTED | ODS_FOCUS;
+  list->EvDrawItem(draw);
+  ASSERT_EQ(dc.Items().size(), 4u);
+  EXPECT_EQ(dc.Items()[2].kind, DrawnItem::Invert);
+  EXPECT_EQ(dc.Items()[3].kind, DrawnItem::FocusRect);
+
+  for (unsigned action : {unsigned(ODA_SELECT), unsigned(ODA_FOCUS)}) {
+    dc.Clear();
+    draw.itemAction = action;
+    list->EvDrawItem(draw);
+    ASSERT_EQ(dc.Items().size(), 1u);
+    EXPECT_EQ(dc.Items()[0].kind, action == ODA_SELECT ? DrawnItem::Invert : DrawnItem::FocusRect);
+  }
+  MeasureItemRecord measure;
+  list->EvMeasureItem(measure);
+  EXPECT_EQ(measure.itemHeight, 20);
+}
+
+TEST(RgbSetting, ThreeNumbersWithMissingOnesZero) {
+  EXPECT_EQ(ParseRgbSetting("255,200,100"), RGB(255, 200, 100));
+  EXPECT_EQ(ParseRgbSetting("10,20"), RGB(10, 20, 0));
+  EXPECT_EQ(ParseRgbSetting(""), RGB(0, 0, 0));
+}
+
+}  // namespace
