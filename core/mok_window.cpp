@@ -10,6 +10,7 @@
 #include "core/mod_button_gadget.h"
 #include "core/mok_client.h"
 #include "core/program_state.h"
+#include "core/send_named_file.h"
 #include "core/reference_tables.h"
 #include "core/serial_link.h"
 #include "core/settings.h"
@@ -58,7 +59,8 @@ DEFINE_RESPONSE_TABLE(MokWindow, TDecoratedFrame,
                       EV_COMMAND(CM_SETTINGS, CmSettings),
                       EV_COMMAND(CM_MEMO, CmMemo),
                       EV_COMMAND(CM_HELP, CmHelp),
-                      EV_COMMAND(CM_MINIMIZE, CmMinimize));
+                      EV_COMMAND(CM_MINIMIZE, CmMinimize),
+                      EV_COMMAND(CM_SEND, CmSend));
 
 MokWindow::MokWindow(TWindow* parent, const char* title, MokClient* client, bool trackMenuSelection)
     : TDecoratedFrame(parent, title, client, trackMenuSelection) {
@@ -187,3 +189,5 @@ bool MokWindow::Dispatch(const Message& m, LRESULT* result) {
 void MokWindow::CmHelp() { ShowHelp(this, kMainHelpContext); }
 
 void MokWindow::CmMinimize() { Show(SW_MINIMIZE); }
+
+void MokWindow::CmSend() { (void)AskAndSendNamedFile(this); }

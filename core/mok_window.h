@@ -38,6 +38,7 @@ private:
   void CmMemo();
   void CmHelp();
   void CmMinimize();
+  void CmSend();
 
   // The frame's own font, given to the frame when it is set up.
   TFont frameFont_{"ＭＳ ゴシック", 16, 0, 400, 128};

@@ -1,0 +1,97 @@
+#include "core/send_named_file.h"
+
+#include "core/archive_pack.h"
+#include "core/chart_store.h"
+#include "core/input_file.h"
+#include "core/one_line_question.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kNameLimit = 50;
+constexpr unsigned kSendHelpContext = 61321;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void Show(TWindow* owner, const std::string& text) {
+  MessageBox(owner, text.c_str(), ApplicationBoxCaption(), MB_OK);
+}
+
+// The closing marks that follow a closed chart's record text: the store
+// writes the text up to its 0x1A, so they are put back after it.
+int ClosingMarks(const ChartBuffers& chart) {
+  const char* eof = static_cast<const char*>(std::memchr(chart.recordText, kEofByte, kRecordTextSize));
+  int marks = 0;
+  for (const char* p = eof ? eof + 1 : chart.recordText + kRecordTextSize; p < chart.recordText + kRecordTextSize && *p == '*'; ++p)
+    ++marks;
+  return marks;
+}
+
+SendNamedResult SendChart(TWindow* owner, const std::string& typed) {
+  // A name with a year (and month) in front reads a closed month: storing it
+  // would put an old month over this month's chart in every folder.
+  if (IsDigit(typed[0])) {
+    Show(owner, typed + " は締めた月のカルテなので送れません。");
+    return SendNamedResult::kClosedMonth;
+  }
+  char name[kFolderPathSize + kHeaderWidth];
+  std::strncpy(name, typed.c_str(), sizeof name - 1);
+  name[sizeof name - 1] = '\0';
+  auto chart = std::make_unique<ChartBuffers>();
+  // The record text stays as stored: a chart of December sent in January
+  // keeps December's visits.
+  InputFile read(owner, name, *chart, true, true);
+  if (name[0] == '\0') return SendNamedResult::kNotRead;
+  ArchivePlace archived;
+  if (ParseArchivePath(name, Settings.spath, archived)) {
+    Show(owner, typed + " は締めた月のカルテなので送れません。");
+    return SendNamedResult::kClosedMonth;
+  }
+  // Stored as the chart it is: a "#" left in its name line would make it a
+  // new chart with a number of its own.
+  if (char* hash = static_cast<char*>(std::memchr(chart->header[0], '#', strnlen(chart->header[0], kHeaderWidth))))
+    *hash = '\0';
+  int marks = ClosingMarks(*chart);
+  if (SendFile(owner, *chart) != kStoreOk) return SendNamedResult::kNotStored;
+  if (marks > 0) {
+    std::string line0(chart->header[0], strnlen(chart->header[0], kHeaderWidth));
+    std::string place = line0.substr(0, line0.find_first_of("(*#"));
+    for (int i = 0; i < marks; ++i) {
+      (void)AppendClosingMark(owner, std::string(Settings.wpath[0]) + place);
+      (void)SendClosingMark(owner, "xsime" + place + "\r\n");
+    }
+  }
+  return SendNamedResult::kStored;
+}
+
+SendNamedResult SendText(TWindow* owner, const std::string& typed) {
+  std::string path = std::string(Settings.wpath[0]) + typed;
+  std::string text;
+  if (!files::ReadFile(path, text)) {
+    Show(owner, path + " ファイルは開けません。");
+    return SendNamedResult::kNotRead;
+  }
+  text.push_back(kEofByte);
+  return SendTextFile(owner, typed.c_str(), text) == kStoreOk ? SendNamedResult::kStored : SendNamedResult::kNotStored;
+}
+
+}  // namespace
+
+SendNamedResult SendNamedFile(TWindow* owner, const char* name) {
+  std::string typed = name ? name : "";
+  if (!typed.empty() && IsDigit(typed.back())) return SendChart(owner, typed);
+  return SendText(owner, typed);
+}
+
+SendNamedResult AskAndSendNamedFile(TWindow* owner) {
+  char name[kNameLimit + 1] = {};
+  OneLineQuestion question{"ファイルを送ります。", "ファイル名を入れて下さい。", kNameLimit, kSendHelpContext};
+  if (AskOneLine(owner, question, name) != IDOK) return SendNamedResult::kCancelled;
+  return SendNamedFile(owner, name);
+}
