@@ -1,6 +1,7 @@
 #include "core/send_named_file.h"
 
 #include "core/archive_pack.h"
+#include "core/chart_header.h"
 #include "core/chart_store.h"
 #include "core/input_file.h"
 #include "core/one_line_question.h"
@@ -55,13 +56,13 @@ SendNamedResult SendChart(TWindow* owner, const std::string& typed) {
   }
   // Stored as the chart it is: a "#" left in its name line would make it a
   // new chart with a number of its own.
-  if (char* hash = static_cast<char*>(std::memchr(chart->header[0], '#', strnlen(chart->header[0], kHeaderWidth))))
-    *hash = '\0';
+  WritableChartHeader header(*chart);
+  std::string name0(header.ChartName());
+  (void)header.Set(HeaderLine::ChartName, name0.substr(0, name0.find('#')));  // shorter: always fits
   int marks = ClosingMarks(*chart);
   if (SendFile(owner, *chart) != kStoreOk) return SendNamedResult::kNotStored;
   if (marks > 0) {
-    std::string line0(chart->header[0], strnlen(chart->header[0], kHeaderWidth));
-    std::string place = line0.substr(0, line0.find_first_of("(*#"));
+    std::string place(header.Place());
     for (int i = 0; i < marks; ++i) {
       (void)AppendClosingMark(owner, std::string(Settings.wpath[0]) + place);
       (void)SendClosingMark(owner, "xsime" + place + "\r\n");
