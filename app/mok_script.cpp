@@ -105,8 +105,8 @@ const std::map<std::string, size_t> kVerbs = {
     {"pty", 0},     {"serial-send", 1},   {"serial-frame", 1}, {"serial-frame-file", 1}, {"serial-expect", 1},
     {"wait-received", 1},
     {"expect-same", 2},
-    {"wait", 1},    {"window", 1},        {"dblclick", 2},    {"expect-row", 3},    {"expect-rows", 2},
-    {"expect-enabled", 2}, {"screenshot", 1}, {"expect-window", 1}, {"expect-no-window", 1},
+    {"copy", 2},    {"wait", 1},          {"window", 1},      {"dblclick", 2},      {"expect-row", 3},
+    {"expect-rows", 2}, {"expect-enabled", 2}, {"screenshot", 1}, {"expect-window", 1}, {"expect-no-window", 1},
 };
 
 // Long enough for the slowest machine; reached only when something is broken.
@@ -367,6 +367,8 @@ private:
       SetIniKey(s);
     } else if (s.verb == "clock") {
       PinClock(s);
+    } else if (s.verb == "copy") {
+      CopyInClinic(s);
     } else if (s.verb == "pty") {
       OpenPseudoTerminal(s);
     } else if (IsFileCheck(s)) {
@@ -465,6 +467,19 @@ private:
     return dc.Texts();
   }
 
+  // Copies a file of the clinic folder, making the folders the copy needs
+  // (a mirror work folder beside the own one).
+  void CopyInClinic(const Step& s) {
+    std::string bytes;
+    if (!files::ReadFile(s.args[0], bytes)) {
+      Fail(s, "no file " + s.args[0]);
+      return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(files::LinuxPath(s.args[1])).parent_path(), error);
+    if (!files::ReplaceFile(s.args[1], bytes)) Fail(s, "cannot write " + s.args[1]);
+  }
+
   // Replaces the first occurrence of a word in a file.
   void ReplaceInFile(const Step& s) {
     std::string text;
@@ -480,6 +495,13 @@ private:
 
   // Replaces the value of a key line of mok.ini (before the "*"), keeping
   // the line's place; "-" as the value removes the line.
+  // "$CLINIC" in a value stands for the clinic folder, so that a script can
+  // name folders beside it (a mirror work folder) in the settings.
+  static std::string WithClinic(std::string value) {
+    for (size_t at; (at = value.find("$CLINIC")) != std::string::npos;) value.replace(at, 7, g_clinic);
+    return value;
+  }
+
   void SetIniKey(const Step& s) {
     std::string text;
     if (!files::ReadFile("mok.ini", text)) {
@@ -494,7 +516,7 @@ private:
       if (end == std::string::npos) end = text.size();
       if (text.compare(pos, key.size(), key) == 0) {
         size_t lineEnd = end == text.size() ? end : end + 1;
-        std::string replacement = s.args[1] == "-" ? std::string() : key + Sjis(s.args[1]) + "\r\n";
+        std::string replacement = s.args[1] == "-" ? std::string() : key + Sjis(WithClinic(s.args[1])) + "\r\n";
         text.replace(pos, lineEnd - pos, replacement);
         if (!files::ReplaceFile("mok.ini", text)) Fail(s, "cannot write mok.ini");
         return;

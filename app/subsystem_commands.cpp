@@ -1,9 +1,12 @@
 #include "app/subsystem_commands.h"
 
+#include "app/placeholder_commands.h"
+#include "record/record_commands.h"
+
 bool RegisterSubsystemCommands() {
   // One call a subsystem, in folder order (record, entry, admin, receipts,
   // eclaim), each to the function of that subsystem's registration file;
-  // platform/README.md shows how to add one. No subsystem above the core
-  // has a window of the main frame yet.
-  return true;
+  // platform/README.md shows how to add one. The commands no subsystem
+  // serves yet get their placeholders last.
+  return RegisterRecordCommands() && RegisterPlaceholderCommands();
 }

@@ -464,6 +464,14 @@ void TListBox::WidgetReady() {
     measure.ctlId = GetId();
     SendMessage(WM_MEASUREITEM, WPARAM(GetId()), reinterpret_cast<LPARAM>(&measure));
     if (measure.itemHeight > 0) itemHeight_ = measure.itemHeight;
+    // As a list box does unless told otherwise: it shows whole items only,
+    // its height cut down to a multiple of the item height.
+    ListWidget* l = AsList(GetWidget());
+    if (l && itemHeight_ > 0 && !(Attr.Style & LBS_NOINTEGRALHEIGHT)) {
+      int frame = 2 * l->frameWidth();
+      int rows = (l->height() - frame) / itemHeight_;
+      if (rows > 0) l->resize(l->width(), rows * itemHeight_ + frame);
+    }
   }
   if (!tabStops_.empty()) SetTabStops(int(tabStops_.size()), tabStops_.data());
   if (extent_) SetHorizontalExtent(extent_);

@@ -4,7 +4,8 @@
 // is shown (WM_DRAWITEM) into a DC that has the list's font selected. The
 // layer repaints an item whole, so a record always carries ODA_DRAWENTIRE
 // with the item's state; an empty list that has the focus is asked for the
-// item -1 so that it can show the focus.
+// item -1 so that it can show the focus. Unless made with
+// LBS_NOINTEGRALHEIGHT, its height is cut to show whole items only.
 #pragma once
 
 #include "platform/response_table.h"
@@ -15,7 +16,7 @@ class TDC;
 enum : unsigned { WM_DRAWITEM = 0x002B, WM_MEASUREITEM = 0x002C, WM_COMPAREITEM = 0x0039 };
 enum : unsigned { ODA_DRAWENTIRE = 0x0001, ODA_SELECT = 0x0002, ODA_FOCUS = 0x0004 };
 enum : unsigned { ODS_SELECTED = 0x0001, ODS_FOCUS = 0x0010 };
-enum : unsigned { LBS_SORT = 0x0002, LBS_OWNERDRAWFIXED = 0x0010, LBS_HASSTRINGS = 0x0040 };
+enum : unsigned { LBS_SORT = 0x0002, LBS_OWNERDRAWFIXED = 0x0010, LBS_HASSTRINGS = 0x0040, LBS_NOINTEGRALHEIGHT = 0x0100 };
 
 struct DrawItemRecord {
   int ctlId = 0;

@@ -56,6 +56,7 @@ YakkaWindowCl::~YakkaWindowCl() = default;
 
 void YakkaWindowCl::SetupWindow() {
   TWindow::SetupWindow();
+  SetBkgndColor(RGB(255, 255, 255));  // a plain window's white, under the memo's texts
   std::memset(memo_.lines, 0, sizeof memo_.lines);
   memo_.count = 0;
   std::string bytes;

@@ -82,6 +82,7 @@ TEST_F(PointsMemoWindow, ShowsTheMemoLineByLine) {
 }
 
 TEST_F(PointsMemoWindow, OpensEmptyWithoutItsFile) {
+  Remove("mok.ykk");
   modals.ExpectBox("mok.ykk が開けません。");
   Open();
   EXPECT_EQ(client->Memo().count, 0);
