@@ -18,6 +18,7 @@ public:
   explicit PlaceholderClient(std::string caption) : TWindow(nullptr), caption_(std::move(caption)) {}
   void Paint(TDC& dc, bool, const TRect&) override {
     dc.SelectFont("ＭＳ ゴシック", 16);
+    dc.SetBkMode(TRANSPARENT);
     std::string text = "「" + caption_ + "」の画面はこれから作られます。";
     dc.TextOut(20, 20, text.c_str());
   }
