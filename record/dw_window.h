@@ -139,6 +139,11 @@ protected:
   // The end buttons are enabled only by "計算"; any later change of the
   // visit disables them again.
   void VisitChanged();
+  // Where a group's lines are listed: the entry list. A client without the
+  // list (the points memo) shows them its own way.
+  void ListEntryLine(const std::string& sjisText) override;
+  // An entry dialog is about to run.
+  virtual void EntryDialogStarting() {}
 
 private:
   void BuildControls();
@@ -193,8 +198,6 @@ private:
   int RunEntryDialog(EntryDialogKind kind, const char* caption);
   void CloseIfLinesFull();
 
-  // ---- EntryWindow
-  void ListEntryLine(const std::string& sjisText) override;
   TWindow* MessageOwner() override { return this; }
 
   // Set when a group could not be stored while a dialog ran.

@@ -36,6 +36,7 @@ int DwWindowCl::RunEntryDialog(EntryDialogKind kind, const char* caption) {
   }
   TDialog* dialog = maker(*this);
   if (!dialog) return -1;
+  EntryDialogStarting();
   if (caption) dialog->SetCaption(caption);
   CurrentDialog = dialog;
   int result = dialog->Execute();

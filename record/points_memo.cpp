@@ -70,6 +70,19 @@ void YakkaWindowCl::SetupWindow() {
 void YakkaWindowCl::Paint(TDC& dc, bool, const TRect&) {
   dc.SelectFont("ＭＳ ゴシック", 0, 400, 128);
   for (int i = 0; i < memo_.count; ++i) dc.TextOut(kTextLeft, kLineHeight * i, memo_.lines[i]);
+  // The last calculation after one empty line.
+  for (size_t j = 0; j < results_.size(); ++j)
+    dc.TextOut(kTextLeft, kLineHeight * (memo_.count + 1 + static_cast<int>(j)), results_[j].c_str());
+}
+
+void YakkaWindowCl::EntryDialogStarting() {
+  results_.clear();
+  Invalidate();
+}
+
+void YakkaWindowCl::ListEntryLine(const std::string& sjisText) {
+  results_.push_back(sjisText);
+  Invalidate();
 }
 
 // ---- frame

@@ -5,7 +5,9 @@
 
 #include "record/dw_window.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 constexpr int kMemoSlots = 100;
 constexpr int kMemoLineBytes = 80;
@@ -22,6 +24,8 @@ struct MemoLines {
 void ReadMemoLines(std::string_view bytes, MemoLines& memo);
 
 // The client: a daily-record client without controls, in price-only mode.
+// Below the memo it shows the lines of the last price calculation (what the
+// daily record lists in its entry list, which this window does not have).
 class YakkaWindowCl : public DwWindowCl {
 public:
   explicit YakkaWindowCl(const char* title = "YAKKA");
@@ -31,9 +35,15 @@ public:
   void Paint(TDC& dc, bool erase, const TRect& rect) override;
 
   const MemoLines& Memo() const { return memo_; }
+  const std::vector<std::string>& Results() const { return results_; }
+
+protected:
+  void ListEntryLine(const std::string& sjisText) override;
+  void EntryDialogStarting() override;
 
 private:
   MemoLines memo_;
+  std::vector<std::string> results_;
 };
 
 // The frame: one "終了" button at the top, its own keys (table 7). Every

@@ -114,4 +114,31 @@ TEST_F(PointsMemoWindow, KeysOpenTheEntryDialogsAsAPriceCalculation) {
   EXPECT_TRUE(frame->IsClosed());
 }
 
+// The price calculation's lines show below the memo, one calculation at a
+// time.
+TEST_F(PointsMemoWindow, TheLastCalculationShowsBelowTheMemo) {
+  Write("mok.ykk", "初診料 291\r\n再診料 75\r\n");
+  Open();
+  Group(client->Chart, 'p', 0, {"錠A  1"}, " 3");
+  EntryDialogMaker previous =
+      SetEntryDialogMaker(EntryDialogKind::kDrugs, [](DwWindowCl& w) { return new TDialog(&w, kFakePriceDialog); });
+  auto calculate = [this](TDialog&) {
+    client->ShowItemLines(1, 7);
+    return IDCANCEL;
+  };
+  modals.OnDialog(kFakePriceDialog, calculate).OnDialog(kFakePriceDialog, calculate);
+  SendKeyTo(*frame, 'P');
+  SendKeyTo(*frame, 'P');
+  SetEntryDialogMaker(EntryDialogKind::kDrugs, previous);
+  EXPECT_EQ(client->Results(), (std::vector<std::string>{"     錠A  1", "             3 点　7 日分"}));
+
+  TRecordingDC dc;
+  client->Paint(dc, true, {0, 0, 1000, 700});
+  std::vector<DrawnItem> texts = dc.Texts();
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[2].text, "     錠A  1");
+  EXPECT_EQ(texts[2].y, 60);  // after the memo and an empty line
+  EXPECT_EQ(texts[3].y, 80);
+}
+
 }  // namespace
