@@ -20,19 +20,6 @@ int ClampedLength(int maxLength) {
   return maxLength > kInputMaxLength ? kInputMaxLength : maxLength;
 }
 
-// The fields of a picked line after its second TAB, TABs left out.
-std::string TextAfterSecondTab(const char* line) {
-  const char* p = line;
-  for (int tabs = 0; tabs < 2; ++p) {
-    if (*p == '\0') return std::string();
-    if (*p == '\t') ++tabs;
-  }
-  std::string text;
-  for (; *p; ++p)
-    if (*p != '\t') text += *p;
-  return text;
-}
-
 }  // namespace
 
 void IpEdit::EvLButtonDown(unsigned, const TPoint&) {}
@@ -59,12 +46,7 @@ void MoInputDialog::SetupWindow() {
   SetCaption(caption_);
   promptControl_->SetText(prompt_);
 
-  std::string start;
-  if (buffer_[0] == '\0' && PickedLine[0] != '\0') {
-    PickedLine[kPickedLineSize - 1] = '\0';
-    start = TextAfterSecondTab(PickedLine);
-    PickedLine[0] = '\0';
-  }
+  std::string start = buffer_[0] == '\0' ? TakePickedLineText() : std::string();
   (void)sjis::CopyBounded(buffer_, size_t(maxLength_), start);  // a picked line is cut to the buffer
   edit_->SetText(buffer_);
   edit_->SetFocus();

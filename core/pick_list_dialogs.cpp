@@ -8,6 +8,19 @@
 
 char PickedLine[kPickedLineSize] = "";
 
+std::string TakePickedLineText() {
+  if (PickedLine[0] == '\0') return std::string();
+  PickedLine[kPickedLineSize - 1] = '\0';
+  std::string text;
+  const char* p = PickedLine;
+  for (int tabs = 0; tabs < 2 && *p; ++p)
+    if (*p == '\t') ++tabs;
+  for (; *p; ++p)
+    if (*p != '\t') text += *p;
+  PickedLine[0] = '\0';
+  return text;
+}
+
 namespace {
 
 constexpr int kPickItemHeight = 25;

@@ -23,6 +23,10 @@ constexpr int kPickedLineSize = 123;
 // one-line input that opens with an empty buffer takes its text and empties
 // it.
 extern char PickedLine[kPickedLineSize];
+// The text a dialog that opens empty starts with when a line is waiting: the
+// picked line after its second TAB, TABs left out. PickedLine is emptied;
+// "" when no line was waiting.
+std::string TakePickedLineText();
 
 
 class FnDisplayDialog : public SyohDialog {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 
@@ -545,6 +546,14 @@ int TListBox::SetTopIndex(int index) {
   QSignalBlocker block(l);
   l->ApplyTop(index);
   return 0;
+}
+
+int TListBox::GetTopIndex() const {
+  ListWidget* l = AsList(GetWidget());
+  if (!l) return 0;
+  // Asked for before the list was shown: the index the list will take.
+  if (l->pendingTop >= 0) return l->pendingTop;
+  return l->verticalScrollBar()->value();
 }
 
 void TListBox::SetHorizontalExtent(int pixels) {

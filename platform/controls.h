@@ -153,6 +153,9 @@ public:
   // Scrolls no further than the last page; an index past the last item is
   // ignored (returns -1).
   int SetTopIndex(int index);
+  // The index of the first visible item (as set and clamped), 0 for an
+  // empty list.
+  int GetTopIndex() const;
   void SetHorizontalExtent(int pixels);
   // Tab stops in dialog units (every 32 when none are set).
   void SetTabStops(int count, const int* dialogUnits);

@@ -97,12 +97,33 @@ std::string ChartNameOfBookLine(std::string_view line, std::string_view bookYear
   return name;
 }
 
-bool WriteNumberBookList(const std::string& path, const std::vector<std::string>& lines) {
-  std::string out = std::string(kFirstLine) + "\r\n";
-  for (const std::string& line : lines) {
-    if (!line.empty()) out += line + "\r\n";
+BookDeletion DeleteNumberBookLine(const std::string& path, std::string_view listed, int occurrence) {
+  std::string text;
+  if (!files::ReadFile(path, text)) return BookDeletion::kCannotRead;
+  if (listed.empty() || occurrence < 0) return BookDeletion::kNoSuchLine;
+  const size_t body = TableTextBody(text).size();
+  size_t start = text.find('\n');
+  if (start == std::string::npos || start >= body) return BookDeletion::kNoSuchLine;
+  for (++start; start < body;) {
+    size_t feed = text.find('\n', start);
+    size_t end = feed == std::string::npos || feed >= body ? body : feed;
+    std::string_view line(text.data() + start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (Cut(line, kBookListWidth) == listed && occurrence-- == 0) {
+      if (end < body) {
+        text.erase(start, end + 1 - start);  // the line with its line end
+      } else {
+        // The last line had no line end: its own goes with the one before
+        // it, so the book still ends as it did.
+        size_t from = start - 1;
+        if (from > 0 && text[from - 1] == '\r') --from;
+        text.erase(from, end - from);
+      }
+      return files::ReplaceFile(path, text) ? BookDeletion::kDeleted : BookDeletion::kCannotWrite;
+    }
+    start = end + 1;
   }
-  return files::ReplaceFile(path, out);
+  return BookDeletion::kNoSuchLine;
 }
 
 std::string RenumberedBookLine(const char lines[][kHeaderWidth], int oldYear, std::string_view oldName) {

@@ -39,10 +39,14 @@ std::string NumberBookPath(const char* folder, std::string_view year);
 // it opens the chart of that year.
 std::string ChartNameOfBookLine(std::string_view line, std::string_view bookYear, std::string_view thisYear);
 
-// Writes the book anew from the dialog's list: "bangobo", then every
-// non-empty line in list order, each with CR LF. False when it cannot be
-// written (the book is then as it was).
-[[nodiscard]] bool WriteNumberBookList(const std::string& path, const std::vector<std::string>& lines);
+// Deletes one patient line from the book: the occurrence-th (from 0) line
+// that the chart-number dialog lists as listed. The file is read again, so
+// lines that another PC or the registration added since the dialog listed
+// the book stay, and a line longer than the list shows is deleted whole;
+// every other byte stays as it was (line ends, empty lines, a final 0x1A).
+// An empty listed line names no patient and deletes nothing.
+enum class BookDeletion { kDeleted, kNoSuchLine, kCannotRead, kCannotWrite };
+[[nodiscard]] BookDeletion DeleteNumberBookLine(const std::string& path, std::string_view listed, int occurrence);
 
 // The book line of a chart renumbered into a new year, before its new name
 // is in: kana (header line 3), blanks in columns 15-20, the old month's

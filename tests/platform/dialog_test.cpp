@@ -428,3 +428,28 @@ TEST(DialogDriver, WithoutAWheelHandlerAListScrollsItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// The top line comes back as it was set, no further down than the last page
+// allows; an index past the last line leaves it where it was.
+TEST(ListBox, TopIndexAsSetAndClamped) {
+  EntryDialog d;
+  ScopedModals modals;
+  modals.OnDialog(kEntryDialog, [&](TDialog&) {
+    FillList(d.list);
+    EXPECT_EQ(d.list->GetTopIndex(), 0);
+    EXPECT_EQ(d.list->SetTopIndex(10), 0);
+    EXPECT_EQ(d.list->GetTopIndex(), 10);
+    int last = static_cast<QListWidget*>(d.list->GetWidget())->verticalScrollBar()->maximum();
+    int count = d.list->GetCount();
+    EXPECT_EQ(d.list->SetTopIndex(count - 1), 0);
+    EXPECT_EQ(d.list->GetTopIndex(), last);
+    EXPECT_EQ(d.list->SetTopIndex(count), -1);
+    EXPECT_EQ(d.list->GetTopIndex(), last);
+    return IDCANCEL;
+  });
+  d.Execute();
+}
+
+}  // namespace

@@ -61,12 +61,41 @@ TEST(NumberBook, ChartNameOfALine) {
   for (const Case& c : cases) EXPECT_EQ(ChartNameOfBookLine(c.line, c.bookYear, "26"), c.name) << c.line;
 }
 
-// Deleting a line rewrites the book with exactly the other non-empty lines.
-TEST(NumberBook, RewrittenWithTheOtherLines) {
+// Deleting a line takes exactly that line and its line end out of the book
+// as it is on disk now; every other byte stays, empty lines and a final end
+// byte included.
+TEST(NumberBook, DeletingALineKeepsEveryOtherByte) {
   TempFolder dir;
   std::string path = NumberBookPath(dir.folder().c_str(), "26");
-  ASSERT_TRUE(WriteNumberBookList(path, {kAoki, "", kUeda, ""}));
-  EXPECT_EQ(FileText(path), "bangobo\r\n" + kAoki + "\r\n" + kUeda + "\r\n");
+  const std::string longUeda = kUeda + "ｱｲｳｴｵｶｷｸｹｺ";  // listed cut to 55 bytes
+  const std::string book = "bangobo\r\n" + kAoki + "\r\n\r\n" + kIto + "\r\n" + longUeda + "\r\n" + kAoki + "\r\n";
+  struct Case {
+    const char* why;
+    std::string before;
+    std::string listed;
+    int occurrence;
+    BookDeletion result;
+    std::string after;
+  } cases[] = {
+      {"a line between others", book, kIto, 0, BookDeletion::kDeleted,
+       "bangobo\r\n" + kAoki + "\r\n\r\n" + longUeda + "\r\n" + kAoki + "\r\n"},
+      {"a line longer than the list shows goes whole", book, longUeda.substr(0, kBookListWidth), 0,
+       BookDeletion::kDeleted, "bangobo\r\n" + kAoki + "\r\n\r\n" + kIto + "\r\n" + kAoki + "\r\n"},
+      {"the second of two equal lines", book, kAoki, 1, BookDeletion::kDeleted,
+       "bangobo\r\n" + kAoki + "\r\n\r\n" + kIto + "\r\n" + longUeda + "\r\n"},
+      {"the last line without a line end, before the end byte", "bangobo\r\n" + kAoki + "\r\n" + kIto + "\x1A", kIto,
+       0, BookDeletion::kDeleted, "bangobo\r\n" + kAoki + "\x1A"},
+      {"a line another PC deleted meanwhile", book, kUeda, 0, BookDeletion::kNoSuchLine, book},
+      {"the empty last line of the list names no patient", book, "", 0, BookDeletion::kNoSuchLine, book},
+      {"the first line is no patient", book, "bangobo", 0, BookDeletion::kNoSuchLine, book},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ASSERT_TRUE(WriteExactFile(files::LinuxPath(path), c.before));
+    EXPECT_EQ(DeleteNumberBookLine(path, c.listed, c.occurrence), c.result);
+    EXPECT_EQ(FileText(path), c.after);
+  }
+  EXPECT_EQ(DeleteNumberBookLine(NumberBookPath(dir.folder().c_str(), "25"), kIto, 0), BookDeletion::kCannotRead);
 }
 
 class NumberBookEntry : public ::testing::Test {
