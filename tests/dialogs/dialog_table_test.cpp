@@ -10,15 +10,20 @@
 #include "core/memo_dialog.h"
 #include "core/mo_input_dialog.h"
 #include "core/pick_list_dialogs.h"
+#include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/modal_driver.h"
+#include "record/kan_input_dialog.h"
 #include "resources/chart_view_ids.h"
 #include "resources/general_dialog_ids.h"
 #include "resources/memo_dialog_ids.h"
+#include "resources/kan_input_ids.h"
 #include "resources/one_line_input_ids.h"
 #include "resources/pick_list_ids.h"
+#include "tests/common/scoped_settings.h"
+#include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +45,16 @@ struct Inputs {
   const int tabStops[1] = {0};
   int picked = 0;
   ChartBuffers chart{};
-  Inputs() { ClearChartBuffers(chart); }
+  // A work folder with this year's number book, which the chart-number
+  // input lists as it opens.
+  TempFolder folder;
+  ScopedSettings settings;
+  clock_source::ScopedPin clock{2026, 12, 14};
+  Inputs() {
+    ClearChartBuffers(chart);
+    if (!settings.SetWorkFolder(0, folder.folder()) || !WriteExactFile(folder.path() + "/bangobo26.txt", "bangobo\r\n"))
+      ADD_FAILURE() << "no work folder for the dialogs";
+  }
 };
 
 struct DialogRow {
@@ -70,6 +84,11 @@ const std::vector<DialogRow>& Rows() {
        }},
       {general_dialog::kResourceId, "GeneralDialog",
        [](Inputs&) { return new GeneralDialog(nullptr, general_dialog::kResourceId); }},
+      {kKanInputDialogId, "KanInputDialog",
+       [](Inputs& in) {
+         // Its set-up lists this year's book of the own work folder.
+         return new KanInputDialog(nullptr, kKanInputDialogId, "患者ファイル選択", "", in.answer, 50, 61311);
+       }},
       {kChartViewDialogId, "FileDispDialog",
        [](Inputs& in) {
          return new FileDispDialog(nullptr, kChartViewDialogId, in.chart.header, in.chart.diseases,
