@@ -89,7 +89,7 @@ void DwWindowCl::CmDeleteVisit() { EraseWholeVisit(*this); }
 void DwWindowCl::CmSpareField() { EditSpareField(*this); }
 
 void DwWindowCl::CmPhoneRevisit() {
-  AskTelephoneRevisit(*this);
+  AskTelephoneRevisit();
   VisitChanged();
 }
 

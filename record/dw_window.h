@@ -30,6 +30,7 @@ class TCheckBox;
 class TEdit;
 class TListBox;
 class TRightList;
+struct PatientSelection;
 
 // The frame: no tool bar and no status line (the commands are the client's
 // push buttons), the program's frame place and size, accelerator table 3.
@@ -124,9 +125,30 @@ public:
   // reduction flag 0 the kinds are counted and the summary line rewritten.
   int ComputeItemPoints(char kind, int n, int reductionFlag) override;
 
-  // ---- operations of the window whose own code is still to come
-  void OpenPatientFile();
+  // ---- opening a patient's chart and beginning a visit
+  //   chart_opening.cpp  the patient's choice, the chart read and its month
+  //   record_display.cpp the patient and the month shown
+  //   visit_start.cpp    the visit's month, day, time and day type
+  int CarriedMonth = 0;               // the carry-over's month to come from
+  unsigned char ComprehensiveCancel = 0;
+  unsigned char ChartInOwnFolder = 0;
+  int StoredEnd = 0;  // where the stored text of the month ends: the open visit starts there
+  // Asks for the next patient and opens the chart; 0 while a choice is
+  // already running.
+  int OpenPatientFile();
+  // Begins a visit and shows the month; -1 when the visit was refused (the
+  // window then closes).
+  int ShowRecord();
+  // The month, day and time of the visit, its day type and time class, and
+  // its opener in the record text; -1 when the user cancelled or the month
+  // is before the fee schedule. holidayText gets the holiday's name (or
+  // "日曜日") when the visit falls on one.
+  int BeginVisit(std::string& holidayText);
+  void AskTelephoneRevisit();
+  // Drops the open visit and asks for the next patient.
   void CancelVisit();
+
+  // ---- operations of the window whose own code is still to come
   void ComputeVisitFees(int mode);
   void SaveRecord(int mode);
   void SaveRecordSamePatient();
@@ -146,6 +168,22 @@ protected:
   virtual void EntryDialogStarting() {}
 
 private:
+  // ---- opening a chart (chart_opening.cpp)
+  enum class ChartRead { kRead, kEarlierMonth, kNotFound, kHandedOver };
+  ChartRead ReadPatientChart(const PatientSelection& selection);
+  void HandToInquiryProgram(const std::string& typedName);
+  void PrepareMonth(const PatientSelection& selection);
+  // Every visit's co-payment worked out again (the patient's insurance
+  // changed since the visits were stored).
+  void RecomputeCopayments();
+  void ShowPatient();
+  void ShowMonthlyFlags();
+  // Gives the focus back to the main window and closes this one.
+  void CloseDailyRecord();
+  void AskChronicPainFee();
+  // Whether the stored text ended with the end marker at StoredEnd.
+  bool storedEndMarker_ = false;
+
   void BuildControls();
   void SetControlsFont();
 

@@ -4,8 +4,8 @@
 #include "core/settings.h"
 #include "platform/controls.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "platform/sjis.h"
+#include "record/clinic_programs.h"
 #include "record/number_book.h"
 
 #include <algorithm>
@@ -220,12 +220,8 @@ void KanInputDialog::CmEditDoList() {
   // The category letter is the chart's folder: k123 is k\k123.
   std::string chart = name.empty() ? std::string() : name.substr(0, 1) + "\\" + name;
   std::string argument = files::LinuxPath(std::string(Settings.wpath[0]) + chart);
-  int error = process::Start(files::LinuxPath(".\\ViveduvEzEzoz.exe"), {argument}, "", process::Wait::No);
-  if (error != 0) {
-    char text[80];
-    std::snprintf(text, sizeof text, "プログラムは実行できません。 ErrNo=%d", error);
-    MessageBox(nullptr, text, "", MB_OK);
-  }
+  // The dialog stays open whether or not it started.
+  (void)StartClinicProgram(files::LinuxPath(".\\ViveduvEzEzoz.exe"), {argument}, nullptr, "", kProgramFailure);
 }
 
 LRESULT KanInputDialog::EvHookKey(WPARAM virtualKey, LPARAM) {

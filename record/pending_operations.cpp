@@ -19,7 +19,6 @@ void DeleteLastItem(DwWindowCl& w) { ShowNotYetAvailable(w, "前項消"); }
 void DeleteLastVisit(DwWindowCl& w) { ShowNotYetAvailable(w, "前回消"); }
 void EraseWholeVisit(DwWindowCl& w) { ShowNotYetAvailable(w, "全消去"); }
 void EditSpareField(DwWindowCl& w) { ShowNotYetAvailable(w, "予備"); }
-void AskTelephoneRevisit(DwWindowCl& w) { ShowNotYetAvailable(w, "電話再診"); }
 void EnterRemarks(DwWindowCl& w) { ShowNotYetAvailable(w, "適要欄"); }
 void AddDrugInfoFee(DwWindowCl& w, int) { ShowNotYetAvailable(w, "薬剤情報提供料"); }
 void RunStatementProgram(DwWindowCl& w, StatementKind) { ShowNotYetAvailable(w, "明細"); }
@@ -34,11 +33,6 @@ void EditPastVisit(DwWindowCl& w, int) { ShowNotYetAvailable(w, "診療履歴の
 
 // ---- members of the window
 
-// The first patient is asked for here once the chart-number input exists;
-// until then the window opens without a chart.
-void DwWindowCl::OpenPatientFile() {}
-
-void DwWindowCl::CancelVisit() { ShowNotYetAvailable(*this, "中止"); }
 void DwWindowCl::ComputeVisitFees(int) { ShowNotYetAvailable(*this, "計算"); }
 void DwWindowCl::SaveRecord(int) { ShowNotYetAvailable(*this, "終了"); }
 void DwWindowCl::SaveRecordSamePatient() { ShowNotYetAvailable(*this, "終了"); }

@@ -17,7 +17,6 @@ void DeleteLastItem(DwWindowCl& window);
 void DeleteLastVisit(DwWindowCl& window);
 void EraseWholeVisit(DwWindowCl& window);
 void EditSpareField(DwWindowCl& window);
-void AskTelephoneRevisit(DwWindowCl& window);
 void EnterRemarks(DwWindowCl& window);
 void AddDrugInfoFee(DwWindowCl& window, int which);
 void RunStatementProgram(DwWindowCl& window, StatementKind kind);

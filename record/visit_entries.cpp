@@ -157,16 +157,19 @@ StoreLinesResult VisitEntries::StoreEntryLines(const EntryResultLines& result) {
 
 // ---- the record text
 
-bool VisitEntries::Append(std::string_view bytes) {
+bool AppendToRecordText(ChartBuffers& chart, int& length, std::string_view bytes) {
   // Room is kept for the end marker and the 0x1A that close the text.
-  if (length_ < 0 || static_cast<size_t>(length_) + bytes.size() + 2 > static_cast<size_t>(kRecordTextSize)) {
-    ShowLineCapacityMessage();
-    return false;
-  }
-  std::memcpy(chart_.recordText + length_, bytes.data(), bytes.size());
-  length_ += static_cast<int>(bytes.size());
-  chart_.recordText[length_] = kEofByte;
+  if (length < 0 || static_cast<size_t>(length) + bytes.size() + 2 > static_cast<size_t>(kRecordTextSize)) return false;
+  std::memcpy(chart.recordText + length, bytes.data(), bytes.size());
+  length += static_cast<int>(bytes.size());
+  chart.recordText[length] = kEofByte;
   return true;
+}
+
+bool VisitEntries::Append(std::string_view bytes) {
+  if (AppendToRecordText(chart_, length_, bytes)) return true;
+  ShowLineCapacityMessage();
+  return false;
 }
 
 int VisitEntries::SummaryLineOf(int first) const {

@@ -16,6 +16,11 @@
 
 class TWindow;
 
+// Appends bytes to the month's record text at length and moves length on,
+// with a 0x1A after them; room is kept for the end marker and the 0x1A that
+// close the text. False, nothing written, when they would not fit.
+[[nodiscard]] bool AppendToRecordText(ChartBuffers& chart, int& length, std::string_view bytes);
+
 class EntryWindow {
 public:
   virtual ~EntryWindow() = default;

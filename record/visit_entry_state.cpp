@@ -11,6 +11,36 @@ int EntryResultLines::CountUsed() const {
   return CountUsedLines(&lines[0][0], kEntryResultLineCount, kEntryResultLineWidth);
 }
 
+void VisitEntryState::ResetForNewVisit() {
+  PublicExpenseMode = kNoPublicExpense;
+  CurrentKind = 0;
+  TelephoneRevisits = 0;
+  PriceOnlyMode = 0;
+  FirstVisit = 0;
+  SlipIssued = 0;
+  ManagementExcluded = 0;
+  NoConsultationItems = 0;
+  NoFeeLines = 0;
+  DrugInfoLines = 0;
+  SpecificDiseaseCount = 0;
+  OtherVisitThisMonth = 0;
+  ChronicDiseaseAged = 0;
+  OralDispensing = 0;
+  ExternalDispensing = 0;
+  InjectionDispensing = 0;
+  BloodCollectionCount = 0;
+  OralDrugKinds = 0;
+  LongTermCount = 0;
+  ExternalOverLimit = 0;
+  TypeSItemCount = 0;
+  NarcoticCount = 0;
+  BiologicCount = 0;
+  VisitLetter = 0;
+  NursingHome = 0;
+  FeeInNonPublicPart = 0;
+  ReusedGroup[0] = '\0';
+}
+
 bool ParseDoCode(const char* text, DoCodeParts& parts) {
   parts = DoCodeParts();
   if (!text) return false;

@@ -90,6 +90,17 @@ struct VisitEntryState {
   unsigned char ExternalOverLimit = 0;
   int ImagingAfterHoursTaken = 0;
   char MonthlyFlags[kMonthlyFlagCount] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+  // What the diagnosis dates tell the fee computation: the diseases of kind
+  // "c", another visit of this month before the open one, and the oldest
+  // diagnosis at least a month old while such diseases exist.
+  int SpecificDiseaseCount = 0;
+  unsigned char OtherVisitThisMonth = 0;
+  unsigned char ChronicDiseaseAged = 0;
+
+  // Everything that counts or marks the acts of one visit back to nothing,
+  // as a visit begins. The month's flags, the patient's late-elderly flag
+  // and the date, time and day type stay for the visit's start to set.
+  void ResetForNewVisit();
 };
 
 // A group named by a DoCode ("p2", or "yt3" for a priced group of a

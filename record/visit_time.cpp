@@ -50,12 +50,12 @@ const char* FindHoliday(const ItemTable* monthTable, int dateKey) {
   if (!monthTable) return nullptr;
   for (int i = kFirstHolidayRecord; i < monthTable->count; ++i) {
     const char* record = monthTable->Record(i);
-    size_t length = strnlen(record, kItemRecordWidth);
-    if (length <= static_cast<size_t>(kHolidayDateColumn) || record[0] == 0x1A) continue;
-    size_t at = kHolidayDateColumn;
-    std::string_view text(record, length);
-    while (at < text.size() && text[at] == ' ') ++at;
-    if (at < text.size() && IsDigit(text[at]) && ReadDigits(text, at) == dateKey) return record;
+    if (record[0] == 0x1A) continue;
+    // The loader ends the name with a NUL; the date keeps its column.
+    const char* date = record + kHolidayDateColumn;
+    std::string_view text(date, strnlen(date, kItemRecordWidth - kHolidayDateColumn));
+    size_t at = text.find_first_not_of(' ');
+    if (at != std::string_view::npos && IsDigit(text[at]) && ReadDigits(text, at) == dateKey) return record;
   }
   return nullptr;
 }

@@ -320,6 +320,19 @@ def raise_counters(folder, numbers):
         f.write(data)
 
 
+def write_number_book(folder):
+    """The number book of the year: one line per patient, sorted by bytes,
+    kana 15, this year's chart name 6, older name 8, name without blanks 14,
+    birth date 9."""
+    lines = []
+    for chart in CHARTS:
+        h = chart['header']
+        lines.append(sj(h[3]).ljust(15) + chart['name'].encode().ljust(6) + b''.ljust(8) +
+                     sj(h[2]).replace(b' ', b'').ljust(14) + sj(h[9]).ljust(9))
+    with open(os.path.join(folder, 'bangobo%02d.txt' % (YEAR % 100)), 'wb') as f:
+        f.write(b'bangobo\r\n' + b''.join(line + b'\r\n' for line in sorted(lines)))
+
+
 def main():
     global TABLES
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
@@ -333,6 +346,7 @@ def main():
         numbers[letter] = max(numbers.get(letter, 0), number)
         print('%s: visit totals %s' % (chart['name'], chart['totals']))
     raise_counters(folder, numbers)
+    write_number_book(folder)
 
 
 if __name__ == '__main__':

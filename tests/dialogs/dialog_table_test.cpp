@@ -16,10 +16,12 @@
 #include "platform/dialog_template.h"
 #include "platform/modal_driver.h"
 #include "record/kan_input_dialog.h"
+#include "record/nitiji_dialog.h"
 #include "resources/chart_view_ids.h"
 #include "resources/general_dialog_ids.h"
 #include "resources/memo_dialog_ids.h"
 #include "resources/kan_input_ids.h"
+#include "resources/visit_time_ids.h"
 #include "resources/one_line_input_ids.h"
 #include "resources/pick_list_ids.h"
 #include "tests/common/scoped_settings.h"
@@ -88,6 +90,10 @@ const std::vector<DialogRow>& Rows() {
        [](Inputs& in) {
          // Its set-up lists this year's book of the own work folder.
          return new KanInputDialog(nullptr, kKanInputDialogId, "患者ファイル選択", "", in.answer, 50, 61311);
+       }},
+      {kVisitTimeDialogId, "NitijiDialog",
+       [](Inputs& in) {
+         return new NitijiDialog(nullptr, nullptr, kVisitTimeDialogId, "日時", "", in.answer, 50, 61314, 50, 20);
        }},
       {kChartViewDialogId, "FileDispDialog",
        [](Inputs& in) {

@@ -33,6 +33,9 @@ protected:
   }
   void Open(const char* title) {
     client = new DwWindowCl(title);
+    // These tests work the window itself; the patient's choice that its
+    // set-up begins with is left out (the chart opening's tests work it).
+    client->SelectionReady = 0;
     frame = std::make_unique<DwWindow>(nullptr, "記録", client);
     ASSERT_TRUE(frame->Create());
     frame->Show();

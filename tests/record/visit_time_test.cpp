@@ -33,10 +33,11 @@ public:
 
 private:
   void Add(const char* text) { std::snprintf(rows[count++], kItemRecordWidth, "%s", text); }
+  // As the table loader keeps a holiday: its name ended by a NUL, the date
+  // at column 32.
   void Holiday(const char* name, int date) {
-    char text[kItemRecordWidth];
-    std::snprintf(text, sizeof text, "%-32s%d", name, date);
-    Add(text);
+    std::snprintf(rows[count], kItemRecordWidth, "%-32s%d", name, date);
+    *std::strchr(rows[count++], ' ') = '\0';
   }
   char rows[20][kItemRecordWidth] = {};
   int count = 0;

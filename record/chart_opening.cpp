@@ -1,0 +1,228 @@
+// The daily record's choice of a patient and the opening of the chart:
+// asked by chart number, read from this month's folder or this year's
+// closed months, prepared for the month's visits and shown.
+#include "record/chart_opening.h"
+
+#include "core/chart_header.h"
+#include "core/era_date.h"
+#include "core/input_file.h"
+#include "core/insurance_number.h"
+#include "core/mok_client.h"
+#include "core/program_state.h"
+#include "core/settings.h"
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+#include "record/clinic_programs.h"
+#include "record/copayment.h"
+#include "record/dw_window.h"
+#include "record/kan_input_dialog.h"
+#include "record/pending_operations.h"
+#include "record/right_list.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kSelectionSize = 50;
+constexpr int kSelectionHelp = 61311;
+constexpr int kChartPathSize = 256;
+constexpr char kEndMarker = 0x04;
+
+bool StartsWithDigit(const std::string& text) { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
+
+}  // namespace
+
+void DwWindowCl::CloseDailyRecord() {
+  if (MainClient) MainClient->SetFocus();
+  TWindow* frame = GetParent() ? GetParent() : this;
+  frame->PostMessage(WM_CLOSE);
+}
+
+int DwWindowCl::OpenPatientFile() {
+  if (SelectionReady == 0) return 0;  // a choice is already running
+  for (;;) {
+    ComprehensiveCancel = 0;
+    CarriedMonth = 0;
+    GetToday(Today);
+    SelectionReady = 0;
+
+    char text[kSelectionSize] = "";
+    int result;
+    {
+      KanInputDialog dialog(this, kKanInputDialogId, "患者ファイル選択 ﾘｽﾄ上ﾀﾞﾌﾞﾙｸﾘｯｸまたはｴﾃﾞｨｯﾄﾎﾞｯｸｽｷｰ入力",
+                            "ファイル名直後に/fで内容整理 /tで包括取消", text, kSelectionSize, kSelectionHelp);
+      result = dialog.Execute();
+    }
+    PatientSelection selection = ReadPatientSelection(text);
+    ComprehensiveCancel = static_cast<unsigned char>(selection.cancelCare);
+    CarriedMonth = selection.tidy;
+
+    if (result == IDCANCEL) {
+      SelectionReady = 1;
+      CloseDailyRecord();
+      return 0;
+    }
+    if (result == IDOK && selection.name.empty()) {
+      if (selection.inquiry) {
+        (void)StartClinicProgram(files::LinuxPath(std::string(Settings.spath) + "syokai.exe"), {}, nullptr, "",
+                                 kProgramFailure);
+        SelectionReady = 1;
+        CloseDailyRecord();
+        return 0;
+      }
+      // Nothing typed shows the chart in the window again; with none there
+      // is nothing to show, and the clerk is asked again.
+      if (ChartHeader(Chart).Place().empty()) {
+        SelectionReady = 1;
+        continue;
+      }
+    } else if (result == IDOK) {
+      switch (ReadPatientChart(selection)) {
+        case ChartRead::kNotFound:
+          SelectionReady = 1;
+          continue;
+        case ChartRead::kHandedOver:
+          SelectionReady = 1;
+          CloseDailyRecord();
+          return 0;
+        case ChartRead::kEarlierMonth:
+          break;
+        case ChartRead::kRead:
+          PrepareMonth(selection);
+          break;
+      }
+    }
+    // Showing the patient.
+    if (!ChartInOwnFolder) RemoveMonthOnlyDiseases(Chart);
+    if (CarriedMonth != 0) {
+      // The carry-over of the earlier month's groups is still to come; the
+      // chart is not opened without it.
+      ShowNotYetAvailable(*this, "内容整理（前月からの更新）");
+      SelectionReady = 1;
+      continue;
+    }
+    ShowPatient();
+    SelectionReady = 1;
+    SelfInjectionGuidance = 0;
+    WritableChartHeader header(Chart);
+    std::string insurer(header.InsurerNumber());
+    char(&benefit)[kHeaderWidth] = header.Slot(HeaderLine::Benefit);
+    if (InsurerNumberClass(insurer.c_str()) == kInsurerEmployee &&
+        sjis::FindChar(header.Benefit(), '(') == std::string_view::npos && header.Insured() == "本人" &&
+        benefit[0] != '\0')
+      benefit[0] = '8';
+    LateElderly = InsuranceCategory(Chart.header) == kCategoryLateElderly ? 1 : 0;
+    return ShowRecord() == 0 ? 1 : 0;
+  }
+}
+
+DwWindowCl::ChartRead DwWindowCl::ReadPatientChart(const PatientSelection& selection) {
+  char path[kChartPathSize];
+  (void)sjis::CopyBounded(path, sizeof path, selection.name);  // 17 bytes at most
+  InputFile reader(this, path, Chart, false, true);
+  ChartInOwnFolder = reader.inOwnFolder ? 1 : 0;
+  int otherYear = reader.otherYear;
+  bool earlierMonth = false;
+  if (!reader.ok() && !StartsWithDigit(selection.name)) {
+    // This year's closed months: the patient has not come this month yet.
+    std::snprintf(path, sizeof path, "%02d%s", Today.year % 100, selection.name.c_str());
+    InputFile again(this, path, Chart, false, true);
+    if (again.ok()) {
+      ChartInOwnFolder = again.inOwnFolder ? 1 : 0;
+      otherYear = again.otherYear;
+      earlierMonth = true;
+    }
+  }
+  if (!reader.ok() && !earlierMonth) {
+    std::string message = selection.name + " ファイルはありません。";
+    MessageBox(this, message.c_str(), ApplicationBoxCaption(), MB_OK);
+    return ChartRead::kNotFound;
+  }
+  if (earlierMonth) {
+    if (selection.tidy) {
+      StreamLength = StoredEnd = StoredRecordLength(Chart);
+    } else {
+      // A new month that keeps last month's groups to repeat.
+      StartNewMonth(Chart);
+      StreamLength = StoredEnd = 9;
+      for (char& flag : MonthlyFlags) flag = '0';
+    }
+  } else if (CarriedMonth == 0) {
+    CarriedMonth = otherYear;
+  }
+  storedEndMarker_ = Chart.recordText[StoredRecordLength(Chart)] == kEndMarker;
+  if (selection.inquiry) {
+    HandToInquiryProgram(selection.name);
+    return ChartRead::kHandedOver;
+  }
+  return earlierMonth ? ChartRead::kEarlierMonth : ChartRead::kRead;
+}
+
+void DwWindowCl::HandToInquiryProgram(const std::string& typedName) {
+  std::string inquiry = std::string(Settings.wpath[0]) + typedName + ".tmp";
+  if (!files::ReplaceFile(inquiry, InquiryFileText(Chart))) {
+    MessageBox(this, (inquiry + " に書き込めません").c_str(), ApplicationBoxCaption(), MB_OK);
+    return;
+  }
+  (void)StartClinicProgram(files::LinuxPath(std::string(Settings.spath) + "syokai.exe"),
+                           {files::LinuxPath(inquiry)}, nullptr, "", kProgramFailure);
+}
+
+void DwWindowCl::PrepareMonth(const PatientSelection& selection) {
+  if (ChartHeader(Chart).ChartName().find('%') != std::string_view::npos) RecomputeCopayments();
+  StreamLength = StoredRecordLength(Chart);
+  storedEndMarker_ = Chart.recordText[StreamLength] == kEndMarker;
+  if (selection.newMonthBlock == 1 && BeginMonthBlock(Chart, StreamLength)) storedEndMarker_ = false;
+  StoredEnd = StreamLength;
+  ReadMonthlyFlags(Chart, StreamLength, MonthlyFlags);
+  for (int i = 0; i < 40; ++i) ExamFlags[i] = 0;
+  PastEditMode = false;
+  if (!ControlsBuilt) return;
+  ShowMonthlyFlags();
+  ModeBox->SetText("通常入力ﾓｰﾄﾞ");
+  ApplyControlColours();
+  VisitChanged();
+}
+
+void DwWindowCl::ShowPatient() {
+  if (!ControlsBuilt) return;
+  ChartHeader header(Chart);
+  for (TListBox* list : {static_cast<TListBox*>(DiseaseList), HistoryList, EntryList, static_cast<TListBox*>(AutoList)})
+    list->ClearList();
+  for (TEdit* box : HeaderBoxes) box->Clear();
+  auto put = [](TEdit* box, std::string_view text) { box->SetText(std::string(text).c_str()); };
+  put(HeaderBoxes[0], header.ChartName());
+  put(HeaderBoxes[1], header.PatientName());
+  put(HeaderBoxes[2], header.BirthDate());
+  put(HeaderBoxes[4], header.InsurerNumber());
+  put(HeaderBoxes[5], std::string(header.CardSymbol()) + "  " + std::string(header.CardNumber()));
+  put(HeaderBoxes[6], header.FirstPayer());
+  put(HeaderBoxes[7], header.SecondPayer());
+  put(BurdenBox, header.Benefit());
+}
+
+void DwWindowCl::CancelVisit() {
+  for (char* line : ShortTexts) line[0] = '\0';
+  if (ControlsBuilt) {
+    for (TEdit* box : HeaderBoxes) box->Clear();
+    HtEdit->Clear();
+    for (TListBox* list :
+         {static_cast<TListBox*>(DiseaseList), HistoryList, EntryList, static_cast<TListBox*>(AutoList)})
+      list->ClearList();
+    for (TEdit* flag : FlagEdits) flag->Clear();
+  }
+  // The visit begun is dropped: the text ends where the stored month ended.
+  if (StoredEnd >= 0 && StoredEnd + 2 <= kRecordTextSize) {
+    StreamLength = StoredEnd;
+    int at = StoredEnd;
+    if (storedEndMarker_) Chart.recordText[at++] = kEndMarker;
+    Chart.recordText[at] = kEofByte;
+  }
+  VisitChanged();
+  SelectionReady = 1;
+  OpenPatientFile();
+}

@@ -1,0 +1,74 @@
+// A chart marked "%" in its name line had its insurance changed after
+// visits of the month were stored: when it is opened, every visit's
+// co-payment item is worked out again from the current burden data.
+#include "core/chart_header.h"
+#include "core/era_date.h"
+#include "core/text_convert.h"
+#include "record/copayment.h"
+#include "record/dw_window.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kEndMarker = 0x04;
+
+// The date of the visit whose "!" stands at bang: the year and month of its
+// month block, its own day.
+DateYmd VisitDateAt(const std::string& text, size_t bang, int thisYear) {
+  size_t start = 0;
+  for (size_t i = bang; i > 0; --i) {
+    if (text[i - 1] != kEndMarker) continue;
+    if (i + 1 < text.size() && text[i] == '#' && text[i + 1] == 'G') continue;
+    start = i;
+    break;
+  }
+  DateYmd date;
+  if (start + 9 < bang) (void)ParseEraDate(std::string_view(text).substr(start + 9, bang - start - 9), date, thisYear, 1);
+  size_t at = bang + 1;
+  date.day = static_cast<int32_t>(ReadDigits(text, at, 99));
+  return date;
+}
+
+}  // namespace
+
+void DwWindowCl::RecomputeCopayments() {
+  const void* eof = std::memchr(Chart.recordText, kEofByte, kRecordTextSize);
+  if (!eof) return;
+  const std::string copy(Chart.recordText, static_cast<const char*>(eof) - Chart.recordText + 1);
+  std::string out(1, copy[0]);  // the month header's "?"
+  size_t i = 1;
+  bool fits = true;
+  while (i < copy.size() && fits) {
+    while (i < copy.size() && copy[i] != '?') {
+      if (copy[i] == '#' && i + 1 < copy.size() && (copy[i + 1] == 'l' || copy[i + 1] == 'L')) {
+        // The old co-payment goes, up to the visit's closing block.
+        while (i < copy.size() && copy[i] != '?') ++i;
+        break;
+      }
+      out += copy[i++];
+    }
+    if (i >= copy.size()) break;
+    // A "?" right after 0x04 begins a month block; any other closes a visit.
+    size_t bang = out.back() == kEndMarker ? std::string::npos : out.rfind('!');
+    if (bang != std::string::npos) {
+      fits = out.size() + 2 <= static_cast<size_t>(kRecordTextSize);
+      if (!fits) break;
+      std::memcpy(Chart.recordText, out.data(), out.size());
+      Chart.recordText[out.size()] = kEofByte;
+      SlipIssued = out.find('B', bang) != std::string::npos ? 1 : 0;
+      Pricing.lateElderly = LateElderly;
+      Pricing.CountVisitDrugs(this, Chart, static_cast<int>(bang), static_cast<int>(out.size()));
+      CopaymentVisit visit{Chart, static_cast<int>(bang), static_cast<int>(out.size()),
+                           VisitDateAt(out, bang, Today.year)};
+      VisitTotals totals;
+      ComputeCopayment(this, visit, totals);
+      if (totals[kCopaymentYen] != 0) out += "#l" + std::to_string(totals[kCopaymentYen]);
+    }
+    out += copy[i++];  // the "?" itself
+  }
+  // A text that would no longer fit keeps its items as they were stored.
+  const std::string& text = fits && out.size() <= static_cast<size_t>(kRecordTextSize) ? out : copy;
+  std::memcpy(Chart.recordText, text.data(), text.size());
+}

@@ -1,0 +1,430 @@
+// Opening a patient's chart in the daily-record window and beginning a
+// visit, on a copy of the demo clinic (its charts are of December 2026),
+// with the chart-number input and the day-and-time question answered as a
+// clerk answers them.
+#include "core/chart_file.h"
+#include "core/chart_header.h"
+#include "core/settings.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/files.h"
+#include "platform/modal_driver.h"
+#include "platform/sjis.h"
+#include "record/chart_opening.h"
+#include "record/dw_window.h"
+#include "record/record_display.h"
+#include "resources/daily_record_ids.h"
+#include "resources/kan_input_ids.h"
+#include "resources/visit_time_ids.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/one_line_answers.h"
+#include "tests/record/item_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+ModalDriver::DialogAction Answer(int edit, const std::string& text) {
+  return [edit, text](TDialog& d) {
+    DialogDriver dd(d);
+    dd.SetText(edit, text);
+    dd.Press(IDOK);
+    return IDOK;
+  };
+}
+
+// Every file of a folder with its bytes, to tell that nothing was written.
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string bytes;
+    if (files::ReadFile(entry.path().string(), bytes)) files[entry.path().string()] = bytes;
+  }
+  return files;
+}
+
+class ChartOpening : public ItemTablesTest {
+protected:
+  // The demo clinic on a day; the system folder (where closed months are
+  // kept) is the clinic's folder, as on a PC of its own.
+  void Clinic(int year, int month, int day, int hour = 10, int minute = 0) {
+    clock.emplace(year, month, day, hour, minute);
+    LoadDemo();
+    ASSERT_TRUE(sjis::CopyBounded(Settings.spath, sizeof Settings.spath, dir_.folder()));
+    here.emplace(dir_.path());  // the program runs in the clinic's folder: its hours are read there
+  }
+  void Choose(const std::string& text) { modals.OnDialog(kKanInputDialogId, Answer(kKanNameEdit, text)); }
+  void At(const std::string& dayTime) { modals.OnDialog(kVisitTimeDialogId, Answer(kVisitTimeEdit, dayTime)); }
+  void NoMorePatients() {
+    modals.OnDialog(kKanInputDialogId, [](TDialog&) { return IDCANCEL; });
+  }
+  // Opens the window, which asks for its first patient at once.
+  void Open() {
+    client = new DwWindowCl(kDailyRecordTitle);
+    frame = std::make_unique<DwWindow>(nullptr, "記録", client);
+    ASSERT_TRUE(frame->Create());
+    frame->Show();
+  }
+  // What is posted to the window (a close) runs.
+  static void Settle() { QApplication::processEvents(); }
+
+  std::string Text(int id) { return DialogDriver(*frame).GetText(id); }
+  std::string Header(int box) { return Text(IDC_HEADER_BOX_FIRST + box); }
+  std::string RecordText() const {
+    return std::string(client->Chart.recordText, static_cast<size_t>(client->StreamLength));
+  }
+  void WriteChart(const std::string& place, const std::string& bytes) {
+    ASSERT_TRUE(files::MakeFolder(dir_.folder() + place.substr(0, place.rfind('\\'))));
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + place, bytes));
+  }
+  std::string DemoChart(const char* name = "k\\k1") {
+    std::string bytes;
+    EXPECT_TRUE(files::ReadFile(dir_.folder() + name, bytes));
+    return bytes;
+  }
+
+  std::optional<clock_source::ScopedPin> clock;
+  std::optional<ScopedCurrentFolder> here;
+  ScopedModals modals;
+  std::unique_ptr<DwWindow> frame;
+  DwWindowCl* client = nullptr;
+};
+
+// The demo patient's chart of this month: the header, the diseases, the
+// month's visits and the visit begun, with its opener in the record text.
+TEST_F(ChartOpening, TheMonthsChartIsShownAndAVisitBegins) {
+  Clinic(2026, 12, 15);
+  Choose("k1");
+  At("15 10 30");
+  Open();
+  EXPECT_EQ(Header(0), "k\\k1");
+  EXPECT_EQ(Header(1), "佐藤　和夫");
+  EXPECT_EQ(Header(2), "s33 4 21");
+  EXPECT_EQ(Header(3), "68才　男性");
+  EXPECT_EQ(Header(4), "131151");
+  EXPECT_EQ(Header(5), "杉並01  20457");
+  EXPECT_EQ(Header(8), "2026年12月15日10:30");
+  EXPECT_EQ(Header(9), "");  // a Tuesday within the hours
+  EXPECT_EQ(Text(IDC_BURDEN_BOX), "7(3)");
+  EXPECT_EQ(Text(IDC_MODE_BOX), "通常入力ﾓｰﾄﾞ");
+  DialogDriver window(*frame);
+  EXPECT_EQ(window.Rows(IDC_HISTORY_LIST), (std::vector<std::string>{"2日10:15", "9日10:30", "15日10:30"}));
+  EXPECT_EQ(window.Rows(IDC_DISEASE_LIST),
+            (std::vector<std::string>{"高血圧症\t特\t19 4  10\t ", "脂質異常症\t特\t21 6  3 \t "}));
+  const std::string stored = "?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9#r01:75:52#i41:40#i44:144#a1:225#b06:98#l2376"
+                             "?00100001!9 10 30 #r01:75:52#a1:225#l1056?00100002";
+  EXPECT_EQ(client->StoredEnd, static_cast<int>(stored.size()));
+  EXPECT_EQ(RecordText(), stored + "!15 10 30 ");
+  EXPECT_EQ(Text(IDC_HT_EDIT),
+            "?0000000026 12!\r\n2 10 15 #p1*28;84:11#i1:63_9#r01:75:52#i41:40#i44:144#a1:225#b06:98#l2376?00100001!\r\n"
+            "9 10 30 #r01:75:52#a1:225#l1056?00100002!\r\n");
+  const char* flags = "00100002";
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Text(IDC_FLAG_EDIT_FIRST + i), std::string(1, flags[i])) << i;
+  EXPECT_EQ(client->DayType, 2);
+  EXPECT_EQ(client->TimeClass, 0);
+  EXPECT_EQ(client->SelectionReady, 1);
+  EXPECT_EQ(client->ChartInOwnFolder, 1);
+  EXPECT_FALSE(window.IsEnabled(CM_END_NEW));
+}
+
+// The day type and the time class of a visit begun at a typed day and time
+// in December 2026 (the 15th a Tuesday), by the clinic's hours in mok.ini
+// (weekdays 9:00-12:30 and 15:00-18:30, Saturday 9:00-13:00, Sunday closed).
+TEST_F(ChartOpening, DayTypeAndTimeClassOfTheVisit) {
+  Clinic(2026, 12, 15);
+  // A chart of November in the own folder: its month's reference day and
+  // weekday come from the month table, and the 23rd is a holiday.
+  std::string november = DemoChart();
+  november.replace(november.find("26 12!"), 5, "26 11");
+  november.replace(0, 4, "k\\k4");
+  WriteChart("k\\k4", november);
+  struct Case {
+    const char* why;
+    const char* chart;
+    const char* typed;
+    int dayType, timeClass;
+    const char* shown;
+    const char* date;
+  } cases[] = {
+      {"a weekday within the hours", "k1", "15 10 30", 2, 0, "", "2026年12月15日10:30"},
+      {"a weekday between the morning and the afternoon", "k1", "15 13 0", 8, 0, "時間外診療", "2026年12月15日13:0"},
+      {"a weekday evening within the hours", "k1", "15 18 0", 2, 8, "", "2026年12月15日18:0"},
+      {"a weekday after the hours", "k1", "16 19 0", 8, 0, "時間外診療", "2026年12月16日19:0"},
+      {"Saturday noon within the morning", "k1", "19 12 30", 6, 8, "", "2026年12月19日12:30"},
+      {"Saturday afternoon", "k1", "19 14 0", 8, 0, "時間外診療", "2026年12月19日14:0"},
+      {"Sunday", "k1", "20 10 0", 7, 7, "日曜日で休日診療", "2026年12月20日10:0"},
+      {"a national holiday", "k4", "23 10 0", 7, 7, "勤労感謝の日で休日診療", "2026年11月23日10:0"},
+      {"late at night", "k1", "16 23 30", 9, 9, "深夜診療", "2026年12月16日23:30"},
+      {"a day typed alone: the time does not matter", "k1", "16", 3, 0, "", "2026年12月16日"},
+      {"nothing typed: now", "k1", "", 2, 0, "", "2026年12月15日10:0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Choose(c.chart);
+    At(c.typed);
+    Open();
+    EXPECT_EQ(client->DayType, c.dayType);
+    EXPECT_EQ(client->TimeClass, c.timeClass);
+    EXPECT_EQ(Header(9), c.shown);
+    EXPECT_EQ(Header(8), c.date);
+  }
+}
+
+// A chart of last month, closed in this year's archive, opens as this
+// month's new chart: an empty record text that asks its month, last
+// month's record lines kept to repeat, and the diseases of last month only
+// gone.
+TEST_F(ChartOpening, AChartOfLastMonthStartsThisMonth) {
+  Clinic(2026, 12, 15);
+  std::string chart = DemoChart();
+  chart.replace(0, 4, "k\\k7");
+  chart.replace(chart.find("脂質異常症"), 10, "急性胃腸炎*");  // of that month only
+  chart.replace(chart.find("26 12!"), 5, "26 11");
+  // Closed months are kept under the system folder, here apart from the
+  // work folder.
+  TempFolder system;
+  ASSERT_TRUE(sjis::CopyBounded(Settings.spath, sizeof Settings.spath, system.folder()));
+  ASSERT_TRUE(WriteExactFile(system.path() + "/2611/k/k5", "k\\k5\r\n\x03" + chart + "\x03"));
+  ChartBuffers expected;
+  ASSERT_EQ(ParseChartFile(chart, expected), ChartSection::None);
+
+  ScopedOneLineAnswers answers({""});  // the month: this one
+  Choose("k7");
+  At("15 10 30");
+  Open();
+  EXPECT_EQ(RecordText(), "?0000000026 12!15 10 30 ");
+  EXPECT_EQ(client->StoredEnd, 9);
+  EXPECT_EQ(answers.Captions(), std::vector<std::string>{"年　月　を入れて下さい。"});
+  EXPECT_EQ(std::memcmp(client->Chart.recordLines, expected.recordLines, sizeof expected.recordLines), 0);
+  EXPECT_EQ(DialogDriver(*frame).Rows(IDC_DISEASE_LIST), (std::vector<std::string>{"高血圧症\t特\t19 4  10\t "}));
+  EXPECT_EQ(DialogDriver(*frame).Rows(IDC_HISTORY_LIST), (std::vector<std::string>{"15日10:30"}));
+  EXPECT_EQ(client->ChartInOwnFolder, 0);
+  for (char flag : client->MonthlyFlags) EXPECT_EQ(flag, '0');
+}
+
+// What cannot be opened is said, the choice is asked again, and nothing is
+// written anywhere.
+TEST_F(ChartOpening, ChartsThatCannotBeOpened) {
+  Clinic(2026, 12, 15);
+  auto before = FolderBytes(dir_.path());
+  struct Case {
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {"k99", "k99 ファイルはありません。"},            // no such chart this month nor earlier this year
+      {"x5", "x5 ファイルはありません。"},              // a category the clinic has no charts of
+      {"2611k99", "2611k99 ファイルはありません。"},    // a closed month that does not hold it
+      {"k1 s", "k1 s ファイルはありません。"},          // no "/": the whole text is the name
+      {"k1/f", "内容整理（前月からの更新） はまだ使えません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Choose(c.typed);
+    modals.ExpectBox(c.message);
+    NoMorePatients();
+    Open();
+    Settle();
+    EXPECT_TRUE(frame->IsClosed()) << "cancelling the choice closes the window";
+  }
+  EXPECT_EQ(FolderBytes(dir_.path()), before);
+}
+
+// The year and month of a new chart are asked until they read; a month
+// before the fee schedule is refused and the window closes.
+TEST_F(ChartOpening, TheMonthOfANewChart) {
+  Clinic(2026, 12, 15);
+  std::string chart = DemoChart();
+  chart.replace(0, 4, "k\\k9");
+  chart.replace(chart.find("!?"), std::string::npos, "!?00000000\x1A");
+  WriteChart("k\\k9", chart);
+  {
+    ScopedOneLineAnswers answers({"x", "r8 11"});
+    Choose("k9");
+    At("20");
+    Open();
+    EXPECT_EQ(RecordText(), "?0000000026 11!20 0 0 ");
+    EXPECT_EQ(Header(8), "2026年11月20日");
+    EXPECT_EQ(answers.Captions().size(), 2u);
+  }
+  {
+    ScopedOneLineAnswers answers({"24 5"});
+    Choose("k9");
+    modals.ExpectBox("MO.exe が不適当です。調べて下さい。\nmoth= 202405  REN= 202406");
+    Open();
+    Settle();
+    EXPECT_TRUE(frame->IsClosed());
+    EXPECT_EQ(modals.Box(0).caption, "エラー");
+  }
+}
+
+// A day the month does not have brings the question back.
+TEST_F(ChartOpening, ADayOutsideTheMonthIsAskedAgain) {
+  Clinic(2026, 12, 15);
+  Choose("k1");
+  At("32 10 0");
+  At("0");
+  At("31 10 0");
+  Open();
+  EXPECT_EQ(Header(8), "2026年12月31日10:0");
+  EXPECT_EQ(client->DayType, 4);  // a Thursday
+}
+
+// The choices of the day-and-time question reach the visit.
+TEST_F(ChartOpening, TheVisitsChoices) {
+  Clinic(2026, 12, 15);
+  Choose("k1");
+  modals.OnDialog(kVisitTimeDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    EXPECT_EQ(dd.GetText(kVisitTimePrompt), "空欄で現在の日時が入ります\n時間不問の時は 日 0 0 として下さい");
+    dd.SetText(kVisitTimeEdit, "16 10 0");
+    dd.Press(kOtherDepartmentFirstVisitToday);
+    dd.SetCheck(kNursingHomeCheck, true);
+    dd.Press(IDOK);
+    return IDOK;
+  });
+  Open();
+  EXPECT_EQ(client->VisitLetter, 'a');
+  EXPECT_EQ(client->NursingHome, 1);
+  EXPECT_EQ(client->FeeInNonPublicPart, 0);
+  EXPECT_EQ(Header(8), "2026年12月16日10:0");
+}
+
+// Cancelling the visit drops what was begun and asks for the next patient.
+TEST_F(ChartOpening, CancellingTheVisit) {
+  Clinic(2026, 12, 15);
+  Choose("k1");
+  At("15 10 30");
+  Open();
+  int storedEnd = client->StoredEnd;
+  NoMorePatients();
+  DialogDriver(*frame).Press(CM_CANCEL_VISIT);
+  Settle();
+  EXPECT_TRUE(frame->IsClosed());
+  EXPECT_EQ(client->StreamLength, storedEnd);
+  EXPECT_EQ(std::string(client->Chart.recordText + storedEnd, 2), "\x04\x1A");
+  EXPECT_EQ(client->Chart.header[0], std::string("k\\k1"));
+}
+
+// The telephone revisit is counted when the clerk says so.
+TEST_F(ChartOpening, ATelephoneRevisit) {
+  Clinic(2026, 12, 15);
+  Choose("k1");
+  At("15 10 30");
+  Open();
+  modals.ExpectBox("電話再診ですか。", IDNO).ExpectBox("電話再診ですか。", IDYES);
+  DialogDriver(*frame).Press(CM_PHONE_REVISIT);
+  DialogDriver(*frame).Press(CM_PHONE_REVISIT);
+  EXPECT_EQ(client->TelephoneRevisits, 1);
+  EXPECT_EQ(modals.Box(1).caption, "");
+}
+
+// "/s" hands the chart to the inquiry program instead: its file holds the
+// chart without the record text, and the window closes.
+TEST_F(ChartOpening, TheInquiryProgram) {
+  Clinic(2026, 12, 15);
+  Choose("k1/s");
+  modals.ExpectBox("プログラムは実行できません。 ErrNo=2");
+  Open();
+  Settle();
+  EXPECT_TRUE(frame->IsClosed());
+  std::string inquiry;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "k1.tmp", inquiry));
+  std::string chart = DemoChart();
+  // The chart file's sections, one a line, up to its record text.
+  std::string expected = chart.substr(0, chart.find("\r\n!") + 2);
+  for (const char* marker : {"$", "%", "&"}) {
+    size_t at = expected.find(std::string("\r\n") + marker);
+    expected.insert(at + 3, "\r\n");
+  }
+  EXPECT_EQ(inquiry, expected);
+}
+
+// A chart whose insurance changed has every visit's co-payment worked out
+// again with the burden it has now.
+TEST_F(ChartOpening, CoPaymentsWorkedOutAgain) {
+  Clinic(2026, 12, 15);
+  std::string chart = DemoChart();
+  chart.replace(0, 4, "k\\k1%");
+  chart.replace(chart.find("7(3)"), 4, "8(2)");
+  WriteChart("k\\k1", chart);
+  Choose("k1");
+  At("15 10 30");
+  Open();
+  std::string text = RecordText();
+  EXPECT_NE(text.find("#b06:98#l1584?00100001!9 10 30 #r01:75:52#a1:225#l704?00100002!15 10 30 "),
+            std::string::npos)
+      << text;
+}
+
+// A new month block begins in the record text with "/l".
+TEST_F(ChartOpening, ANewMonthBlock) {
+  Clinic(2026, 12, 15);
+  ScopedOneLineAnswers answers({"26 12"});
+  Choose("k1/l");
+  At("15 10 30");
+  Open();
+  const std::string end = "#l1056?00100002\x04?0000000026 12!15 10 30 ";
+  std::string text = RecordText();
+  EXPECT_EQ(text.substr(text.size() - end.size()), end);
+}
+
+TEST(ChartOpeningText, TheSelectionsOptions) {
+  struct Case {
+    const char* text;
+    const char* name;
+    int f, t, s, l;
+  } cases[] = {
+      {"k123", "k123", 0, 0, 0, 0},      {"k123/f", "k123", 1, 0, 0, 0},
+      {"k123/ft", "k123", 1, 1, 0, 0},   {"k123 /l", "k123", 0, 0, 0, 1},
+      {"k123 s", "k123 s", 0, 0, 0, 0},  {"/s", "", 0, 0, 1, 0},
+      {"k1/ff", "k1", 2, 0, 0, 0},       {"2405k1/t", "2405k1", 0, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    PatientSelection s = ReadPatientSelection(c.text);
+    EXPECT_EQ(s.name, c.name) << c.text;
+    EXPECT_EQ(s.tidy, c.f) << c.text;
+    EXPECT_EQ(s.cancelCare, c.t) << c.text;
+    EXPECT_EQ(s.inquiry, c.s) << c.text;
+    EXPECT_EQ(s.newMonthBlock, c.l) << c.text;
+  }
+}
+
+TEST(ChartOpeningText, TheRecordTextOneVisitALine) {
+  const std::string text = "?0000000026 12!2 10 15 #r1:75?00000000\x04#G#t1:30?00000000!9 0 0 #a1:225?00000001!15 9 5 ";
+  int storedEnd = static_cast<int>(text.find("!15"));
+  EXPECT_EQ(RecordTextLines(text.c_str(), static_cast<int>(text.size()), storedEnd),
+            "?0000000026 12!\r\n2 10 15 #r1:75?00000000\x04#G#t1:30?00000000!\r\n9 0 0 #a1:225?00000001!\r\n");
+  EXPECT_EQ(HistoryLines(text.c_str(), static_cast<int>(text.size())),
+            (std::vector<std::string>{"2日10:15", "9日0:0", "15日9:5"}));
+  const std::string stored = "?0000000026 12!2 10 15 ?00000000\x04\x1A";
+  EXPECT_EQ(RecordTextLines(stored.c_str(), static_cast<int>(stored.size()) - 2, 100),
+            "?0000000026 12!\r\n2 10 15 ?00000000\x04\r\n");
+  EXPECT_EQ(VisitDayText(2026, 12, 5, 0, 0), "2026年12月5日");
+  EXPECT_EQ(VisitDayText(2026, 12, 5, 9, 5), "2026年12月5日9:5");
+  EXPECT_EQ(DayTypeText(7, "日曜日"), "日曜日で休日診療");
+  EXPECT_EQ(DayTypeText(3, ""), "");
+}
+
+TEST(ChartOpeningText, DiseaseLines) {
+  char ended[kDiseaseWidth];
+  std::memset(ended, ' ', sizeof ended);
+  std::snprintf(ended, sizeof ended, "%-40s%c%-3s%-3d%-3d", "胃潰瘍", 'e', "26", 3, 9);
+  std::snprintf(ended + 50, sizeof ended - 50, "%-3s%-3d%-2d%c", "26", 11, 2, 's');
+  EXPECT_EQ(DiseaseListLine(ended), "胃潰瘍\t習\t26 3  9 \t中止");
+  ended[58] = 'x';
+  EXPECT_EQ(DiseaseListLine(ended), "胃潰瘍\t習\t26 3  9 \t ");
+}
+
+}  // namespace
