@@ -107,6 +107,7 @@ const std::map<std::string, size_t> kVerbs = {
     {"expect-same", 2},
     {"copy", 2},    {"wait", 1},          {"window", 1},      {"dblclick", 2},      {"expect-row", 3},
     {"expect-rows", 2}, {"expect-enabled", 2}, {"screenshot", 1}, {"expect-window", 1}, {"expect-no-window", 1},
+    {"wheel", 2},
 };
 
 // Long enough for the slowest machine; reached only when something is broken.
@@ -150,12 +151,13 @@ bool Parse(const char* path, std::vector<Step>& steps) {
       return false;
     }
     if (s.verb == "answer") {
-      // Belongs to the box before it.
-      if (steps.empty() || steps.back().verb != "expect-box") {
+      // Belongs to the box before it, in a dialog block or outside.
+      std::vector<Step>& before = dialog ? dialog->dialogActions : steps;
+      if (before.empty() || before.back().verb != "expect-box") {
         std::fprintf(stderr, "mok-script: %s:%d: \"answer\" follows an expect-box\n", path, no);
         return false;
       }
-      steps.back().args.push_back(s.args[0]);
+      before.back().args.push_back(s.args[0]);
       continue;
     }
     if (dialog) {
@@ -256,6 +258,8 @@ bool ControlAction(const Step& a, DialogDriver& d) {
     d.Select(id(0), id(1));
   } else if (a.verb == "dblclick") {
     d.DoubleClick(id(0), id(1));
+  } else if (a.verb == "wheel") {
+    d.Wheel(id(0), id(1));
   } else if (a.verb == "expect-text") {
     std::string got = d.GetText(id(0));
     if (got != Sjis(a.args[1])) Fail(a, "control text is \"" + sjis::ToUtf8(got) + "\"");
@@ -277,10 +281,24 @@ bool ControlAction(const Step& a, DialogDriver& d) {
   return true;
 }
 
+// The box an expect-box step describes, queued on the driver.
+void QueueBox(ModalDriver& modals, const Step& s) {
+  modals.ExpectBox(s.args.empty() ? std::string() : Sjis(s.args[0]),
+                   s.args.size() > 1 ? AnswerCode(s.args[1]) : IDOK);
+}
+
+// The actions of a dialog block. An expect-box among them describes a box
+// that an action brings up while the dialog is open; it was queued with the
+// dialog, right after it.
 int RunDialogActions(const Step& step, TDialog& dialog) {
   DialogDriver d(dialog);
   for (const Step& a : step.dialogActions) {
-    if (!ControlAction(a, d)) Fail(a, "not a dialog action");
+    if (a.verb == "expect-box") continue;
+    if (a.verb == "screenshot") {
+      if (!SaveWindowPicture(dialog, a.args[0])) Fail(a, "cannot save a picture as " + a.args[0]);
+    } else if (!ControlAction(a, d)) {
+      Fail(a, "not a dialog action");
+    }
   }
   return IDCANCEL;
 }
@@ -559,11 +577,12 @@ private:
     while (next_ < steps_.size() && IsModalStep(steps_[next_])) {
       const Step& s = steps_[next_++];
       if (s.verb == "expect-box") {
-        modals_.ExpectBox(s.args.empty() ? std::string() : Sjis(s.args[0]),
-                          s.args.size() > 1 ? AnswerCode(s.args[1]) : IDOK);
+        QueueBox(modals_, s);
       } else {
         const Step* step = &s;
         modals_.OnDialog(std::atoi(s.args[0].c_str()), [step](TDialog& d) { return RunDialogActions(*step, d); });
+        for (const Step& a : s.dialogActions)
+          if (a.verb == "expect-box") QueueBox(modals_, a);
       }
     }
   }

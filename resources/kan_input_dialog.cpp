@@ -10,7 +10,7 @@ constexpr short kKanaX = 6, kKanaY = 206, kKanaW = 18, kKanaH = 13;
 std::vector<ControlTemplate> Controls() {
   std::vector<ControlTemplate> controls = {
       {kKanPrompt, ControlKind::Static, "", 6, 4, 150, 20, 0},
-      {kKanYearCombo, ControlKind::ComboBox, "", 162, 4, 36, 90, WS_VSCROLL | WS_TABSTOP},
+      {kKanYearCombo, ControlKind::ComboBox, "", 162, 4, 36, 12, WS_VSCROLL | WS_TABSTOP},
       {kKanChangeYear, ControlKind::Button, "年度変更", 204, 4, 54, 14, WS_TABSTOP},
       {kKanBookList, ControlKind::ListBox, "", 6, 26, 186, 176, WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY},
       {kKanDeleteLine, ControlKind::Button, "削", 198, 26, 20, 14, WS_TABSTOP},
