@@ -145,6 +145,10 @@ public:
   // "日曜日") when the visit falls on one.
   int BeginVisit(std::string& holidayText);
   void AskTelephoneRevisit();
+  // From the diseases' dates and the month's visits: FirstVisit, the other
+  // visit of this month, the chronic diseases' age and their count. -1
+  // (said so) when a disease starts after the visit.
+  int CheckDiagnosisDates();
   // Drops the open visit and asks for the next patient.
   void CancelVisit();
 
