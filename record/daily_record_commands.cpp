@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/modal.h"
+#include "record/chart_commands.h"
 #include "record/dw_window.h"
 #include "record/pending_operations.h"
 #include "resources/daily_record_ids.h"

@@ -12,17 +12,13 @@ void ShowNotYetAvailable(DwWindowCl& window, const char* what) {
 }
 
 void IssuePrescriptionSlip(DwWindowCl& w) { ShowNotYetAvailable(w, "処方箋"); }
-void ShowWholeChart(DwWindowCl& w) { ShowNotYetAvailable(w, "カルテ表示"); }
 void EditDiseases(DwWindowCl& w) { ShowNotYetAvailable(w, "病名"); }
 void RepeatPreviousVisit(DwWindowCl& w) { ShowNotYetAvailable(w, "同前"); }
 void DeleteLastItem(DwWindowCl& w) { ShowNotYetAvailable(w, "前項消"); }
 void DeleteLastVisit(DwWindowCl& w) { ShowNotYetAvailable(w, "前回消"); }
 void EraseWholeVisit(DwWindowCl& w) { ShowNotYetAvailable(w, "全消去"); }
-void EditSpareField(DwWindowCl& w) { ShowNotYetAvailable(w, "予備"); }
-void EnterRemarks(DwWindowCl& w) { ShowNotYetAvailable(w, "適要欄"); }
 void AddDrugInfoFee(DwWindowCl& w, int) { ShowNotYetAvailable(w, "薬剤情報提供料"); }
 void RunStatementProgram(DwWindowCl& w, StatementKind) { ShowNotYetAvailable(w, "明細"); }
-void OpenImageViewer(DwWindowCl& w) { ShowNotYetAvailable(w, "ビューア"); }
 
 int EditEntryGroup(DwWindowCl& w, const char*, int) {
   ShowNotYetAvailable(w, "項目の編集");

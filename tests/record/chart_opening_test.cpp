@@ -14,6 +14,7 @@
 #include "record/chart_opening.h"
 #include "record/dw_window.h"
 #include "record/record_display.h"
+#include "resources/chart_view_ids.h"
 #include "resources/daily_record_ids.h"
 #include "resources/kan_input_ids.h"
 #include "resources/visit_time_ids.h"
@@ -378,6 +379,36 @@ TEST_F(ChartOpening, ANewMonthBlock) {
   const std::string end = "#l1056?00100002\x04?0000000026 12!15 10 30 ";
   std::string text = RecordText();
   EXPECT_EQ(text.substr(text.size() - end.size()), end);
+}
+
+// The small commands on the open chart: the whole chart shown, the spare
+// field typed anew (Cancel keeps it), a remark, and the image viewer that
+// is not there.
+TEST_F(ChartOpening, TheSmallCommands) {
+  Clinic(2026, 12, 15);
+  Choose("k1");
+  At("15 10 30");
+  Open();
+  DialogDriver window(*frame);
+  modals.OnDialog(kChartViewDialogId, [](TDialog& d) {
+    EXPECT_STREQ(d.GetCaption(), "k\\k1 全ファイル表示");
+    return IDCANCEL;
+  });
+  SendKeyTo(*frame, 'F', MK_CONTROL);
+
+  ScopedOneLineAnswers answers({"*1 確認", "<cancel>", "食後の服薬を指導"});
+  window.Press(CM_SPARE_FIELD);
+  EXPECT_EQ(ChartHeader(client->Chart).SpareFlags(), "*1 確認");
+  window.Press(CM_SPARE_FIELD);
+  EXPECT_EQ(ChartHeader(client->Chart).SpareFlags(), "*1 確認");
+  std::string before = RecordText();
+  window.Press(CM_REMARKS);
+  EXPECT_EQ(RecordText(), before + "#g1");
+  EXPECT_EQ(client->NoConsultationItems, 1);
+
+  modals.ExpectBox("Viewer は実行できません。 ErrNo=2");
+  SendKeyTo(*frame, 'A', MK_CONTROL);
+  EXPECT_EQ(modals.Box(0).caption, ApplicationBoxCaption());
 }
 
 TEST(ChartOpeningText, TheSelectionsOptions) {
