@@ -280,7 +280,9 @@ void DwWindowCl::AskChronicPainFee() {
   }
   if (ordinal == 0) {
     int line = CountUsedLines(Chart.recordLines);
-    if (groups < 0 || groups >= kPointerCount || CheckLineCapacity(line + 1) != 0) return;  // no room: no fee
+    int entry = 0;
+    while (entry < kPointerCount && Chart.pointers[entry][0] != ' ' && Chart.pointers[entry][0] != '\0') ++entry;
+    if (groups < 0 || entry >= kPointerCount || CheckLineCapacity(line + 1) != 0) return;  // no room: no fee
     ordinal = groups + 1;
     const ItemTable& guidance = TableOfKind('a');
     int record = FindTableItem(kChronicPainFee, guidance, LateElderly, 0);
@@ -294,7 +296,7 @@ void DwWindowCl::AskChronicPainFee() {
     }
     (void)sjis::CopyBounded(Chart.recordLines[line], kRecordLineWidth, kChronicPainFee);
     std::snprintf(Chart.recordLines[line + 1], kRecordLineWidth, " %d", points);
-    std::snprintf(Chart.pointers[groups], kPointerWidth, "a%d", line);
+    std::snprintf(Chart.pointers[entry], kPointerWidth, "a%d", line);
   }
   std::string item = "#a" + std::to_string(ordinal) + ":" + std::to_string(points);
   if (!AppendToRecordText(Chart, StreamLength, item)) {

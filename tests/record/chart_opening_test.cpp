@@ -411,6 +411,43 @@ TEST_F(ChartOpening, TheSmallCommands) {
   EXPECT_EQ(modals.Box(0).caption, ApplicationBoxCaption());
 }
 
+// A patient marked for chronic pain management is asked about it once a
+// month: Yes makes its guidance group and item, No drops the mark.
+TEST_F(ChartOpening, ChronicPainManagementAskedAtTheMonthsFirstVisit) {
+  Clinic(2026, 12, 15);
+  std::string chart = DemoChart();
+  chart.replace(chart.find("!?"), std::string::npos, "!?00000000\x1A");
+  size_t line23 = 0;
+  for (int i = 0; i < 23; ++i) line23 = chart.find("\r\n", line23) + 2;
+  chart.insert(line23, "*8");
+  WriteChart("k\\k1", chart);
+  {
+    ScopedOneLineAnswers answers({""});
+    Choose("k1");
+    At("15 10 30");
+    modals.ExpectBox("慢性疼痛疾患管理料算定しますか？", IDYES);
+    Open();
+    EXPECT_EQ(RecordText(), "?0000000026 12!15 10 30 #a2:130");  // the points of the guidance table
+    EXPECT_EQ(client->Chart.pointers[2], std::string("a5"));
+    EXPECT_EQ(client->Chart.pointers[3], std::string("a7"));
+    EXPECT_EQ(client->Chart.recordLines[8], std::string(" 130"));
+    EXPECT_EQ(client->Chart.recordLines[7], std::string("慢性疼痛疾患管理料"));
+    EXPECT_EQ(client->ComprehensiveFlag, '8');
+    EXPECT_EQ(client->ManagementExcluded, 1);
+    EXPECT_EQ(DialogDriver(*frame).Rows(IDC_ENTRY_LIST),
+              (std::vector<std::string>{"a2  慢性疼痛疾患管理料", "               130  点"}));
+  }
+  {
+    ScopedOneLineAnswers answers({""});
+    Choose("k1");
+    At("15 10 30");
+    modals.ExpectBox("慢性疼痛疾患管理料算定しますか？", IDNO);
+    Open();
+    EXPECT_EQ(ChartHeader(client->Chart).SpareFlags(), "");
+    EXPECT_EQ(RecordText(), "?0000000026 12!15 10 30 ");
+  }
+}
+
 TEST(ChartOpeningText, TheSelectionsOptions) {
   struct Case {
     const char* text;
