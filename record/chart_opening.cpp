@@ -3,6 +3,7 @@
 // closed months, prepared for the month's visits and shown.
 #include "record/chart_opening.h"
 
+#include "core/chart_file.h"
 #include "core/chart_header.h"
 #include "core/era_date.h"
 #include "core/input_file.h"
@@ -61,7 +62,10 @@ int DwWindowCl::OpenPatientFile() {
     ComprehensiveCancel = static_cast<unsigned char>(selection.cancelCare);
     CarriedMonth = selection.tidy;
 
-    if (result == IDCANCEL) {
+    // Any other end of the dialog shows the chart in the window again; with
+    // none there is nothing to show, as after Cancel.
+    const bool haveChart = ChartHeader(Chart).Place().find_first_not_of(' ') != std::string_view::npos;
+    if (result == IDCANCEL || (result != IDOK && !haveChart)) {
       SelectionReady = 1;
       CloseDailyRecord();
       return 0;
@@ -76,7 +80,7 @@ int DwWindowCl::OpenPatientFile() {
       }
       // Nothing typed shows the chart in the window again; with none there
       // is nothing to show, and the clerk is asked again.
-      if (ChartHeader(Chart).Place().empty()) {
+      if (!haveChart) {
         SelectionReady = 1;
         continue;
       }
@@ -138,6 +142,8 @@ DwWindowCl::ChartRead DwWindowCl::ReadPatientChart(const PatientSelection& selec
     }
   }
   if (!reader.ok() && !earlierMonth) {
+    // What a failed read left is no chart: it is never shown or stored.
+    ClearChartBuffers(Chart);
     std::string message = selection.name + " ファイルはありません。";
     MessageBox(this, message.c_str(), ApplicationBoxCaption(), MB_OK);
     return ChartRead::kNotFound;

@@ -239,6 +239,15 @@ TEST_F(ChartOpening, ChartsThatCannotBeOpened) {
     Settle();
     EXPECT_TRUE(frame->IsClosed()) << "cancelling the choice closes the window";
   }
+  // Nothing typed after a chart that could not be read: there is no chart to
+  // show, and the clerk is asked again.
+  Choose("k99");
+  modals.ExpectBox("k99 ファイルはありません。");
+  Choose("");
+  NoMorePatients();
+  Open();
+  Settle();
+  EXPECT_TRUE(frame->IsClosed());
   EXPECT_EQ(FolderBytes(dir_.path()), before);
 }
 
