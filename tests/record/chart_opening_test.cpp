@@ -279,6 +279,23 @@ TEST_F(ChartOpening, TheMonthOfANewChart) {
   }
 }
 
+// A new month sets the spare field's marks anew: "/t" cancels the month's
+// comprehensive care ("*0", "+0"); a child under six pays two tenths.
+TEST_F(ChartOpening, ANewMonthsMarksAndTheBenefitByAge) {
+  Clinic(2026, 12, 15);
+  std::string chart = DemoChart();
+  chart.replace(chart.find("!?"), std::string::npos, "!?00000000\x1A");
+  chart.replace(chart.find("s33 4 21"), 8, "r4 5 1");
+  WriteChart("k\\k1", chart);
+  ScopedOneLineAnswers answers({""});
+  Choose("k1/t");
+  At("15 10 30");
+  Open();
+  EXPECT_EQ(ChartHeader(client->Chart).SpareFlags(), "*0+0");
+  EXPECT_EQ(ChartHeader(client->Chart).Benefit(), "8(3)");
+  EXPECT_EQ(client->AgeClass, 2);  // under six at the visit
+}
+
 // A day the month does not have brings the question back.
 TEST_F(ChartOpening, ADayOutsideTheMonthIsAskedAgain) {
   Clinic(2026, 12, 15);
@@ -492,6 +509,21 @@ TEST(ChartOpeningText, TheRecordTextOneVisitALine) {
   EXPECT_EQ(VisitDayText(2026, 12, 5, 9, 5), "2026年12月5日9:5");
   EXPECT_EQ(DayTypeText(7, "日曜日"), "日曜日で休日診療");
   EXPECT_EQ(DayTypeText(3, ""), "");
+}
+
+// A new month block goes at the end of the text, also when a visit closed
+// its public part apart (the 0x04 before "#G" is inside the visit); a block
+// that holds only its header gets no second one.
+TEST(ChartOpeningText, ANewMonthBlockAtTheEnd) {
+  auto chart = BlankChart("k\\k1");
+  const std::string text = "?0000000026 12!2 10 0 #K#r1:75?00000000\x04#G#l300?00000000\x04\x1A";
+  PutRecordText(*chart, text.substr(0, text.size() - 1));
+  int length = StoredRecordLength(*chart);
+  EXPECT_EQ(length, static_cast<int>(text.size()) - 2);
+  ASSERT_TRUE(BeginMonthBlock(*chart, length));
+  EXPECT_EQ(std::string(chart->recordText, static_cast<size_t>(length) + 1),
+            text.substr(0, text.size() - 2) + "\x04?00000000\x1A");
+  EXPECT_FALSE(BeginMonthBlock(*chart, length));
 }
 
 TEST(ChartOpeningText, DiseaseLines) {
