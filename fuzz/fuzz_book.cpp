@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TempFolder scratch;  // removed again when the run ends
   static const std::string path = scratch.path() + "/bangobo26.txt";
   const std::string book(reinterpret_cast<const char*>(data), size);
-  if (!files::ReplaceFile(path, book)) return 0;
+  if (!WriteExactFile(path, book)) return 0;
   std::vector<std::string> lines;
   if (!ReadNumberBookList(path, lines)) return 0;
   for (const std::string& line : lines) {

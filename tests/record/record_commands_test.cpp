@@ -6,10 +6,13 @@
 #include "core/main_commands.h"
 #include "core/mok_client.h"
 #include "core/mok_window.h"
+#include "platform/clock.h"
 #include "platform/control_bar.h"
 #include "platform/modal_driver.h"
 #include "record/dw_window.h"
 #include "record/points_memo.h"
+#include "resources/kan_input_ids.h"
+#include "resources/visit_time_ids.h"
 #include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/scoped_main_commands.h"
@@ -39,11 +42,28 @@ protected:
   ScopedProgramState state;
   TempFolder clinic;
   ScopedCurrentFolder here{clinic.path()};
+  clock_source::ScopedPin clock{2026, 12, 15, 10, 0};  // the demo clinic's month
   ScopedModals modals;
   MokWindow* frame = nullptr;
 };
 
+// Each daily-record window asks for its patient and the visit's day as it
+// opens.
+void ChoosePatient(ScopedModals& modals) {
+  modals.OnDialog(kKanInputDialogId, [](TDialog& d) {
+    DialogDriver(d).SetText(kKanNameEdit, "k1");
+    DialogDriver(d).Press(IDOK);
+    return IDOK;
+  });
+  modals.OnDialog(kVisitTimeDialogId, [](TDialog& d) {
+    DialogDriver(d).Press(IDOK);
+    return IDOK;
+  });
+}
+
 TEST_F(RecordCommands, OpenTheirWindowsByButtonAndKey) {
+  ChoosePatient(modals);
+  ChoosePatient(modals);
   SendKeyTo(*frame, 'D');  // "d"
   frame->ToolBar1()->GadgetCommand(CM_DAILYRECORD);
   TWindow* first = FindFrameByCaption(*frame, "記録");
