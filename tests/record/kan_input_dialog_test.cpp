@@ -288,6 +288,26 @@ TEST_F(ChartNumberInput, ABookThatCannotBeReadOrWrittenStaysAsItIs) {
   EXPECT_EQ(FileText(BookPath("26")), book);
 }
 
+// A damaged book (no first line of its own, a NUL, a character cut in
+// half, a line far too long) is listed as far as it reads, each line cut on
+// a character boundary; looking at it writes nothing.
+TEST_F(ChartNumberInput, ADamagedBookIsListedAndLeftAsItIs) {
+  const std::string nul(1, '\0');
+  const std::string book = "\xB1\xB5\xB7\r\nk1" + nul + "x\r\n" + std::string(60, '\x82') + "\n\x81";
+  WriteBook("26", book);
+  Run([&](KanInputDialog&, DialogDriver& dd) {
+    std::vector<std::string> rows = dd.Rows(kKanBookList);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], "k1");       // up to its NUL
+    EXPECT_EQ(rows[1].size(), 54u);  // 27 whole characters of the 55 bytes a line may show
+    dd.Select(kKanBookList, 1);
+    dd.Select(kKanBookList, 2);
+    dd.Press(107);
+    dd.SendKey(VK_NEXT);
+  });
+  EXPECT_EQ(FileText(BookPath("26")), book);
+}
+
 // The do-list editor is started from the current folder on the chart of
 // the name typed (its first 7 bytes); a missing one is said so and the
 // dialog stays open.
