@@ -8,6 +8,12 @@
 //   daily_record_commands  the command handlers (each hands its work on)
 //   force_write            writing the record text shown back as the record
 //   entry_launchers        the entry dialogs and the entry interface
+//   chart_opening          the patient's choice, the chart read, its month
+//   copayment_tidy         the month's co-payments worked out again
+//   record_display         the patient and the month shown
+//   visit_start            the visit's month, day, time and day type
+//   diagnosis_dates        first visit and chronic diseases by the dates
+//   chart_commands         the whole chart, spare field, remarks, viewer
 //   pending_operations     the operations whose own code is still to come
 // The logic they call lives in plain classes and functions (VisitEntries,
 // the record-line services), which the tests drive without a window.
@@ -126,9 +132,6 @@ public:
   int ComputeItemPoints(char kind, int n, int reductionFlag) override;
 
   // ---- opening a patient's chart and beginning a visit
-  //   chart_opening.cpp  the patient's choice, the chart read and its month
-  //   record_display.cpp the patient and the month shown
-  //   visit_start.cpp    the visit's month, day, time and day type
   int CarriedMonth = 0;               // the carry-over's month to come from
   unsigned char ComprehensiveCancel = 0;
   unsigned char ChartInOwnFolder = 0;
@@ -138,17 +141,17 @@ public:
   int OpenPatientFile();
   // Begins a visit and shows the month; -1 when the visit was refused (the
   // window then closes).
-  int ShowRecord();
+  [[nodiscard]] int ShowRecord();
   // The month, day and time of the visit, its day type and time class, and
   // its opener in the record text; -1 when the user cancelled or the month
   // is before the fee schedule. holidayText gets the holiday's name (or
   // "日曜日") when the visit falls on one.
-  int BeginVisit(std::string& holidayText);
+  [[nodiscard]] int BeginVisit(std::string& holidayText);
   void AskTelephoneRevisit();
   // From the diseases' dates and the month's visits: FirstVisit, the other
   // visit of this month, the chronic diseases' age and their count. -1
   // (said so) when a disease starts after the visit.
-  int CheckDiagnosisDates();
+  [[nodiscard]] int CheckDiagnosisDates();
   // Drops the open visit and asks for the next patient.
   void CancelVisit();
 
