@@ -10,6 +10,7 @@
 #include "core/memo_dialog.h"
 #include "core/mo_input_dialog.h"
 #include "core/pick_list_dialogs.h"
+#include "entry/getn_dialog.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -24,11 +25,13 @@
 #include "resources/visit_time_ids.h"
 #include "resources/one_line_input_ids.h"
 #include "resources/pick_list_ids.h"
+#include "record/dw_window.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -56,6 +59,17 @@ struct Inputs {
     ClearChartBuffers(chart);
     if (!settings.SetWorkFolder(0, folder.folder()) || !WriteExactFile(folder.path() + "/bangobo26.txt", "bangobo\r\n"))
       ADD_FAILURE() << "no work folder for the dialogs";
+  }
+  // An entry dialog's opener, a daily-record window, which reads the demo
+  // clinic's chart.hed as it is made.
+  std::unique_ptr<DwWindowCl> window;
+  DwWindowCl& Window() {
+    if (!window) {
+      std::filesystem::copy_file(std::string(MOK_DEMO) + "/chart.hed", folder.path() + "/chart.hed",
+                                 std::filesystem::copy_options::overwrite_existing);
+      window = std::make_unique<DwWindowCl>("");
+    }
+    return *window;
   }
 };
 
@@ -100,6 +114,7 @@ const std::vector<DialogRow>& Rows() {
          return new FileDispDialog(nullptr, kChartViewDialogId, in.chart.header, in.chart.diseases,
                                    in.chart.recordLines, in.chart.pointers, in.chart.recordText, 0);
        }},
+      {getn_dialog::kDialogId, "GetnDialog", [](Inputs& in) { return new GetnDialog(in.Window()); }},
   };
   return rows;
 }
