@@ -80,6 +80,24 @@ int PointsOfYen(int64_t sumTenMillionths) {
   return static_cast<int>(std::min<int64_t>(1 + more, 999999999));
 }
 
+int DrugGroupPoints(int64_t mainTenMillionths, int64_t separateTenMillionths) {
+  int points = PointsOfYen(mainTenMillionths);
+  if (separateTenMillionths == 0) return points;
+  int64_t m = separateTenMillionths / (kTenMillionths / 100) - (points == 1 ? 1000 : 0);  // hundredths of a yen
+  if (m < 500) return points;
+  return static_cast<int>(std::min<int64_t>(points + (m - 500) / 1000 + 1, 999999999));
+}
+
+int64_t PriceTimesQuantity(std::string_view price, std::string_view quantity) {
+  int64_t p = DecimalTenThousandths(price);
+  int64_t q = DecimalTenThousandths(quantity);
+  if (p < 0 || q < 0) return 0;
+  // Hundredths of a yen times ten-thousandths of a unit are millionths of a
+  // yen; times 10 ten-millionths.
+  __int128 product = static_cast<__int128>(p / 100) * q * 10;
+  return static_cast<int64_t>(std::min<__int128>(kSumCap, product));
+}
+
 int64_t DecimalTenThousandths(std::string_view text) {
   if (text.empty() || !IsDigit(text[0])) return -1;
   int64_t whole = 0;

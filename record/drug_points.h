@@ -19,6 +19,17 @@ class TWindow;
 // 10 yen above. sum in ten-millionths of a yen.
 int PointsOfYen(int64_t sumTenMillionths);
 
+// Points of a group entered in the drug dialog, whose items priced apart
+// (class "s") are summed on their own: the main sum as PointsOfYen, then 1
+// more for each 10 yen of the separate sum rounded half up, its first 10
+// yen falling into the 1 point of a main sum of 15 yen or less. Both sums in
+// ten-millionths of a yen.
+int DrugGroupPoints(int64_t mainTenMillionths, int64_t separateTenMillionths);
+
+// price times quantity, both as written ("4.06", "1.5"), in ten-millionths
+// of a yen; 0 when either does not begin with a digit.
+int64_t PriceTimesQuantity(std::string_view price, std::string_view quantity);
+
 // A decimal number as written ("4.06", "1.5", "21"), in ten-thousandths; the
 // digits after the fourth decimal are dropped. -1 when text does not begin
 // with a digit.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,41 @@ TEST(DrugPoints, PointsOfAYenSum) {
   EXPECT_EQ(DecimalTenThousandths("4.06"), 40600);
   EXPECT_EQ(DecimalTenThousandths("0.12345"), 1234);  // the fifth decimal is dropped
   EXPECT_EQ(DecimalTenThousandths("x1"), -1);
+}
+
+// The drug dialog's groups: the main sum and the separate sum of the items
+// of class "s", each as price times quantity.
+TEST(DrugGroupPoints, MainAndSeparateSums) {
+  struct Item {
+    const char* price;
+    const char* quantity;
+    bool separate;
+  };
+  struct Case {
+    std::vector<Item> items;
+    int points;
+  };
+  const Case cases[] = {
+      {{{"4.06", "1", false}, {"10.95", "1", false}}, 2},  // 15.01 yen, exactly
+      {{{"5.00", "3", false}}, 1},
+      {{{"5.00", "3.1", false}}, 2},
+      {{{"12.00", "1", false}, {"15.00", "1", true}}, 2},
+      {{{"12.00", "1", false}, {"14.50", "1", true}}, 1},
+      {{{"30.00", "1", false}, {"5.00", "1", true}}, 4},
+      {{{"30.00", "1", false}, {"4.99", "1", true}}, 3},
+      {{{"1.16", "25", false}}, 3},                        // 29.00 yen
+      {{{"9.99", "1", true}}, 1},
+      {{{"abc", "1", false}}, 1},
+  };
+  for (const Case& c : cases) {
+    int64_t main = 0, separate = 0;
+    std::string shown;
+    for (const Item& i : c.items) {
+      (i.separate ? separate : main) += PriceTimesQuantity(i.price, i.quantity);
+      shown += std::string(i.price) + "x" + i.quantity + (i.separate ? "s " : " ");
+    }
+    EXPECT_EQ(DrugGroupPoints(main, separate), c.points) << shown;
+  }
 }
 
 // A chart whose drug groups are priced from a small table of kind "p" and
