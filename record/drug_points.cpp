@@ -59,8 +59,8 @@ int FindItem(TWindow* owner, DrugPricing& state, char kind, const char* name) {
   return FindTableItem(name, TableOfKind(kind), state.lateElderly, 1);
 }
 
-// Writes points in place of the number of a summary line (from column 1),
-// keeping the marker letters after it.
+}  // namespace
+
 void WriteSummaryPoints(char* line, int points) {
   std::string_view text = LineText(line, kRecordLineWidth);
   size_t at = 1;
@@ -70,8 +70,6 @@ void WriteSummaryPoints(char* line, int points) {
   std::snprintf(out, sizeof out, " %d%s", points, rest.c_str());
   std::memcpy(line, out, std::strlen(out) + 1);
 }
-
-}  // namespace
 
 int PointsOfYen(int64_t sumTenMillionths) {
   int64_t d = sumTenMillionths / (kTenMillionths / 100) - 1500;  // hundredths of a yen above 15 yen

@@ -35,6 +35,10 @@ int64_t PriceTimesQuantity(std::string_view price, std::string_view quantity);
 // with a digit.
 int64_t DecimalTenThousandths(std::string_view text);
 
+// Writes points in place of the number of a summary line of the record
+// lines (from column 1), keeping the marker letters after it.
+void WriteSummaryPoints(char* line, int points);
+
 // The state the pricing keeps between calls, as the visit holds it.
 struct DrugPricing {
   static constexpr int kOralGroupCapacity = 40;

@@ -1,0 +1,501 @@
+#include "entry/drug_groups.h"
+
+#include "core/chart_header.h"
+#include "core/era_date.h"
+#include "core/fee_lookup.h"
+#include "core/reference_tables.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+#include "record/drug_points.h"
+#include "record/dw_window.h"
+#include "record/record_lines.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr size_t kBoxLimit = 4;        // a do box and a days combo
+constexpr size_t kNameLimit = 51;
+constexpr size_t kQuantityLimit = 32;  // as typed; a usable one is a short plain number
+constexpr size_t kNumberLimit = 8;
+constexpr size_t kFileLineLimit = 63;
+constexpr size_t kResultLineLimit = kEntryResultLineWidth - 1;
+constexpr int kQuantityLastColumn = 29;
+constexpr int kTypeColumn = 30;
+constexpr int kClassColumn = 31;
+constexpr int kPriceColumn = 32;
+constexpr int kSeparatePriceColumn = 34;
+constexpr int kSpecialPointsColumn = 33;
+constexpr int kInfantAge = 6;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool OneGroupPerOk(char kind) { return kind == 'v' || kind == 'm' || kind == 'c'; }
+
+void Message(TWindow* owner, const std::string& text) {
+  MessageBox(owner, text.c_str(), ApplicationBoxCaption(), MB_OK);
+}
+
+std::string Cut(std::string_view text, size_t limit) {
+  return std::string(text.substr(0, sjis::SafeCutLength(text, limit)));
+}
+
+// A quantity or a number of days that can be written and priced: digits
+// with at most one decimal point, short enough for its columns.
+bool IsPlainNumber(std::string_view text) {
+  if (text.empty() || text.size() > kNumberLimit || !IsDigit(text[0])) return false;
+  int points = 0;
+  for (char c : text) {
+    if (c == '.') ++points;
+    else if (!IsDigit(c)) return false;
+  }
+  return points <= 1;
+}
+
+int WholeNumber(std::string_view text) {
+  int n = 0;
+  for (size_t i = 0; i < text.size() && IsDigit(text[i]) && n < 100000; ++i) n = n * 10 + (text[i] - '0');
+  return n;
+}
+
+// A record's columns as text: the table keeps a NUL at the name's first
+// blank, a file line may be shorter than the record.
+std::string Columns(const char* bytes, size_t size) {
+  std::string text(bytes, size);
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  if (text.size() < size_t(kItemRecordWidth)) text.resize(kItemRecordWidth, ' ');
+  return text;
+}
+
+// The price of a record: an item priced apart ("s") that has a digit at
+// column 32 carries its price from column 34, every other from column 32.
+// A repeated group is priced from the same columns as a new one, so a price
+// of eight characters keeps its first digit.
+std::string_view PriceText(const std::string& columns) {
+  size_t from = columns[kClassColumn] == 's' && IsDigit(columns[kPriceColumn]) ? kSeparatePriceColumn : kPriceColumn;
+  size_t at = columns.find_first_not_of(' ', from);
+  if (at == std::string::npos) return {};
+  std::string_view text(columns);
+  return text.substr(at, text.find(' ', at) - at);
+}
+
+struct Sums {
+  int64_t main = 0;
+  int64_t separate = 0;
+  int homeUse = 0;
+
+  void Add(const std::string& columns, std::string_view quantity) {
+    int64_t yen = PriceTimesQuantity(PriceText(columns), quantity);
+    if (columns[kClassColumn] == 's') separate += yen;
+    else main += yen;
+    if (columns[kClassColumn] == 'z') ++homeUse;
+  }
+  int Points() const { return DrugGroupPoints(main, separate); }
+};
+
+const char* FileStem(char kind) {
+  switch (kind) {
+    case 'p':
+    case 's': return "peros";
+    case 'm':
+    case 'q':
+    case 'v': return "inject";
+    case 'c': return "ointment";
+    default: return nullptr;
+  }
+}
+
+// A table file of the kind in the own work folder, read once, each line up
+// to 63 bytes.
+class TableFile {
+public:
+  TableFile(char kind, const char* extension) : kind_(kind), extension_(extension) {}
+
+  const std::vector<std::string>* Lines() {
+    if (!read_) {
+      read_ = true;
+      const char* stem = FileStem(kind_);
+      std::string bytes;
+      opened_ = stem && files::ReadFile(std::string(Settings.wpath[0]) + stem + extension_, bytes);
+      std::string_view rest(bytes);
+      while (opened_ && !rest.empty() && rest[0] != '\x1A') {
+        size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines_.push_back(Cut(line, kFileLineLimit));
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+      }
+    }
+    return opened_ ? &lines_ : nullptr;
+  }
+
+private:
+  char kind_;
+  const char* extension_;
+  bool read_ = false;
+  bool opened_ = false;
+  std::vector<std::string> lines_;
+};
+
+std::string NameOf(std::string_view line) { return std::string(line.substr(0, line.find(' '))); }
+
+// ---- the plan: everything OK will write, worked out before it writes
+
+struct Repeat {
+  std::string code;
+  int ordinal = 0;
+  int days = -1;  // -1: the days before stay in force
+  int summaryLine = 0;
+  int points = 0;
+};
+
+struct NewGroup {
+  std::vector<std::string> lines;  // result lines, each at most 52 bytes
+  std::string summary;
+  int days = 0;
+  // A special injection: the item's record lines (columns 0 to 32 of its
+  // table record, and of the infants' record after it) and their points.
+  std::vector<std::string> specialLines;
+  int specialPoints = 0;
+};
+
+struct Plan {
+  std::vector<Repeat> repeats;
+  std::vector<NewGroup> groups;
+};
+
+class Planner {
+public:
+  Planner(TWindow* owner, DwWindowCl& window)
+      : owner_(owner), window_(window), kind_(static_cast<char>(window.CurrentKind)), yakFile_(kind_, ".yak"),
+        subFile_(kind_, ".sub") {}
+
+  bool PlanRepeats(const std::vector<DrugDoRow>& doRows, Plan& plan);
+  bool PlanRows(const std::vector<DrugEntryRow>& rows, Plan& plan);
+
+private:
+  bool PriceRepeat(Repeat& repeat);
+  bool PriceRow(const DrugEntryRow& row, std::string_view quantity, Sums& sums);
+  // The record a row names: its columns, and its index in the table (-1 for
+  // a line of the ".sub" file). False after a message.
+  bool RowRecord(const DrugEntryRow& row, std::string& columns, int& index);
+  bool PlanSpecialItem(const DrugEntryRow& row, NewGroup& group);
+  bool EndGroup(const std::vector<std::string>& lines, const DrugEntryRow* endRow, const std::string& endName,
+                std::string_view endQuantity, const Sums& sums, Plan& plan);
+  // The kind's table file that is not loaded: the ".sub" file while the
+  // ".yak" one is loaded (its header record names "yak"), else the ".yak".
+  TableFile& OtherFile() {
+    const ItemTable& table = TableOfKind(kind_);
+    bool yakLoaded = table.count > 0 && std::strstr(Columns(table.records[0], kItemRecordWidth).c_str(), "yak");
+    return yakLoaded ? subFile_ : yakFile_;
+  }
+
+  TWindow* owner_;
+  DwWindowCl& window_;
+  char kind_;
+  TableFile yakFile_;
+  TableFile subFile_;
+};
+
+bool Planner::PlanRepeats(const std::vector<DrugDoRow>& doRows, Plan& plan) {
+  const bool bothNeeded = kind_ == 'p' || kind_ == 's';
+  for (const DrugDoRow& row : doRows) {
+    std::string code = Cut(row.code, kBoxLimit), days = Cut(row.days, kBoxLimit);
+    if ((bothNeeded && code.empty() != days.empty()) || (code.empty() && !days.empty())) {
+      Message(owner_, "do処方の入力もれです");
+      return false;
+    }
+  }
+  for (const DrugDoRow& row : doRows) {
+    std::string code = Cut(row.code, kBoxLimit), days = Cut(row.days, kBoxLimit);
+    if (code.empty()) continue;
+    Repeat repeat;
+    repeat.code = code;
+    // Only a group of this kind that the chart holds can be repeated.
+    bool digits = code.size() > 1 && std::all_of(code.begin() + 1, code.end(), IsDigit);
+    repeat.ordinal = digits ? WholeNumber(code.substr(1)) : 0;
+    if (code[0] != kind_ || repeat.ordinal < 1 || FindPointer(kind_, repeat.ordinal, window_.Chart.pointers) < 0) {
+      Message(owner_, code + " はありません。");
+      return false;
+    }
+    if (!days.empty()) {
+      if (!IsPlainNumber(days)) {
+        Message(owner_, "do処方の入力もれです");
+        return false;
+      }
+      repeat.days = WholeNumber(days);
+    }
+    if (!PriceRepeat(repeat)) return false;
+    plan.repeats.push_back(repeat);
+    if (kind_ == 'q') break;  // a special injection repeats one group
+  }
+  return true;
+}
+
+bool Planner::PriceRepeat(Repeat& repeat) {
+  const ChartBuffers& chart = window_.Chart;
+  Sums sums;
+  for (int line = FindPointer(kind_, repeat.ordinal, chart.pointers); line < kRecordLineCount; ++line) {
+    std::string_view text(chart.recordLines[line], strnlen(chart.recordLines[line], kRecordLineWidth));
+    if (text.empty() || (text[0] == ' ' && text.size() > 1 && text[1] == ' ')) break;
+    if (text[0] == ' ') {
+      repeat.summaryLine = line;
+      repeat.points = sums.Points();
+      return true;
+    }
+    if (text[0] == '*') continue;
+    std::string name = NameOf(text);
+    size_t at = text.find_first_not_of(' ', name.size());
+    std::string_view quantity = at == std::string_view::npos ? std::string_view() : text.substr(at);
+    int found = FindTableItem(name.c_str(), TableOfKind(kind_), window_.LateElderly, 0);
+    if (found >= 0) {
+      sums.Add(Columns(TableOfKind(kind_).records[found], kItemRecordWidth), quantity);
+      continue;
+    }
+    const std::vector<std::string>* lines = OtherFile().Lines();
+    if (!lines) continue;  // the other file cannot be read: the item adds nothing
+    auto hit = std::find_if(lines->begin(), lines->end(), [&](const std::string& l) { return NameOf(l) == name; });
+    if (hit == lines->end()) {
+      Message(owner_, "subファイル異常");
+      return false;
+    }
+    sums.Add(Columns(hit->data(), hit->size()), quantity);
+  }
+  // A group without its summary line cannot be priced again.
+  Message(owner_, repeat.code + " はありません。");
+  return false;
+}
+
+bool Planner::RowRecord(const DrugEntryRow& row, std::string& columns, int& index) {
+  std::string name = Cut(row.name, kNameLimit);
+  if (row.reference < 0) {
+    size_t r = row.reference == -1000 ? 0 : size_t(-row.reference);
+    const std::vector<std::string>* lines = subFile_.Lines();
+    if (!lines || r >= lines->size() || NameOf((*lines)[r]) != NameOf(name)) {
+      Message(owner_, "subファイルに" + name + "がありません");
+      return false;
+    }
+    columns = Columns((*lines)[r].data(), (*lines)[r].size());
+    index = -1;
+    return true;
+  }
+  const ItemTable& table = TableOfKind(kind_);
+  index = row.reference;
+  // A typed name has no record of its own (0 is the table's header): it is
+  // looked up by its name.
+  if (index == 0) index = FindTableItem(name.c_str(), table, window_.LateElderly, 1);
+  if (index < 0) return false;  // the look-up's message was shown
+  if (index == 0 || index >= table.count - 1) {
+    Message(owner_, name + " はありません。");
+    return false;
+  }
+  columns = Columns(table.records[index], kItemRecordWidth);
+  return true;
+}
+
+bool Planner::PriceRow(const DrugEntryRow& row, std::string_view quantity, Sums& sums) {
+  std::string columns;
+  int index = 0;
+  if (!RowRecord(row, columns, index)) return false;
+  sums.Add(columns, quantity);
+  return true;
+}
+
+bool Planner::PlanSpecialItem(const DrugEntryRow& row, NewGroup& group) {
+  std::string columns;
+  int index = 0;
+  if (!RowRecord(row, columns, index)) return false;
+  // The item is priced in points, never in yen.
+  if (columns.find('.', kSpecialPointsColumn) != std::string::npos) {
+    Message(owner_, "特殊注射の項目が不正です");
+    return false;
+  }
+  auto add = [&](const std::string& record) {
+    group.specialLines.push_back(record.substr(0, kSpecialPointsColumn));
+    size_t at = std::min(record.find_first_not_of(' ', kSpecialPointsColumn), record.size());
+    group.specialPoints += WholeNumber(std::string_view(record).substr(at));
+  };
+  add(columns);
+  // An infant's addition stands in the table's next record; the age is
+  // taken at the visit.
+  const ItemTable& table = TableOfKind(kind_);
+  DateYmd visit{window_.VisitDate[0], window_.VisitDate[1], window_.VisitDate[2]};
+  int age = YearsSince(ChartHeader(window_.Chart).BirthDate(), visit);
+  if (columns[kTypeColumn] == 'j' && age >= 0 && age < kInfantAge && index > 0 && index + 1 < table.count - 1)
+    add(Columns(table.records[index + 1], kItemRecordWidth));
+  return true;
+}
+
+bool Planner::EndGroup(const std::vector<std::string>& lines, const DrugEntryRow* endRow, const std::string& endName,
+                       std::string_view endQuantity, const Sums& sums, Plan& plan) {
+  NewGroup group;
+  group.lines = lines;
+  group.days = OneGroupPerOk(kind_) ? 1 : WholeNumber(endQuantity);
+  int points = sums.Points();
+  char head[16];
+  std::snprintf(head, sizeof head, " %d%s", points, sums.homeUse > 0 ? "z" : "");
+  group.summary = head;
+  // The usage text is cut so that the summary fits its line.
+  if (!endName.empty() && endName[0] == '@') group.summary = Cut(group.summary + "b" + endName.substr(1), kResultLineLimit);
+  if (window_.DrugPickMode && points == 1) {
+    Message(owner_, "１５円以下で薬剤料はとれません。");
+    return true;  // the group is dropped
+  }
+  if (kind_ == 'q' && !PlanSpecialItem(*endRow, group)) return false;
+  plan.groups.push_back(group);
+  return true;
+}
+
+bool Planner::PlanRows(const std::vector<DrugEntryRow>& rows, Plan& plan) {
+  struct Row {
+    std::string name, quantity;
+    bool Empty() const { return name.empty() && quantity.empty(); }
+    bool Usage() const { return (name.empty() || name[0] == '@') && !quantity.empty(); }
+    bool Comment() const { return !name.empty() && name[0] == '*'; }
+    bool Bare() const { return !name.empty() && name[0] != '*' && name[0] != '@' && quantity.empty(); }
+    bool Drug() const { return !name.empty() && name[0] != '*' && name[0] != '@' && !quantity.empty(); }
+  };
+  std::vector<Row> read;
+  for (const DrugEntryRow& r : rows) read.push_back({Cut(r.name, kNameLimit), Cut(r.quantity, kQuantityLimit)});
+  size_t k = 0;
+  while (k < read.size() && !read[k].Empty()) ++k;
+  if (k == 0) return true;
+
+  int bare = 0, usage = 0, comments = 0;
+  for (size_t i = 0; i < k; ++i) {
+    bare += read[i].Bare();
+    usage += read[i].Usage();
+    comments += read[i].Comment();
+  }
+  bool refused = false;
+  if (kind_ == 'p' || kind_ == 's') refused = bare > 0 || (usage == 0 && !window_.PriceOnlyMode);
+  else if (kind_ == 'm' || kind_ == 'v') refused = bare > 0 || usage > 0;
+  else if (kind_ == 'q') {
+    // A usage row would end the group before its special item, which then
+    // has no record to write.
+    if (bare != 1 || usage > 0) {
+      Message(owner_, "特殊注射の記入が不正です");
+      return false;
+    }
+  }
+  // A quantity is written into its columns and priced: a plain short number.
+  for (size_t i = 0; i < k && !refused; ++i)
+    refused = (read[i].Drug() || read[i].Usage()) && !IsPlainNumber(read[i].quantity);
+  if (refused) {
+    Message(owner_, "記入が不正です");
+    return false;
+  }
+
+  const size_t limit = OneGroupPerOk(kind_) ? read.size() : k;
+  std::vector<std::string> lines;
+  Sums sums;
+  bool ended = false;
+  size_t i = 0;
+  for (; i < limit && !ended; ++i) {
+    const Row& row = read[i];
+    if (row.Comment()) {
+      lines.push_back(Cut(row.name, kResultLineLimit));
+      continue;
+    }
+    if (row.Drug()) {
+      if (!PriceRow(rows[i], row.quantity, sums)) return false;
+      char line[kEntryResultLineWidth];
+      std::memset(line, ' ', sizeof line);
+      size_t start = size_t(kQuantityLastColumn + 1) - row.quantity.size();
+      // The quantity covers the end of a long name; a character it would
+      // split is left out.
+      std::string name = Cut(row.name, start);
+      std::memcpy(line, name.data(), name.size());
+      std::memcpy(line + start, row.quantity.data(), row.quantity.size());
+      line[kTypeColumn] = rows[i].typeLetter;
+      line[kTypeColumn + 1] = '\0';
+      lines.emplace_back(line);
+      continue;
+    }
+    bool named = !row.name.empty() && row.name[0] != '@';
+    bool ends = row.Usage() || (OneGroupPerOk(kind_) && row.Empty()) ||
+                ((kind_ == 'q' || kind_ == 'c') && named && row.quantity.empty());
+    if (!ends) continue;
+    if (kind_ == 'c' && named) lines.push_back(Cut(row.name, kResultLineLimit));
+    if (!EndGroup(lines, &rows[i], row.name, row.quantity, sums, plan)) return false;
+    lines.clear();
+    sums = Sums();
+    ended = OneGroupPerOk(kind_) || kind_ == 'q';
+  }
+  // The rows of one group per OK end with the rows themselves.
+  if (OneGroupPerOk(kind_) && !ended && !lines.empty()) {
+    if (!EndGroup(lines, nullptr, "", "", sums, plan)) return false;
+    ended = true;
+  }
+  // Rows the groups did not take would be lost without a word.
+  bool leftOver = !lines.empty() && !window_.PriceOnlyMode;
+  for (; i < read.size() && (OneGroupPerOk(kind_) || kind_ == 'q'); ++i) leftOver = leftOver || !read[i].Empty();
+  if (leftOver) {
+    Message(owner_, "記入が不正です");
+    return false;
+  }
+  return true;
+}
+
+int UsedPointers(const ChartBuffers& chart) {
+  int used = 0;
+  while (used < kPointerCount && chart.pointers[used][0] != ' ' && chart.pointers[used][0] != '\0') ++used;
+  return used;
+}
+
+}  // namespace
+
+DrugOkResult WriteDrugGroups(TWindow* owner, DwWindowCl& window, const std::vector<DrugDoRow>& doRows,
+                             const std::vector<DrugEntryRow>& rows) {
+  const char kind = static_cast<char>(window.CurrentKind);
+  Plan plan;
+  Planner planner(owner, window);
+  if (!planner.PlanRepeats(doRows, plan)) return DrugOkResult::kRefused;
+  if (!(kind == 'q' && !plan.repeats.empty()) && !planner.PlanRows(rows, plan)) return DrugOkResult::kRefused;
+
+  // The new groups must fit the record lines and the pointer entries whole.
+  int needed = 0;
+  for (const NewGroup& g : plan.groups)
+    needed += static_cast<int>(g.lines.size()) + 1 + (g.specialLines.empty() ? 0 : static_cast<int>(g.specialLines.size()) + 1);
+  if (CountUsedLines(window.Chart.recordLines) + needed > kRecordLineCount ||
+      UsedPointers(window.Chart) + static_cast<int>(plan.groups.size()) > kPointerCount) {
+    ShowLineCapacityMessage();
+    return DrugOkResult::kRefused;
+  }
+
+  for (const Repeat& r : plan.repeats) {
+    if (r.days >= 0) window.CurrentDays = r.days;
+    window.ChosenGroup = r.ordinal;
+    std::memcpy(window.ReusedGroup, r.code.c_str(), r.code.size() + 1);
+    WriteSummaryPoints(window.Chart.recordLines[r.summaryLine], r.points);
+    (void)window.ShowItemLines(r.ordinal, 0);
+    if (window.AppendDrugItem() < 0) return DrugOkResult::kStopped;
+  }
+  window.ChosenGroup = 0;
+
+  for (const NewGroup& g : plan.groups) {
+    window.CurrentDays = g.days;
+    window.ResultLines.Blank();
+    int line = 0;
+    for (const std::string& text : g.lines) std::memcpy(window.ResultLines.lines[line++], text.c_str(), text.size() + 1);
+    std::memcpy(window.ResultLines.lines[line], g.summary.c_str(), g.summary.size() + 1);
+    if (window.StoreEntryLines() != StoreLinesResult::kStored) return DrugOkResult::kStopped;
+    window.DialogGroupCount = CountPointers(kind, window.Chart.pointers);
+    std::snprintf(window.ReusedGroup, sizeof window.ReusedGroup, "%c%d", kind, window.DialogGroupCount);
+    window.ChosenGroup = 0;
+    if (!g.specialLines.empty()) {
+      // The special item and its summary follow the group's own lines.
+      int at = CountUsedLines(window.Chart.recordLines);
+      for (const std::string& text : g.specialLines) std::memcpy(window.Chart.recordLines[at++], text.c_str(), text.size() + 1);
+      std::snprintf(window.Chart.recordLines[at], kRecordLineWidth, " %d", g.specialPoints);
+    }
+    (void)window.ShowItemLines(window.DialogGroupCount, 0);
+    if (window.AppendDrugItem() < 0) return DrugOkResult::kStopped;
+  }
+  return DrugOkResult::kDone;
+}
