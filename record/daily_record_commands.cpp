@@ -6,6 +6,7 @@
 #include "record/chart_commands.h"
 #include "record/dw_window.h"
 #include "record/pending_operations.h"
+#include "record/prescription_slip.h"
 #include "resources/daily_record_ids.h"
 
 #include <vector>

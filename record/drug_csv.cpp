@@ -155,6 +155,6 @@ bool ExportDrugCsv(TWindow* owner, const ChartBuffers& chart, int length, int wh
   return true;
 }
 
-bool ExportPrescriptionCsv(DwWindowCl& window, int which) {
-  return ExportDrugCsv(&window, window.Chart, window.StreamLength, which);
+void ExportPrescriptionCsv(DwWindowCl& window, int which) {
+  (void)ExportDrugCsv(&window, window.Chart, window.StreamLength, which);
 }

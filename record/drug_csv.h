@@ -19,7 +19,7 @@ std::string BuildDrugCsv(const ChartBuffers& chart, int length);
 // which (1 or 2). False when the file could not be written (told).
 bool ExportDrugCsv(TWindow* owner, const ChartBuffers& chart, int length, int which);
 // The same for the daily-record window's chart and open visit.
-bool ExportPrescriptionCsv(DwWindowCl& window, int which);
+void ExportPrescriptionCsv(DwWindowCl& window, int which);
 
 // Starts the program of a "program,arguments" setting without waiting: the
 // arguments are split at blanks. 0, or the system's error number after

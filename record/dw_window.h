@@ -93,6 +93,8 @@ public:
   // Editing a stored visit (set and cleared by the past-edit operations):
   // the mode box and the visit date box then stand out.
   bool PastEditMode = false;
+  // The print dialog is offered with the first prescription slip only.
+  bool PrinterPrompted = false;
 
   // ---- the controls (null without the title "DW")
   TButton* Buttons[33] = {};

@@ -1,6 +1,6 @@
 // The daily record's operations whose own code is still to come: the
-// diseases, the fee computation, storing, corrections, the prescription
-// slip, the statement programs and the editors.
+// diseases, the fee computation (the slip fee among it), storing,
+// corrections, the statement programs and the editors.
 // Until each lands, its command tells the user so (and changes nothing);
 // each is replaced by its own file when it is built.
 #pragma once
@@ -9,12 +9,14 @@ class DwWindowCl;
 
 enum class StatementKind { kSimple, kDetailed };
 
-void IssuePrescriptionSlip(DwWindowCl& window);
 void EditDiseases(DwWindowCl& window);
 void RepeatPreviousVisit(DwWindowCl& window);
 void DeleteLastItem(DwWindowCl& window);
 void DeleteLastVisit(DwWindowCl& window);
 void EraseWholeVisit(DwWindowCl& window);
+// The slip fee item of a charged prescription slip, with the check of the
+// diagnosis dates before it.
+void AddSlipFee(DwWindowCl& window);
 void AddDrugInfoFee(DwWindowCl& window, int which);
 void RunStatementProgram(DwWindowCl& window, StatementKind kind);
 // The item editor on a group of the entry list; returns its modal result

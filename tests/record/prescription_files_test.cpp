@@ -29,9 +29,9 @@ protected:
     chart = BlankChart("k\\k12(3)", "佐藤　花子");
     // An oral group of two drugs for 7 days taken after meals, an external
     // group, the consultation item, and an oral group entered after it.
-    Group(*chart, 'p', 0, {"ﾑｺｽﾀ錠100mg 3t", "*ｺﾒﾝﾄ", "ｶﾛﾅｰﾙ錠200 3t"}, " 12b毎食後");
-    Group(*chart, 'c', 4, {"ﾓｰﾗｽﾃｰﾌﾟL40mg 14p"}, " 30");
-    Group(*chart, 'p', 6, {"ﾛｷｿﾆﾝ錠 3t"}, " 5");
+    Group(*chart, 'p', 0, {"ﾑｺｽﾀ錠100mg 3t", "ｶﾛﾅｰﾙ錠200 3t"}, " 12b毎食後");
+    Group(*chart, 'c', 3, {"ﾓｰﾗｽﾃｰﾌﾟL40mg 14p"}, " 30");
+    Group(*chart, 'p', 5, {"ﾛｷｿﾆﾝ錠 3t"}, " 5");
     Visit("?0000000026 12!3 9 0 #r01:75:52?00000000!5 10 30 #p1*7;12:11#c1*1;30:11#r01:75:52#p2*3;5:11");
   }
   void TearDown() override {
@@ -70,7 +70,7 @@ TEST_F(DrugFilesTest, CsvHoldsTheGroupsUpToTheConsultationItem) {
 }
 
 TEST_F(DrugFilesTest, CsvNumbersEachKindApartAndKeepsColumnsWhenATextHoldsAComma) {
-  Group(*chart, 's', 8, {"ｶﾛﾅｰﾙ錠200 1t"}, " 3b発熱時,頭痛時");
+  Group(*chart, 's', 7, {"*ｺﾒﾝﾄ", "ｶﾛﾅｰﾙ錠200 1t"}, " 3b発熱時,頭痛時");
   Visit("?0000000026 12!5 10 30 #p2*3;5:11#s1*4;3:11#p1*7;12:11");
   std::string csv = BuildDrugCsv(*chart, length);
   EXPECT_EQ(csv, std::string(kHead) +
