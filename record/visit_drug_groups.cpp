@@ -91,8 +91,10 @@ StoredUsage ReadStoredUsage(std::string_view summaryLine) {
   StoredUsage usage;
   size_t p = summaryLine.empty() ? 0 : 1;
   while (p < summaryLine.size() && IsDigit(summaryLine[p])) ++p;
-  if (p < summaryLine.size() && (summaryLine[p] == 'w' || summaryLine[p] == 'x')) {
-    usage.narcotic = true;
+  // The marks after the points: the narcotic "w" or "x", the home-use "z".
+  // A usage follows them all, so a marked group keeps its mark and its usage.
+  while (p < summaryLine.size() && (summaryLine[p] == 'w' || summaryLine[p] == 'x' || summaryLine[p] == 'z')) {
+    if (summaryLine[p] != 'z') usage.narcotic = true;
     ++p;
   }
   usage.afterPoints = p;

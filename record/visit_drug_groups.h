@@ -44,12 +44,13 @@ std::vector<DrugItem> VisitDrugItems(const ChartBuffers& chart, int visitStart, 
 std::string_view RecordLine(const ChartBuffers& chart, int index);
 
 // The usage stored on a group's summary line: after the points that begin
-// at column 1, an optional narcotic mark "w" or "x", then "b" and the text.
+// at column 1, the marks (narcotic "w" or "x", home use "z"), then "b" and
+// the text.
 struct StoredUsage {
   bool narcotic = false;
   bool hasUsage = false;     // "b" follows the points (and the mark)
-  bool nothingAfter = false; // the points (and the mark) end the line
-  size_t afterPoints = 0;    // where the mark, "b" or the end begins
+  bool nothingAfter = false; // the points and marks end the line
+  size_t afterPoints = 0;    // where "b" or the end follows the points and marks
   std::string_view text;     // the usage
 };
 StoredUsage ReadStoredUsage(std::string_view summaryLine);
