@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -173,10 +174,16 @@ TEST_F(DrugFilesTest, SlipWritesTheDayFileAndPlacesEachTextInItsField) {
   ASSERT_FALSE(pdf.empty());
   std::string png = pdf.substr(0, pdf.size() - 4);
   int exitCode = -1;
-  ASSERT_EQ(process::Start("pdftoppm", {"-r", "50", "-png", "-singlefile", pdf, png}, "", process::Wait::Yes,
+  ASSERT_EQ(process::Start("pdftoppm", {"-r", "100", "-png", "-singlefile", pdf, png}, "", process::Wait::Yes,
                            &exitCode), 0);
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(files::FileExists(png + ".png"));
+  // For a person to look at the slip.
+  if (const char* keep = std::getenv("MOK_KEEP_PRINTS"); keep && *keep) {
+    EXPECT_TRUE(files::MakeFolder(keep) || files::FolderExists(keep));
+    EXPECT_TRUE(files::CopyFile(png + ".png", std::string(keep) + "/prescription-slip.png"));
+    EXPECT_TRUE(files::CopyFile(pdf, std::string(keep) + "/prescription-slip.pdf"));
+  }
 
   // Every text where the template puts its field (0.1 mm), in its size.
   struct Want {
