@@ -1,9 +1,9 @@
 #include "core/general_dialog.h"
+#include "core/program_start.h"
 
 #include "core/settings.h"
 #include "platform/controls.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "resources/general_dialog_ids.h"
 
 #include <cstdio>
@@ -166,25 +166,14 @@ void GeneralDialog::CmEditor() {
     return;
   }
   // The editor's own words (its name and any options), then the file.
-  std::vector<std::string> words;
-  for (const char* p = editor; *p;) {
-    while (*p == ' ' || *p == '\t') ++p;
-    const char* start = p;
-    while (*p && *p != ' ' && *p != '\t') ++p;
-    if (p > start) words.emplace_back(start, p);
-  }
+  std::vector<std::string> words = SplitWords(editor);
   if (words.empty()) {
     MessageBox(nullptr, "エディターが使えません。", "エラー", MB_OK);
     return;
   }
   std::vector<std::string> args(words.begin() + 1, words.end());
   args.push_back(files::LinuxPath(std::string(Settings.spath) + "mok.ini"));
-  int error = process::Start(words[0], args, std::string(), process::Wait::No);
-  if (error != 0) {
-    char text[64];
-    std::snprintf(text, sizeof text, "プログラムは実行できません。 ErrNo=%d", error);
-    MessageBox(nullptr, text, "", MB_OK);
-  }
+  (void)StartProgramOrTell(nullptr, words[0], args);
   // The editor's changes are read at the next start; this reads the file as
   // it stands.
   if (!LoadIniFile(mainFrame_)) {

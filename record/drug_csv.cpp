@@ -1,16 +1,15 @@
 #include "record/drug_csv.h"
 
 #include "core/chart_header.h"
+#include "core/program_start.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/modal.h"
-#include "platform/process.h"
 #include "platform/sjis.h"
 #include "record/dw_window.h"
 #include "record/visit_drug_groups.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -119,26 +118,14 @@ std::string BuildDrugCsv(const ChartBuffers& chart, int length) {
 int StartSettingProgram(TWindow* owner, const char* setting) {
   std::string_view value(setting);
   size_t comma = value.find(',');
-  std::string program(value.substr(0, comma));
-  while (!program.empty() && program.back() == ' ') program.pop_back();
-  while (!program.empty() && program.front() == ' ') program.erase(0, 1);
+  // The program's name may hold blanks (a folder of the other PCs); only
+  // the blanks around it go.
+  std::string_view program = value.substr(0, comma);
+  while (!program.empty() && program.front() == ' ') program.remove_prefix(1);
+  while (!program.empty() && program.back() == ' ') program.remove_suffix(1);
   std::vector<std::string> args;
-  if (comma != std::string_view::npos) {
-    std::string_view rest = value.substr(comma + 1);
-    for (size_t i = 0; i < rest.size();) {
-      while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t')) ++i;
-      size_t start = i;
-      while (i < rest.size() && rest[i] != ' ' && rest[i] != '\t') ++i;
-      if (i > start) args.emplace_back(rest.substr(start, i - start));
-    }
-  }
-  int error = program.empty() ? ENOENT : process::Start(files::LinuxPath(program), args, std::string(), process::Wait::No);
-  if (error != 0) {
-    char text[64];
-    std::snprintf(text, sizeof text, "プログラムは実行できません。 ErrNo=%d", error);
-    MessageBox(owner, text, "", MB_OK);
-  }
-  return error;
+  if (comma != std::string_view::npos) args = SplitWords(value.substr(comma + 1));
+  return StartProgramOrTell(owner, program.empty() ? std::string() : files::LinuxPath(program), args);
 }
 
 bool ExportDrugCsv(TWindow* owner, const ChartBuffers& chart, int length, int which) {

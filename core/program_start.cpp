@@ -1,0 +1,29 @@
+#include "core/program_start.h"
+
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "platform/process.h"
+
+#include <cerrno>
+#include <cstdio>
+
+std::vector<std::string> SplitWords(std::string_view text) {
+  std::vector<std::string> words;
+  for (size_t i = 0; i < text.size();) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    size_t start = i;
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+    if (i > start) words.emplace_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+int StartProgramOrTell(TWindow* owner, const std::string& program, const std::vector<std::string>& args) {
+  int error = program.empty() ? ENOENT : process::Start(program, args, std::string(), process::Wait::No);
+  if (error != 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, "プログラムは実行できません。 ErrNo=%d", error);
+    MessageBox(owner, text, "", MB_OK);
+  }
+  return error;
+}
