@@ -18,6 +18,7 @@
 #include "tests/common/modal_test.h"
 #include "tests/record/item_tables.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -233,6 +234,20 @@ TEST_F(DrugFilesTest, SlipWritesTheDayFileAndPlacesEachTextInItsField) {
                  "令和     年     月     日");
   EXPECT_EQ(Written("Syoho1205.txt"), kSyoho + second);
   EXPECT_EQ(again->Body.printed[1], "   ムコスタ錠１００ｍｇ    ３錠");
+}
+
+TEST_F(DrugFilesTest, SlipIsBuiltOnceAfterItIsShownAndNeverByARepaint) {
+  PatientHeader();
+  Visit("?0000000026 12!5 10 30 #p1*7;12:11#c1*1;30:11#r01:75:52");
+  ScopedOneLineAnswers usage({"1日1回"});
+  modals.ExpectBox("印刷しますか。", IDNO);
+  RpprWindow* slip = ShowPrescriptionPrint(*Window(), 0);
+  ASSERT_NE(slip, nullptr);
+  EXPECT_FALSE(files::FileExists(dir_.folder() + "Syoho1205.txt"));
+  slip->Invalidate();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Written("Syoho1205.txt"), kSyoho);
 }
 
 TEST_F(DrugFilesTest, SlipHeaderTextsFollowTheChart) {
