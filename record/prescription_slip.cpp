@@ -2,7 +2,6 @@
 
 #include "core/chart_header.h"
 #include "core/insurance_number.h"
-#include "core/one_line_question.h"
 #include "core/program_state.h"
 #include "core/reference_tables.h"
 #include "core/rp_printer.h"
@@ -15,6 +14,7 @@
 #include "platform/sjis.h"
 #include "record/dw_window.h"
 #include "record/pending_operations.h"
+#include "record/usage_dialog.h"
 #include "record/visit_drug_groups.h"
 
 #include <algorithm>
@@ -310,11 +310,8 @@ void RpprWindow::BuildPrescription() {
 
   int kind = 0;
   Body = BuildSlipBody(Client->Chart, Client->StreamLength, FullWidth,
-                       [this](const std::string& lines, int) {
-                         char usage[kSlipUsageBytes] = "";
-                         OneLineQuestion question{"用法をいれてください。", lines.c_str(), kSlipUsageBytes, 6120};
-                         if (AskOneLine(this, question, usage) != IDOK) return std::string();
-                         return std::string(usage);
+                       [this](const std::string& lines, int count) {
+                         return AskGroupUsage(this, lines, count, kSlipUsageBytes - 1);
                        },
                        &kind);
   if (kind) Client->CurrentKind = kind;

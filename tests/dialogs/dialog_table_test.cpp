@@ -18,6 +18,7 @@
 #include "platform/modal_driver.h"
 #include "record/kan_input_dialog.h"
 #include "record/nitiji_dialog.h"
+#include "record/usage_dialog.h"
 #include "resources/chart_view_ids.h"
 #include "resources/general_dialog_ids.h"
 #include "resources/memo_dialog_ids.h"
@@ -26,6 +27,7 @@
 #include "resources/one_line_input_ids.h"
 #include "resources/pick_list_ids.h"
 #include "record/dw_window.h"
+#include "resources/usage_dialog_ids.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
@@ -84,6 +86,10 @@ const std::vector<DialogRow>& Rows() {
       {kInputDialogId, "MoInputDialog",
        [](Inputs& in) {
          return new MoInputDialog(nullptr, kInputDialogId, "入力", "値", in.answer, sizeof in.answer, 0);
+       }},
+      {kUsageDialogId, "RpprDialog",
+       [](Inputs& in) {
+         return new RpprDialog(nullptr, kUsageDialogId, 2, "内服薬 1\n   ﾛｷｿﾆﾝ錠 3錠\n", in.answer, 30);
        }},
       {kPickListDialogId, "FnDisplayDialog",
        [](Inputs& in) {

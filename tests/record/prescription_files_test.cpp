@@ -8,7 +8,8 @@
 #include "platform/process.h"
 #include "platform/recording_dc.h"
 #include "record/dw_window.h"
-#include "tests/common/one_line_answers.h"
+#include "platform/modal_driver.h"
+#include "resources/usage_dialog_ids.h"
 #include "tests/common/pdf_folder.h"
 #include "tests/common/temp_folder.h"
 
@@ -74,6 +75,19 @@ protected:
       client->StreamLength = length;
     }
     return client.get();
+  }
+  // The usage dialog shows the group's lines, grown to hold them, and is
+  // answered.
+  void AnswerUsage(const char* answer, const char* lines) {
+    modals.OnDialog(kUsageDialogId, [answer, lines](TDialog& d) {
+      DialogDriver dd(d);
+      EXPECT_STREQ(d.GetCaption(), "用法をいれてください。");
+      EXPECT_EQ(dd.GetText(kUsageLinesId), lines);
+      EXPECT_GE(d.GetControlRect(kUsageLinesId).Height(), d.MapDialogRect({0, 0, 0, 24}).Height());
+      dd.SetText(kUsageEditId, answer);
+      dd.Press(IDOK);
+      return IDOK;
+    });
   }
   void Header(int line, const char* text) { PutText(chart->header[line], text); }
   void PatientHeader() {
@@ -159,7 +173,7 @@ TEST_F(DrugFilesTest, SlipWritesTheDayFileAndPlacesEachTextInItsField) {
   Settings.displayrate = 1;
   TempFolder prints;
   ScopedPdfFolder pdfs{prints.path()};
-  ScopedOneLineAnswers usage({"1日1回"});
+  AnswerUsage("1日1回", "外用薬 1\n   ﾓｰﾗｽﾃｰﾌﾟL40mg 14枚\n");
   modals.ExpectBox("印刷しますか。", IDYES);
   RpprWindow* slip = ShowPrescriptionPrint(*Window(), 0);
   ASSERT_NE(slip, nullptr);
@@ -239,7 +253,7 @@ TEST_F(DrugFilesTest, SlipWritesTheDayFileAndPlacesEachTextInItsField) {
 TEST_F(DrugFilesTest, SlipIsBuiltOnceAfterItIsShownAndNeverByARepaint) {
   PatientHeader();
   Visit("?0000000026 12!5 10 30 #p1*7;12:11#c1*1;30:11#r01:75:52");
-  ScopedOneLineAnswers usage({"1日1回"});
+  AnswerUsage("1日1回", "外用薬 1\n   ﾓｰﾗｽﾃｰﾌﾟL40mg 14枚\n");
   modals.ExpectBox("印刷しますか。", IDNO);
   RpprWindow* slip = ShowPrescriptionPrint(*Window(), 0);
   ASSERT_NE(slip, nullptr);
