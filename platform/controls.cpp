@@ -487,6 +487,15 @@ int TListBox::AddString(const char* sjisText) {
   return l->count() - 1;
 }
 
+int TListBox::InsertString(const char* sjisText, int index) {
+  ListWidget* l = AsList(GetWidget());
+  if (!l || index < -1 || index > l->count()) return -1;
+  if (index == -1) index = l->count();
+  QSignalBlocker block(l);
+  l->insertItem(index, MakeItem(sjisText));
+  return index;
+}
+
 int TListBox::DeleteString(int index) {
   ListWidget* l = AsList(GetWidget());
   if (!l || index < 0 || index >= l->count()) return -1;

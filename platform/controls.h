@@ -141,6 +141,9 @@ public:
   ControlKind Kind() const override;
 
   int AddString(const char* sjisText);
+  // Inserts before item index (-1 or the count: at the end); the new
+  // item's index, or -1 for an index past the end.
+  int InsertString(const char* sjisText, int index);
   int DeleteString(int index);
   void ClearList();
   int GetCount() const;

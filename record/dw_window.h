@@ -14,6 +14,7 @@
 //   visit_start            the visit's month, day, time and day type
 //   diagnosis_dates        first visit and chronic diseases by the dates
 //   chart_commands         the whole chart, spare field, remarks, viewer
+//   item_deletion          taking groups back out of the visit
 //   pending_operations     the operations whose own code is still to come
 // The logic they call lives in plain classes and functions (VisitEntries,
 // the record-line services), which the tests drive without a window.
@@ -156,6 +157,11 @@ public:
   [[nodiscard]] int CheckDiagnosisDates();
   // Drops the open visit and asks for the next patient.
   void CancelVisit();
+
+  // ---- correcting the record
+  // Removes the group of the entry list's selected line from the visit in
+  // progress (the record lines stay; only the record text stops naming it).
+  void DeleteSelectedItem();
 
   // ---- operations of the window whose own code is still to come
   void ComputeVisitFees(int mode);

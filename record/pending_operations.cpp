@@ -20,11 +20,6 @@ void AddSlipFee(DwWindowCl& w) { ShowNotYetAvailable(w, "処方箋料"); }
 void AddDrugInfoFee(DwWindowCl& w, int) { ShowNotYetAvailable(w, "薬剤情報提供料"); }
 void RunStatementProgram(DwWindowCl& w, StatementKind) { ShowNotYetAvailable(w, "明細"); }
 
-int EditEntryGroup(DwWindowCl& w, const char*, int) {
-  ShowNotYetAvailable(w, "項目の編集");
-  return IDCANCEL;
-}
-
 void EditPastVisit(DwWindowCl& w, int) { ShowNotYetAvailable(w, "診療履歴の編集"); }
 
 // ---- members of the window

@@ -16,11 +16,14 @@
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/modal_driver.h"
+#include "record/dw_window.h"
+#include "record/item_comment_editor.h"
 #include "record/kan_input_dialog.h"
 #include "record/nitiji_dialog.h"
 #include "record/usage_dialog.h"
 #include "resources/chart_view_ids.h"
 #include "resources/general_dialog_ids.h"
+#include "resources/item_comment_editor_ids.h"
 #include "resources/memo_dialog_ids.h"
 #include "resources/kan_input_ids.h"
 #include "resources/visit_time_ids.h"
@@ -63,12 +66,13 @@ struct Inputs {
       ADD_FAILURE() << "no work folder for the dialogs";
   }
   // An entry dialog's opener, a daily-record window, which reads the demo
-  // clinic's chart.hed as it is made.
+  // clinic's chart.hed as it is made; the item editor reads comment.yak.
   std::unique_ptr<DwWindowCl> window;
   DwWindowCl& Window() {
     if (!window) {
-      std::filesystem::copy_file(std::string(MOK_DEMO) + "/chart.hed", folder.path() + "/chart.hed",
-                                 std::filesystem::copy_options::overwrite_existing);
+      for (const char* name : {"/chart.hed", "/comment.yak"})
+        std::filesystem::copy_file(std::string(MOK_DEMO) + name, folder.path() + name,
+                                   std::filesystem::copy_options::overwrite_existing);
       window = std::make_unique<DwWindowCl>("");
     }
     return *window;
@@ -121,6 +125,8 @@ const std::vector<DialogRow>& Rows() {
                                    in.chart.recordLines, in.chart.pointers, in.chart.recordText, 0);
        }},
       {getn_dialog::kDialogId, "GetnDialog", [](Inputs& in) { return new GetnDialog(in.Window()); }},
+      {item_comment_editor::kResourceId, "RcpEditDialog",
+       [](Inputs& in) { return new RcpEditDialog(&in.Window(), item_comment_editor::kResourceId, "p1  x", 0); }},
   };
   return rows;
 }

@@ -12,6 +12,7 @@
 #include "record/record_lines.h"
 #include "record/right_list.h"
 #include "resources/daily_record_ids.h"
+#include "resources/item_comment_editor_ids.h"
 #include "platform/dialog_template.h"
 #include "tests/common/modal_test.h"
 #include "tests/record/item_tables.h"
@@ -413,6 +414,96 @@ TEST(RgbSetting, ThreeNumbersWithMissingOnesZero) {
   EXPECT_EQ(ParseRgbSetting("255,200,100"), RGB(255, 200, 100));
   EXPECT_EQ(ParseRgbSetting("10,20"), RGB(10, 20, 0));
   EXPECT_EQ(ParseRgbSetting(""), RGB(0, 0, 0));
+}
+
+// ---- the item editor on a group of the entry list
+
+class ItemEditor : public DailyRecordWindow {
+protected:
+  // The demo chart with a visit in progress that holds its oral group p1
+  // (lines 0-2) and examination group i1 (lines 3-4), both listed, after
+  // a computation.
+  void SetUp() override {
+    DailyRecordWindow::SetUp();
+    OpenDemoChart();
+    Append("!12 10 0 #p1*7;84:11#i1:63_9");
+    client->CurrentKind = 'p';
+    client->ShowItemLines(1, 7);
+    client->CurrentKind = 'i';
+    client->ShowItemLines(1, 0);
+    client->ExamFlags[1] = 9;
+    client->FeesComputed = 1;
+  }
+  void Append(const std::string& text) {
+    std::memcpy(client->Chart.recordText + client->StreamLength, text.data(), text.size());
+    client->StreamLength += static_cast<int>(text.size());
+  }
+  std::string VisitText() const {
+    std::string text(client->Chart.recordText, static_cast<size_t>(client->StreamLength));
+    return text.substr(text.rfind('!'));
+  }
+  std::vector<std::string> Rows() const { return DialogDriver(*frame).Rows(IDC_ENTRY_LIST); }
+};
+
+TEST_F(ItemEditor, AChosenPhraseBecomesTheGroupsCommentLine) {
+  ASSERT_EQ(Rows().size(), 5u);
+  modals.OnDialog(item_comment_editor::kResourceId, [](TDialog& d) {
+    DialogDriver editor(d);
+    EXPECT_STREQ(d.GetCaption(), "診療項目削除、コメント編集");
+    EXPECT_EQ(editor.GetText(191), "");
+    std::vector<std::string> phrases = editor.Rows(item_comment_editor::kPhrases);
+    EXPECT_EQ(phrases.front(), "別途コメントあり");
+    EXPECT_EQ(phrases.back(), "");  // the file ends with a line end
+    editor.Select(item_comment_editor::kPhrases, 0);
+    EXPECT_EQ(editor.GetText(191), "*別途コメントあり");
+    editor.Select(item_comment_editor::kPhrases, static_cast<int>(phrases.size()) - 1);
+    EXPECT_EQ(editor.GetText(192), "*");
+    editor.Press(item_comment_editor::kDeleteLastLine);
+    EXPECT_EQ(editor.GetText(192), "");
+    editor.Press(IDOK);
+    return IDOK;
+  });
+  DialogDriver(*frame).DoubleClick(IDC_ENTRY_LIST, 1);
+
+  EXPECT_STREQ(client->Chart.recordLines[2], "*別途コメントあり");
+  EXPECT_STREQ(client->Chart.recordLines[3], " 3");
+  EXPECT_EQ(FindPointer('i', 1, client->Chart.pointers), 4);
+  EXPECT_EQ(FindPointer('a', 1, client->Chart.pointers), 6);
+  std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[2], "    *別途コメントあり");
+  EXPECT_NE(rows[3].find(" 点"), std::string::npos);
+  EXPECT_EQ(client->FeesComputed, 0);
+  EXPECT_EQ(VisitText(), "!12 10 0 #p1*7;84:11#i1:63_9");
+}
+
+TEST_F(ItemEditor, DeletingTheItemTakesItOutOfTheVisitAndTheList) {
+  modals.OnDialog(item_comment_editor::kResourceId, [](TDialog& d) {
+    DialogDriver(d).Press(item_comment_editor::kDeleteItem);
+    return IDOK;
+  });
+  DialogDriver(*frame).DoubleClick(IDC_ENTRY_LIST, 4);  // the points line of i1
+  EXPECT_EQ(VisitText(), "!12 10 0 #p1*7;84:11");
+  EXPECT_EQ(client->ExamFlags[1], 0);
+  EXPECT_EQ(Rows().size(), 3u);
+  EXPECT_EQ(Rows()[0].substr(0, 2), "p1");
+  EXPECT_EQ(client->FeesComputed, 0);
+  // The record lines keep the group.
+  EXPECT_EQ(FindPointer('i', 1, client->Chart.pointers), 3);
+}
+
+TEST_F(ItemEditor, CancelChangesNothingAndAMissingPhraseFileIsTold) {
+  ASSERT_TRUE(files::DeleteFile(dir_.folder() + "comment.yak"));
+  modals.ExpectBox("comment.yakがありません").OnDialog(item_comment_editor::kResourceId, [](TDialog& d) {
+    DialogDriver editor(d);
+    editor.SetText(191, "*０５２２");
+    editor.Press(IDCANCEL);
+    return IDCANCEL;
+  });
+  DialogDriver(*frame).DoubleClick(IDC_ENTRY_LIST, 0);
+  EXPECT_EQ(client->FeesComputed, 1);
+  EXPECT_STREQ(client->Chart.recordLines[2], " 3");
+  EXPECT_EQ(Rows().size(), 5u);
 }
 
 }  // namespace

@@ -1,0 +1,223 @@
+#include "record/item_deletion.h"
+
+#include "platform/controls.h"
+#include "platform/modal.h"
+#include "record/dw_window.h"
+#include "record/record_lines.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number of the digits at position (none: -1), and where they end.
+long DigitsAt(const char* text, int length, int& position) {
+  if (position >= length || !IsDigit(text[position])) return -1;
+  long value = 0;
+  while (position < length && IsDigit(text[position])) value = (value * 10 + (text[position++] - '0')) % 100000;
+  return value;
+}
+
+// The end of the item that position lies in: the next "#", or length.
+int ItemEnd(const char* text, int length, int position) {
+  for (int i = position + 1; i < length; ++i)
+    if (text[i] == '#') return i;
+  return length;
+}
+
+std::string_view RecordLine(const ChartBuffers& chart, int line) {
+  return std::string_view(chart.recordLines[line], strnlen(chart.recordLines[line], kRecordLineWidth));
+}
+
+int SummaryLine(const ChartBuffers& chart, int first) {
+  if (first < 0) return -1;
+  for (int line = first; line < kRecordLineCount; ++line)
+    if (chart.recordLines[line][0] == ' ') return line;
+  return -1;
+}
+
+void LowerManagement(VisitEntryState& state) {
+  if (state.ManagementExcluded > 0) --state.ManagementExcluded;
+}
+
+// The acts of a procedure group that ruled out the outpatient-management
+// addition no longer do.
+void TakeBackProcedureLines(const ChartBuffers& chart, VisitEntryState& state, char kind, int n) {
+  const int first = FindPointer(kind, n, chart.pointers);
+  const int summary = SummaryLine(chart, first);
+  if (summary < 0) return;
+  for (int line = first; line < summary; ++line) {
+    std::string_view text = RecordLine(chart, line);
+    bool counts = kind == 'o' || (kind == 't' && (text.size() <= 30 || text[30] != 'g')) ||
+                  (kind == 'h' && text.size() > 31 && text.substr(31).find('h') != std::string_view::npos);
+    if (counts) LowerManagement(state);
+    if (text.find("(時間外)") != std::string_view::npos) state.ImagingAfterHoursTaken = 0;
+  }
+}
+
+unsigned char* DispensingCounter(VisitEntryState& state, char kind) {
+  return kind == 'c' ? &state.ExternalDispensing : &state.OralDispensing;
+}
+
+// The dispensing counters as the drug items of the visit give them: the
+// first group of a class takes the fee, each narcotic group adds one.
+void RecountDispensing(const ChartBuffers& chart, const char* text, int length, int visitStart, VisitEntryState& state) {
+  state.OralDispensing = state.ExternalDispensing = state.InjectionDispensing = 0;
+  for (int i = visitStart; i + 1 < length; ++i) {
+    const char kind = text[i + 1];
+    if (text[i] != '#' || (kind != 'p' && kind != 's' && kind != 'c')) continue;
+    int at = i + 2;
+    long n = DigitsAt(text, length, at);
+    if (n < 0) continue;
+    unsigned char* counter = DispensingCounter(state, kind);
+    if (*counter == 0) *counter = 1;
+    int summary = SummaryLine(chart, FindPointer(kind, static_cast<int>(n), chart.pointers));
+    if (summary >= 0 && RecordLine(chart, summary).find('w', 1) != std::string_view::npos && *counter < 255) ++*counter;
+  }
+}
+
+// Replaces text [from, to) by with; false when the text would not fit.
+bool ReplaceText(ChartBuffers& chart, int& length, int from, int to, std::string_view with) {
+  const int grown = length - (to - from) + static_cast<int>(with.size());
+  if (grown + 2 > kRecordTextSize) return false;
+  char* text = chart.recordText;
+  std::memmove(text + from + with.size(), text + to, static_cast<size_t>(length - to));
+  std::memcpy(text + from, with.data(), with.size());
+  length = grown;
+  text[length] = kEofByte;
+  return true;
+}
+
+// The fee field of a drug item: the digits after its last ":" when they
+// begin with a digit other than "0".
+std::string DispensingFee(const char* text, int from, int to) {
+  int colon = -1;
+  for (int i = from; i < to; ++i)
+    if (text[i] == ':') colon = i;
+  if (colon < 0 || colon + 1 >= to || text[colon + 1] < '1' || text[colon + 1] > '9') return std::string();
+  int end = colon + 1;
+  while (end < to && IsDigit(text[end])) ++end;
+  return std::string(text + colon + 1, text + end);
+}
+
+void PassDispensingFee(ChartBuffers& chart, int& length, int from, char kind, const std::string& fee) {
+  const char* text = chart.recordText;
+  for (int i = from; i + 1 < length; ++i) {
+    const char next = text[i + 1];
+    if (text[i] != '#' || !(kind == 'c' ? next == 'c' : next == 'p' || next == 's')) continue;
+    const int end = ItemEnd(text, length, i);
+    const void* colon = std::memchr(text + i, ':', static_cast<size_t>(end - i));
+    const int at = colon ? static_cast<int>(static_cast<const char*>(colon) - text) + 1 : end;
+    if (!ReplaceText(chart, length, at, end, colon ? fee : ":" + fee)) ShowLineCapacityMessage();
+    return;
+  }
+}
+
+}  // namespace
+
+GroupRemoval RemoveGroupFromVisit(ChartBuffers& chart, int& length, VisitEntryState& state, char kind, int n) {
+  GroupRemoval out;
+  char* text = chart.recordText;
+  if (length <= 0 || length >= kRecordTextSize) return out;
+  int visitStart = length - 1;
+  while (visitStart > 0 && text[visitStart] != '!') --visitStart;
+
+  // The last reference of the visit: "p1" is not the start of "p12".
+  int letter = -1;
+  for (int i = length - 2; i > visitStart; --i) {
+    if (text[i] != kind) continue;
+    int at = i + 1;
+    if (DigitsAt(text, length, at) == n) {
+      letter = i;
+      break;
+    }
+  }
+  if (letter < 0) return out;
+  int start = 0;
+  const char before = text[letter - 1];
+  if (before == '#') {
+    start = letter - 1;
+  } else if (IsDigit(before)) {
+    start = letter;
+    out.inner = true;
+  } else if (before == kind && letter >= 2 && text[letter - 2] == '#') {
+    start = letter - 2;
+    out.inner = true;
+  } else {
+    return out;
+  }
+  out.found = true;
+  const int end = ItemEnd(text, length, letter);
+
+  std::string fee;
+  if (kind == 'p' || kind == 's' || kind == 'c') fee = DispensingFee(text, start, end);
+  if (kind == 'o' || kind == 't' || kind == 'h' || kind == 'x') TakeBackProcedureLines(chart, state, kind, n);
+  if (kind == 'i' && !out.inner) {
+    if (n >= 0 && n < kExamFlagCount) state.ExamFlags[n] = 0;
+    const void* underscore = std::memchr(text + start, '_', static_cast<size_t>(end - start));
+    if (underscore) {
+      int at = static_cast<int>(static_cast<const char*>(underscore) - text) + 1;
+      long type = DigitsAt(text, end, at);
+      if (type >= 0 && (type & 256) != 0) LowerManagement(state);
+    }
+  }
+  for (int i = letter + 1; i < end; ++i) out.further += text[i] == kind;
+
+  (void)ReplaceText(chart, length, start, end, std::string_view());
+  if (kind == 'p' || kind == 's' || kind == 'c') {
+    if (!fee.empty()) PassDispensingFee(chart, length, start, kind, fee);
+    RecountDispensing(chart, text, length, visitStart, state);
+  }
+  return out;
+}
+
+namespace {
+
+std::string EntryLine(const TListBox& list, int index) {
+  int size = list.GetStringLen(index);
+  if (size < 0) return std::string();
+  std::string line(static_cast<size_t>(size) + 1, '\0');
+  line.resize(static_cast<size_t>(list.GetString(&line[0], index, static_cast<int>(line.size()))));
+  return line;
+}
+
+bool IsContinuation(const TListBox& list, int index) {
+  std::string line = EntryLine(list, index);
+  return line.empty() || line[0] == ' ';
+}
+
+// Deletes the group whose head line stands at index: it and the
+// continuation lines after it.
+void DeleteListedGroup(TListBox& list, int index) {
+  if (index >= list.GetCount()) return;
+  list.DeleteString(index);
+  while (index < list.GetCount() && IsContinuation(list, index)) list.DeleteString(index);
+}
+
+}  // namespace
+
+void DwWindowCl::DeleteSelectedItem() {
+  VisitChanged();
+  if (!EntryList) return;
+  int head = EntryList->GetSelIndex();
+  while (head >= 0 && IsContinuation(*EntryList, head)) --head;
+  if (head < 0) return;
+  const std::string line = EntryLine(*EntryList, head);
+  const char kind = line[0];
+  const bool named = ((kind >= 'a' && kind <= 'z') || (kind >= 'A' && kind <= 'Z')) && line.size() > 1 &&
+                     IsDigit(line[1]);
+  GroupRemoval removal;
+  if (named) removal = RemoveGroupFromVisit(Chart, StreamLength, *this, kind, std::atoi(line.c_str() + 1));
+  if (!removal.found) {
+    MessageBox(this, "該当する診療なし ファイルが異常です", ApplicationBoxCaption(), MB_OK);
+    return;
+  }
+  CurrentKind = kind;
+  DeleteListedGroup(*EntryList, head);
+  if (!removal.inner && removal.further > 0 && std::string_view("othix").find(kind) != std::string_view::npos)
+    DeleteListedGroup(*EntryList, head);
+}

@@ -1,0 +1,24 @@
+// Taking a group back out of the visit in progress. The group's record
+// lines and pointer entry stay in the chart; only the record text stops
+// naming it, and the visit state counted from it is set back.
+#pragma once
+
+#include "core/chart_buffers.h"
+#include "record/visit_entry_state.h"
+
+struct GroupRemoval {
+  bool found = false;
+  // A further group inside an item ("t3" of #t5:120t3;80): only it goes.
+  bool inner = false;
+  // Further groups of the kind that went with the removed item.
+  int further = 0;
+};
+
+// Removes the last reference to group n of the kind in the visit in
+// progress (the text from its "!" to length): the whole item when the group
+// heads it, else the group and what follows it in its item. A drug item's
+// dispensing fee passes to the next drug item of its class, and the
+// dispensing counters, examination flags and management count are set as
+// the remaining items give them. Nothing changes when the group is not
+// named there.
+GroupRemoval RemoveGroupFromVisit(ChartBuffers& chart, int& length, VisitEntryState& state, char kind, int n);

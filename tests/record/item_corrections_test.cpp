@@ -1,0 +1,163 @@
+// Taking a group back out of the visit in progress, and writing a group's
+// comment lines back, on small charts built here.
+#include "record/item_comments.h"
+#include "record/item_deletion.h"
+#include "record/record_lines.h"
+#include "tests/common/chart_text.h"
+#include "tests/common/modal_test.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Groups p1 (lines 0-1), t3 (2-4, one comment), t5 (5-6), i3 (7-10, two
+// comments), p12 (11-12): the pointer entries in the order they were made.
+std::unique_ptr<ChartBuffers> GroupsChart() {
+  auto chart = BlankChart("k\\k9");
+  const char* lines[] = {"ﾛｷｿﾆﾝ錠  3t", " 30",  "消炎鎮痛処置 1", "*０５２２", " 35",        "創傷処置 1",
+                         " 45",            "末梢血液一般 1", "*一",   "*二",      " 21", "ﾑｺｽﾀ錠  3t", " 20w"};
+  for (int i = 0; i < 13; ++i) PutText(chart->recordLines[i], lines[i]);
+  const char* pointers[] = {"p0", "t2", "t5", "i7"};
+  for (int i = 0; i < 4; ++i) PutText(chart->pointers[i], pointers[i]);
+  // Eleven entries of one group stand for p2 to p12.
+  for (int i = 4; i < 15; ++i) PutText(chart->pointers[i], "p11");
+  return chart;
+}
+
+std::string Text(const ChartBuffers& chart, int length) { return std::string(chart.recordText, static_cast<size_t>(length)); }
+
+struct Removal {
+  const char* before;
+  char kind;
+  int n;
+  const char* after;
+  bool inner;
+  int further;
+};
+
+TEST(RemoveGroupFromVisit, CutsTheGroupOrItsItemFromTheVisitInProgress) {
+  const Removal cases[] = {
+      // p1 is not the start of p12; the last reference of the visit goes.
+      {"?0000000026 12!2 1 0 #p12*7;20?00000000!3 1 0 #p12*7;20#p1*7;30", 'p', 1,
+       "?0000000026 12!2 1 0 #p12*7;20?00000000!3 1 0 #p12*7;20", false, 0},
+      // A group that heads its item takes the item's further groups with it.
+      {"?0000000026 12!3 1 0 #t5:120t3;80#p1*7;30", 't', 5, "?0000000026 12!3 1 0 #p1*7;30", false, 1},
+      // A further group goes alone, with what follows it in the item.
+      {"?0000000026 12!3 1 0 #t5:120t3;80#p1*7;30", 't', 3, "?0000000026 12!3 1 0 #t5:120#p1*7;30", true, 0},
+      // The doubled form: the head group takes the item.
+      {"?0000000026 12!3 1 0 #ii3;120i7;80", 'i', 3, "?0000000026 12!3 1 0 ", true, 1},
+      // The dispensing fee of the first drug item passes to the next one.
+      {"?0000000026 12!3 1 0 #p1*7;30:42#c2;10:0#s12*3;20:0", 'p', 1, "?0000000026 12!3 1 0 #c2;10:0#s12*3;20:42",
+       false, 0},
+      {"?0000000026 12!3 1 0 #p1*7;30:0#p12*3;20:0", 'p', 1, "?0000000026 12!3 1 0 #p12*3;20:0", false, 0},
+  };
+  for (const Removal& c : cases) {
+    auto chart = GroupsChart();
+    std::string text = c.before;
+    PutRecordText(*chart, text);
+    int length = static_cast<int>(text.size());
+    VisitEntryState state;
+    GroupRemoval removal = RemoveGroupFromVisit(*chart, length, state, c.kind, c.n);
+    EXPECT_TRUE(removal.found) << c.before;
+    EXPECT_EQ(Text(*chart, length), c.after) << c.before;
+    EXPECT_EQ(chart->recordText[length], kEofByte);
+    EXPECT_EQ(removal.inner, c.inner) << c.before;
+    EXPECT_EQ(removal.further, c.further) << c.before;
+  }
+}
+
+TEST(RemoveGroupFromVisit, SetsBackWhatTheGroupCounted) {
+  auto chart = GroupsChart();
+  std::string text = "?0000000026 12!3 1 0 #p1*7;30:42#i3:21_256#t2;35#p12*7;20:0";
+  PutRecordText(*chart, text);
+  int length = static_cast<int>(text.size());
+  VisitEntryState state;
+  state.ExamFlags[3] = 5;
+  state.ManagementExcluded = 2;
+  ASSERT_TRUE(RemoveGroupFromVisit(*chart, length, state, 'i', 3).found);
+  EXPECT_EQ(state.ExamFlags[3], 0);
+  EXPECT_EQ(state.ManagementExcluded, 1);  // the item of type "h"
+  ASSERT_TRUE(RemoveGroupFromVisit(*chart, length, state, 't', 2).found);
+  EXPECT_EQ(state.ManagementExcluded, 0);  // "消炎鎮痛処置" has no "g" at column 30
+  ASSERT_TRUE(RemoveGroupFromVisit(*chart, length, state, 'p', 1).found);
+  // p12 now carries the fee; its summary line has the narcotic mark.
+  EXPECT_EQ(Text(*chart, length), "?0000000026 12!3 1 0 #p12*7;20:42");
+  EXPECT_EQ(state.OralDispensing, 2);
+}
+
+TEST(RemoveGroupFromVisit, AGroupNotNamedInTheVisitChangesNothing) {
+  auto chart = GroupsChart();
+  // p1 is named only by the stored visit.
+  std::string text = "?0000000026 12!2 1 0 #p1*7;30?00000000!3 1 0 #p12*7;20";
+  PutRecordText(*chart, text);
+  int length = static_cast<int>(text.size());
+  VisitEntryState state;
+  EXPECT_FALSE(RemoveGroupFromVisit(*chart, length, state, 'p', 1).found);
+  EXPECT_FALSE(RemoveGroupFromVisit(*chart, length, state, 'x', 1).found);
+  EXPECT_EQ(Text(*chart, length), text);
+}
+
+// ---- comment lines
+
+TEST(GroupComments, ReadsTheRunOfCommentLinesBeforeTheSummaryLine) {
+  auto chart = GroupsChart();
+  GroupComments p1 = ReadGroupComments(*chart, 'p', 1);
+  EXPECT_EQ(p1.firstLine, 1);  // none: the summary line
+  EXPECT_EQ(p1.count, 0);
+  GroupComments i3 = ReadGroupComments(*chart, 'i', 1);
+  EXPECT_EQ(i3.firstLine, 8);
+  EXPECT_EQ(i3.lines, (std::vector<std::string>{"*一", "*二"}));
+  EXPECT_EQ(ReadGroupComments(*chart, 'x', 1).firstLine, -1);
+}
+
+TEST(GroupComments, AnAddedCommentMovesTheLaterGroupsDown) {
+  auto chart = GroupsChart();
+  GroupComments t2 = ReadGroupComments(*chart, 't', 1);
+  ASSERT_EQ(WriteGroupComments(*chart, t2, {"*０５２２", "*経過観察"}), CommentWrite::kWritten);
+  EXPECT_STREQ(chart->recordLines[3], "*０５２２");
+  EXPECT_STREQ(chart->recordLines[4], "*経過観察");
+  EXPECT_STREQ(chart->recordLines[5], " 35");
+  EXPECT_STREQ(chart->recordLines[13], " 20w");
+  EXPECT_EQ(CountUsedLines(chart->recordLines), 14);
+  // Entries before the group and its own stay; later ones move.
+  EXPECT_STREQ(chart->pointers[0], "p0");
+  EXPECT_STREQ(chart->pointers[1], "t2");
+  EXPECT_STREQ(chart->pointers[2], "t6");
+  EXPECT_STREQ(chart->pointers[3], "i8");
+  EXPECT_STREQ(chart->pointers[14], "p12");
+}
+
+TEST(GroupComments, ARemovedCommentMovesTheLaterGroupsUpAndFreesTheLastLine) {
+  auto chart = GroupsChart();
+  GroupComments i = ReadGroupComments(*chart, 'i', 1);
+  ASSERT_EQ(WriteGroupComments(*chart, i, {"*一"}), CommentWrite::kWritten);
+  EXPECT_STREQ(chart->recordLines[8], "*一");
+  EXPECT_STREQ(chart->recordLines[9], " 21");
+  EXPECT_STREQ(chart->recordLines[11], " 20w");
+  EXPECT_EQ(std::string(chart->recordLines[12], kRecordLineWidth), std::string(kRecordLineWidth, ' '));
+  EXPECT_STREQ(chart->pointers[3], "i7");
+  EXPECT_STREQ(chart->pointers[14], "p10");
+}
+
+TEST(GroupComments, OnlyEditsThatAreCommentsAreWritten) {
+  // An edit without "*" would become an item line, one with a blank the
+  // group's summary line; an empty edit between comments closes up.
+  EXPECT_EQ(CommentsOfEdits({"*一", "", "ﾛｷｿﾆﾝ錠", " 30", "*二", ""}), (std::vector<std::string>{"*一", "*二"}));
+}
+
+TEST(GroupComments, LinesThatWouldPassTheRecordLinesAreRefused) {
+  auto chart = GroupsChart();
+  for (int line = 13; line < kRecordLineCount; ++line) PutText(chart->recordLines[line], "*x");
+  GroupComments p1 = ReadGroupComments(*chart, 'p', 1);
+  ScopedModals modals;
+  modals.ExpectBox("rcp のメモリー容量をオーバーしました。ファイルを整理して月始めからやり直してください。");
+  EXPECT_EQ(WriteGroupComments(*chart, p1, {"*一"}), CommentWrite::kFull);
+  EXPECT_STREQ(chart->recordLines[1], " 30");
+  EXPECT_STREQ(chart->pointers[1], "t2");
+}
+
+}  // namespace
