@@ -7,6 +7,7 @@
 #include "record/dw_window.h"
 #include "record/pending_operations.h"
 #include "record/prescription_slip.h"
+#include "record/visit_deletion.h"
 #include "resources/daily_record_ids.h"
 
 #include <vector>

@@ -12,8 +12,6 @@ enum class StatementKind { kSimple, kDetailed };
 void EditDiseases(DwWindowCl& window);
 void RepeatPreviousVisit(DwWindowCl& window);
 void DeleteLastItem(DwWindowCl& window);
-void DeleteLastVisit(DwWindowCl& window);
-void EraseWholeVisit(DwWindowCl& window);
 // The slip fee item of a charged prescription slip, with the check of the
 // diagnosis dates before it.
 void AddSlipFee(DwWindowCl& window);

@@ -506,4 +506,42 @@ TEST_F(ItemEditor, CancelChangesNothingAndAMissingPhraseFileIsTold) {
   EXPECT_EQ(Rows().size(), 5u);
 }
 
+// ---- "全消去" and "前回消"
+
+TEST_F(ItemEditor, EraseWholeVisitStoresTheChartAsItWasBeforeTheVisit) {
+  std::string before;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "k\\k1", before));
+  modals.ExpectBox("この回の診療自体を消去しますか？", IDYES)
+      .ExpectBox("この回の診療を全て消去しました\nこの患者さんの入力を続けますか", IDNO);
+  DialogDriver(*frame).Press(CM_DELETE_VISIT);
+  EXPECT_EQ(modals.Box(0).caption, "CTRL t");
+  std::string after;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "k\\k1", after));
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(client->Chart.recordText[client->StreamLength], 0x04);
+}
+
+TEST_F(ItemEditor, EraseWholeVisitAnsweredNoChangesNothing) {
+  const std::string visit = VisitText();
+  modals.ExpectBox("この回の診療自体を消去しますか？", IDNO);
+  DialogDriver(*frame).Press(CM_DELETE_VISIT);
+  EXPECT_EQ(VisitText(), visit);
+  EXPECT_EQ(Rows().size(), 5u);
+}
+
+TEST_F(ItemEditor, DeleteLastVisitLeavesTheVisitBeforeItAndItsFlags) {
+  modals.ExpectBox("\n前回診療の記録を消去しますか。", IDYES)
+      .ExpectBox("この患者さんの入力を続けますか", IDNO)
+      .ExpectBox("終了 はまだ使えません。");
+  DialogDriver(*frame).Press(CM_DELETE_PREV_VISIT);
+  const std::string expected = "?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9#r01:75:52#i41:40#i44:144#a1:225#b06:98#l2376?00100001\x04";
+  EXPECT_EQ(std::string(client->Chart.recordText, static_cast<size_t>(client->StreamLength)), expected);
+  EXPECT_EQ(client->Chart.recordText[client->StreamLength], 0x1A);
+  EXPECT_EQ(client->ComputeEnd, client->StreamLength);
+  EXPECT_EQ(std::string(client->MonthlyFlags, 8), "00100001");
+  EXPECT_EQ(DialogDriver(*frame).GetText(client->FlagEdits[2]->GetId()), "1");
+  EXPECT_EQ(DialogDriver(*frame).Rows(client->HistoryList->GetId()), (std::vector<std::string>{"2日10:15"}));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // comment lines back, on small charts built here.
 #include "record/item_comments.h"
 #include "record/item_deletion.h"
+#include "record/visit_deletion.h"
 #include "record/record_lines.h"
 #include "tests/common/chart_text.h"
 #include "tests/common/modal_test.h"
@@ -158,6 +159,48 @@ TEST(GroupComments, LinesThatWouldPassTheRecordLinesAreRefused) {
   EXPECT_EQ(WriteGroupComments(*chart, p1, {"*一"}), CommentWrite::kFull);
   EXPECT_STREQ(chart->recordLines[1], " 30");
   EXPECT_STREQ(chart->pointers[1], "t2");
+}
+
+// ---- whole visits
+
+TEST(EraseVisitInProgress, PutsTheEndMarkerInPlaceOfTheVisitsOpener) {
+  std::string text = "?0000000026 12!2 1 0 #p1*7;30?00000000!3 1 0 #p12*7;20";
+  text.resize(kRecordTextSize, '\0');
+  EXPECT_EQ(EraseVisitInProgress(&text[0], 54), 38);
+  EXPECT_EQ(text.substr(0, 40), std::string("?0000000026 12!2 1 0 #p1*7;30?00000000\x04\x1A", 40));
+  // The month's first visit: the month header stays, then the end marker.
+  EXPECT_EQ(EraseVisitInProgress(&text[0], 20), 14);
+  EXPECT_EQ(text.substr(0, 16), std::string("?0000000026 12\x04\x1A", 16));
+  std::string header = "?0000000026 12";
+  EXPECT_EQ(EraseVisitInProgress(&header[0], 12), -1);
+}
+
+TEST(RemoveLastStoredVisit, EndsTheTextAfterTheVisitBeforeIt) {
+  std::string text = "?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9#l2376?00100001!9 10 30 #r01:75:52#l1056?00100002!12 9 0 #p1";
+  const int length = static_cast<int>(text.size());
+  text.resize(kRecordTextSize, '\0');
+  LastVisitRemoval removal = RemoveLastStoredVisit(&text[0], length);
+  ASSERT_TRUE(removal.removed);
+  EXPECT_EQ(removal.flags, "00100001");
+  EXPECT_EQ(text.substr(0, static_cast<size_t>(removal.length) + 1),
+            "?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9#l2376?00100001\x04\x1A");
+  EXPECT_EQ(removal.points, 84 + 11 + 63);  // the days after "*" are no points
+  EXPECT_EQ(removal.copayment, 2376);
+  EXPECT_EQ(HistoryLines(text.data(), 10, removal.length - 1), (std::vector<std::string>{"2日10:15"}));
+}
+
+TEST(RemoveLastStoredVisit, TheMonthsFirstVisitLeavesTheMonthHeaderWithItsYearAndMonth) {
+  std::string text = "?0010000126 9!2 10 15 #p1*28;84:11?00100001!12 9 0 ";
+  const int length = static_cast<int>(text.size());
+  text.resize(kRecordTextSize, '\0');
+  LastVisitRemoval removal = RemoveLastStoredVisit(&text[0], length);
+  ASSERT_TRUE(removal.removed);
+  EXPECT_EQ(removal.flags, "00000000");
+  EXPECT_EQ(text.substr(0, static_cast<size_t>(removal.length) + 1), "?0000000026 9\x04\x1A");
+
+  std::string none = "?0000000026 12!3 1 0 ";
+  none.resize(kRecordTextSize, '\0');
+  EXPECT_FALSE(RemoveLastStoredVisit(&none[0], 21).removed);
 }
 
 }  // namespace

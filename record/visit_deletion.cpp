@@ -1,0 +1,174 @@
+#include "record/visit_deletion.h"
+
+#include "core/chart_store.h"
+#include "platform/controls.h"
+#include "platform/modal.h"
+#include "record/dw_window.h"
+#include "record/right_list.h"
+#include "record/visit_record_stream.h"
+
+#include <cstring>
+
+namespace {
+
+using visit_stream::kEndMarker;
+
+// The month's first visit opens at 13 (months 1 to 9) or 14.
+constexpr int kFirstOpenerLimit = 13;
+constexpr int kLaterVisitFrom = 15;
+constexpr int kFlagsLength = 8;
+// "?" and the eight flag digits of the month header.
+constexpr int kHeaderFlagsEnd = 1 + kFlagsLength;
+// The history begins after the month header's flags.
+constexpr int kHistoryFrom = 10;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int LastOpener(const char* text, int from, int to) {
+  for (int i = from; i >= to; --i)
+    if (text[i] == '!') return i;
+  return -1;
+}
+
+long NumberAt(const char* text, int position, int end) {
+  long value = 0;
+  for (int i = position; i < end && IsDigit(text[i]); ++i) value = (value * 10 + (text[i] - '0')) % 100000000;
+  return value;
+}
+
+std::string Field(const char* text, int& at, int end) {
+  std::string field;
+  while (at < end && text[at] == ' ') ++at;
+  while (at < end && text[at] != ' ' && text[at] != '#' && text[at] != '?' && text[at] != '!') field += text[at++];
+  return field;
+}
+
+}  // namespace
+
+int EraseVisitInProgress(char* text, int length) {
+  if (length < 0 || length + 2 > kRecordTextSize) return -1;
+  int opener = LastOpener(text, length - 1, kFirstOpenerLimit);
+  if (opener < 0) return -1;
+  text[opener] = kEndMarker;
+  text[opener + 1] = kEofByte;
+  return opener;
+}
+
+LastVisitRemoval RemoveLastStoredVisit(char* text, int length) {
+  LastVisitRemoval out;
+  if (length <= 0 || length >= kRecordTextSize) return out;
+  const int inProgress = LastOpener(text, length - 1, 0);
+  const int stored = inProgress > 0 ? LastOpener(text, inProgress - 1, 0) : -1;
+  if (stored < kFirstOpenerLimit) return out;
+  out.removed = true;
+  if (stored >= kLaterVisitFrom) {
+    int block = stored - 1;
+    while (block > 0 && text[block] != '?') --block;
+    out.flags.assign(text + block + 1, kFlagsLength);
+    out.length = block + kHeaderFlagsEnd + 1;
+    const int now = LastOpener(text, block, 0);
+    for (int i = now; i >= 0 && i < block; ++i) {
+      if (text[i] == ';' || text[i] == ':') out.points += NumberAt(text, i + 1, block);
+      if (text[i] == 'l' && i > 0 && text[i - 1] == '#') out.copayment = NumberAt(text, i + 1, block);
+    }
+  } else {
+    // The month header keeps its year and month, which the readers of the
+    // month need; only its flags start again.
+    std::memset(text + 1, '0', kFlagsLength);
+    out.flags.assign(kFlagsLength, '0');
+    out.length = stored + 1;
+  }
+  text[out.length - 1] = kEndMarker;
+  text[out.length] = kEofByte;
+  return out;
+}
+
+std::vector<std::string> HistoryLines(const char* text, int from, int to) {
+  std::vector<std::string> lines;
+  for (int i = from; i < to; ++i) {
+    if (text[i] != '!') continue;
+    int at = i + 1;
+    std::string day = Field(text, at, to);
+    std::string hour = Field(text, at, to);
+    std::string minute = Field(text, at, to);
+    lines.push_back(day + "日" + hour + ":" + minute);
+  }
+  return lines;
+}
+
+// ---- the commands
+
+namespace {
+
+void FillHistory(DwWindowCl& w, int length) {
+  if (!w.HistoryList) return;
+  w.HistoryList->ClearList();
+  for (const std::string& line : HistoryLines(w.Chart.recordText, kHistoryFrom, length))
+    w.HistoryList->AddString(line.c_str());
+}
+
+void ShowMonthlyFlags(DwWindowCl& w, bool empty) {
+  for (int i = 0; i < kFlagEditCount; ++i) {
+    if (!w.FlagEdits[i]) continue;
+    const char flag[2] = {w.MonthlyFlags[i], '\0'};
+    w.FlagEdits[i]->SetText(empty ? "" : flag);
+  }
+}
+
+}  // namespace
+
+void DeleteLastVisit(DwWindowCl& w) {
+  if (MessageBox(&w, "\n前回診療の記録を消去しますか。", "", MB_YESNO) != IDYES) return;
+  LastVisitRemoval removal = RemoveLastStoredVisit(w.Chart.recordText, w.StreamLength);
+  if (!removal.removed) {
+    MessageBox(&w, "消す所がありません。", ApplicationBoxCaption(), MB_OK);
+    return;
+  }
+  std::memcpy(w.MonthlyFlags, removal.flags.data(), kMonthlyFlagCount);
+  const bool firstOfMonth = removal.length <= kLaterVisitFrom;
+  ShowMonthlyFlags(w, firstOfMonth);
+  w.StreamLength = removal.length;
+  if (firstOfMonth) {
+    if (w.HistoryList) w.HistoryList->ClearList();
+  } else {
+    FillHistory(w, removal.length - 1);
+  }
+  // The store takes the text up to here, end marker included, not what an
+  // earlier computation left.
+  w.ComputeEnd = w.StreamLength;
+  if (MessageBox(&w, "この患者さんの入力を続けますか", ApplicationBoxCaption(), MB_YESNO) == IDYES) {
+    w.SaveRecord(1);
+    w.StreamLength = removal.length - 1;
+    w.StoredEnd = w.StreamLength;
+    (void)w.ShowRecord();  // a refused visit closes the window itself
+  } else {
+    w.SaveRecord(0);
+    w.StoredEnd = removal.length - 1;
+  }
+}
+
+void EraseWholeVisit(DwWindowCl& w) {
+  if (MessageBox(&w, "この回の診療自体を消去しますか？", "CTRL t", MB_YESNO) != IDYES) return;
+  char* text = w.Chart.recordText;
+  const std::string saved(text, sizeof w.Chart.recordText);
+  const int length = EraseVisitInProgress(text, w.StreamLength);
+  if (length < 0) {
+    MessageBox(&w, "ファイル異常で消去できません", ApplicationBoxCaption(), MB_OK);
+    return;
+  }
+  if (SendFile(&w, w.Chart) != 0) {
+    // Not stored (the store has said why): the visit stays open as it was.
+    std::memcpy(text, saved.data(), saved.size());
+    return;
+  }
+  w.StreamLength = length;
+  w.StoredEnd = length;
+  if (w.DiseaseList) w.DiseaseList->ClearList();
+  if (w.HistoryList) w.HistoryList->ClearList();
+  if (w.EntryList) w.EntryList->ClearList();
+  if (w.AutoList) w.AutoList->ClearList();
+  if (MessageBox(&w, "この回の診療を全て消去しました\nこの患者さんの入力を続けますか", "", MB_YESNO) == IDYES)
+    (void)w.ShowRecord();  // a refused visit closes the window itself
+  else
+    (void)w.OpenPatientFile();
+}
