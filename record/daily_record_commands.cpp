@@ -5,6 +5,8 @@
 #include "platform/modal.h"
 #include "record/chart_commands.h"
 #include "record/dw_window.h"
+#include "record/item_comment_editor.h"
+#include "record/item_deletion.h"
 #include "record/pending_operations.h"
 #include "record/prescription_slip.h"
 #include "record/visit_deletion.h"

@@ -6,7 +6,6 @@
 #include "platform/modal.h"
 #include "platform/sjis.h"
 #include "record/dw_window.h"
-#include "record/pending_operations.h"
 #include "resources/item_comment_editor_ids.h"
 
 #include <cstdlib>

@@ -39,6 +39,10 @@ private:
   TListBox* phrases_;
 };
 
+// Runs the item editor on the group whose head line (firstLine) stands at
+// index of the entry list; its modal result (IDCANCEL when nothing changed).
+int EditEntryGroup(DwWindowCl& window, const char* firstLine, int index);
+
 // The phrases of comment.yak in the first work folder, each line up to its
 // first ","; a file that ends with a line end gives an empty last phrase.
 // False when the file cannot be read.

@@ -1,8 +1,10 @@
 #include "record/item_deletion.h"
 
+#include "core/fee_lookup.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "record/dw_window.h"
+#include "record/pending_operations.h"
 #include "record/record_lines.h"
 
 #include <cstdlib>
@@ -177,6 +179,105 @@ GroupRemoval RemoveGroupFromVisit(ChartBuffers& chart, int& length, VisitEntrySt
 
 namespace {
 
+bool IsProcedureKind(char kind) { return std::string_view("othxi").find(kind) != std::string_view::npos; }
+
+// The "#" or "!" at or before position, or -1.
+int ItemStartBefore(const char* text, int position) {
+  for (int i = position; i >= 0; --i)
+    if (text[i] == '#' || text[i] == '!') return i;
+  return -1;
+}
+
+// The visit from its opener to cut with the dispensing fees written back
+// after each drug item's body; the counters counted as they go.
+std::string WithDispensingFees(const ChartBuffers& chart, const char* text, int opener, int cut, VisitEntryState& state) {
+  std::string out;
+  bool firstOral = true, firstExternal = true;
+  for (int i = opener; i < cut;) {
+    int end = i + 1;
+    while (end < cut && text[end] != '#') ++end;
+    out.append(text + i, text + end);
+    const char kind = i + 1 < cut && text[i] == '#' ? text[i + 1] : 0;
+    if (kind == 'p' || kind == 's' || kind == 'c') {
+      bool& first = kind == 'c' ? firstExternal : firstOral;
+      // A fee code missing from the table has been reported; 0 keeps the
+      // item readable.
+      const int fee = first ? ConstPoints(kind == 'c' ? "JDC" : "JDP", state.LateElderly) : 0;
+      out += ":" + std::to_string(fee < 0 ? 0 : fee);
+      first = false;
+    }
+    i = end;
+  }
+  RecountDispensing(chart, out.c_str(), static_cast<int>(out.size()), 0, state);
+  return out;
+}
+
+}  // namespace
+
+LastItemRemoval RemoveLastItem(ChartBuffers& chart, int& length, VisitEntryState& state) {
+  LastItemRemoval out;
+  char* text = chart.recordText;
+  if (length <= 0 || length >= kRecordTextSize) return out;
+  int p = ItemStartBefore(text, length - 1);
+  if (p >= 0 && text[p] == '#' && (text[p + 1] == 'K' || text[p + 1] == 'l')) p = ItemStartBefore(text, p - 1);
+  state.OralDispensing = state.ExternalDispensing = state.InjectionDispensing = 0;
+  if (p < 0) return out;
+  if (text[p] == '!') {
+    out.opener = p;
+    return out;
+  }
+  int opener = ItemStartBefore(text, p);
+  while (opener > 0 && text[opener] != '!') opener = ItemStartBefore(text, opener - 1);
+  out.removed = true;
+  const char kind = text[p + 1];
+  out.kind = kind;
+  int at = p + 2;
+  if (kind == 'i' && at < length && text[at] == 'i') ++at;  // the doubled form
+  const int ordinalAt = at;
+  const long n = DigitsAt(text, length, at);
+  if (kind == 'i' && n >= 0 && n < kExamFlagCount) state.ExamFlags[n] = 0;
+  state.CurrentKind = kind;
+
+  int cut = p;
+  int further = 0;
+  if (IsProcedureKind(kind)) {
+    for (int i = ordinalAt + 1; i < length; ++i) further += text[i] == kind;
+    const int first = FindPointer(kind, static_cast<int>(n), chart.pointers);
+    const int summary = SummaryLine(chart, first);
+    for (int line = first; summary >= 0 && line < summary; ++line) {
+      std::string_view lineText = RecordLine(chart, line);
+      const bool from31 = lineText.size() > 31;
+      bool counts = kind == 'o' || (kind == 't' && (lineText.size() <= 30 || lineText[30] != 'g')) ||
+                    (kind == 'h' && from31 && lineText.substr(31).find('h') != std::string_view::npos) ||
+                    (kind == 'i' && from31 && lineText.substr(31).find('t') != std::string_view::npos);
+      if (counts) LowerManagement(state);
+      if (lineText.find("(時間外)") != std::string_view::npos) state.ImagingAfterHoursTaken = 0;
+    }
+  }
+  if (kind == 'G') {
+    state.PublicExpenseMode = kClosingPublicPart;
+    // The public part's consultation item goes with its close.
+    for (int i = p - 1; i > opener && text[i] != 'K'; --i)
+      if (text[i] == '#' && (text[i + 1] == 'f' || text[i + 1] == 'r')) cut = i;
+  }
+  if (kind == 'K') state.PublicExpenseMode = kNoPublicExpense;
+
+  std::string rebuilt = WithDispensingFees(chart, text, opener, cut, state);
+  if (kind == 'B' && opener + rebuilt.size() + 2 <= static_cast<size_t>(kRecordTextSize)) {
+    std::memcpy(text + opener, rebuilt.data(), rebuilt.size());
+    cut = opener + static_cast<int>(rebuilt.size());
+    state.SlipIssued = 0;
+    state.OralDrugKinds = 0;
+    out.slipRemoved = true;
+  }
+  length = cut;
+  text[length] = kEofByte;
+  out.listedGroups = further + 1;
+  return out;
+}
+
+namespace {
+
 std::string EntryLine(const TListBox& list, int index) {
   int size = list.GetStringLen(index);
   if (size < 0) return std::string();
@@ -220,4 +321,25 @@ void DwWindowCl::DeleteSelectedItem() {
   DeleteListedGroup(*EntryList, head);
   if (!removal.inner && removal.further > 0 && std::string_view("othix").find(kind) != std::string_view::npos)
     DeleteListedGroup(*EntryList, head);
+}
+
+void DeleteLastItem(DwWindowCl& w) {
+  LastItemRemoval removal = RemoveLastItem(w.Chart, w.StreamLength, w);
+  if (!removal.removed) {
+    // The month's first visit has no visit before it to reopen.
+    if (removal.opener < 15) MessageBox(&w, "消す所がありません。", ApplicationBoxCaption(), MB_OK);
+    else ShowNotYetAvailable(w, "前回の診療の再開");
+    return;
+  }
+  for (int i = 0; i < kFlagEditCount; ++i) {
+    const char flag[2] = {w.MonthlyFlags[i], '\0'};
+    if (w.FlagEdits[i]) w.FlagEdits[i]->SetText(flag);
+  }
+  if (removal.slipRemoved) w.Pricing.oralGroupCount = 0;
+  if (!w.EntryList) return;
+  for (int group = 0; group < removal.listedGroups; ++group) {
+    int last = w.EntryList->GetCount() - 1;
+    while (last > 0 && IsContinuation(*w.EntryList, last)) w.EntryList->DeleteString(last--);
+    w.EntryList->DeleteString(last);
+  }
 }

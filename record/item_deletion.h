@@ -6,6 +6,12 @@
 #include "core/chart_buffers.h"
 #include "record/visit_entry_state.h"
 
+class DwWindowCl;
+
+// "前項消" of the daily-record window: the last item of the visit taken off
+// the text and the entry list.
+void DeleteLastItem(DwWindowCl& window);
+
 struct GroupRemoval {
   bool found = false;
   // A further group inside an item ("t3" of #t5:120t3;80): only it goes.
@@ -22,3 +28,23 @@ struct GroupRemoval {
 // the remaining items give them. Nothing changes when the group is not
 // named there.
 GroupRemoval RemoveGroupFromVisit(ChartBuffers& chart, int& length, VisitEntryState& state, char kind, int n);
+
+struct LastItemRemoval {
+  // False when the visit holds no item (only its opener, or "#K" / "#l"):
+  // then the visit before it is the one to reopen, at the position here.
+  bool removed = false;
+  int opener = -1;
+  char kind = 0;
+  // The groups to take off the end of the entry list.
+  int listedGroups = 0;
+  // "#B" went: the drug items have their dispensing fees back.
+  bool slipRemoved = false;
+};
+
+// Removes the last item of the visit in progress (with a "#K" or "#l"
+// behind it; a "#G" takes the public part's consultation item with it) and
+// sets back what it counted. Removing the slip fee "#B" gives every drug
+// item of the visit its dispensing fee again: the first oral or injection
+// item the points of "JDP", the first external item those of "JDC", the
+// others 0.
+LastItemRemoval RemoveLastItem(ChartBuffers& chart, int& length, VisitEntryState& state);

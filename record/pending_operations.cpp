@@ -13,7 +13,6 @@ void ShowNotYetAvailable(DwWindowCl& window, const char* what) {
 
 void EditDiseases(DwWindowCl& w) { ShowNotYetAvailable(w, "病名"); }
 void RepeatPreviousVisit(DwWindowCl& w) { ShowNotYetAvailable(w, "同前"); }
-void DeleteLastItem(DwWindowCl& w) { ShowNotYetAvailable(w, "前項消"); }
 void AddSlipFee(DwWindowCl& w) { ShowNotYetAvailable(w, "処方箋料"); }
 void AddDrugInfoFee(DwWindowCl& w, int) { ShowNotYetAvailable(w, "薬剤情報提供料"); }
 void RunStatementProgram(DwWindowCl& w, StatementKind) { ShowNotYetAvailable(w, "明細"); }

@@ -11,15 +11,11 @@ enum class StatementKind { kSimple, kDetailed };
 
 void EditDiseases(DwWindowCl& window);
 void RepeatPreviousVisit(DwWindowCl& window);
-void DeleteLastItem(DwWindowCl& window);
 // The slip fee item of a charged prescription slip, with the check of the
 // diagnosis dates before it.
 void AddSlipFee(DwWindowCl& window);
 void AddDrugInfoFee(DwWindowCl& window, int which);
 void RunStatementProgram(DwWindowCl& window, StatementKind kind);
-// The item editor on a group of the entry list; returns its modal result
-// (IDCANCEL when nothing changed).
-int EditEntryGroup(DwWindowCl& window, const char* firstLine, int index);
 void EditPastVisit(DwWindowCl& window, int visitIndex);
 
 // "<what> はまだ使えません。" in the window's box.

@@ -544,4 +544,17 @@ TEST_F(ItemEditor, DeleteLastVisitLeavesTheVisitBeforeItAndItsFlags) {
   EXPECT_EQ(DialogDriver(*frame).Rows(client->HistoryList->GetId()), (std::vector<std::string>{"2日10:15"}));
 }
 
+TEST_F(ItemEditor, DeletePrevItemTakesTheLastItemOffTheVisitAndTheList) {
+  DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+  EXPECT_EQ(VisitText(), "!12 10 0 #p1*7;84:11");
+  EXPECT_EQ(client->ExamFlags[1], 0);
+  EXPECT_EQ(client->FeesComputed, 0);
+  std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].substr(0, 2), "p1");
+  DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+  EXPECT_EQ(VisitText(), "!12 10 0 ");
+  EXPECT_TRUE(Rows().empty());
+}
+
 }  // namespace

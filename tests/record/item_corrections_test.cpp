@@ -6,6 +6,7 @@
 #include "record/record_lines.h"
 #include "tests/common/chart_text.h"
 #include "tests/common/modal_test.h"
+#include "tests/record/item_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,61 @@ TEST(RemoveLastStoredVisit, TheMonthsFirstVisitLeavesTheMonthHeaderWithItsYearAn
   std::string none = "?0000000026 12!3 1 0 ";
   none.resize(kRecordTextSize, '\0');
   EXPECT_FALSE(RemoveLastStoredVisit(&none[0], 21).removed);
+}
+
+// ---- "前項消"
+
+struct LastItemCase {
+  const char* visit;
+  const char* after;
+  char kind;
+  int listedGroups;
+};
+
+class RemoveLastItemTest : public ItemTablesTest {
+protected:
+  void SetUp() override { LoadDemo(); }
+};
+
+TEST_F(RemoveLastItemTest, TakesTheLastItemAndWhatItCounted) {
+  const LastItemCase cases[] = {
+      // Both groups of the item go, and two groups of lines from the list.
+      {"!3 1 0 #p1*7;30:42#t5:120t3;80", "!3 1 0 #p1*7;30:42", 't', 2},
+      // A co-payment item behind the last item goes with it.
+      {"!3 1 0 #p1*7;30:42#i3:21_9#l100", "!3 1 0 #p1*7;30:42", 'i', 1},
+      // The slip fee: every drug item has its dispensing fee back.
+      {"!3 1 0 #p1*7;30#c2;10#p12*3;20#B1:68", "!3 1 0 #p1*7;30:11#c2;10:8#p12*3;20:0", 'B', 1},
+  };
+  for (const LastItemCase& c : cases) {
+    auto chart = GroupsChart();
+    std::string text = std::string("?0000000026 12") + c.visit;
+    PutRecordText(*chart, text);
+    int length = static_cast<int>(text.size());
+    VisitEntryState state;
+    state.ExamFlags[3] = 9;
+    state.SlipIssued = 1;
+    LastItemRemoval removal = RemoveLastItem(*chart, length, state);
+    ASSERT_TRUE(removal.removed) << c.visit;
+    EXPECT_EQ(Text(*chart, length), std::string("?0000000026 12") + c.after) << c.visit;
+    EXPECT_EQ(removal.kind, c.kind);
+    EXPECT_EQ(removal.listedGroups, c.listedGroups) << c.visit;
+    EXPECT_EQ(state.OralDispensing, c.kind == 'B' ? 2 : 1) << c.visit;  // p12 is narcotic
+    EXPECT_EQ(state.ExamFlags[3], c.kind == 'i' ? 0 : 9);
+    EXPECT_EQ(state.SlipIssued, c.kind == 'B' ? 0 : 1);
+  }
+}
+
+TEST_F(RemoveLastItemTest, AVisitWithoutItemsIsLeftForTheVisitBefore) {
+  auto chart = GroupsChart();
+  // A public-expense visit that holds only its "#K".
+  std::string text = "?0000000026 12!2 1 0 #p1*7;30?00000000!3 1 0 #K";
+  PutRecordText(*chart, text);
+  int length = static_cast<int>(text.size());
+  VisitEntryState state;
+  LastItemRemoval removal = RemoveLastItem(*chart, length, state);
+  EXPECT_FALSE(removal.removed);
+  EXPECT_EQ(removal.opener, 38);
+  EXPECT_EQ(Text(*chart, length), text);
 }
 
 }  // namespace
