@@ -487,6 +487,14 @@ int TListBox::AddString(const char* sjisText) {
   return l->count() - 1;
 }
 
+std::string TListBox::StringAt(int index) const {
+  int length = GetStringLen(index);
+  if (length < 0) return std::string();
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  text.resize(static_cast<size_t>(GetString(&text[0], index, static_cast<int>(text.size()))));
+  return text;
+}
+
 int TListBox::InsertString(const char* sjisText, int index) {
   ListWidget* l = AsList(GetWidget());
   if (!l || index < -1 || index > l->count()) return -1;

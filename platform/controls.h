@@ -151,6 +151,8 @@ public:
   // the item's length, or -1 for no such item.
   int GetString(char* buffer, int index, int size) const;
   int GetStringLen(int index) const;
+  // Item index whole; "" for no such item.
+  std::string StringAt(int index) const;
   int GetSelIndex() const;           // -1: none
   int SetSelIndex(int index);        // -1 clears the selection
   // Scrolls no further than the last page; an index past the last item is

@@ -162,6 +162,8 @@ public:
   // Removes the group of the entry list's selected line from the visit in
   // progress (the record lines stay; only the record text stops naming it).
   void DeleteSelectedItem();
+  // The flag edits from MonthlyFlags, as the chart's display shows them.
+  void ShowMonthlyFlags();
 
   // ---- operations of the window whose own code is still to come
   void ComputeVisitFees(int mode);
@@ -192,7 +194,6 @@ private:
   // changed since the visits were stored).
   void RecomputeCopayments();
   void ShowPatient();
-  void ShowMonthlyFlags();
   // Gives the focus back to the main window and closes this one.
   void CloseDailyRecord();
   void AskChronicPainFee();

@@ -18,14 +18,6 @@ using namespace item_comment_editor;
 constexpr int kPhraseExtent = 250;
 constexpr size_t kPhraseLineLimit = 79;
 
-std::string ListLine(const TListBox& list, int index) {
-  int length = list.GetStringLen(index);
-  if (length < 0) return std::string();
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  text.resize(static_cast<size_t>(list.GetString(&text[0], index, static_cast<int>(text.size()))));
-  return text;
-}
-
 // The kind letter and ordinal a head line begins with ("p3  ..."); false
 // for a line that names no group ("公費", "処方せん").
 bool ParseHeadLine(const std::string& line, char& kind, int& n) {
@@ -96,7 +88,7 @@ std::string RcpEditDialog::EditText(int i) const {
 void RcpEditDialog::EvCommentSelChange() {
   int selected = phrases_->GetSelIndex();
   if (selected < 0) return;
-  std::string text = "*" + ListLine(*phrases_, selected);
+  std::string text = "*" + phrases_->StringAt(selected);
   text.resize(sjis::SafeCutLength(text, kCommentTextLimit));
   for (int i = 0; i < kCommentEditCount; ++i) {
     if (!EditText(i).empty()) continue;
@@ -132,7 +124,7 @@ void RcpEditDialog::UpdateEntryList(int oldCount, const std::vector<std::string>
   if (!list) return;
   int at = listIndex_;
   for (int count = list->GetCount(); at < count; ++at) {
-    std::string line = ListLine(*list, at);
+    std::string line = list->StringAt(at);
     if (line.find("  *") != std::string::npos || line.find(" 点") != std::string::npos) break;
   }
   if (at >= list->GetCount()) return;

@@ -278,16 +278,8 @@ LastItemRemoval RemoveLastItem(ChartBuffers& chart, int& length, VisitEntryState
 
 namespace {
 
-std::string EntryLine(const TListBox& list, int index) {
-  int size = list.GetStringLen(index);
-  if (size < 0) return std::string();
-  std::string line(static_cast<size_t>(size) + 1, '\0');
-  line.resize(static_cast<size_t>(list.GetString(&line[0], index, static_cast<int>(line.size()))));
-  return line;
-}
-
 bool IsContinuation(const TListBox& list, int index) {
-  std::string line = EntryLine(list, index);
+  std::string line = list.StringAt(index);
   return line.empty() || line[0] == ' ';
 }
 
@@ -307,7 +299,7 @@ void DwWindowCl::DeleteSelectedItem() {
   int head = EntryList->GetSelIndex();
   while (head >= 0 && IsContinuation(*EntryList, head)) --head;
   if (head < 0) return;
-  const std::string line = EntryLine(*EntryList, head);
+  const std::string line = EntryList->StringAt(head);
   const char kind = line[0];
   const bool named = ((kind >= 'a' && kind <= 'z') || (kind >= 'A' && kind <= 'Z')) && line.size() > 1 &&
                      IsDigit(line[1]);
@@ -331,10 +323,7 @@ void DeleteLastItem(DwWindowCl& w) {
     else ShowNotYetAvailable(w, "前回の診療の再開");
     return;
   }
-  for (int i = 0; i < kFlagEditCount; ++i) {
-    const char flag[2] = {w.MonthlyFlags[i], '\0'};
-    if (w.FlagEdits[i]) w.FlagEdits[i]->SetText(flag);
-  }
+  w.ShowMonthlyFlags();
   if (removal.slipRemoved) w.Pricing.oralGroupCount = 0;
   if (!w.EntryList) return;
   for (int group = 0; group < removal.listedGroups; ++group) {

@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "record/dw_window.h"
+#include "record/record_display.h"
 #include "record/right_list.h"
 #include "record/visit_record_stream.h"
 
@@ -19,8 +20,6 @@ constexpr int kLaterVisitFrom = 15;
 constexpr int kFlagsLength = 8;
 // "?" and the eight flag digits of the month header.
 constexpr int kHeaderFlagsEnd = 1 + kFlagsLength;
-// The history begins after the month header's flags.
-constexpr int kHistoryFrom = 10;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -34,13 +33,6 @@ long NumberAt(const char* text, int position, int end) {
   long value = 0;
   for (int i = position; i < end && IsDigit(text[i]); ++i) value = (value * 10 + (text[i] - '0')) % 100000000;
   return value;
-}
-
-std::string Field(const char* text, int& at, int end) {
-  std::string field;
-  while (at < end && text[at] == ' ') ++at;
-  while (at < end && text[at] != ' ' && text[at] != '#' && text[at] != '?' && text[at] != '!') field += text[at++];
-  return field;
 }
 
 }  // namespace
@@ -83,19 +75,6 @@ LastVisitRemoval RemoveLastStoredVisit(char* text, int length) {
   return out;
 }
 
-std::vector<std::string> HistoryLines(const char* text, int from, int to) {
-  std::vector<std::string> lines;
-  for (int i = from; i < to; ++i) {
-    if (text[i] != '!') continue;
-    int at = i + 1;
-    std::string day = Field(text, at, to);
-    std::string hour = Field(text, at, to);
-    std::string minute = Field(text, at, to);
-    lines.push_back(day + "日" + hour + ":" + minute);
-  }
-  return lines;
-}
-
 // ---- the commands
 
 namespace {
@@ -103,16 +82,7 @@ namespace {
 void FillHistory(DwWindowCl& w, int length) {
   if (!w.HistoryList) return;
   w.HistoryList->ClearList();
-  for (const std::string& line : HistoryLines(w.Chart.recordText, kHistoryFrom, length))
-    w.HistoryList->AddString(line.c_str());
-}
-
-void ShowMonthlyFlags(DwWindowCl& w, bool empty) {
-  for (int i = 0; i < kFlagEditCount; ++i) {
-    if (!w.FlagEdits[i]) continue;
-    const char flag[2] = {w.MonthlyFlags[i], '\0'};
-    w.FlagEdits[i]->SetText(empty ? "" : flag);
-  }
+  for (const std::string& line : HistoryLines(w.Chart.recordText, length)) w.HistoryList->AddString(line.c_str());
 }
 
 }  // namespace
@@ -126,11 +96,13 @@ void DeleteLastVisit(DwWindowCl& w) {
   }
   std::memcpy(w.MonthlyFlags, removal.flags.data(), kMonthlyFlagCount);
   const bool firstOfMonth = removal.length <= kLaterVisitFrom;
-  ShowMonthlyFlags(w, firstOfMonth);
   w.StreamLength = removal.length;
   if (firstOfMonth) {
+    for (TEdit* flag : w.FlagEdits)
+      if (flag) flag->Clear();
     if (w.HistoryList) w.HistoryList->ClearList();
   } else {
+    w.ShowMonthlyFlags();
     FillHistory(w, removal.length - 1);
   }
   // The store takes the text up to here, end marker included, not what an

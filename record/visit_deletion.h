@@ -35,6 +35,3 @@ struct LastVisitRemoval {
 // visit was the month's first, the month header keeps its year and month
 // and its flags become "00000000".
 LastVisitRemoval RemoveLastStoredVisit(char* text, int length);
-
-// One line "day日hour:minute" for each visit opener in text[from, to).
-std::vector<std::string> HistoryLines(const char* text, int from, int to);

@@ -3,6 +3,7 @@
 #include "record/item_comments.h"
 #include "record/item_deletion.h"
 #include "record/visit_deletion.h"
+#include "record/record_display.h"
 #include "record/record_lines.h"
 #include "tests/common/chart_text.h"
 #include "tests/common/modal_test.h"
@@ -187,7 +188,7 @@ TEST(RemoveLastStoredVisit, EndsTheTextAfterTheVisitBeforeIt) {
             "?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9#l2376?00100001\x04\x1A");
   EXPECT_EQ(removal.points, 84 + 11 + 63);  // the days after "*" are no points
   EXPECT_EQ(removal.copayment, 2376);
-  EXPECT_EQ(HistoryLines(text.data(), 10, removal.length - 1), (std::vector<std::string>{"2日10:15"}));
+  EXPECT_EQ(HistoryLines(text.data(), removal.length - 1), (std::vector<std::string>{"2日10:15"}));
 }
 
 TEST(RemoveLastStoredVisit, TheMonthsFirstVisitLeavesTheMonthHeaderWithItsYearAndMonth) {
