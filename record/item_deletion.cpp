@@ -88,7 +88,7 @@ bool ReplaceText(ChartBuffers& chart, int& length, int from, int to, std::string
   if (grown + 2 > kRecordTextSize) return false;
   char* text = chart.recordText;
   std::memmove(text + from + with.size(), text + to, static_cast<size_t>(length - to));
-  std::memcpy(text + from, with.data(), with.size());
+  if (!with.empty()) std::memcpy(text + from, with.data(), with.size());
   length = grown;
   text[length] = kEofByte;
   return true;
