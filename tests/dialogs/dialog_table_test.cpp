@@ -16,7 +16,6 @@
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/modal_driver.h"
-#include "record/dw_window.h"
 #include "record/item_comment_editor.h"
 #include "record/kan_input_dialog.h"
 #include "record/nitiji_dialog.h"
