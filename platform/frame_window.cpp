@@ -1,6 +1,7 @@
 #include "platform/frame_window.h"
 
 #include "platform/dc.h"
+#include "platform/modal.h"
 #include "platform/qt_bridge.h"
 #include "platform/window_events.h"
 
@@ -60,6 +61,12 @@ void TFrameWindow::SetupWindow() {
     client_->GetWidget()->show();
   }
   TWindow::SetupWindow();
+}
+
+bool TFrameWindow::ExecuteModal() {
+  if (!Create()) return false;
+  CurrentModalRunner().RunFrame(*this);
+  return true;
 }
 
 bool TFrameWindow::Dispatch(const Message& m, LRESULT* result) {

@@ -13,6 +13,11 @@ public:
   TFrameWindow(TWindow* parent, const char* title, TWindow* client = nullptr, bool shrinkToClient = false);
 
   TWindow* GetClientWindow() const { return client_; }
+
+  // Creates the frame and runs it modally through the modal seam: shown
+  // over its parent, which takes no input meanwhile; returns once the frame
+  // has closed itself. False when it could not be made.
+  bool ExecuteModal();
   bool Dispatch(const Message& m, LRESULT* result) override;
   void SetupWindow() override;
 

@@ -48,8 +48,11 @@ bool ReportToDialog(QKeyEvent* e) {
   return vk == VK_RETURN && CurrentDialog == dialog && dialog->SwallowsEnter();
 }
 
-bool DialogRunning() {
-  return CurrentDialog != nullptr || QApplication::activeModalWidget() != nullptr;
+// A dialog, or a modal window other than the frame itself (a frame run
+// modally keeps its own keys).
+bool DialogRunning(const QWidget* frameWidget) {
+  const QWidget* modal = QApplication::activeModalWidget();
+  return CurrentDialog != nullptr || (modal != nullptr && modal != frameWidget);
 }
 
 // What a focused edit keeps for itself: a person typing into an edit of a
@@ -69,11 +72,10 @@ bool IsMoveKey(unsigned vk) { return vk == VK_UP || vk == VK_DOWN || vk == VK_PR
 // The frame whose accelerators apply to a key: the frame window of the
 // focused widget, when no dialog is running.
 bool TranslateAccelerator(QObject* receiver, QKeyEvent* e) {
-  if (DialogRunning()) return false;
   auto* w = qobject_cast<QWidget*>(receiver);
   if (!w) return false;
   auto* frame = dynamic_cast<TFrameWindow*>(WindowOfWidget(w->window()));
-  if (!frame || !frame->Attr.AccelTable) return false;
+  if (!frame || !frame->Attr.AccelTable || DialogRunning(w->window())) return false;
   const AcceleratorTable* table = FindAcceleratorTable(frame->Attr.AccelTable);
   if (!table) return false;
   unsigned vk = VirtualKeyOf(e);

@@ -1,5 +1,6 @@
 #include "platform/modal.h"
 
+#include "platform/frame_window.h"
 #include "platform/sjis.h"
 
 #include <cstdio>
@@ -33,6 +34,8 @@ std::string g_appCaption;
 void ModalRunner::Help(TWindow*, unsigned contextId) { std::fprintf(stderr, "help context %u\n", contextId); }
 
 int ModalRunner::PrintDialog(TWindow*, TPrinter&) { return IDOK; }
+
+void ModalRunner::RunFrame(TFrameWindow& frame) { frame.Destroy(0); }
 
 void ModalRunner::Fault(const std::string& what) { std::fprintf(stderr, "%s\n", what.c_str()); }
 

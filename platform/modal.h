@@ -8,6 +8,7 @@
 
 class TWindow;
 class TDialog;
+class TFrameWindow;
 class TPrinter;
 
 // Button sets and results, with the values the program's code expects.
@@ -32,6 +33,11 @@ public:
   // Runs a dialog whose controls exist and whose SetupWindow has run.
   // Returns the code the dialog closed with.
   virtual int Run(TDialog& dialog) = 0;
+  // Runs a frame window modally: it is created and shown, the program's
+  // other windows take no input, and this returns once the frame has
+  // closed. The default, with nobody there to work the frame, closes it
+  // at once without any of its handlers.
+  virtual void RunFrame(TFrameWindow& frame);
   // Opens the help page of a context id for a window or dialog. The
   // default writes the request to standard error.
   virtual void Help(TWindow* owner, unsigned contextId);

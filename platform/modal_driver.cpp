@@ -67,6 +67,40 @@ ModalDriver& ModalDriver::ExpectPrintDialog(int answer) {
   return *this;
 }
 
+ModalDriver& ModalDriver::OnFrame(std::string captionPart, FrameAction action) {
+  Step s;
+  s.isBox = false;
+  s.isFrame = true;
+  s.expectedText = std::move(captionPart);
+  s.frameAction = std::move(action);
+  steps_.push_back(std::move(s));
+  return *this;
+}
+
+void ModalDriver::RunFrame(TFrameWindow& frame) {
+  const std::string caption = frame.GetCaption();
+  if (steps_.empty() || !steps_.front().isFrame) {
+    failures_.push_back("unscripted modal window \"" + sjis::ToUtf8(caption) + "\" (" + frame.GetClassName() + ")");
+    frame.Destroy(0);
+    return;
+  }
+  Step step = std::move(steps_.front());
+  steps_.pop_front();
+  if (caption.find(step.expectedText) == std::string::npos) {
+    failures_.push_back("modal window \"" + sjis::ToUtf8(caption) + "\" is not \"" + sjis::ToUtf8(step.expectedText) +
+                        "\"");
+  } else {
+    frame.Show();
+    if (QWidget* w = frame.GetWidget()) w->activateWindow();
+    ModalDriver* outer = g_active;
+    g_active = this;
+    if (step.frameAction) step.frameAction(frame);
+    Flush();
+    g_active = outer;
+  }
+  frame.Destroy(0);
+}
+
 int ModalDriver::PrintDialog(TWindow*, TPrinter&) {
   if (steps_.empty() || !steps_.front().isPrintDialog) {
     failures_.push_back("unscripted print dialog");
@@ -99,7 +133,7 @@ int ModalDriver::Box(TWindow* owner, const char* text, const char* caption, unsi
 }
 
 int ModalDriver::Run(TDialog& dialog) {
-  if (steps_.empty() || steps_.front().isBox || steps_.front().isPrintDialog) {
+  if (steps_.empty() || steps_.front().isBox || steps_.front().isPrintDialog || steps_.front().isFrame) {
     failures_.push_back("unscripted dialog " + std::to_string(dialog.GetResourceId()) + " (" + dialog.GetClassName() +
                         ")");
     return IDCANCEL;

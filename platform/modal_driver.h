@@ -23,6 +23,7 @@ struct BoxSeen {
 class ModalDriver : public ModalRunner {
 public:
   using DialogAction = std::function<int(TDialog&)>;
+  using FrameAction = std::function<void(TFrameWindow&)>;
 
   // Installs itself as the runner; the destructor puts the previous one back.
   ModalDriver();
@@ -39,6 +40,12 @@ public:
   // handler ran), Execute returns the code it closed with; otherwise the
   // action's return value, without any handler running.
   ModalDriver& OnDialog(int resourceId, DialogAction action);
+  // The next modal run must be a frame run modally whose caption holds
+  // captionPart (Shift-JIS; empty matches any); action sees it shown and
+  // works it (a DialogDriver on the frame, commands sent to it). A frame
+  // still open when the action returns is closed without any of its
+  // handlers, as a frame is that nobody works.
+  ModalDriver& OnFrame(std::string captionPart, FrameAction action);
   // The next modal run must be the print dialog; answer is IDOK (print) or
   // IDCANCEL.
   ModalDriver& ExpectPrintDialog(int answer);
@@ -61,16 +68,19 @@ public:
   int Run(TDialog& dialog) override;
   void Help(TWindow* owner, unsigned contextId) override;
   int PrintDialog(TWindow* owner, TPrinter& printer) override;
+  void RunFrame(TFrameWindow& frame) override;
   void Fault(const std::string& what) override { failures_.push_back(what); }
 
 private:
   struct Step {
     bool isBox = true;
     bool isPrintDialog = false;
+    bool isFrame = false;
     std::string expectedText;
     int answer = IDOK;
     int resourceId = 0;
     DialogAction action;
+    FrameAction frameAction;
   };
   std::deque<Step> steps_;
   std::vector<BoxSeen> boxes_;

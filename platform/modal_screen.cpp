@@ -1,6 +1,7 @@
 // The program's modal runner: real message boxes, a real modal loop for
 // dialogs, and help pages in a viewer window.
 #include "platform/dialog.h"
+#include "platform/frame_window.h"
 #include "platform/modal.h"
 #include "platform/printer_job.h"
 #include "platform/qt_bridge.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -74,6 +76,18 @@ public:
     if (!w) return -1;
     int code = w->exec();
     return dialog.HasEnded() ? dialog.GetResult() : code;
+  }
+
+  void RunFrame(TFrameWindow& frame) override {
+    QWidget* w = frame.GetWidget();
+    if (!w || frame.IsClosed()) return;
+    // The frame's widget goes once the frame has closed: that ends the loop.
+    QEventLoop loop;
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    w->setWindowModality(Qt::ApplicationModal);
+    frame.Show();
+    w->activateWindow();
+    loop.exec();
   }
 
   int PrintDialog(TWindow* owner, TPrinter& printer) override {

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -140,6 +141,75 @@ TEST_F(FrameFixture, TimerTicksAndAnotherThreadCanAskForARepaint) {
   clock.restart();
   while (client->paints == before && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_GT(client->paints, before);
+}
+
+// A frame run modally over another window: its own keys and buttons work
+// while it runs, and the run ends when one of its handlers closes it.
+class ModalClient : public TWindow {
+  DECLARE_RESPONSE_TABLE(ModalClient);
+
+public:
+  ModalClient() : TWindow(nullptr) {}
+  void CmCommand(int id) {
+    log += std::to_string(id) + " ";
+    if (id == 303) GetParent()->CloseWindow(0);
+  }
+  std::string log;
+};
+
+DEFINE_RESPONSE_TABLE(ModalClient, TWindow,
+  EV_COMMAND_RANGE(200, 9999, CmCommand));
+
+TEST(ModalFrame, TheDriverWorksItAndItEndsWhenItClosesItself) {
+  ScopedModals modals;
+  TFrameWindow owner(nullptr, "記録");
+  auto* client = new ModalClient;
+  TDecoratedFrame frame(&owner, "k1 佐藤 様", client);
+  frame.SetAcceleratorTable(kAccelTable);
+  modals.OnFrame("佐藤", [](TFrameWindow& f) {
+    EXPECT_TRUE(f.IsWindowVisible());
+    SendKeyTo(f, 'S', MK_SHIFT);
+    SendKeyTo(f, VK_ESCAPE);
+  });
+  EXPECT_TRUE(frame.ExecuteModal());
+  EXPECT_TRUE(frame.IsClosed());
+  EXPECT_EQ(client->log, "301 303 ");
+}
+
+TEST(ModalFrame, UnscriptedOrLeftOpenItIsClosedWithoutItsHandlers) {
+  auto* client = new ModalClient;
+  TDecoratedFrame frame(nullptr, "繰越", client);
+  {
+    ModalDriver modals;
+    EXPECT_TRUE(frame.ExecuteModal());
+    ASSERT_EQ(modals.Failures().size(), 1u);
+    EXPECT_NE(modals.Failures()[0].find("unscripted modal window"), std::string::npos);
+  }
+  EXPECT_TRUE(frame.IsClosed());
+  EXPECT_EQ(client->log, "");
+
+  auto* other = new ModalClient;
+  TDecoratedFrame left(nullptr, "繰越", other);
+  ScopedModals modals;
+  modals.OnFrame("", [](TFrameWindow&) {});
+  EXPECT_TRUE(left.ExecuteModal());
+  EXPECT_TRUE(left.IsClosed());
+}
+
+TEST(ModalFrame, OnTheScreenItsLoopRunsUntilItClosesAndItKeepsItsKeys) {
+  TFrameWindow owner(nullptr, "記録");
+  auto* client = new ModalClient;
+  TDecoratedFrame frame(&owner, "繰越", client);
+  frame.SetAcceleratorTable(kAccelTable);
+  ModalRunner* before = InstallModalRunner(&ScreenModalRunner());
+  QTimer::singleShot(0, [&frame] {
+    SendKeyTo(frame, 'S');
+    SendKeyTo(frame, VK_ESCAPE);
+  });
+  EXPECT_TRUE(frame.ExecuteModal());
+  InstallModalRunner(before);
+  EXPECT_TRUE(frame.IsClosed());
+  EXPECT_EQ(client->log, "300 303 ");
 }
 
 // The bars follow the scroller at once: a new range with the position kept
