@@ -1,12 +1,15 @@
 #include "app/subsystem_commands.h"
 
 #include "app/placeholder_commands.h"
+#include "entry/entry_registration.h"
 #include "record/record_commands.h"
 
 bool RegisterSubsystemCommands() {
   // One call a subsystem, in folder order (record, entry, admin, receipts,
   // eclaim), each to the function of that subsystem's registration file;
   // platform/README.md shows how to add one. The commands no subsystem
-  // serves yet get their placeholders last.
+  // serves yet get their placeholders last. The entry side also hands the
+  // daily record the dialogs it cannot name itself.
+  RegisterEntryDialogs();
   return RegisterRecordCommands() && RegisterPlaceholderCommands();
 }

@@ -24,12 +24,6 @@ constexpr unsigned kEditedLimit = kCodingResultSize;
 constexpr unsigned kNameLimit = 33;
 constexpr unsigned kModifierLimit = 33;
 
-const JumpButton* FindJumpButton(int id) {
-  for (const JumpButton& b : kJumpButtons)
-    if (b.id == id) return &b;
-  return nullptr;
-}
-
 }  // namespace
 
 DEFINE_RESPONSE_TABLE(DiacodeDialog, SyohDialog,
@@ -148,7 +142,7 @@ void DiacodeDialog::EvListDblClk() {
 }
 
 void DiacodeDialog::JumpToHeader(int buttonId) {
-  const JumpButton* button = FindJumpButton(buttonId);
+  const JumpButton* button = disease_jumps::FindJumpButton(buttonId);
   if (!button) return;
   // As the list box searches: from the third line on, round to the top.
   int found = nameList_->FindString(1, button->header);

@@ -21,6 +21,9 @@
 #include <cstring>
 #include <string_view>
 
+// A chart's disease list: 14 records of 62 bytes.
+using DiseaseRecords = char[kDiseaseCount][kDiseaseWidth];
+
 class DiseaseRecord {
 public:
   static constexpr int kNameWidth = 40;

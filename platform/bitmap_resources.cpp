@@ -1,6 +1,8 @@
 // The program's pictures, drawn here rather than shipped as files: the face
-// of the tool-bar buttons (226), the face of the settings button (230), the
-// face used by the other windows' bars (467) and the program's icon (32700).
+// of the tool-bar buttons (226), the faces of the carry-over window's
+// treatment, examination and imaging buttons (210, 212, 213), the face of
+// the settings button (230), the face used by the other windows' bars (467)
+// and the program's icon (32700).
 // The captions are painted over the faces by the buttons themselves, so the
 // faces are plain.
 #include "platform/qt_bridge.h"
@@ -43,6 +45,10 @@ QImage Icon() {
 QImage Draw(int resourceId) {
   switch (resourceId) {
     case 226: return ButtonFace(QColor(236, 240, 246), QColor(206, 214, 226), QColor(170, 182, 200));
+    // The carry-over window's 処置, 検査 and 画像.
+    case 210: return ButtonFace(QColor(240, 236, 248), QColor(214, 206, 230), QColor(180, 170, 204));
+    case 212: return ButtonFace(QColor(248, 240, 236), QColor(230, 212, 204), QColor(204, 176, 166));
+    case 213: return ButtonFace(QColor(236, 244, 248), QColor(204, 222, 232), QColor(166, 192, 208));
     case 230: return ButtonFace(QColor(236, 246, 236), QColor(204, 224, 204), QColor(160, 190, 160));
     case 467: return ButtonFace(QColor(246, 242, 232), QColor(226, 216, 196), QColor(196, 184, 160));
     case 32700: return Icon();

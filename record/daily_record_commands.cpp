@@ -4,6 +4,7 @@
 #include "platform/dialog.h"
 #include "platform/modal.h"
 #include "record/chart_commands.h"
+#include "record/disease_display.h"
 #include "record/dw_window.h"
 #include "record/item_comment_editor.h"
 #include "record/item_deletion.h"

@@ -11,7 +11,6 @@ void ShowNotYetAvailable(DwWindowCl& window, const char* what) {
   MessageBox(&window, text.c_str(), ApplicationBoxCaption(), MB_OK);
 }
 
-void EditDiseases(DwWindowCl& w) { ShowNotYetAvailable(w, "病名"); }
 void RepeatPreviousVisit(DwWindowCl& w) { ShowNotYetAvailable(w, "同前"); }
 void AddSlipFee(DwWindowCl& w) { ShowNotYetAvailable(w, "処方箋料"); }
 void AddDrugInfoFee(DwWindowCl& w, int) { ShowNotYetAvailable(w, "薬剤情報提供料"); }

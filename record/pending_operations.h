@@ -9,7 +9,6 @@ class DwWindowCl;
 
 enum class StatementKind { kSimple, kDetailed };
 
-void EditDiseases(DwWindowCl& window);
 void RepeatPreviousVisit(DwWindowCl& window);
 // The slip fee item of a charged prescription slip, with the check of the
 // diagnosis dates before it.

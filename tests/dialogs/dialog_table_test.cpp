@@ -10,16 +10,20 @@
 #include "core/memo_dialog.h"
 #include "core/mo_input_dialog.h"
 #include "core/pick_list_dialogs.h"
+#include "entry/disease_table_dialog.h"
+#include "entry/disease_text_dialog.h"
 #include "entry/getn_dialog.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/modal_driver.h"
+#include "record/carry_over_window.h"
 #include "record/item_comment_editor.h"
 #include "record/kan_input_dialog.h"
 #include "record/nitiji_dialog.h"
 #include "record/usage_dialog.h"
+#include "resources/carry_over_ids.h"
 #include "resources/chart_view_ids.h"
 #include "resources/general_dialog_ids.h"
 #include "resources/item_comment_editor_ids.h"
@@ -59,6 +63,8 @@ struct Inputs {
   TempFolder folder;
   ScopedSettings settings;
   clock_source::ScopedPin clock{2026, 12, 14};
+  DateYmd date{2026, 12, 14};
+  ChosenGroups chosen;
   Inputs() {
     ClearChartBuffers(chart);
     if (!settings.SetWorkFolder(0, folder.folder()) || !WriteExactFile(folder.path() + "/bangobo26.txt", "bangobo\r\n"))
@@ -126,6 +132,17 @@ const std::vector<DialogRow>& Rows() {
       {getn_dialog::kDialogId, "GetnDialog", [](Inputs& in) { return new GetnDialog(in.Window()); }},
       {item_comment_editor::kResourceId, "RcpEditDialog",
        [](Inputs& in) { return new RcpEditDialog(&in.Window(), item_comment_editor::kResourceId, "p1  x", 0); }},
+      {disease_table::kDialogId, "DiagDialog2",
+       [](Inputs& in) {
+         return new DiagDialog2(nullptr, disease_table::kDialogId, "", in.chart.diseases, in.date, "山田 太郎");
+       }},
+      {disease_text::kDialogId, "DiagDialog",
+       [](Inputs& in) {
+         return new DiagDialog(nullptr, disease_text::kDialogId, "不要の病名を削除して下さい。", in.chart.diseases,
+                               in.date);
+       }},
+      {carry_over::kGroupDialogId, "LyDialog",
+       [](Inputs& in) { return new LyDialog(nullptr, carry_over::kGroupDialogId, 'p', in.chart, in.chosen); }},
   };
   return rows;
 }

@@ -1,0 +1,23 @@
+#include "entry/entry_registration.h"
+
+#include "entry/disease_table_dialog.h"
+#include "entry/disease_text_dialog.h"
+#include "record/disease_dialogs.h"
+
+namespace {
+
+TDialog* MakeDiseaseTable(TWindow* parent, DiseaseRecords& diseases, const DateYmd& visitDate,
+                          const char* patientName) {
+  return new DiagDialog2(parent, disease_table::kDialogId, "", diseases, visitDate, patientName);
+}
+
+TDialog* MakeDiseaseText(TWindow* parent, const char* caption, DiseaseRecords& diseases, const DateYmd& defaultDate) {
+  return new DiagDialog(parent, disease_text::kDialogId, caption, diseases, defaultDate);
+}
+
+}  // namespace
+
+void RegisterEntryDialogs() {
+  SetDiseaseTableMaker(MakeDiseaseTable);
+  SetDiseaseTextMaker(MakeDiseaseText);
+}
