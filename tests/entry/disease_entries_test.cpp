@@ -102,6 +102,14 @@ TEST(DiseaseBuffer, ARecordReadBackWritesTheSameBytes) {
   EXPECT_EQ(std::memcmp(buffer, again, sizeof buffer), 0);
 }
 
+void ExpectEntry(const DiseaseEntry& got, const DiseaseEntry& want, const char* why) {
+  EXPECT_EQ(Utf8(got.name), Utf8(want.name)) << why;
+  EXPECT_EQ(got.kind, want.kind) << why;
+  EXPECT_EQ(DateKey(got.start), DateKey(want.start)) << why;
+  EXPECT_EQ(got.outcome, want.outcome) << why;
+  EXPECT_EQ(DateKey(got.end), DateKey(want.end)) << why;
+}
+
 TEST(DiseaseLine, IsANameThenKindDatesAndOutcome) {
   struct Case {
     const char* text;
@@ -127,11 +135,7 @@ TEST(DiseaseLine, IsANameThenKindDatesAndOutcome) {
     DiseaseEntry entry;
     ASSERT_EQ(ReadDiseaseLine(c.text, kVisit, entry), c.read) << c.why;
     if (!c.read) continue;
-    EXPECT_EQ(entry.name, c.entry.name) << c.why;
-    EXPECT_EQ(entry.kind, c.entry.kind) << c.why;
-    EXPECT_EQ(DateKey(entry.start), DateKey(c.entry.start)) << c.why;
-    EXPECT_EQ(entry.outcome, c.entry.outcome) << c.why;
-    EXPECT_EQ(DateKey(entry.end), DateKey(c.entry.end)) << c.why;
+    ExpectEntry(entry, c.entry, c.why);
   }
 }
 
@@ -159,11 +163,7 @@ TEST(DiseaseRow, IsReadFromItsBoxes) {
     DiseaseEntry entry;
     ASSERT_EQ(ReadDiseaseRow(c.row, kVisit, entry), c.fault) << c.why;
     if (c.fault != RowDateFault::kNone) continue;
-    EXPECT_EQ(entry.name, c.entry.name) << c.why;
-    EXPECT_EQ(entry.kind, c.entry.kind) << c.why;
-    EXPECT_EQ(DateKey(entry.start), DateKey(c.entry.start)) << c.why;
-    EXPECT_EQ(entry.outcome, c.entry.outcome) << c.why;
-    EXPECT_EQ(DateKey(entry.end), DateKey(c.entry.end)) << c.why;
+    ExpectEntry(entry, c.entry, c.why);
   }
 }
 
