@@ -1,0 +1,113 @@
+// The daily record's diseases: the list beside the visit, and the disease
+// table opened on the chart (here a plain dialog standing in for the entry
+// side's table).
+#include "record/disease_display.h"
+
+#include "core/chart_file.h"
+#include "platform/dialog.h"
+#include "platform/modal_driver.h"
+#include "record/disease_dialogs.h"
+#include "record/dw_window.h"
+#include "record/right_list.h"
+#include "resources/carry_over_ids.h"
+#include "resources/daily_record_ids.h"
+#include "tests/common/chart_text.h"
+#include "tests/common/modal_test.h"
+#include "tests/record/item_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+TEST(DiseaseList, ALineIsTheNameKindMarkStartDateAndOutcome) {
+  struct Case {
+    const char* record;
+    const char* line;
+  } cases[] = {
+      {"高血圧症                                p19 4  10 ", "高血圧症\t痛\t19 4  10\t "},
+      {"胃潰瘍                                  c24 5  1  24 6  10h", "胃潰瘍\t特\t24 5  1 \t治癒"},
+      {"かぜ*                                   e24 5  1  24 6  1 s", "かぜ*\t習\t24 5  1 \t中止"},
+      {"=の疑い                                  24 5  1  24 6  1 d", "=の疑い\t \t24 5  1 \t死亡"},
+      {"胃炎                                     24 5  1  24 6  1 x", "胃炎\t \t24 5  1 \t "},
+  };
+  for (const Case& c : cases) {
+    char record[kDiseaseWidth];
+    std::memset(record, ' ', sizeof record);
+    PutText(record, c.record);
+    EXPECT_EQ(sjis::ToUtf8(DiseaseListLine(record)), sjis::ToUtf8(c.line));
+  }
+}
+
+class DiseaseTable : public ItemTablesTest {
+protected:
+  void SetUp() override {
+    LoadDemo();
+    client = new DwWindowCl(kDailyRecordTitle);
+    frame = std::make_unique<DwWindow>(nullptr, "記録", client);
+    ASSERT_TRUE(frame->Create());
+    std::string bytes;
+    ASSERT_TRUE(files::ReadFile(dir_.folder() + "k\\k1", bytes));
+    ASSERT_EQ(ParseChartFile(bytes, client->Chart), ChartSection::None);
+    client->VisitDate[0] = 2024;
+    client->VisitDate[1] = 6;
+    client->VisitDate[2] = 12;
+    previous = SetDiseaseTableMaker([](TWindow* parent, DiseaseRecords& diseases, const DateYmd& visit,
+                                       const char* patient) -> TDialog* {
+      given = &diseases;
+      visitDate = visit;
+      patientName = patient;
+      return new TDialog(parent, carry_over::kGroupDialogId);
+    });
+  }
+  void TearDown() override {
+    SetDiseaseTableMaker(previous);
+    ItemTablesTest::TearDown();
+  }
+
+  static DiseaseRecords* given;
+  static DateYmd visitDate;
+  static std::string patientName;
+  DiseaseTableMaker previous = nullptr;
+  ScopedModals modals;
+  std::unique_ptr<DwWindow> frame;
+  DwWindowCl* client = nullptr;
+};
+
+DiseaseRecords* DiseaseTable::given = nullptr;
+DateYmd DiseaseTable::visitDate;
+std::string DiseaseTable::patientName;
+
+TEST_F(DiseaseTable, OpensOnTheChartsDiseasesAndListsThemAgain) {
+  // A visit already begun and holding an item: no question afterwards.
+  PutRecordText(client->Chart, "?00000000!12 10 0 #p1*28;84:11");
+  client->StreamLength = 30;
+  modals.OnDialog(carry_over::kGroupDialogId, [](TDialog&) {
+    std::memset((*given)[0], ' ', kDiseaseWidth);
+    PutText((*given)[0], "胃潰瘍                                  c24 6  1  ");
+    return IDCANCEL;
+  });
+  client->SendMessage(WM_COMMAND, CM_DIAGNOSIS);
+  EXPECT_EQ(given, &client->Chart.diseases);
+  EXPECT_EQ(visitDate.year * 10000 + visitDate.month * 100 + visitDate.day, 20240612);
+  EXPECT_EQ(sjis::ToUtf8(patientName), sjis::ToUtf8(std::string(client->Chart.header[2])));
+  ASSERT_GE(client->DiseaseList->GetCount(), 1);
+  char line[128];
+  client->DiseaseList->GetString(line, 0, sizeof line);
+  EXPECT_EQ(sjis::ToUtf8(line), sjis::ToUtf8("胃潰瘍\t特\t24 6  1 \t "));
+}
+
+TEST_F(DiseaseTable, AVisitWithoutItemsMayEndWithTheDiseaseChangeAlone) {
+  PutRecordText(client->Chart, "?00000000!12 10 0 ");
+  client->StreamLength = 18;
+  modals.OnDialog(carry_over::kGroupDialogId, [](TDialog&) { return IDCANCEL; });
+  modals.ExpectBox("病名変更だけで終わりますか。", IDNO);
+  client->SendMessage(WM_COMMAND, CM_DIAGNOSIS);
+  EXPECT_EQ(modals.Box(0).caption, "");
+  EXPECT_EQ(std::string(client->Chart.recordText, 19), "?00000000!12 10 0 \x1A") << "no: the visit goes on";
+}
+
+}  // namespace
