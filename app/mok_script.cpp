@@ -39,7 +39,7 @@ struct Step {
   int line = 0;
   std::string verb;
   std::vector<std::string> args;      // words; the last one may be the rest of the line
-  std::vector<Step> dialogActions;    // for "dialog"
+  std::vector<Step> dialogActions;    // for "dialog" and "frame"
 };
 
 std::vector<std::string> g_failures;
@@ -107,7 +107,8 @@ const std::map<std::string, size_t> kVerbs = {
     {"expect-same", 2},
     {"copy", 2},    {"wait", 1},          {"window", 1},      {"dblclick", 2},      {"expect-row", 3},
     {"expect-rows", 2}, {"expect-enabled", 2}, {"screenshot", 1}, {"expect-window", 1}, {"expect-no-window", 1},
-    {"wheel", 2},
+    // A window run modally, and the wheel over a control.
+    {"frame", 1},   {"wheel", 2},
 };
 
 // Long enough for the slowest machine; reached only when something is broken.
@@ -118,7 +119,9 @@ bool IsFileCheck(const Step& s) {
          s.verb == "expect-same";
 }
 
-bool IsModalStep(const Step& s) { return s.verb == "expect-box" || s.verb == "dialog"; }
+bool IsModalStep(const Step& s) { return s.verb == "expect-box" || s.verb == "dialog" || s.verb == "frame"; }
+
+bool IsBlock(const Step& s) { return s.verb == "dialog" || s.verb == "frame"; }
 
 bool Parse(const char* path, std::vector<Step>& steps) {
   std::ifstream in(path);
@@ -169,10 +172,10 @@ bool Parse(const char* path, std::vector<Step>& steps) {
       continue;
     }
     steps.push_back(s);
-    if (s.verb == "dialog") dialog = &steps.back();
+    if (IsBlock(s)) dialog = &steps.back();
   }
   if (dialog) {
-    std::fprintf(stderr, "mok-script: %s: a dialog block has no \"end\"\n", path);
+    std::fprintf(stderr, "mok-script: %s: a %s block has no \"end\"\n", path, dialog->verb.c_str());
     return false;
   }
   return true;
@@ -302,6 +305,8 @@ int RunDialogActions(const Step& step, TDialog& dialog) {
   }
   return IDCANCEL;
 }
+
+void RunFrameActions(const Step& step, TFrameWindow& frame);
 
 class ScriptRunner {
 public:
@@ -580,6 +585,11 @@ private:
         QueueBox(modals_, s);
       } else {
         const Step* step = &s;
+        if (s.verb == "frame") {
+          // Everything a frame's actions bring up is scripted after its end.
+          modals_.OnFrame(Sjis(s.args[0]), [step](TFrameWindow& f) { RunFrameActions(*step, f); });
+          continue;
+        }
         modals_.OnDialog(std::atoi(s.args[0].c_str()), [step](TDialog& d) { return RunDialogActions(*step, d); });
         for (const Step& a : s.dialogActions)
           if (a.verb == "expect-box") QueueBox(modals_, a);
@@ -687,6 +697,37 @@ private:
   std::unique_ptr<PseudoTerminal> pty_;
   std::string window_;  // Shift-JIS caption; empty: the main window
 };
+
+// The steps of a "frame" block, worked on the window run modally: its
+// commands, keys and controls, as on any window while the program runs.
+void RunFrameActions(const Step& step, TFrameWindow& frame) {
+  DialogDriver d(frame);
+  for (const Step& a : step.dialogActions) {
+    if (ControlAction(a, d)) continue;
+    if (a.verb == "command") {
+      unsigned id = 0;
+      Message m;
+      m.msg = WM_COMMAND;
+      LRESULT result = 0;
+      m.wParam = MAKEWPARAM(CommandId(a.args[0], id) ? id : 0, 0);
+      if (id == 0) Fail(a, "not a command id: " + a.args[0]);
+      else if (!frame.Dispatch(m, &result)) Fail(a, "no handler takes command " + a.args[0]);
+    } else if (a.verb == "key") {
+      unsigned mods = 0;
+      unsigned vk = VirtualKey(a.args[0], mods);
+      if (!vk) Fail(a, "unknown key " + a.args[0]);
+      else SendKeyTo(frame, vk, mods);
+    } else if (a.verb == "keys") {
+      TypeInto(frame, Sjis(a.args[0]));
+    } else if (a.verb == "screenshot") {
+      if (!SaveWindowPicture(frame, a.args[0])) Fail(a, "cannot save a picture as " + a.args[0]);
+    } else if (a.verb == "close") {
+      frame.SendMessage(WM_CLOSE);
+    } else {
+      Fail(a, "not an action on a window");
+    }
+  }
+}
 
 void PrintWrite(const std::string& linuxPath) {
   std::string shown = linuxPath;
