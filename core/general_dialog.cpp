@@ -1,9 +1,8 @@
 #include "core/general_dialog.h"
-#include "core/program_start.h"
 
+#include "core/program_start.h"
 #include "core/settings.h"
 #include "platform/controls.h"
-#include "platform/files.h"
 #include "resources/general_dialog_ids.h"
 
 #include <cstdio>
@@ -160,20 +159,7 @@ void GeneralDialog::CmOk() {
 }
 
 void GeneralDialog::CmEditor() {
-  char editor[512];
-  if (!GetExtraSetting("editor", editor, sizeof editor)) {
-    MessageBox(nullptr, "エディターが使えません。", "エラー", MB_OK);
-    return;
-  }
-  // The editor's own words (its name and any options), then the file.
-  std::vector<std::string> words = SplitWords(editor);
-  if (words.empty()) {
-    MessageBox(nullptr, "エディターが使えません。", "エラー", MB_OK);
-    return;
-  }
-  std::vector<std::string> args(words.begin() + 1, words.end());
-  args.push_back(files::LinuxPath(std::string(Settings.spath) + "mok.ini"));
-  (void)StartProgramOrTell(nullptr, words[0], args);
+  if (StartEditorOn(std::string(Settings.spath) + "mok.ini") == EditorStart::kNoEditor) return;
   // The editor's changes are read at the next start; this reads the file as
   // it stands.
   if (!LoadIniFile(mainFrame_)) {

@@ -1,5 +1,6 @@
 #include "core/program_start.h"
 
+#include "core/settings.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/process.h"
@@ -26,4 +27,17 @@ int StartProgramOrTell(TWindow* owner, const std::string& program, const std::ve
     MessageBox(owner, text, "", MB_OK);
   }
   return error;
+}
+
+EditorStart StartEditorOn(const std::string& path) {
+  char editor[512];
+  std::vector<std::string> words;
+  if (GetExtraSetting("editor", editor, sizeof editor)) words = SplitWords(editor);
+  if (words.empty()) {
+    MessageBox(nullptr, "エディターが使えません。", "エラー", MB_OK);
+    return EditorStart::kNoEditor;
+  }
+  std::vector<std::string> args(words.begin() + 1, words.end());
+  args.push_back(files::LinuxPath(path));
+  return StartProgramOrTell(nullptr, words[0], args) == 0 ? EditorStart::kStarted : EditorStart::kNotStarted;
 }

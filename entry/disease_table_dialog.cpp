@@ -1,7 +1,7 @@
 #include "entry/disease_table_dialog.h"
 
 #include "core/disease_coding.h"
-#include "core/editor_program.h"
+#include "core/program_start.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "platform/controls.h"
