@@ -112,8 +112,16 @@ DateYmd DateOrDefault(std::string_view text, const DateYmd& defaultDate) {
 }
 
 DateYmd DateOrDefault(std::string_view text, const DateYmd& defaultDate, size_t* end) {
+  // A window without a visit has no default date: two-digit years then
+  // fall into the hundred years that end with this one.
+  int referenceYear = defaultDate.year;
+  if (referenceYear <= 0) {
+    TodayInfo today;
+    GetToday(today);
+    referenceYear = today.year;
+  }
   DateYmd date;
-  int at = ParseEraDate(text, date, defaultDate.year, 1);
+  int at = ParseEraDate(text, date, referenceYear, 1);
   if (end) *end = at > 0 ? size_t(at) : at == 0 ? text.size() : 0;
   return at < 0 ? defaultDate : date;
 }

@@ -65,8 +65,9 @@ DiseasePiece PieceOfRecord(const char* record, const DateYmd& defaultDate);
 bool IsDateStartAllowed(std::string_view halfWidthText);
 
 // The date a text gives (an era date, or a western one whose two-digit
-// year falls into the hundred years that end with the default date's
-// year), or the default date when the text is empty or does not parse.
+// year falls into the hundred years that end with the default date's year,
+// or this year's without a default date), or the default date when the
+// text is empty or does not parse.
 DateYmd DateOrDefault(std::string_view text, const DateYmd& defaultDate);
 // The same, and the position after the date's last number in *end (0 when
 // it did not parse).
