@@ -2,14 +2,7 @@
 // and the disease table that changes them.
 #pragma once
 
-#include <string>
-
 class DwWindowCl;
-class TListBox;
-
-// The line of the disease list for one record: the name, the kind mark, the
-// start date and the outcome, tab-separated for the list's columns.
-std::string DiseaseListLine(const char* record);
 
 // Empties the window's disease list and lists the chart's diseases (up to
 // the first blank record, at most twelve).

@@ -199,11 +199,12 @@ protected:
   void SetUp() override {
     LoadDemo();
     client = new DwWindowCl("DW");
+    // The patient's choice that the window's set-up begins with is left out.
+    client->SelectionReady = 0;
     frame = std::make_unique<DwWindow>(nullptr, "記録", client);
     ASSERT_TRUE(frame->Create());
     std::memcpy(&client->Chart, chart.get(), sizeof(ChartBuffers));
     client->StreamLength = 33;
-    client->SelectionReady = 0;
     std::memcpy(client->MonthlyFlags, "00100001", kMonthlyFlagCount);
   }
 

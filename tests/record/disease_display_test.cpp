@@ -1,6 +1,6 @@
-// The daily record's diseases: the list beside the visit, and the disease
-// table opened on the chart (here a plain dialog standing in for the entry
-// side's table).
+// The disease table opened on the daily record's chart (here a plain dialog
+// standing in for the entry side's table), and the list beside the visit
+// filled again.
 #include "record/disease_display.h"
 
 #include "core/chart_file.h"
@@ -23,30 +23,13 @@
 
 namespace {
 
-TEST(DiseaseList, ALineIsTheNameKindMarkStartDateAndOutcome) {
-  struct Case {
-    const char* record;
-    const char* line;
-  } cases[] = {
-      {"高血圧症                                p19 4  10 ", "高血圧症\t痛\t19 4  10\t "},
-      {"胃潰瘍                                  c24 5  1  24 6  10h", "胃潰瘍\t特\t24 5  1 \t治癒"},
-      {"かぜ*                                   e24 5  1  24 6  1 s", "かぜ*\t習\t24 5  1 \t中止"},
-      {"=の疑い                                  24 5  1  24 6  1 d", "=の疑い\t \t24 5  1 \t死亡"},
-      {"胃炎                                     24 5  1  24 6  1 x", "胃炎\t \t24 5  1 \t "},
-  };
-  for (const Case& c : cases) {
-    char record[kDiseaseWidth];
-    std::memset(record, ' ', sizeof record);
-    PutText(record, c.record);
-    EXPECT_EQ(sjis::ToUtf8(DiseaseListLine(record)), sjis::ToUtf8(c.line));
-  }
-}
-
 class DiseaseTable : public ItemTablesTest {
 protected:
   void SetUp() override {
     LoadDemo();
     client = new DwWindowCl(kDailyRecordTitle);
+    // The patient's choice that the window's set-up begins with is left out.
+    client->SelectionReady = 0;
     frame = std::make_unique<DwWindow>(nullptr, "記録", client);
     ASSERT_TRUE(frame->Create());
     std::string bytes;
@@ -84,6 +67,7 @@ std::string DiseaseTable::patientName;
 TEST_F(DiseaseTable, OpensOnTheChartsDiseasesAndListsThemAgain) {
   // A visit already begun and holding an item: no question afterwards.
   PutRecordText(client->Chart, "?00000000!12 10 0 #p1*28;84:11");
+  client->StoredEnd = 9;
   client->StreamLength = 30;
   modals.OnDialog(carry_over::kGroupDialogId, [](TDialog&) {
     std::memset((*given)[0], ' ', kDiseaseWidth);
@@ -102,6 +86,7 @@ TEST_F(DiseaseTable, OpensOnTheChartsDiseasesAndListsThemAgain) {
 
 TEST_F(DiseaseTable, AVisitWithoutItemsMayEndWithTheDiseaseChangeAlone) {
   PutRecordText(client->Chart, "?00000000!12 10 0 ");
+  client->StoredEnd = 9;
   client->StreamLength = 18;
   modals.OnDialog(carry_over::kGroupDialogId, [](TDialog&) { return IDCANCEL; });
   modals.ExpectBox("病名変更だけで終わりますか。", IDNO);
