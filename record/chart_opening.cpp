@@ -16,10 +16,10 @@
 #include "platform/modal.h"
 #include "platform/sjis.h"
 #include "record/clinic_programs.h"
+#include "record/carry_over_window.h"
 #include "record/copayment.h"
 #include "record/dw_window.h"
 #include "record/kan_input_dialog.h"
-#include "record/pending_operations.h"
 #include "record/right_list.h"
 
 #include <cstdio>
@@ -34,6 +34,18 @@ constexpr int kChartPathSize = 256;
 constexpr char kEndMarker = 0x04;
 
 bool StartsWithDigit(const std::string& text) { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
+
+// The month of a chart's record text as year * 100 + month, from its month
+// header; a header that does not read is year 0, month 1.
+int MonthOfRecord(const ChartBuffers& chart) {
+  const int length = StoredRecordLength(chart);
+  DateYmd month;
+  TodayInfo today;
+  GetToday(today);
+  if (length <= 9 || ParseEraDate(std::string_view(chart.recordText + 9, size_t(length - 9)), month, today.year, 1) < 0)
+    return 1;
+  return month.year * 100 + month.month;
+}
 
 }  // namespace
 
@@ -103,11 +115,17 @@ int DwWindowCl::OpenPatientFile() {
     // Showing the patient.
     if (!ChartInOwnFolder) RemoveMonthOnlyDiseases(Chart);
     if (CarriedMonth != 0) {
-      // The carry-over of the earlier month's groups is still to come; the
-      // chart is not opened without it.
-      ShowNotYetAvailable(*this, "内容整理（前月からの更新）");
-      SelectionReady = 1;
-      continue;
+      // The carry-over window chooses what the new month keeps of the month
+      // the chart holds. Leaving it asks for a patient again: the chart's
+      // text is still that month's, and no visit of this month may begin in
+      // it.
+      CarriedMonth = MonthOfRecord(Chart);
+      if (!RunCarryOverWindow(*this, CarriedMonth)) {
+        SelectionReady = 1;
+        continue;
+      }
+      StoredEnd = StreamLength;
+      storedEndMarker_ = false;
     }
     ShowPatient();
     SelectionReady = 1;

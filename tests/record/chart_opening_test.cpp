@@ -14,6 +14,7 @@
 #include "record/chart_opening.h"
 #include "record/dw_window.h"
 #include "record/record_display.h"
+#include "resources/carry_over_ids.h"
 #include "resources/chart_view_ids.h"
 #include "resources/daily_record_ids.h"
 #include "resources/kan_input_ids.h"
@@ -228,7 +229,6 @@ TEST_F(ChartOpening, ChartsThatCannotBeOpened) {
       {"x5", "x5 ファイルはありません。"},              // a category the clinic has no charts of
       {"2611k99", "2611k99 ファイルはありません。"},    // a closed month that does not hold it
       {"k1 s", "k1 s ファイルはありません。"},          // no "/": the whole text is the name
-      {"k1/f", "内容整理（前月からの更新） はまだ使えません。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -249,6 +249,48 @@ TEST_F(ChartOpening, ChartsThatCannotBeOpened) {
   Settle();
   EXPECT_TRUE(frame->IsClosed());
   EXPECT_EQ(FolderBytes(dir_.path()), before);
+}
+
+// "/f" opens the carry-over window on the chart's month: the groups chosen
+// there are the new month's, whose visit begins in a new month block.
+// Leaving it with 中止 asks for a patient again, the chart as it was read.
+TEST_F(ChartOpening, TidyingCarriesTheChosenGroupsOver) {
+  Clinic(2026, 12, 15);
+  const std::string before = DemoChart();
+  // The first p group picked in the group dialog that the key p opens.
+  auto pickFirstGroup = [this] {
+    modals.OnDialog(carry_over::kGroupDialogId, [](TDialog& d) {
+      DialogDriver dd(d);
+      EXPECT_EQ(dd.Rows(carry_over::kGroupList).size(), 4u);
+      dd.Select(carry_over::kGroupList, 0);
+      dd.Press(IDOK);
+      return IDOK;
+    });
+  };
+  Choose("k1/f");
+  modals.OnFrame("k\\k1 佐藤　和夫 様   26 年 12 月分から更新", [](TFrameWindow& f) {
+    SendKeyTo(f, 'P');
+    SendKeyTo(f, 'Z', MK_CONTROL);
+  });
+  pickFirstGroup();
+  Choose("k1/f");
+  modals.OnFrame("", [](TFrameWindow& f) {
+    SendKeyTo(f, 'P');
+    SendKeyTo(f, VK_ESCAPE);
+  });
+  pickFirstGroup();
+  ScopedOneLineAnswers answers({""});  // the month: this one
+  At("15 10 30");
+  Open();
+  EXPECT_EQ(RecordText(), "?0000000026 12!15 10 30 ");
+  EXPECT_EQ(client->StoredEnd, 9);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 4; ++i) lines.push_back(client->Chart.recordLines[i]);
+  EXPECT_EQ(lines, (std::vector<std::string>{"ｱﾑﾛｼﾞﾋﾟﾝ錠5mg｢あすか｣  1t", "ｱﾄﾙﾊﾞｽﾀﾁﾝ錠10mg｢ｻﾜｲ｣   1t", " 3",
+                                             std::string(kRecordLineWidth - 1, ' ')}));
+  EXPECT_EQ(std::string(client->Chart.pointers[0]), "p0");
+  EXPECT_EQ(client->Chart.pointers[1][0], ' ');
+  EXPECT_EQ(DemoChart(), before) << "nothing is stored before the visit is";
 }
 
 // The year and month of a new chart are asked until they read; a month
