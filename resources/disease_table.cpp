@@ -14,14 +14,17 @@ constexpr unsigned kTab = WS_TABSTOP;
 DialogTemplate MakeTemplate() {
   DialogTemplate t{kDialogId, 560, 274, "ＭＳ ゴシック", 9, "", {}};
   auto& c = t.controls;
-  c.push_back({kLabel, ControlKind::Static, "当月", 4, 4, 18, 10, 0});
-  c.push_back({kLabel, ControlKind::Static, "指導", 24, 4, 36, 10, 0});
-  c.push_back({kLabel, ControlKind::Static, "病名(修飾語は@を、補足は行末で_をつける)", 62, 4, 150, 10, 0});
-  c.push_back({kLabel, ControlKind::Static, "開始日", 214, 4, 40, 10, 0});
-  c.push_back({kLabel, ControlKind::Static, "転帰", 256, 4, 34, 10, 0});
-  c.push_back({kLabel, ControlKind::Static, "転帰日", 292, 4, 40, 10, 0});
+  // The name column's title is long: it stands on a line of its own above
+  // the column titles.
+  c.push_back({kLabel, ControlKind::Static, "病名(修飾語は@を、補足は行末で_をつける)", 62, 2, 270, 10, 0});
+  c.push_back({kLabel, ControlKind::Static, "当月", 4, 14, 18, 10, 0});
+  c.push_back({kLabel, ControlKind::Static, "指導", 24, 14, 36, 10, 0});
+  c.push_back({kLabel, ControlKind::Static, "病名", 62, 14, 150, 10, 0});
+  c.push_back({kLabel, ControlKind::Static, "開始日", 214, 14, 40, 10, 0});
+  c.push_back({kLabel, ControlKind::Static, "転帰", 256, 14, 34, 10, 0});
+  c.push_back({kLabel, ControlKind::Static, "転帰日", 292, 14, 40, 10, 0});
   for (int row = 0; row < kRows; ++row) {
-    short y = short(16 + row * 15);
+    short y = short(26 + row * 15);
     c.push_back({kThisMonthBoxes[row], ControlKind::CheckBox, "", 8, y, 12, 12, kTab});
     c.push_back({kKindCombos[row], ControlKind::ComboBox, "", 22, y, 38, 12, kTab});
     c.push_back({kNameEdits[row], ControlKind::Edit, "", 62, y, 150, 12, kTab});
@@ -30,10 +33,10 @@ DialogTemplate MakeTemplate() {
     c.push_back({kEndEdits[row], ControlKind::Edit, "", 292, y, 40, 12, kTab});
     c.push_back({kDeleteButtons[row], ControlKind::Button, "削除", 334, y, 22, 12, 0});
   }
-  c.push_back({IDOK, ControlKind::Button, "OK", 62, 202, 60, 16, kTab});
-  c.push_back({IDCANCEL, ControlKind::Button, "ｷｬﾝｾﾙ", 128, 202, 60, 16, kTab});
-  c.push_back({kSuspected, ControlKind::Button, "疑い", 214, 202, 40, 16, 0});
-  c.push_back({kEditList, ControlKind::Button, "リスト編集", 274, 202, 60, 16, 0});
+  c.push_back({IDOK, ControlKind::Button, "OK", 62, 212, 60, 16, kTab});
+  c.push_back({IDCANCEL, ControlKind::Button, "ｷｬﾝｾﾙ", 128, 212, 60, 16, kTab});
+  c.push_back({kSuspected, ControlKind::Button, "疑い", 214, 212, 40, 16, 0});
+  c.push_back({kEditList, ControlKind::Button, "リスト編集", 274, 212, 60, 16, 0});
   c.push_back({kListLabel, ControlKind::Static, "diag.ref", 364, 4, 60, 10, 0});
   c.push_back({kSwitchList, ControlKind::Button, "主/副", 430, 2, 40, 12, 0});
   // The list before the button "け" of the same id, so that the id names the
