@@ -68,11 +68,7 @@ void DiacodeDialog::SetupWindow() {
   edited_->SetFocus();
 }
 
-std::string DiacodeDialog::EditText(const TEdit* edit) const {
-  std::string text(size_t(edit->GetTextLen()) + 1, '\0');
-  text.resize(size_t(edit->GetText(&text[0], int(text.size()))));
-  return text;
-}
+std::string DiacodeDialog::EditText(const TEdit* edit) const { return edit->Text(); }
 
 bool DiacodeDialog::Finish(const std::string& text, int retVal) {
   if (text.size() >= sizeof CodingResult) {

@@ -35,13 +35,6 @@ constexpr char kOutcomeLetters[] = "hsd";
 
 constexpr char kListNames[2][9] = {"diag.ref", "diag.sub"};
 
-template <class Control>
-std::string TextOf(const Control* control) {
-  std::string text(size_t(control->GetTextLen()) + 1, '\0');
-  text.resize(size_t(control->GetText(&text[0], int(text.size()))));
-  return text;
-}
-
 // The word of a letter ("c" gives "特定"), or empty.
 const char* WordOf(char letter, const char* letters, const char* const* words) {
   const char* at = letter ? std::strchr(letters, letter) : nullptr;
@@ -135,12 +128,12 @@ void DiagDialog2::FillList(int slot) {
 
 DiseaseRowTexts DiagDialog2::RowTexts(int row) const {
   DiseaseRowTexts t;
-  t.name = TextOf(name_[row]);
+  t.name = name_[row]->Text();
   t.thisMonth = thisMonth_[row]->GetCheck() == BF_CHECKED;
-  t.kind = TextOf(kind_[row]);
-  t.start = TextOf(start_[row]);
-  t.outcome = TextOf(outcome_[row]);
-  t.end = TextOf(end_[row]);
+  t.kind = kind_[row]->Text();
+  t.start = start_[row]->Text();
+  t.outcome = outcome_[row]->Text();
+  t.end = end_[row]->Text();
   return t;
 }
 
@@ -224,7 +217,7 @@ void DiagDialog2::EvListSelChange() {
   }
   if (empty == 0) return;
   const int row = empty - 1;
-  name_[row]->SetText((TextOf(name_[row]) + "@" + word).c_str());
+  name_[row]->SetText((name_[row]->Text() + "@" + word).c_str());
 }
 
 void DiagDialog2::CmDeleteRow(int buttonId) {
@@ -253,7 +246,7 @@ void DiagDialog2::CmSuspected() {
   const int empty = FirstEmptyRow();
   if (empty == 0) return;
   const int row = empty - 1;
-  name_[row]->SetText((TextOf(name_[row]) + "@疑い").c_str());
+  name_[row]->SetText((name_[row]->Text() + "@疑い").c_str());
 }
 
 void DiagDialog2::CmSwitchList() { FillList(listSlot_ == kDiagRef ? kDiagSub : kDiagRef); }

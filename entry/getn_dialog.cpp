@@ -46,12 +46,7 @@ std::string ListText(const TListBox& list, int index) {
   return text;
 }
 
-std::string EditText(const TEdit& edit) {
-  std::string text(size_t(edit.GetTextLen()) + 1, '\0');
-  edit.GetText(&text[0], static_cast<int>(text.size()));
-  text.resize(std::strlen(text.c_str()));
-  return text;
-}
+std::string EditText(const TEdit& edit) { return edit.Text(); }
 
 }  // namespace
 

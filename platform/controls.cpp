@@ -344,9 +344,9 @@ int TEdit::GetText(char* buffer, int count) const {
   return CopyOut(GetWidget() ? control_text::Get(GetWidget()) : GetCaption(), buffer, count);
 }
 
-int TEdit::GetTextLen() const {
-  return int((GetWidget() ? control_text::Get(GetWidget()) : std::string(GetCaption())).size());
-}
+int TEdit::GetTextLen() const { return int(Text().size()); }
+
+std::string TEdit::Text() const { return GetWidget() ? control_text::Get(GetWidget()) : std::string(GetCaption()); }
 
 void TEdit::SetText(const char* sjisText) {
   if (GetWidget()) control_text::Set(GetWidget(), sjisText ? sjisText : "");
@@ -684,4 +684,5 @@ int TComboBox::SetSelIndex(int index) {
 
 int TComboBox::GetText(char* buffer, int count) const { return CopyOut(control_text::Get(GetWidget()), buffer, count); }
 int TComboBox::GetTextLen() const { return int(control_text::Get(GetWidget()).size()); }
+std::string TComboBox::Text() const { return control_text::Get(GetWidget()); }
 void TComboBox::SetText(const char* sjisText) { control_text::Set(GetWidget(), sjisText ? sjisText : ""); }

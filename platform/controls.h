@@ -104,6 +104,8 @@ public:
   // copied.
   int GetText(char* buffer, int count) const;
   int GetTextLen() const;
+  // The whole text.
+  std::string Text() const;
   void SetText(const char* sjisText);
   void Clear() { SetText(""); }
   // The most bytes the user can type (the program's SetText is not limited).
@@ -193,6 +195,7 @@ public:
   // The text of the edit part (or of the picked item of a drop-down list).
   int GetText(char* buffer, int count) const;
   int GetTextLen() const;
+  std::string Text() const;
   void SetText(const char* sjisText);
 
 protected:

@@ -130,11 +130,7 @@ bool KanInputDialog::ListBook(const std::string& year) {
   return true;
 }
 
-std::string KanInputDialog::EditText(size_t maxBytes) const {
-  std::string text(size_t(edit_->GetTextLen()) + 1, '\0');
-  text.resize(size_t(edit_->GetText(&text[0], int(text.size()))));
-  return Cut(text, maxBytes);
-}
+std::string KanInputDialog::EditText(size_t maxBytes) const { return Cut(edit_->Text(), maxBytes); }
 
 std::string KanInputDialog::SelectedLine() const {
   int index = book_->GetSelIndex();
