@@ -36,6 +36,12 @@ size_t FindChar(std::string_view text, char c, size_t from) {
   return std::string_view::npos;
 }
 
+bool Contains(std::string_view text, std::string_view part) {
+  for (size_t i = 0; i + part.size() <= text.size(); i = NextChar(text, i))
+    if (text.compare(i, part.size(), part) == 0) return true;
+  return false;
+}
+
 bool CopyBounded(char* dst, size_t cap, std::string_view src) {
   if (cap == 0) return false;
   size_t len = src.size();

@@ -47,6 +47,9 @@ inline size_t BoundaryAtOrBefore(std::string_view text, size_t x) {
 // The position of the first character c (a single-byte character, never
 // the second byte of a double-byte one) at or after from; npos when none.
 size_t FindChar(std::string_view text, char c, size_t from = 0);
+// True when part stands in text starting on a character boundary (so a
+// double-byte name is never found across two characters).
+bool Contains(std::string_view text, std::string_view part);
 
 // The largest length <= maxBytes at which text can be cut without splitting a
 // double-byte character (text is read up to its NUL or its size).

@@ -62,11 +62,18 @@ void DwWindowCl::CmPrescriptionSlip() {
 
 void DwWindowCl::CmShowFile() { ShowWholeChart(*this); }
 void DwWindowCl::CmDiagnosis() { EditDiseases(*this); }
-void DwWindowCl::CmEndNew() { SaveRecord(0); }
+// A store that failed leaves the visit open and computed: the user may try
+// again.
+void DwWindowCl::CmEndNew() { (void)SaveRecord(0); }
 void DwWindowCl::CmEndSame() { SaveRecordSamePatient(); }
 
 void DwWindowCl::CmCompute() {
-  ComputeVisitFees(0);
+  // A computation that stopped (cancelled, a faulty disease date, a full
+  // record text) leaves nothing that could be stored.
+  if (ComputeVisitFees(0) != 0) {
+    VisitChanged();
+    return;
+  }
   FeesComputed = 1;
   if (ControlsBuilt) {
     ButtonWithId(CM_END_NEW)->EnableWindow(true);
@@ -106,11 +113,20 @@ void DwWindowCl::CmNonPublic() {
   if (MessageBox(this, "公費外入力に移ります\n公費入力が全て出来ていますか", "", MB_YESNO) != IDYES) return;
   if (EntryList) EntryList->AddString("公費外診療");
   PublicExpenseMode = kClosingPublicPart;
-  ComputeVisitFees(1);
+  // Closing the public part ends no visit: the end buttons wait for "計算".
+  if (ComputeVisitFees(1) != 0) PublicExpenseMode = kPublicExpenseVisit;
 }
 
-void DwWindowCl::CmDrugInfo1() { AddDrugInfoFee(*this, 1); }
-void DwWindowCl::CmDrugInfo2() { AddDrugInfoFee(*this, 2); }
+// The fee is an item of the visit: a computed visit has to be computed again.
+void DwWindowCl::CmDrugInfo1() {
+  AddDrugInfoFee(1);
+  VisitChanged();
+}
+
+void DwWindowCl::CmDrugInfo2() {
+  AddDrugInfoFee(2);
+  VisitChanged();
+}
 void DwWindowCl::CmSimpleStatement() { RunStatementProgram(*this, StatementKind::kSimple); }
 void DwWindowCl::CmDetailedStatement() { RunStatementProgram(*this, StatementKind::kDetailed); }
 void DwWindowCl::CmViewer() { OpenImageViewer(*this); }

@@ -37,8 +37,18 @@ void EditDiseases(DwWindowCl& window) {
       window.StreamLength - open >= kEmptyVisitLength)
     return;
   if (MessageBox(&window, "病名変更だけで終わりますか。", "", MB_YESNO) != IDYES) return;
+  const char opener[2] = {text[open], text[open + 1]};
+  const int length = window.StreamLength;
   text[open] = visit_stream::kEndMarker;
   text[open + 1] = kEofByte;
   window.StreamLength = open + 1;
-  window.SaveRecord(0);
+  // The store takes the text up to here, not what an earlier computation
+  // left, and the day's money line counts nothing.
+  window.ComputeEnd = window.StreamLength;
+  window.Totals = VisitTotals();
+  if (window.SaveRecord(0) == 0) return;
+  // Not stored (the store has said why): the visit stays open as it was.
+  text[open] = opener[0];
+  text[open + 1] = opener[1];
+  window.StreamLength = length;
 }

@@ -24,10 +24,12 @@
 #include "core/era_date.h"
 #include "platform/dc.h"
 #include "platform/frame_window.h"
+#include "core/visit_totals.h"
 #include "record/drug_points.h"
 #include "record/entry_dialogs.h"
 #include "record/visit_entries.h"
 #include "record/visit_entry_state.h"
+#include "record/visit_fees.h"
 
 #include <string>
 #include <string_view>
@@ -165,9 +167,25 @@ public:
   // The flag edits from MonthlyFlags, as the chart's display shows them.
   void ShowMonthlyFlags();
 
-  // ---- operations of the window whose own code is still to come
-  void ComputeVisitFees(int mode);
-  void SaveRecord(int mode);
+  // ---- the fee computation and the store of a visit (visit_fees.cpp,
+  // prescription_fees.cpp, visit_store.cpp)
+  int VisitCategoryPoints[kVisitCategoryCount] = {};
+  PublicPartTotals PublicCategoryPoints;
+  VisitTotals Totals;
+  PastVisitEdit PastEdit;
+  unsigned char VisitStored = 0;
+  unsigned char SameVisitCount = 0;
+  bool BloodTakenInPublicPart = false;
+
+  // Mode 0 for "計算", 1 while the public part is closed. 0 when the visit
+  // was computed (it may be stored), -1 when the computation stopped.
+  [[nodiscard]] int ComputeVisitFees(int mode);
+  void AddPrescriptionFee(char letter);
+  void AddDrugInfoFee(int which);
+  void AddJudgementFee(int field, int points, const char* name);
+  // Mode 0 "終了新", 1 "終了同". 0 when the chart was stored; -1 when it was
+  // not (the visit stays open, computed as it was).
+  [[nodiscard]] int SaveRecord(int mode);
   void SaveRecordSamePatient();
 
   // Gives the mode box and the visit date box the colours of the mode the
@@ -251,6 +269,44 @@ private:
   // Runs an entry dialog the entry side made, as every launcher does.
   int RunEntryDialog(EntryDialogKind kind, const char* caption);
   void CloseIfLinesFull();
+  // The pricing works on its own copy of the visit's counters.
+  void LendPricingState();
+  void TakePricingState();
+
+  // ---- steps of the fee computation
+  int VisitStart() const;
+  bool AppendText(std::string_view bytes);
+  int FeePoints(const char* code) const;
+  bool AskYesNo(const char* question);
+  void ListAutomatic(const std::string& text);
+  void SurveyVisitDrugs();
+  // The first line of a new guidance group ("a") made of firstLine and a
+  // summary line of points at the first free record lines, with its pointer
+  // entry; -1 (message shown, nothing written) when there is no room.
+  int NewGuidanceGroup(const std::string& firstLine, int points);
+  // The ordinal of the guidance group whose first line holds name: its
+  // summary points set to pointsIfFound, or made from newFirstLine and
+  // pointsIfNew. -1 when it could not be made.
+  int GuidanceGroup(const char* name, const std::string& newFirstLine, int pointsIfNew, int pointsIfFound);
+  bool textFull_ = false;
+  bool ComputeConsultation(int mode, bool revisit, bool pc);
+  void ComputeJudgementFees();
+  void ComputeSpecificGuidance();
+  void ComputePrescriptionPart();
+  void ApplyComprehensiveFee(std::string& backup, bool revisit, bool pc);
+  void RewriteSlipFee(int visitStart);
+  void ComputeTotals();
+  void SetConfirmedCopayment(int yen);
+  void WriteClosingBlock();
+  void ShowComputedVisit();
+  void WriteStatementFiles(int visitStart);
+  void ClearVisitDisplays();
+  // The eight flag boxes, or the window's own copy of them where it has no
+  // controls.
+  void SetFlagBox(int index, char flag);
+  char FlagBox(int index) const;
+  char workingFlags_[kMonthlyFlagCount] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+  char flagsAtStart_[kMonthlyFlagCount] = {'0', '0', '0', '0', '0', '0', '0', '0'};
 
   TWindow* MessageOwner() override { return this; }
 

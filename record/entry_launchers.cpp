@@ -113,13 +113,21 @@ int DwWindowCl::CountGroupReferences(char kind, int n, const char* text) {
   return Entries().CountGroupReferences(kind, n, text);
 }
 
-int DwWindowCl::ComputeItemPoints(char kind, int n, int reductionFlag) {
+void DwWindowCl::LendPricingState() {
   Pricing.lateElderly = LateElderly;
   Pricing.tableVariantSwitched = TableVariantSwitched;
   Pricing.externalOverLimit = ExternalOverLimit;
-  int points = Pricing.ComputeItemPoints(this, Chart, kind, n, reductionFlag == 0);
-  CurrentKind = kind;
+}
+
+void DwWindowCl::TakePricingState() {
   TableVariantSwitched = Pricing.tableVariantSwitched;
   ExternalOverLimit = static_cast<unsigned char>(Pricing.externalOverLimit > 255 ? 255 : Pricing.externalOverLimit);
+}
+
+int DwWindowCl::ComputeItemPoints(char kind, int n, int reductionFlag) {
+  LendPricingState();
+  int points = Pricing.ComputeItemPoints(this, Chart, kind, n, reductionFlag == 0);
+  CurrentKind = kind;
+  TakePricingState();
   return points;
 }

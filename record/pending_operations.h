@@ -13,7 +13,7 @@ void RepeatPreviousVisit(DwWindowCl& window);
 // The slip fee item of a charged prescription slip, with the check of the
 // diagnosis dates before it.
 void AddSlipFee(DwWindowCl& window);
-void AddDrugInfoFee(DwWindowCl& window, int which);
+// The statement programs (written with the store of a visit).
 void RunStatementProgram(DwWindowCl& window, StatementKind kind);
 void EditPastVisit(DwWindowCl& window, int visitIndex);
 

@@ -31,15 +31,6 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 // A free pointer entry is blank; a zeroed one counts as free too.
 bool IsBlankOrNul(char c) { return c == ' ' || c == '\0'; }
 
-// Whether text holds part at a character boundary.
-bool ContainsText(std::string_view text, std::string_view part) {
-  for (size_t i = 0; i + part.size() <= text.size();) {
-    if (text.compare(i, part.size(), part) == 0) return true;
-    i = sjis::NextChar(text, i);
-  }
-  return false;
-}
-
 
 // The record line number of a pointer entry, -1 when it names none.
 int PointerLine(const char* entry) {
@@ -373,8 +364,8 @@ int ExpandLabItems(char output[][kLineTableWidth], int outputCount, const char l
       if (stop == std::string_view::npos) stop = text.size();
       std::string_view word = text.substr(start, stop - start);
       at = stop;
-      if (ContainsText(word, "採血料")) continue;
-      if (ContainsText(word, "血液一般")) {
+      if (sjis::Contains(word, "採血料")) continue;
+      if (sjis::Contains(word, "血液一般")) {
         for (const char* name : kBloodCount) put(name);
         continue;
       }

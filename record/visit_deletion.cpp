@@ -108,13 +108,15 @@ void DeleteLastVisit(DwWindowCl& w) {
   // The store takes the text up to here, end marker included, not what an
   // earlier computation left.
   w.ComputeEnd = w.StreamLength;
+  // A store that failed has said why; the window stays with the visit
+  // taken out, for the user to store again.
   if (MessageBox(&w, "この患者さんの入力を続けますか", ApplicationBoxCaption(), MB_YESNO) == IDYES) {
-    w.SaveRecord(1);
+    if (w.SaveRecord(1) != 0) return;
     w.StreamLength = removal.length - 1;
     w.StoredEnd = w.StreamLength;
     (void)w.ShowRecord();  // a refused visit closes the window itself
   } else {
-    w.SaveRecord(0);
+    if (w.SaveRecord(0) != 0) return;
     w.StoredEnd = removal.length - 1;
   }
 }

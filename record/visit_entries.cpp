@@ -29,12 +29,6 @@ std::string_view LineText(const char* line, size_t width) { return std::string_v
 
 bool IsBlank(char c) { return c == ' '; }
 
-bool Holds(std::string_view text, std::string_view part) {
-  for (size_t i = 0; i + part.size() <= text.size(); i = sjis::NextChar(text, i))
-    if (text.compare(i, part.size(), part) == 0) return true;
-  return false;
-}
-
 // A line's name: up to its first blank.
 std::string_view NameOf(std::string_view line) { return line.substr(0, line.find(' ')); }
 
@@ -74,7 +68,7 @@ std::string ResultLineText(const EntryResultLines& result, int i) {
 
 bool IsOxygenLine(std::string_view line) {
   return line.size() > kOxygenPriceColumn && line[kOxygenPriceColumn] >= '0' && line[kOxygenPriceColumn] <= '9' &&
-         Holds(line, "酸素");
+         sjis::Contains(line, "酸素");
 }
 
 // "酸素 (<quantity> x 単価<price>円 x 補正率1.3)": the unit price stands from
@@ -406,21 +400,21 @@ void VisitEntries::AppendProcedureItem() {
       if (kind == 'h') {
         if (!letters.empty() && !IsBlank(letters[0]) && (state_.ComprehensiveFlag & 2)) state_.ComprehensiveFlag = '0';
         if (letters.find('l') != std::string::npos && (state_.ComprehensiveFlag & 1)) state_.ComprehensiveFlag = '0';
-        if (Holds(text, "在宅時医学総合")) {
+        if (sjis::Contains(text, "在宅時医学総合")) {
           state_.HomeComprehensive = '1';
           WriteHeaderMarker('+', state_.HomeComprehensive);
         }
-        if (Holds(text, "在宅自己注射指導管理")) state_.SelfInjectionGuidance = 1;
+        if (sjis::Contains(text, "在宅自己注射指導管理")) state_.SelfInjectionGuidance = 1;
       }
       if (kind == 'a') {
-        if (Holds(text, "慢性疼痛")) {
+        if (sjis::Contains(text, "慢性疼痛")) {
           // Without its disease the item stays without points.
           if (RequireDiagnosisKind('p') < 0) return;
           state_.ComprehensiveFlag = '8';
         }
         WriteHeaderMarker('*', state_.ComprehensiveFlag);
       }
-      if (Holds(text, "薬剤情報")) ++state_.DrugInfoLines;
+      if (sjis::Contains(text, "薬剤情報")) ++state_.DrugInfoLines;
     }
   }
   if ((kind == 'o' || kind == 't') && first >= 0) AskBodyPart(first);

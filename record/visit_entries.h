@@ -98,3 +98,4 @@ private:
 
 // A summary line's points: the number from its column 1.
 int SummaryPoints(const char* line);
+

@@ -15,7 +15,9 @@
 #include "resources/item_comment_editor_ids.h"
 #include "platform/dialog_template.h"
 #include "tests/common/modal_test.h"
+#include "tests/common/temp_folder.h"
 #include "tests/record/item_tables.h"
+#include "tests/record/open_visit.h"
 
 #include <gtest/gtest.h>
 
@@ -145,10 +147,22 @@ TEST_F(DailyRecordWindow, OtherTitlesBuildNoControls) {
 }
 
 // "計算" enables the end buttons; any later change of the visit (an entry
-// button, "同前") disables them again.
+// button, "同前", "薬1") disables them again; without an open visit there is
+// nothing to compute and nothing to store.
 TEST_F(DailyRecordWindow, TheEndButtonsFollowTheComputation) {
   DialogDriver window(*frame);
-  modals.ExpectBox("計算 はまだ使えません。");
+  window.Press(CM_COMPUTE);
+  EXPECT_FALSE(window.IsEnabled(CM_END_NEW));
+
+  ScopedCurrentFolder here(dir_.path());
+  ASSERT_TRUE(OpenChartInWindow(*client, dir_.folder() + "k\\k1"));
+  BeginVisitInWindow(*client, 16, 10, 0, 3, 0);
+  auto revisitQuestions = [&] {
+    modals.ExpectBox("外来管理加算をとりますか？", IDNO)
+        .ExpectBox("外来感染対策向上加算(再診)をとりますか？", IDNO)
+        .ExpectBox("発熱患者等対応加算（再診）をとりますか？", IDNO);
+  };
+  revisitQuestions();
   window.Press(CM_COMPUTE);
   EXPECT_TRUE(window.IsEnabled(CM_END_NEW));
   EXPECT_TRUE(window.IsEnabled(CM_END_SAME));
@@ -157,10 +171,16 @@ TEST_F(DailyRecordWindow, TheEndButtonsFollowTheComputation) {
   EXPECT_FALSE(window.IsEnabled(CM_END_NEW));
   EXPECT_FALSE(window.IsEnabled(CM_END_SAME));
 
-  modals.ExpectBox("計算").ExpectBox("同前 はまだ使えません。");
+  revisitQuestions();
+  modals.ExpectBox("同前 はまだ使えません。");
   SendKeyTo(*frame, 'K');
   EXPECT_TRUE(window.IsEnabled(CM_END_NEW));
   SendKeyTo(*frame, 'R', MK_CONTROL);
+  EXPECT_FALSE(window.IsEnabled(CM_END_NEW));
+
+  revisitQuestions();
+  SendKeyTo(*frame, 'K');
+  SendKeyTo(*frame, '1');
   EXPECT_FALSE(window.IsEnabled(CM_END_NEW));
   EXPECT_TRUE(window.Failures().empty());
 }
@@ -195,10 +215,11 @@ TEST_F(DailyRecordWindow, TheNonPublicPartFollowsAPublicExpenseVisit) {
   window.Press(CM_NON_PUBLIC);
   EXPECT_EQ(client->PublicExpenseMode, kPublicExpenseVisit);
 
-  modals.ExpectBox("公費外入力に移ります", IDYES).ExpectBox("計算 はまだ使えません。");
+  // Without an open visit there is no public part to close.
+  modals.ExpectBox("公費外入力に移ります", IDYES);
   window.Press(CM_NON_PUBLIC);
   EXPECT_EQ(window.Rows(IDC_ENTRY_LIST), std::vector<std::string>{"公費外診療"});
-  EXPECT_EQ(client->PublicExpenseMode, kClosingPublicPart);
+  EXPECT_EQ(client->PublicExpenseMode, kPublicExpenseVisit);
   EXPECT_EQ(modals.Box(0).caption, "");
 }
 
@@ -531,17 +552,16 @@ TEST_F(ItemEditor, EraseWholeVisitAnsweredNoChangesNothing) {
 }
 
 TEST_F(ItemEditor, DeleteLastVisitLeavesTheVisitBeforeItAndItsFlags) {
-  modals.ExpectBox("\n前回診療の記録を消去しますか。", IDYES)
-      .ExpectBox("この患者さんの入力を続けますか", IDNO)
-      .ExpectBox("終了 はまだ使えません。");
+  modals.ExpectBox("\n前回診療の記録を消去しますか。", IDYES).ExpectBox("この患者さんの入力を続けますか", IDNO);
   DialogDriver(*frame).Press(CM_DELETE_PREV_VISIT);
-  const std::string expected = "?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9#r01:75:52#i41:40#i44:144#a1:225#b06:98#l2376?00100001\x04";
-  EXPECT_EQ(std::string(client->Chart.recordText, static_cast<size_t>(client->StreamLength)), expected);
-  EXPECT_EQ(client->Chart.recordText[client->StreamLength], 0x1A);
-  EXPECT_EQ(client->ComputeEnd, client->StreamLength);
+  // Stored without the visit, the next opener's place at the end marker.
+  const std::string stored = "?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9#r01:75:52#i41:40#i44:144#a1:225#b06:98#l2376?00100001";
+  EXPECT_EQ(std::string(client->Chart.recordText, static_cast<size_t>(client->StreamLength)), stored);
+  EXPECT_EQ(std::string(client->Chart.recordText + client->StreamLength, 2), "\x04\x1A");
   EXPECT_EQ(std::string(client->MonthlyFlags, 8), "00100001");
-  EXPECT_EQ(DialogDriver(*frame).GetText(client->FlagEdits[2]->GetId()), "1");
-  EXPECT_EQ(DialogDriver(*frame).Rows(client->HistoryList->GetId()), (std::vector<std::string>{"2日10:15"}));
+  std::string chart;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "k\\k1", chart));
+  EXPECT_EQ(chart.substr(chart.size() - stored.size() - 2), stored + "\x04\x1A");
 }
 
 TEST_F(ItemEditor, DeletePrevItemTakesTheLastItemOffTheVisitAndTheList) {

@@ -314,14 +314,19 @@ TEST_F(DrugFilesTest, SlipBodyNamesHomeUseAndNarcoticGroups) {
 }
 
 TEST_F(DrugFilesTest, SlipFeeDropsTheDispensingFeesOnceAndTellsASecondTime) {
+  // Prices that keep the groups' points as they stand (12, 30 and 5).
+  Table('p', {Record("ﾑｺｽﾀ錠100mg", 't', "25.00"), Record("ｶﾛﾅｰﾙ錠200", 't', "15.00"), Record("ﾛｷｿﾆﾝ錠", 't', "16.00")});
+  Table('c', {Record("ﾓｰﾗｽﾃｰﾌﾟL40mg", 'p', "21.50")});
   DwWindowCl* w = Window();
   w->OralDispensing = 1;
   modals.ExpectBox("処方箋料算定ならYESを\n処方箋印刷だけならNOを押して下さい", IDYES)
-      .ExpectBox("処方箋料 はまだ使えません。")
+      .ExpectBox("通常処方料はYESを", IDYES)
+      .ExpectBox("一般名処方加算1:3点はYESを", IDCANCEL)
       .ExpectBox("本日付で印刷は「はい」日付空欄は「いいえ」中止は「キャンセル」", IDCANCEL);
   IssuePrescriptionSlip(*w);
+  // The slip fee (JDR 60) after the drugs, their dispensing fees gone.
   EXPECT_EQ(std::string(w->Chart.recordText, static_cast<size_t>(w->StreamLength)),
-            "?0000000026 12!3 9 0 #r01:75:52?00000000!5 10 30 #p1*7;12#c1*1;30#r01:75:52#p2*3;5");
+            "?0000000026 12!3 9 0 #r01:75:52?00000000!5 10 30 #p1*7;12#c1*1;30#r01:75:52#p2*3;5#B0:60");
   EXPECT_EQ(w->Chart.recordText[w->StreamLength], '\x1A');
   EXPECT_EQ(w->SlipIssued, 1);
   EXPECT_EQ(w->OralDispensing, 0);
