@@ -162,6 +162,9 @@ int DwWindowCl::SaveRecord(int mode) {
   SameVisitCount = 0;
   VisitStored = 1;
   if (renumbered) CarriedMonth = 0;
+  // A stored visit cannot be stored a second time.
+  FeesComputed = 1;
+  VisitChanged();
   if (pastEdit) {
     PastEditMode = false;
     PastEdit = PastVisitEdit();
@@ -188,13 +191,10 @@ void DwWindowCl::SaveRecordSamePatient() {
   if (SaveRecord(1) != 0) return;
   ++SameVisitCount;
   VisitStored = 0;
-  FeesComputed = 0;
   if (ControlsBuilt) {
     for (int box : {8, 9, 10, 11}) HeaderBoxes[box]->Clear();
     EntryList->ClearList();
     AutoList->ClearList();
-    ButtonWithId(CM_END_NEW)->EnableWindow(false);
-    ButtonWithId(CM_END_SAME)->EnableWindow(false);
   }
   (void)ShowRecord();
 }
