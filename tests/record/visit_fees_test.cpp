@@ -221,4 +221,34 @@ TEST_F(VisitFees, DrugInformationFeeOncePerVisit) {
   EXPECT_TRUE(files::FileExists(dir_.folder() + "rp.csv"));
 }
 
+// A public-expense visit closed in two parts: "公費外" closes the public
+// part with its own share and "#G"; "計算" then prices what follows as the
+// patient's own, at the chart's burden, and shows both.
+TEST_F(VisitFees, PublicExpenseVisitInTwoParts) {
+  std::string chart = ChartBytes({{0, "k\\k9"}, {2, "佐々木　久"}, {9, "s40 1 1"}, {11, "01130012"}, {14, "7(1)"},
+                                  {16, "21136012"}},
+                                 {{"うつ病", ' ', 25, 1, 10}}, "?0000000026 12");
+  chart.replace(chart.find("%&"), 2, "%ﾃｽﾄ検査\r\n 63\r\n&i0\r\n");
+  OpenCrafted(chart);
+  BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
+  client->PublicExpenseMode = kPublicExpenseVisit;
+  ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#K"));
+
+  ScopedOneLineAnswers confirmations({"", ""});
+  modals.ExpectBox("公費外入力に移ります", IDYES);
+  for (const auto& [text, answer] : {kNoManagement, kNoInfectionControl, kNoFeverRevisit}) modals.ExpectBox(text, answer);
+  DialogDriver(*frame).Press(CM_NON_PUBLIC);
+  EXPECT_EQ(client->PublicExpenseMode, kNonPublicPart);
+  EXPECT_EQ(RecordTextOf(client->Chart), "?0000000026 12!16 10 0 #K#r0:75#l75?00000000\x04#G");
+
+  ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#i1:63_0"));
+  Compute({});
+  EXPECT_EQ(ComputedVisit(), "!16 10 0 #K#r0:75#l75?00000000\x04#G#i1:63_0#l63?00000000\x04");
+  EXPECT_EQ(Box(client->HeaderBoxes[10]), "138点(公費75点)");
+  EXPECT_EQ(Box(client->HeaderBoxes[11]), "140円(公費80円)");
+  EXPECT_EQ(Box(client->CategoryBoxes[0]), "75(75)");
+  EXPECT_EQ(Box(client->CategoryBoxes[7]), "63(0)");
+  EXPECT_EQ(confirmations.Captions(), (std::vector<std::string>{"一部負担確認", "一部負担確認"}));
+}
+
 }  // namespace

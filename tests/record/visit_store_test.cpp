@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -173,6 +174,51 @@ TEST_F(VisitStore, ACarriedChartIsRenumberedOnce) {
   EXPECT_FALSE(files::FileExists(dir_.folder() + "k\\k3"));
   EXPECT_EQ(File(dir_.folder() + "bangobo26.txt"), "bangobo\r\nｻﾄｳ ｶｽﾞｵ       k2    25k1    佐藤　和夫    s33 4 21 \r\n");
   EXPECT_EQ(client->CarriedMonth, 0);
+}
+
+// A stored visit edited again: the visits after it come back after it, and
+// the specific-disease guidance it no longer takes lowers flag 8 of every
+// later closing block. "No" to carrying the changes stores nothing.
+TEST_F(VisitStore, AnEditedPastVisitCarriesItsFlagChanges) {
+  for (int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "carried" : "not carried");
+    OpenDemo("k\\k1");
+    const std::string before = File(dir_.folder() + "k\\k1");
+    client->StreamLength = 14;  // the edited visit of the 2nd opens again after the month header
+    BeginVisitInWindow(*client, 2, 10, 15, kWednesday, 0);
+    ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#p1*28;84:11#i1:63_9"));
+    client->OralDispensing = 1;
+    client->ExamFlags[1] = 9;
+    client->PastEditMode = true;
+    std::memcpy(client->PastEdit.oldFlags, "00100001", kMonthlyFlagCount);
+    client->PastEdit.keptTail = "!9 10 30 #r01:75:52#a1:225#l1056?00100002";
+    Compute({kNoManagement, kNoInfectionControl, kNoFeverRevisit, {"特定疾患指導料をとりますか？", IDNO},
+             {"通常処方料はYESを", IDYES}, {"長期投与処方管理加算をとるなら", IDNO}});
+    modals.ExpectBox("判断料、指導料の変更を編集日以降に反映させます", answer);
+    DialogDriver(*frame).Press(CM_END_NEW);
+    if (answer == IDNO) {
+      EXPECT_EQ(File(dir_.folder() + "k\\k1"), before);
+      EXPECT_EQ(client->StreamLength, client->ComputeBegin);
+      EXPECT_FALSE(client->ButtonWithId(CM_END_NEW)->IsWindowEnabled());
+      EXPECT_TRUE(client->PastEditMode);
+      continue;
+    }
+    // 84 + 11 + 63 + 75 + 40 + 144 + 42 = 459 points, 1377 yen.
+    EXPECT_EQ(StoredText(dir_.folder(), "k\\k1"),
+              "?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9#r0:75#i41:40#i44:144#b0:42#l1377?00100000"
+              "!9 10 30 #r01:75:52#a1:225#l1056?00100001\x04\x1A");
+    EXPECT_FALSE(client->PastEditMode);
+  }
+}
+
+// The statement programs are not part of this system: one that is missing
+// is reported with the system's error number.
+TEST_F(VisitStore, AMissingStatementProgramIsReported) {
+  OpenWindow(false);
+  DialogDriver window(*frame);
+  modals.ExpectBox("プログラムは実行できません。 ErrNo=2").ExpectBox("プログラムは実行できません。 ErrNo=2");
+  window.Press(CM_SIMPLE_STATEMENT);
+  window.Press(CM_DETAILED_STATEMENT);
 }
 
 }  // namespace
