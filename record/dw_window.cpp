@@ -108,9 +108,11 @@ void DwWindowCl::SetupWindow() {
 
 void DwWindowCl::VisitChanged() {
   if (FeesComputed != 1) return;
+  FeesComputed = 0;
+  // A client without controls (the derived windows) has no end buttons.
+  if (!ControlsBuilt) return;
   ButtonWithId(CM_END_NEW)->EnableWindow(false);
   ButtonWithId(CM_END_SAME)->EnableWindow(false);
-  FeesComputed = 0;
 }
 
 void DwWindowCl::ApplyControlColours() {
