@@ -89,8 +89,11 @@ EarlierVisits ReadEarlierVisits(const ChartBuffers& chart, int visitStart, int t
   // The visits before the open one read whole even though the text is cut
   // at the open one's "!".
   (void)visit_stream::ReadVisitRecord(text.data(), text.size(), record);
-  for (const auto& block : record.blocks) {
-    for (const auto& visit : block.visits) {
+  if (record.blocks.empty()) return earlier;
+  // Limits and caps are monthly: a month block begun in the same chart
+  // starts the count again.
+  {
+    for (const auto& visit : record.blocks.back().visits) {
       long points = 0;
       for (size_t p = 0; p < visit.parts.size(); ++p) {
         for (const auto& item : visit.parts[p].items) {

@@ -160,6 +160,14 @@ TEST_F(CopaymentTest, LateElderlyCap) {
   Patient r("s20 1 1", "9");
   r.Earlier(1, 18500, 18500);
   EXPECT_EQ(r.Pay(500)[kCopaymentYen], 0);
+  // A new month block in the same chart: last month's amounts are not this
+  // month's.
+  Patient s("s20 1 1", "9");
+  s.Earlier(1, 18500, 18500);
+  s.earlier += "\x04?0000000027 1";
+  EXPECT_EQ(s.Pay(500)[kCopaymentYen], 500);
+  s.Earlier(3, 17900, 17900);
+  EXPECT_EQ(s.Pay(500)[kCopaymentYen], 100);
 }
 
 }  // namespace

@@ -251,4 +251,23 @@ TEST_F(VisitFees, PublicExpenseVisitInTwoParts) {
   EXPECT_EQ(confirmations.Captions(), (std::vector<std::string>{"一部負担確認", "一部負担確認"}));
 }
 
+// A prescription slip's fee: the slip's questions and its addition codes;
+// the visit's computation then lists what the slip carries, and the drugs
+// prescribed on the slip are not charged here.
+TEST_F(VisitFees, PrescriptionSlipFee) {
+  OpenDemo("k\\k1");
+  BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
+  ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#p1*28;84:0"));
+  client->SlipIssued = 1;
+  modals.ExpectBox("通常処方料はYESを", IDYES)
+      .ExpectBox("一般名処方加算1:3点はYESを", IDYES)
+      .ExpectBox("長期投与処方管理加算をとるなら", IDNO);
+  client->AddPrescriptionFee('B');
+  EXPECT_EQ(DialogDriver(*frame).Rows(IDC_ENTRY_LIST), std::vector<std::string>{"処方箋料 60"});
+  // 60 + 10 (JDRG2) and the revisit's 75: 145 points, 435 yen.
+  Compute({kNoManagement, kNoInfectionControl, kNoFeverRevisit});
+  EXPECT_EQ(ComputedVisit(), "!16 10 0 #p1*28;84:0#B09:70#r0:75#l435?00100002\x04");
+  EXPECT_EQ(AutoRows(), (std::vector<std::string>{"一般名処方加算(1) 10", "再診料 75"}));
+}
+
 }  // namespace
