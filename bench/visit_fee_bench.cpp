@@ -126,22 +126,31 @@ void BM_ComputeAndStoreVisit(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeAndStoreVisit);
 
+// The bytes of the files a computed and stored visit leaves, once.
+struct VisitFiles {
+  std::string chart, summary, statementChart;
+  std::string moneyLine = ",29,佐藤　和夫,k1,405,1215\r\n";
+};
+bool ReadVisitFiles(Clinic& clinic, VisitFiles& out) {
+  NoToEverything answers;
+  auto window = std::make_unique<DwWindowCl>("BENCH");
+  clinic.BeginVisit(*window);
+  if (window->ComputeVisitFees(0) != 0) return false;
+  out.chart = FormatChartFile(window->Chart);
+  return files::ReadFile("meisai.txt", out.summary) && files::ReadFile("meistemp", out.statementChart);
+}
+
 // What any store of the visit must write: the chart file, the month's money
 // list and the two statement files, written plainly.
 void BM_WriteTheVisitsFiles(benchmark::State& state) {
   Clinic* clinic = TheClinic(state);
-  if (!clinic) return;
-  NoToEverything answers;
-  auto window = std::make_unique<DwWindowCl>("BENCH");
-  clinic->BeginVisit(*window);
-  if (window->ComputeVisitFees(0) != 0) return state.SkipWithError("the visit was not computed");
-  const std::string chart = FormatChartFile(window->Chart);
+  VisitFiles visit;
+  if (!clinic || !ReadVisitFiles(*clinic, visit)) return state.SkipWithError("the visit was not computed");
   const std::string chartPath = clinic->folder() + "k\\k1";
   const std::string money = clinic->folder() + "mony2612.csv";
-  const std::string moneyLine = ",29,佐藤　和夫,k1,405,1215\r\n";
   for (auto _ : state) {
-    if (!files::ReplaceFile(chartPath, chart) || !files::ReplaceFile(money, moneyLine) ||
-        !files::ReplaceFile("meisai.txt", moneyLine) || !files::ReplaceFile("meistemp", chart))
+    if (!files::ReplaceFile(chartPath, visit.chart) || !files::ReplaceFile(money, visit.moneyLine) ||
+        !files::ReplaceFile("meisai.txt", visit.summary) || !files::ReplaceFile("meistemp", visit.statementChart))
       return state.SkipWithError("the files could not be written");
   }
 }
@@ -151,16 +160,10 @@ BENCHMARK(BM_WriteTheVisitsFiles);
 // BM_ComputeVisit costs above this is the pricing itself.
 void BM_WriteStatementFiles(benchmark::State& state) {
   Clinic* clinic = TheClinic(state);
-  if (!clinic) return;
-  NoToEverything answers;
-  auto window = std::make_unique<DwWindowCl>("BENCH");
-  clinic->BeginVisit(*window);
-  if (window->ComputeVisitFees(0) != 0) return state.SkipWithError("the visit was not computed");
-  std::string summary, chart;
-  if (!files::ReadFile("meisai.txt", summary) || !files::ReadFile("meistemp", chart))
-    return state.SkipWithError("no statement files");
+  VisitFiles visit;
+  if (!clinic || !ReadVisitFiles(*clinic, visit)) return state.SkipWithError("the visit was not computed");
   for (auto _ : state) {
-    if (!files::ReplaceFile("meisai.txt", summary) || !files::ReplaceFile("meistemp", chart))
+    if (!files::ReplaceFile("meisai.txt", visit.summary) || !files::ReplaceFile("meistemp", visit.statementChart))
       return state.SkipWithError("the files could not be written");
   }
 }

@@ -39,15 +39,22 @@ bool ChartHasSpecificDisease(const ChartBuffers& chart) {
 // The code letters of the visit's "#b" and "#B" items up to length.
 std::string PrescriptionCodesOfVisit(const ChartBuffers& chart, int visitStart, int length) {
   std::string codes;
-  for (int at = visitStart; at < length; ++at) {
-    if (chart.recordText[at] != '#') continue;
-    visit_stream::StreamItem item;
-    if (!visit_stream::ReadStreamItem(chart.recordText, static_cast<size_t>(at), static_cast<size_t>(length), item).ok())
-      continue;
+  for (const visit_stream::StreamItem& item : ItemsBetween(chart.recordText, visitStart, length))
     if (item.kind == 'b' || item.kind == 'B') codes += item.codes;
-  }
   return codes;
 }
+
+// The fee of a prescription by the count of oral drug kinds or the clerk's
+// answer: many kinds take the reduced fee without a question.
+struct PrescriptionFees {
+  const char* usualCode;
+  const char* usualListed;
+  const char* reducedCode;
+  const char* reducedListed;
+  const char* manyKindsListed;
+};
+constexpr PrescriptionFees kInHouseFees{"JD", "処方料 %d", "JDPP", "処方料(減額) %d", "処方料(多剤) %d"};
+constexpr PrescriptionFees kSlipFees{"JDR", "処方箋料 %d", "JDRP", "処方箋料(減額) %d", "  多剤              %d  点"};
 
 }  // namespace
 
@@ -59,19 +66,33 @@ void DwWindowCl::AddPrescriptionFee(char letter) {
   }
   std::string item = std::string("#") + letter;
   int fee = 0;
+  // The in-house fee is listed with the computed fees, the slip's fee with
+  // the items entered.
+  const PrescriptionFees& fees = letter == 'b' ? kInHouseFees : kSlipFees;
+  auto list = [&](const char* format, int points) {
+    if (letter == 'b') ListAutomatic(Formatted(format, points));
+    else ListEntryLine(Formatted(format, points));
+  };
+  // An addition: its code letter on the item, its points on the fee.
+  auto add = [&](char code, const char* feeCode, const char* listed) {
+    item += code;
+    int points = FeePoints(feeCode);
+    fee += points;
+    ListAutomatic(Formatted(listed, points));
+  };
+  if (OralDrugKinds > kMultiDrugKinds) {
+    fee = FeePoints(fees.reducedCode);
+    list(fees.manyKindsListed, fee);
+  } else if (AskYesNo(kUsualOrReduced)) {
+    item += '0';
+    fee = FeePoints(fees.usualCode);
+    list(fees.usualListed, fee);
+  } else {
+    item += '3';
+    fee = FeePoints(fees.reducedCode);
+    list(fees.reducedListed, fee);
+  }
   if (letter == 'b') {
-    if (OralDrugKinds > kMultiDrugKinds) {
-      fee = FeePoints("JDPP");
-      ListAutomatic(Formatted("処方料(多剤) %d", fee));
-    } else if (AskYesNo(kUsualOrReduced)) {
-      item += '0';
-      fee = FeePoints("JD");
-      ListAutomatic(Formatted("処方料 %d", fee));
-    } else {
-      item += '3';
-      fee = FeePoints("JDPP");
-      ListAutomatic(Formatted("処方料(減額) %d", fee));
-    }
     char value[64];
     if (GetExtraSetting("kouhatu", value, sizeof value)) {
       std::string code = std::string("JDG") + value;
@@ -90,50 +111,19 @@ void DwWindowCl::AddPrescriptionFee(char letter) {
     if (ExternalDispensing) ListAutomatic(Formatted("外用調剤料 %d", FeePoints("JDC")));
     if (ExternalDispensing == 2) ListAutomatic(Formatted("外用麻薬加算 %d", narcotic));
   } else {
-    if (OralDrugKinds > kMultiDrugKinds) {
-      fee = FeePoints("JDRP");
-      ListEntryLine(Formatted("  多剤              %d  点", fee));
-    } else if (AskYesNo(kUsualOrReduced)) {
-      item += '0';
-      fee = FeePoints("JDR");
-      ListEntryLine(Formatted("処方箋料 %d", fee));
-    } else {
-      item += '3';
-      fee = FeePoints("JDRP");
-      ListEntryLine(Formatted("処方箋料(減額) %d", fee));
-    }
     int answer = MessageBox(this, "一般名処方加算1:3点はYESを\n一般名処方加算2:2点はNOを\n加算なしはキャンセルを押して下さい", "",
                             MB_YESNOCANCEL);
-    if (answer == IDYES) {
-      item += '9';
-      int addition = FeePoints("JDRG2");
-      fee += addition;
-      ListAutomatic(Formatted("一般名処方加算(1) %d", addition));
-    } else if (answer == IDNO) {
-      item += '8';
-      int addition = FeePoints("JDRG1");
-      fee += addition;
-      ListAutomatic(Formatted("一般名処方加算(2) %d", addition));
-    }
+    if (answer == IDYES) add('9', "JDRG2", "一般名処方加算(1) %d");
+    else if (answer == IDNO) add('8', "JDRG1", "一般名処方加算(2) %d");
   }
-  if (AgeClass == 3) {
-    item += '1';
-    int addition = FeePoints("JDI");
-    fee += addition;
-    ListAutomatic(Formatted("乳幼児加算 %d", addition));
-  }
+  if (AgeClass == 3) add('1', "JDI", "乳幼児加算 %d");
   if (ChartHasSpecificDisease(Chart) && (LongTermCount || ExternalOverLimit)) {
     std::string codes = PrescriptionCodesOfVisit(Chart, visitStart, StreamLength) + item.substr(2);
     if (codes.find_first_of("67") == std::string::npos) {
       const char* question = codes.find('2') != std::string::npos
                                  ? "\n長期投与処方管理加算をとりますか。"
                                  : "長期投与処方管理加算をとるなら「はい」\n加算なしの処方なら「いいえ」";
-      if (AskYesNo(question)) {
-        item += '6';
-        int addition = FeePoints("JDTYK");
-        fee += addition;
-        ListAutomatic(Formatted("長期投与処方管理加算 %d", addition));
-      }
+      if (AskYesNo(question)) add('6', "JDTYK", "長期投与処方管理加算 %d");
     }
   }
   item += ":" + std::to_string(fee);

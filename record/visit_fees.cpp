@@ -327,12 +327,9 @@ int DwWindowCl::ComputeVisitFees(int mode) {
 // A slip's fee item is taken again with the reduced kinds: the items that
 // followed it come back after it.
 void DwWindowCl::RewriteSlipFee(int visitStart) {
-  for (int at = visitStart; at + 1 < StreamLength; ++at) {
-    if (Chart.recordText[at] != '#' || Chart.recordText[at + 1] != 'B') continue;
-    visit_stream::StreamItem item;
-    if (!visit_stream::ReadStreamItem(Chart.recordText, static_cast<size_t>(at), static_cast<size_t>(StreamLength), item)
-             .ok())
-      return;
+  for (const visit_stream::StreamItem& item : ItemsBetween(Chart.recordText, visitStart, StreamLength)) {
+    if (item.kind != 'B') continue;
+    const int at = static_cast<int>(item.offset);
     std::string after(Chart.recordText + at + item.length, Chart.recordText + StreamLength);
     StreamLength = at;
     AddPrescriptionFee('B');
@@ -345,12 +342,8 @@ void DwWindowCl::RewriteSlipFee(int visitStart) {
 bool DwWindowCl::ComputeConsultation(int mode, bool revisit, bool pc) {
   const int visitStart = VisitStart();
   // What the slip fee of the visit carries is shown with the consultation.
-  for (int at = visitStart; at + 1 < StreamLength; ++at) {
-    if (Chart.recordText[at] != '#' || Chart.recordText[at + 1] != 'B') continue;
-    visit_stream::StreamItem item;
-    if (!visit_stream::ReadStreamItem(Chart.recordText, static_cast<size_t>(at), static_cast<size_t>(StreamLength), item)
-             .ok())
-      break;
+  for (const visit_stream::StreamItem& item : ItemsBetween(Chart.recordText, visitStart, StreamLength)) {
+    if (item.kind != 'B') continue;
     for (char code : item.codes) {
       if (code == '6') ListAutomatic(Formatted("長期投与処方管理加算 %d", FeePoints("JDTYK")));
       else if (code == '8') ListAutomatic(Formatted("一般名処方加算(2) %d", FeePoints("JDRG1")));
@@ -483,8 +476,8 @@ void DwWindowCl::ComputeSpecificGuidance() {
 void DwWindowCl::ComputePrescriptionPart() {
   const int visitStart = VisitStart();
   bool inHouseFeeTaken = false;
-  for (int at = visitStart; at + 1 < StreamLength; ++at)
-    if (Chart.recordText[at] == '#' && Chart.recordText[at + 1] == 'b') inHouseFeeTaken = true;
+  for (const visit_stream::StreamItem& item : ItemsBetween(Chart.recordText, visitStart, StreamLength))
+    if (item.kind == 'b') inHouseFeeTaken = true;
   if (!(PublicExpenseMode == kNonPublicPart && inHouseFeeTaken)) AddPrescriptionFee('b');
   if (OralDispensing > 1 || ExternalDispensing > 1) {
     if (OralDispensing > 1) OralDispensing = 2;
@@ -507,14 +500,8 @@ void DwWindowCl::ApplyComprehensiveFee(std::string& backup, bool revisit, bool p
     // Home medical comprehensive management entered this month covers the
     // visit; without it the clinic's own code stands.
     bool homeManagement = false;
-    for (int at = 0; at + 1 < StreamLength && !homeManagement; ++at) {
-      if (Chart.recordText[at] != '#' || Chart.recordText[at + 1] != 'h') continue;
-      visit_stream::StreamItem item;
-      if (!visit_stream::ReadStreamItem(Chart.recordText, static_cast<size_t>(at), static_cast<size_t>(StreamLength),
-                                        item)
-               .ok())
-        continue;
-      int first = FindPointer('h', item.Ordinal(), Chart.pointers);
+    for (const visit_stream::StreamItem& item : ItemsBetween(Chart.recordText, 0, StreamLength)) {
+      int first = item.kind == 'h' ? FindPointer('h', item.Ordinal(), Chart.pointers) : -1;
       if (first >= 0 && sjis::Contains(LineText(Chart.recordLines[first]), "在宅時医学総合")) homeManagement = true;
     }
     code = homeManagement ? nullptr : "JSCR";

@@ -8,11 +8,13 @@
 #pragma once
 
 #include "record/visit_entry_state.h"
+#include "record/visit_record_stream.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The eleven categories of a visit's points, in the order the statements and
 // the window's boxes use.
@@ -45,6 +47,10 @@ struct PastVisitEdit {
   int flagDifferences[kMonthlyFlagCount] = {};
   std::string keptTail;  // the later visits, as stored (a 0x04 before "#G" included)
 };
+
+// The items of text[from, to), in order; bytes that do not read as an item
+// are passed over.
+std::vector<visit_stream::StreamItem> ItemsBetween(const char* text, int from, int to);
 
 // The ht box's text: the record text up to length, a line ending after
 // each "!" (so each visit stands on its own line, ending with the next

@@ -16,6 +16,21 @@ char FlagCeiling(int index) { return index == kMonthlyFlagCount - 1 ? '2' : '1';
 
 }  // namespace
 
+std::vector<visit_stream::StreamItem> ItemsBetween(const char* text, int from, int to) {
+  std::vector<visit_stream::StreamItem> items;
+  const size_t end = static_cast<size_t>(std::clamp(to, 0, kRecordTextSize));
+  for (size_t at = static_cast<size_t>(std::max(from, 0)); at < end;) {
+    visit_stream::StreamItem item;
+    if (text[at] == '#' && visit_stream::ReadStreamItem(text, at, end, item).ok() && item.length > 0) {
+      at += item.length;
+      items.push_back(std::move(item));
+    } else {
+      ++at;
+    }
+  }
+  return items;
+}
+
 std::string RecordTextView(const char* text, int length) {
   std::string view;
   std::string_view rest(text, static_cast<size_t>(std::clamp(length, 0, kRecordTextSize)));
