@@ -85,6 +85,14 @@ TEST_F(VisitFees, VisitsPricedByHand) {
                   {{"骨粗鬆症", ' ', 20, 3, 9}}, "?0000000026 12!3 9 30 #r01:75:52#l17960?00000000"),
        10, 10, 0, kThursday, 0, revisitAdult,
        "!10 10 0 #r0:75#l40?00000000\x04", " 40 円"},
+      // A two-year-old's first visit: 291 + 75 (infant) = 366, and the
+      // nutrition guidance 230; 596 points at 2 tenths: 1192 yen.
+      {"an infant's first visit with nutrition guidance",
+       ChartBytes({{0, "k\\k8"}, {2, "山田　花子"}, {9, "r6 5 10"}, {11, "01130012"}, {14, "8"}},
+                  {{"急性上気道炎", ' ', 26, 12, 16}}, "?0000000026 12"),
+       16, 10, 0, kWednesday, 0,
+       {{"発熱患者等対応加算（初診）をとりますか？", IDNO}, {"乳幼児育児栄養指導料をとりますか？", IDYES}},
+       "!16 10 0 #f4:366#a1:230#l1192?00000000\x04", " 1190 円"},
       // Programme 8913 charges at most 200 yen a visit: 225 becomes 200.
       {"a welfare programme's fixed amount",
        ChartBytes({{0, "k\\k9"}, {2, "佐々木　久"}, {9, "s40 1 1"}, {11, "01130012"}, {14, "7(3)"}, {16, "89130017"}},
@@ -268,6 +276,18 @@ TEST_F(VisitFees, PrescriptionSlipFee) {
   Compute({kNoManagement, kNoInfectionControl, kNoFeverRevisit});
   EXPECT_EQ(ComputedVisit(), "!16 10 0 #p1*28;84:0#B09:70#r0:75#l435?00100002\x04");
   EXPECT_EQ(AutoRows(), (std::vector<std::string>{"一般名処方加算(1) 10", "再診料 75"}));
+}
+
+// A visit of a remark alone need not take a consultation fee: "No" closes
+// it with its remark and the closing block only.
+TEST_F(VisitFees, ARemarkAloneTakesNoFeeWhenTheClerkSaysSo) {
+  OpenDemo("k\\k1");
+  BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
+  ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#g1"));
+  client->NoConsultationItems = 1;
+  Compute({{"今日の診察料はとりますか。", IDNO}});
+  EXPECT_EQ(ComputedVisit(), "!16 10 0 #g1?00100002\x04");
+  EXPECT_EQ(Box(client->HeaderBoxes[11]), " 0 円");
 }
 
 }  // namespace
