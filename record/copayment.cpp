@@ -179,6 +179,11 @@ void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow&
 
 }  // namespace
 
+int PatientShareTenths(const ChartBuffers& chart) {
+  int own = OwnBurdenTenths(Line(chart, HeaderLine::Benefit));
+  return own >= 0 ? own : kTenths - BenefitTenths(chart);
+}
+
 int RoundTo10Yen(int yen) {
   int rest = yen % 10;
   return rest >= 5 ? yen - rest + 10 : yen - rest;
@@ -197,7 +202,7 @@ void ComputeCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals
   int own = OwnBurdenTenths(burden);
   int share = 0;
   if (firstPayer.empty()) {
-    share = Share(points, own >= 0 ? own : kTenths - BenefitTenths(visit.chart));
+    share = Share(points, PatientShareTenths(visit.chart));
   } else {
     int law = LawNumber(firstPayer);
     if (own >= 0 && law != 80) {

@@ -18,6 +18,10 @@ class TWindow;
 // Yen rounded to 10, half up.
 int RoundTo10Yen(int yen);
 
+// The tenths the patient pays by the insurance alone: the burden after "("
+// of the benefit line, else what the benefit ratio leaves.
+int PatientShareTenths(const ChartBuffers& chart);
+
 // The chart and the visit the co-payment is worked out for. visitStart is
 // the position of the visit's "!", length the end of its items.
 struct CopaymentVisit {

@@ -588,14 +588,7 @@ void DwWindowCl::ComputeTotals() {
       restSum += restCategories[i];
     }
     categories[kCategoryOther] = pub.categories[kCategoryOther] + rest[kTotalPoints] - restSum;
-    std::string_view benefit = ChartHeader(Chart).Trimmed(HeaderLine::Benefit);
-    size_t open = benefit.find('(');
-    int tenths;
-    if (open != std::string_view::npos && open + 1 < benefit.size() && benefit[open + 1] >= '0' &&
-        benefit[open + 1] <= '9')
-      tenths = std::atoi(std::string(benefit.substr(open + 1)).c_str());
-    else
-      tenths = 10 - std::atoi(std::string(benefit).c_str());
+    const int tenths = PatientShareTenths(Chart);
     Totals = rest;
     Totals[kCopaymentYen] =
         static_cast<int>(std::clamp<long>(static_cast<long>(rest[kTotalPoints]) * tenths, 0, 2000000000L));
