@@ -15,6 +15,9 @@
 //   diagnosis_dates        first visit and chronic diseases by the dates
 //   chart_commands         the whole chart, spare field, remarks, viewer
 //   item_deletion          taking groups back out of the visit
+//   visit_fees             "計算": the visit's fees, totals and closing block
+//   prescription_fees      the prescription and drug-information fees
+//   visit_store            "終了新" and "終了同", the statement programs
 //   pending_operations     the operations whose own code is still to come
 // The logic they call lives in plain classes and functions (VisitEntries,
 // the record-line services), which the tests drive without a window.
@@ -22,9 +25,9 @@
 
 #include "core/chart_buffers.h"
 #include "core/era_date.h"
+#include "core/visit_totals.h"
 #include "platform/dc.h"
 #include "platform/frame_window.h"
-#include "core/visit_totals.h"
 #include "record/drug_points.h"
 #include "record/entry_dialogs.h"
 #include "record/visit_entries.h"
