@@ -95,9 +95,10 @@ Clinic* TheClinic(benchmark::State& state) {
   return nullptr;
 }
 
-// "計算": the visit priced whole, its closing block written and the two
-// statement files with it.
-void BM_ComputeVisit(benchmark::State& state) {
+// One visit after another on the same chart: begun, computed and, with
+// Store::kYes, stored with "終了同".
+enum class Store { kNo, kYes };
+void RunVisits(benchmark::State& state, Store store) {
   Clinic* clinic = TheClinic(state);
   if (!clinic) return;
   NoToEverything answers;
@@ -106,24 +107,21 @@ void BM_ComputeVisit(benchmark::State& state) {
     clinic->BeginVisit(*window);
     if (window->ComputeVisitFees(0) != 0) return state.SkipWithError("the visit was not computed");
     benchmark::DoNotOptimize(window->Totals[kTotalPoints]);
-  }
-}
-BENCHMARK(BM_ComputeVisit);
-
-// "計算" and "終了同": the chart stored and the money list appended.
-void BM_ComputeAndStoreVisit(benchmark::State& state) {
-  Clinic* clinic = TheClinic(state);
-  if (!clinic) return;
-  NoToEverything answers;
-  auto window = std::make_unique<DwWindowCl>("BENCH");
-  for (auto _ : state) {
-    clinic->BeginVisit(*window);
-    if (window->ComputeVisitFees(0) != 0 || window->SaveRecord(1) != 0) return state.SkipWithError("not stored");
+    if (store == Store::kNo) continue;
+    if (window->SaveRecord(1) != 0) return state.SkipWithError("the visit was not stored");
     state.PauseTiming();
     (void)files::DeleteFile(clinic->folder() + "mony2612.csv");  // a month's list, not one that grows without end
     state.ResumeTiming();
   }
 }
+
+// "計算": the visit priced whole, its closing block written and the two
+// statement files with it.
+void BM_ComputeVisit(benchmark::State& state) { RunVisits(state, Store::kNo); }
+BENCHMARK(BM_ComputeVisit);
+
+// "計算" and "終了同": the chart stored and the money list appended.
+void BM_ComputeAndStoreVisit(benchmark::State& state) { RunVisits(state, Store::kYes); }
 BENCHMARK(BM_ComputeAndStoreVisit);
 
 // The bytes of the files a computed and stored visit leaves, once.
