@@ -8,7 +8,6 @@
 #include "platform/sjis.h"
 #include "record/drug_csv.h"
 #include "record/dw_window.h"
-#include "record/pending_operations.h"
 #include "record/record_lines.h"
 #include "record/visit_record_stream.h"
 

@@ -16,6 +16,16 @@
 #include <string_view>
 #include <vector>
 
+class DwWindowCl;
+
+// The slip fee item of a charged prescription slip, with the check of the
+// diagnosis dates before it.
+void AddSlipFee(DwWindowCl& window);
+
+// The statement programs, which read the files the computation leaves.
+enum class StatementKind { kSimple, kDetailed };
+void RunStatementProgram(DwWindowCl& window, StatementKind kind);
+
 // The eleven categories of a visit's points, in the order the statements and
 // the window's boxes use.
 enum VisitCategory : int {

@@ -19,7 +19,6 @@
 #include "record/dw_window.h"
 #include "record/money_list.h"
 #include "record/number_book.h"
-#include "record/pending_operations.h"
 #include "record/record_lines.h"
 #include "record/right_list.h"
 #include "record/visit_record_stream.h"
