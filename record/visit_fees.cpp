@@ -230,7 +230,13 @@ int DwWindowCl::ComputeVisitFees(int mode) {
     for (TEdit* box : CategoryBoxes)
       if (box) box->Clear();
   } else {
-    for (int i = 0; i < kMonthlyFlagCount; ++i) flagsAtStart_[i] = FlagBox(i);
+    // Closing the public part goes on from the boxes as they stand; a box
+    // left empty or holding no digit counts as the month's flag.
+    std::string boxes[kMonthlyFlagCount];
+    for (int i = 0; i < kMonthlyFlagCount; ++i)
+      if (char c = FlagBox(i)) boxes[i].push_back(c);
+    ClosingFlags(boxes, MonthlyFlags, flagsAtStart_);
+    for (int i = 0; i < kMonthlyFlagCount; ++i) SetFlagBox(i, flagsAtStart_[i]);
   }
 
   // 2. The diagnosis check also decides first visit and age class.

@@ -259,6 +259,36 @@ TEST_F(VisitFees, PublicExpenseVisitInTwoParts) {
   EXPECT_EQ(confirmations.Captions(), (std::vector<std::string>{"一部負担確認", "一部負担確認"}));
 }
 
+// The judgment fees of a visit closed in two parts: the non-public part
+// takes only what its public part has not, goes on from the flags the public
+// part closed with, and takes the same when computed again.
+TEST_F(VisitFees, JudgmentFeesInBothPartsOfAPublicExpenseVisit) {
+  std::string chart = ChartBytes({{0, "k\\k9"}, {2, "佐々木　久"}, {9, "s40 1 1"}, {11, "01130012"}, {14, "7(1)"},
+                                  {16, "21136012"}},
+                                 {{"うつ病", ' ', 25, 1, 10}}, "?0000000026 12");
+  chart.replace(chart.find("%&"), 2, "%ﾃｽﾄ検査\r\n 10\r\nﾃｽﾄ検査2\r\n 20\r\n&i0\r\ni2\r\n");
+  OpenCrafted(chart);
+  BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
+  client->PublicExpenseMode = kPublicExpenseVisit;
+  ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#K#i1:10_2"));
+  client->ExamFlags[1] = 2;  // urine
+
+  ScopedOneLineAnswers confirmations({"", "", ""});
+  modals.ExpectBox("公費外入力に移ります", IDYES);
+  for (const auto& [text, answer] : {kNoManagement, kNoInfectionControl, kNoFeverRevisit}) modals.ExpectBox(text, answer);
+  DialogDriver(*frame).Press(CM_NON_PUBLIC);
+  // 10 + 75 + 34 = 119 points at one tenth.
+  EXPECT_EQ(RecordTextOf(client->Chart), "?0000000026 12!16 10 0 #K#i1:10_2#r0:75#i42:34#l119?10000000\x04#G");
+
+  ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#i2:20_6"));
+  client->ExamFlags[2] = 6;  // urine again, and blood
+  for (int time = 0; time < 2; ++time) {
+    Compute({});
+    // 20 + 125 = 145 points at one tenth.
+    EXPECT_EQ(ComputedVisit(), "!16 10 0 #K#i1:10_2#r0:75#i42:34#l119?10000000\x04#G#i2:20_6#i43:125#l145?11000000\x04");
+  }
+}
+
 // A prescription slip's fee: the slip's questions and its addition codes;
 // the visit's computation then lists what the slip carries, and the drugs
 // prescribed on the slip are not charged here.
