@@ -26,7 +26,22 @@
 
 namespace {
 
-using VisitFees = VisitWindowTest;
+class VisitFees : public VisitWindowTest {
+protected:
+  // A patient of a public-expense law at one tenth, with the record lines
+  // and pointers given (from "%" to the last pointer line), and a
+  // public-expense visit of the 16th begun with the items given.
+  void OpenPublicExpenseVisit(const std::string& linesAndPointers, const std::string& items) {
+    std::string chart = ChartBytes({{0, "k\\k9"}, {2, "佐々木　久"}, {9, "s40 1 1"}, {11, "01130012"}, {14, "7(1)"},
+                                    {16, "21136012"}},
+                                   {{"うつ病", ' ', 25, 1, 10}}, "?0000000026 12");
+    chart.replace(chart.find("%&"), 2, linesAndPointers);
+    OpenCrafted(chart);
+    BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
+    client->PublicExpenseMode = kPublicExpenseVisit;
+    ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#K" + items));
+  }
+};
 
 const std::pair<const char*, int> kNoManagement{"外来管理加算をとりますか？", IDNO};
 const std::pair<const char*, int> kNoInfectionControl{"外来感染対策向上加算(再診)をとりますか？", IDNO};
@@ -233,14 +248,7 @@ TEST_F(VisitFees, DrugInformationFeeOncePerVisit) {
 // part with its own share and "#G"; "計算" then prices what follows as the
 // patient's own, at the chart's burden, and shows both.
 TEST_F(VisitFees, PublicExpenseVisitInTwoParts) {
-  std::string chart = ChartBytes({{0, "k\\k9"}, {2, "佐々木　久"}, {9, "s40 1 1"}, {11, "01130012"}, {14, "7(1)"},
-                                  {16, "21136012"}},
-                                 {{"うつ病", ' ', 25, 1, 10}}, "?0000000026 12");
-  chart.replace(chart.find("%&"), 2, "%ﾃｽﾄ検査\r\n 63\r\n&i0\r\n");
-  OpenCrafted(chart);
-  BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
-  client->PublicExpenseMode = kPublicExpenseVisit;
-  ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#K"));
+  OpenPublicExpenseVisit("%ﾃｽﾄ検査\r\n 63\r\n&i0\r\n", "");
 
   ScopedOneLineAnswers confirmations({"", ""});
   modals.ExpectBox("公費外入力に移ります", IDYES);
@@ -263,14 +271,7 @@ TEST_F(VisitFees, PublicExpenseVisitInTwoParts) {
 // takes only what its public part has not, goes on from the flags the public
 // part closed with, and takes the same when computed again.
 TEST_F(VisitFees, JudgmentFeesInBothPartsOfAPublicExpenseVisit) {
-  std::string chart = ChartBytes({{0, "k\\k9"}, {2, "佐々木　久"}, {9, "s40 1 1"}, {11, "01130012"}, {14, "7(1)"},
-                                  {16, "21136012"}},
-                                 {{"うつ病", ' ', 25, 1, 10}}, "?0000000026 12");
-  chart.replace(chart.find("%&"), 2, "%ﾃｽﾄ検査\r\n 10\r\nﾃｽﾄ検査2\r\n 20\r\n&i0\r\ni2\r\n");
-  OpenCrafted(chart);
-  BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
-  client->PublicExpenseMode = kPublicExpenseVisit;
-  ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#K#i1:10_2"));
+  OpenPublicExpenseVisit("%ﾃｽﾄ検査\r\n 10\r\nﾃｽﾄ検査2\r\n 20\r\n&i0\r\ni2\r\n", "#i1:10_2");
   client->ExamFlags[1] = 2;  // urine
 
   ScopedOneLineAnswers confirmations({"", "", ""});
