@@ -2,7 +2,9 @@
 
 #include "entry/disease_table_dialog.h"
 #include "entry/disease_text_dialog.h"
+#include "entry/procedure_dialog.h"
 #include "record/disease_dialogs.h"
+#include "record/entry_dialogs.h"
 
 namespace {
 
@@ -15,9 +17,12 @@ TDialog* MakeDiseaseText(TWindow* parent, const char* caption, DiseaseRecords& d
   return new DiagDialog(parent, disease_text::kDialogId, caption, diseases, defaultDate);
 }
 
+TDialog* MakeProcedureDialog(DwWindowCl& window) { return new OthDialog(window); }
+
 }  // namespace
 
 void RegisterEntryDialogs() {
   SetDiseaseTableMaker(MakeDiseaseTable);
   SetDiseaseTextMaker(MakeDiseaseText);
+  (void)SetEntryDialogMaker(EntryDialogKind::kProcedures, MakeProcedureDialog);
 }

@@ -38,23 +38,6 @@ int FeePoints(const char* code, int lateElderly) {
   return points > 0 ? points : 0;
 }
 
-// The first line of the record lines that a group may not use: the end
-// block kept at the bottom of the array (lines from 499 upward that begin
-// with "*" and what stands above them up to a line that begins with a blank)
-// is another group's.
-int RecordLineLimit(const ChartBuffers& chart) {
-  if (chart.recordLines[kRecordLineCount - 1][0] != '*') return kRecordLineCount;
-  int line = kRecordLineCount - 1;
-  while (line > 0 && !IsBlank(chart.recordLines[line - 1][0])) --line;
-  return line;
-}
-
-int FreePointerEntry(const ChartBuffers& chart) {
-  for (int i = 0; i < kPointerCount; ++i)
-    if (chart.pointers[i][0] == ' ' || chart.pointers[i][0] == '\0') return i;
-  return -1;
-}
-
 // The record line an entry line becomes (without its NUL), at most 75 bytes
 // cut on a character boundary.
 std::string Fit(std::string text) {
@@ -106,6 +89,22 @@ void PutLine(char* line, const std::string& text) {
 
 }  // namespace
 
+// The end block at the bottom of the array: lines from 499 upward that
+// begin with "*" and what stands above them up to a line that begins with a
+// blank.
+int RecordLineLimit(const ChartBuffers& chart) {
+  if (chart.recordLines[kRecordLineCount - 1][0] != '*') return kRecordLineCount;
+  int line = kRecordLineCount - 1;
+  while (line > 0 && !IsBlank(chart.recordLines[line - 1][0])) --line;
+  return line;
+}
+
+int FreePointerEntry(const ChartBuffers& chart) {
+  for (int i = 0; i < kPointerCount; ++i)
+    if (chart.pointers[i][0] == ' ' || chart.pointers[i][0] == '\0') return i;
+  return -1;
+}
+
 int SummaryPoints(const char* line) {
   size_t at = 1;
   std::string_view text = LineText(line, kRecordLineWidth);
@@ -153,7 +152,9 @@ StoreLinesResult VisitEntries::StoreEntryLines(const EntryResultLines& result) {
 
 bool AppendToRecordText(ChartBuffers& chart, int& length, std::string_view bytes) {
   // Room is kept for the end marker and the 0x1A that close the text.
-  if (length < 0 || static_cast<size_t>(length) + bytes.size() + 2 > static_cast<size_t>(kRecordTextSize)) return false;
+  if (length < 0 ||
+      static_cast<size_t>(length) + bytes.size() + kRecordTextReserve > static_cast<size_t>(kRecordTextSize))
+    return false;
   std::memcpy(chart.recordText + length, bytes.data(), bytes.size());
   length += static_cast<int>(bytes.size());
   chart.recordText[length] = kEofByte;

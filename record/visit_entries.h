@@ -99,3 +99,11 @@ private:
 // A summary line's points: the number from its column 1.
 int SummaryPoints(const char* line);
 
+// The first record line a new group may not use: the end block kept at the
+// bottom of the record lines is another group's.
+int RecordLineLimit(const ChartBuffers& chart);
+// The first free pointer entry, or -1 when all are in use.
+int FreePointerEntry(const ChartBuffers& chart);
+// Room kept at the end of the record text for the end marker and the 0x1A
+// that close it.
+inline constexpr int kRecordTextReserve = 2;

@@ -62,12 +62,6 @@ std::string_view LineText(const char* line) { return std::string_view(line, strn
 
 bool IsFreeLine(const char* line) { return (line[0] == ' ' || line[0] == '\0') && (line[1] == ' ' || line[1] == '\0'); }
 
-int FreePointerEntry(const ChartBuffers& chart) {
-  for (int i = 0; i < kPointerCount; ++i)
-    if (chart.pointers[i][0] == ' ' || chart.pointers[i][0] == '\0') return i;
-  return -1;
-}
-
 // The summary line of the group whose first line is first, or -1.
 int SummaryLineOf(const ChartBuffers& chart, int first) {
   if (first < 0) return -1;

@@ -287,8 +287,49 @@ def drug_rows(y, patterns):
     return rows
 
 
+def priced_rows(y, names, letters=None):
+    """Drugs of a procedure table: the unit's letter (one letter only, so
+    that the class letter stays blank) or the letters given."""
+    rows = []
+    for name in names:
+        r = y.find('^' + re.escape(name))
+        unit = UNITS.get(r[9], '')
+        mark = letters if letters is not None else (unit if len(unit) == 1 else '')
+        rows.append(row(table_name(r[4]), '%.2f' % float(r[11]), r[2], mark.encode()))
+    return rows
+
+
+def material_rows(t, codes):
+    return [row(table_name(t.code(c)[4]), '%.2f' % float(t.code(c)[11]), c) for c in codes]
+
+
+# Sets of the ratio sub-table "y" (set.yak): the set's record in its kind's
+# table (type letter "y", the index of its first member as the value) and
+# its members, each a name of the kind's table with its quantity in columns
+# 27 to 29; a line beginning with a blank ends the members. A set is the
+# clinic's own: its name is the first member's with "ｾｯﾄ".
+SETS = {'treat.yak': [[('熱傷処置（１００ｃｍ２未満）', ''), ('ゲンタシン軟膏０．１％　１ｍｇ', '1')]]}
+
+
+def set_tables(sets):
+    """The lines of set.yak and each table's set records."""
+    lines, records = [header('set.yak')], {}
+    for table, members_list in sets.items():
+        for members in members_list:
+            first = len(lines)
+            for name, quantity in members:
+                n = table_name(name)
+                assert len(n) <= 26, name
+                lines.append(pad(n, 27) + quantity.rjust(3).encode())
+            lines.append(b' ')
+            name = table_name(members[0][0]) + sj('ｾｯﾄ')
+            records.setdefault(table, []).append(row(name, str(first), '', b'y'))
+    return lines, records
+
+
 def procedure_rows(s, entries):
-    """entries: (master name pattern or claim code, letters at columns 30-32)."""
+    """entries: (master name pattern or claim code, letters at columns 30-32:
+    the type letter, the class letter and the monthly limit)."""
     rows = []
     for key, letters, *name in entries:
         r = s.code(key) if key.isdigit() else s.find(key)
@@ -308,6 +349,15 @@ TREATMENTS = [
     ('^干渉低周波去痰器による喀痰排出', ''), ('^眼処置', ''), ('^爪甲除去$', ''),
     ('^超音波ネブライザ', ''), ('^留置カテーテル設置', ''), ('^腰部固定帯固定', ''), ('^鋼線等による直達牽引', ''),
 ]
+# Treatments that take the infant addition: class letter "g".
+TREATMENTS = [(k, ' g') if k == '^熱傷処置（１００ｃｍ２未満）' else (k, l) for k, l in TREATMENTS]
+# Drugs and materials used in treatments (with a price, so a "." in the value).
+TREATMENT_DRUGS = ['ゲンタシン軟膏０．１％', 'キシロカインゼリー２％', 'ユベラ軟膏']
+TREATMENT_MATERIALS = ['739200000']  # 液体酸素・定置式液化酸素貯槽（ＣＥ）, priced per litre
+# Items that may still stand in this month's records after they left a table
+# (the item text files, which are also the kinds' ".sub" tables).
+TREATMENTS_SUB = [('^皮膚科軟膏処置（５００ｃｍ２以上３０００ｃｍ２未満）', ''), ('^創傷処置（５００ｃｍ２以上３０００ｃｍ２未満）', ''),
+                  ('^熱傷処置（１００ｃｍ２以上５００ｃｍ２未満）', ' g')]
 OPERATIONS = [
     ('^創傷処理（筋肉、臓器に達しない）（長径５ｃｍ未満）', ''), ('^創傷処理（筋肉、臓器に達しない）（長径５ｃｍ以上１０ｃｍ未満）', ''),
     ('^皮膚切開術（長径１０ｃｍ未満）', ''), ('^皮膚、皮下腫瘍摘出術（露出部）（長径２ｃｍ未満）', ''),
@@ -318,6 +368,9 @@ OPERATIONS = [
     ('^結膜下異物除去術', ''), ('^結膜異物除去', ''), ('^眼窩内異物除去術（表在性）', ''),
     ('^リンパ節摘出術（長径３ｃｍ未満）', ''), ('^痔核手術（脱肛を含む）（硬化療法）', ''),
 ]
+# An operation without the age and time additions: class letter "h".
+OPERATIONS = [(k, ' h') if k == '^結膜異物除去' else (k, l) for k, l in OPERATIONS]
+OPERATIONS_SUB = [('^創傷処理（筋肉、臓器に達しない）（長径１０ｃｍ以上）', ''), ('^皮膚切開術（長径１０ｃｍ以上２０ｃｍ未満）', '')]
 EXAMS = [  # judgement group letter, step class, blood collection
     ('^尿一般', 'a'), ('^尿沈渣（鏡検法）', 'a'), ('^糞便中ヘモグロビン定性', 'a'),
     ('^末梢血液一般検査', 'b b'), ('^末梢血液像（自動機械法）', 'b b'), ('^ＨｂＡ１ｃ', 'b b'),
@@ -338,6 +391,9 @@ GUIDANCE = [
     ('^てんかん指導料$', ''), ('^在宅療養指導料', ''), ('^特定薬剤治療管理料１$', ''), ('^婦人科特定疾患治療管理料', ''),
     ('^悪性腫瘍特異物質治療管理料（その他・１項目）', ''), ('^ウイルス疾患指導料１$', ''),
 ]
+# A paper handed over on the day (type letter "d") and a fee taken once a
+# month (limit digit 1).
+GUIDANCE = [(k, {'^傷病手当金意見書交付料': 'd', '^診療情報提供料（１）': '  1'}.get(k, l), *n) for k, l, *n in GUIDANCE]
 HOME = [
     ('^往診料', ''), ('^在宅患者訪問診療料（１）１（同一建物居住者以外）', ''), ('^在医総管（在支診等以外・月２回～１人）', ''),
     ('^在宅自己注射指導管理料', ''), ('^在宅酸素療法指導管理料（その他）', ''),
@@ -346,7 +402,17 @@ HOME = [
     ('^訪問看護指示料', ''), ('^在宅寝たきり患者処置指導管理料', ''), ('^在宅自己導尿指導管理料', ''),
     ('^在宅持続陽圧呼吸療法用治療器加算（ＣＰＡＰ', ''), ('^呼吸同調式デマンドバルブ加算', ''), ('^在宅成分栄養経管栄養法指導管理料', ''),
     ('^在宅自己疼痛管理指導管理料', ''), ('^在宅ターミナルケア加算', ''), ('^看取り加算', ''),
+    ('114000970', ''),  # 患家診療時間加算（往診料）: a time addition by the minutes of the visit
 ]
+# Home-care set runs: a management fee (type "1", class "l": one kind a month)
+# and the additions that go with it (type "2").
+HOME_SETS = {'^在宅酸素療法指導管理料（その他）': '1l', '^酸素濃縮装置加算': '2',
+             '^在宅持続陽圧呼吸療法指導管理料２': '1l', '^在宅持続陽圧呼吸療法用治療器加算（ＣＰＡＰ': '2',
+             '^在宅自己注射指導管理料': '1l'}
+HOME = [(k, HOME_SETS.get(k, l)) for k, l in HOME]
+# A drug handed over for use at home (class letter "z").
+HOME_DRUGS = ['ヒューマログ注ミリオペン　３００単位']
+HOME_SUB = [('^在宅自己腹膜灌流指導管理料', '1l'), ('^在宅血液透析指導管理料', '1l')]
 OTHER = [
     ('^運動器リハビリテーション料（３）', 'p'), ('^脳血管疾患等リハビリテーション料（３）', 'p'),
     ('^廃用症候群リハビリテーション料（３）', 'p'), ('^呼吸器リハビリテーション料（２）', 'p'),
@@ -547,11 +613,19 @@ def main():
     item_table(out, 'peros.yak', drug_rows(y, ORAL))
     item_table(out, 'ointment.yak', drug_rows(y, EXTERNAL))
     item_table(out, 'inject.yak', drug_rows(y, INJECTION))
-    item_table(out, 'treat.yak', procedure_rows(s, TREATMENTS))
-    item_table(out, 'operat.yak', procedure_rows(s, OPERATIONS))
+    set_lines, set_records = set_tables(SETS)
+    write(out, 'set.yak', set_lines)
+    treat = procedure_rows(s, TREATMENTS) + priced_rows(y, TREATMENT_DRUGS) + material_rows(t, TREATMENT_MATERIALS)
+    item_table(out, 'treat.yak', treat + set_records['treat.yak'])
+    item_table(out, 'treat.sub', treat + procedure_rows(s, TREATMENTS_SUB))
+    operations = procedure_rows(s, OPERATIONS)
+    item_table(out, 'operat.yak', operations)
+    item_table(out, 'operat.sub', operations + procedure_rows(s, OPERATIONS_SUB))
     item_table(out, 'inspect.yak', procedure_rows(s, EXAMS))
     item_table(out, 'guide.yak', procedure_rows(s, GUIDANCE))
-    item_table(out, 'home.yak', procedure_rows(s, HOME))
+    home = procedure_rows(s, HOME) + priced_rows(y, HOME_DRUGS, ' z')
+    item_table(out, 'home.yak', home)
+    item_table(out, 'home.sub', home + procedure_rows(s, HOME_SUB))
     item_table(out, 'other.yak', procedure_rows(s, OTHER))
     item_table(out, 'xray.yak', imaging_rows(s))
     write(out, 'film.yak', [header('film.yak')] + film_rows(t))
@@ -570,7 +644,7 @@ def main():
     kinds = {'a': 'guide.yak', 'c': 'ointment.yak', 'e': 'other.yak', 'h': 'home.yak', 'i': 'inspect.yak',
              'k': 'cal2026.yak', 'm': 'inject.yak', 'o': 'operat.yak', 'p': 'peros.yak', 'q': 'inject.yak',
              'r': 'roma.yak', 's': 'peros.yak', 't': 'treat.yak', 'u': 'const.cst', 'v': 'inject.yak',
-             'w': 'film.yak', 'x': 'xray.yak'}
+             'w': 'film.yak', 'x': 'xray.yak', 'y': 'set.yak'}
     yak = [b'yak'] + [kinds.get(chr(ord('a') + i), '').encode() for i in range(26)]
     write(out, 'yak', yak, eof=False)
 

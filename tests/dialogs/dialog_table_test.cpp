@@ -13,6 +13,7 @@
 #include "entry/disease_table_dialog.h"
 #include "entry/disease_text_dialog.h"
 #include "entry/getn_dialog.h"
+#include "entry/procedure_dialog.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -143,6 +144,7 @@ const std::vector<DialogRow>& Rows() {
        }},
       {carry_over::kGroupDialogId, "LyDialog",
        [](Inputs& in) { return new LyDialog(nullptr, carry_over::kGroupDialogId, 'p', in.chart, in.chosen); }},
+      {procedure_dialog::kDialogId, "OthDialog", [](Inputs& in) { return new OthDialog(in.Window()); }},
   };
   return rows;
 }

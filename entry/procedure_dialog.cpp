@@ -1,0 +1,298 @@
+#include "entry/procedure_dialog.h"
+
+#include "core/disease_record.h"
+#include "core/fee_lookup.h"
+#include "core/reference_tables.h"
+#include "entry/entry_files.h"
+#include "entry/list_moves.h"
+#include "entry/procedure_groups.h"
+#include "platform/controls.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+#include "record/dw_window.h"
+#include "record/record_lines.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace procedure_dialog;
+
+int OthDialog::WheelRest = 0;
+
+namespace {
+
+constexpr int kDoListExtent = 400;
+constexpr unsigned kDoBoxTextLimit = 5;  // a DoCode of 4 bytes is what OK reads
+constexpr size_t kPickedNameBytes = 32;
+constexpr size_t kPickedCommentBytes = 147;
+constexpr int kSetQuantityColumn = 27;
+constexpr int kSetQuantityEnd = 30;
+constexpr int kLimitColumn = 32;
+
+const std::vector<const char*> kQuantities = {"0.25", "0.5", "1",  "2",  "3",  "4",  "5", "6",
+                                              "7",    "8",   "9", "10", "20", "30", "50"};
+
+const char* const kTableFault = "err テーブルに間違いがあります。";
+
+void Tell(TWindow* owner, const char* text) { MessageBox(owner, text, ApplicationBoxCaption(), MB_OK); }
+
+std::string NameOf(const char* record) { return std::string(record, strnlen(record, kItemRecordWidth)); }
+
+// A record's columns from `from`, the NUL after its name read as a blank.
+std::string RecordText(const char* record, int from = 0) {
+  std::string text(record + from, static_cast<size_t>(kItemRecordWidth - 1 - from));
+  for (char& c : text)
+    if (c == '\0') c = ' ';
+  return text;
+}
+
+bool Holds(std::string_view text, std::string_view part) {
+  for (size_t i = 0; i + part.size() <= text.size(); i = sjis::NextChar(text, i))
+    if (text.compare(i, part.size(), part) == 0) return true;
+  return false;
+}
+
+std::string CutTo(std::string text, size_t bytes) {
+  text.resize(sjis::SafeCutLength(text, bytes));
+  return text;
+}
+
+}  // namespace
+
+DEFINE_RESPONSE_TABLE(OthDialog, SyohDialog,
+  EV_NOTIFY(kItemList, LBN_SELCHANGE, EvItemSelChange),
+  EV_NOTIFY(kDrugList, LBN_SELCHANGE, EvDrugSelChange),
+  EV_NOTIFY(kDoList, LBN_SELCHANGE, EvDoListSelChange),
+  EV_NOTIFY(kCommentList, LBN_SELCHANGE, EvCommentSelChange),
+  EV_COMMAND(IDOK, CmOk),
+  EV_COMMAND(kDeleteDoNumber, CmDeleteDoNumber),
+  EV_COMMAND(kDeleteLastRow, CmDeleteLastRow),
+  EV_MESSAGE(WM_MOUSEWHEEL, EvMouseWheel));
+
+OthDialog::OthDialog(DwWindowCl& opener, int resourceId)
+    : SyohDialog(&opener, resourceId),
+      window_(opener),
+      rows_(this, {kItemEdits, kQuantityCombos, kRowCount}),
+      doBoxes_(this, kDoBoxes, kDoBoxCount, kDoBoxTextLimit),
+      itemList_(new TListBox(this, kItemList)),
+      drugList_(new TListBox(this, kDrugList)),
+      doList_(new TListBox(this, kDoList)),
+      commentList_(new TListBox(this, kCommentList)) {
+  window_.ResultLines.Blank();
+}
+
+void OthDialog::SetupWindow() {
+  SyohDialog::SetupWindow();
+  rows_.ClearData();
+  const char kind = static_cast<char>(window_.CurrentKind);
+  KnownItems known(kind, window_.LateElderly);
+  window_.DialogGroupCount = FillDoList(*doList_, window_.Chart, kind, known, "    ");
+  doList_->SetHorizontalExtent(kDoListExtent);
+  FillItemLists();
+  rows_.SetQuantityChoices(kQuantities);
+  LoadCommentList(this, *commentList_);
+}
+
+// Drugs (a price, with its "." in the value) to the drug list, every other
+// record, the header record first, to the item list.
+void OthDialog::FillItemLists() {
+  const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
+  itemList_->ClearList();
+  drugList_->ClearList();
+  itemMap_.clear();
+  drugMap_.clear();
+  for (int i = 0; i < table.count - 1; ++i) {
+    bool drug = IsDrugRecord(table.records[i]);
+    (drug ? drugList_ : itemList_)->AddString(table.records[i]);
+    (drug ? drugMap_ : itemMap_).push_back(i);
+  }
+}
+
+void OthDialog::EvItemSelChange() {
+  window_.DrugPickMode = 0;
+  int at = itemList_->GetSelIndex();
+  if (at >= 0 && at < static_cast<int>(itemMap_.size())) PickItem(itemMap_[static_cast<size_t>(at)]);
+}
+
+void OthDialog::EvDrugSelChange() {
+  window_.DrugPickMode = 1;
+  int at = drugList_->GetSelIndex();
+  if (at >= 0 && at < static_cast<int>(drugMap_.size())) PickItem(drugMap_[static_cast<size_t>(at)]);
+}
+
+void OthDialog::FillRow(int row, int index, const char* quantity) {
+  const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
+  rows_.SetItemText(row, CutTo(NameOf(table.records[index]), kPickedNameBytes));
+  if (quantity) rows_.SetQuantity(row, quantity);
+  rows_.SetTableIndex(row, index);
+  rows_.SetMark(row, IsDrugRecord(table.records[index]) ? 1 : 0);
+}
+
+void OthDialog::PickItem(int index) {
+  const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
+  if (index < 0 || index >= table.count - 1) return;
+  // With every row filled a pick has nowhere to go.
+  int row = rows_.FirstFree(FreeRow::kTextAndQuantityEmpty);
+  if (row < 0) return;
+  const char* record = table.records[index];
+  if (IsSetRecord(record)) {
+    PickSet(index, row);
+    return;
+  }
+  if (RefusePick(record)) return;
+  FillRow(row, index, nullptr);
+}
+
+// Each member of the set fills a row, with the quantity the set gives it;
+// members placed before a refused one stay.
+void OthDialog::PickSet(int index, int row) {
+  const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
+  ItemSet set;
+  if (!ExpandSet(table.records[index], &set)) {
+    Tell(this, kTableFault);
+    return;
+  }
+  for (int m = set.first; m < set.end && row >= 0; ++m) {
+    const char* member = set.table->records[m];
+    int found = FindInTable41(member, table.records, table.count, 0);
+    if (found < 0) {
+      Tell(this, kTableFault);
+      return;
+    }
+    if (window_.DrugPickMode && !IsDrugRecord(table.records[found])) {
+      Tell(this, "薬剤入力 やり直して下さい。");
+      return;
+    }
+    std::string quantity;
+    for (int c = kSetQuantityColumn; c < kSetQuantityEnd; ++c)
+      if (member[c] != ' ' && member[c] != '\0') quantity.push_back(member[c]);
+    FillRow(row, found, quantity.c_str());
+    row = rows_.FirstFree(FreeRow::kTextAndQuantityEmpty, row + 1);
+  }
+}
+
+// How often the item was taken this month: the references in the record
+// text to each of the kind's groups whose first line names the item.
+int OthDialog::MonthlyCount(const char* record) const {
+  const char kind = static_cast<char>(window_.CurrentKind);
+  const std::string name = NameOf(record);
+  int count = 0;
+  const int groups = CountPointers(kind, window_.Chart.pointers);
+  for (int n = 1; n <= groups; ++n) {
+    int first = FindPointer(kind, n, window_.Chart.pointers);
+    if (first < 0) continue;
+    std::string line(window_.Chart.recordLines[first], strnlen(window_.Chart.recordLines[first], kRecordLineWidth));
+    if (line.substr(0, line.find_first_of(" </")) != name) continue;
+    count += window_.CountGroupReferences(kind, n, window_.Chart.recordText);
+  }
+  return count;
+}
+
+bool OthDialog::RefusePick(const char* record) {
+  const char kind = static_cast<char>(window_.CurrentKind);
+  const bool drug = IsDrugRecord(record);
+  const std::string name = NameOf(record);
+  const char type = record[kTypeLetterColumn], itemClass = record[kClassLetterColumn];
+  const char limit = record[kLimitColumn];
+  if (window_.DrugPickMode && !drug) {
+    Tell(this, "薬剤ではありません。やり直して下さい。");
+    return true;
+  }
+  if (!window_.DrugPickMode && drug) {
+    Tell(this, "薬剤です。やり直して下さい。");
+    return true;
+  }
+  if (window_.ComprehensiveFlag == '8' && type == 's') {
+    Tell(this, "これは使えません。");
+    return true;
+  }
+  if (Holds(name, "生活習慣")) {
+    if (MonthlyCount(record) != 0) {
+      Tell(this, "とれません。");
+      return true;
+    }
+    std::string text = RecordText(record);
+    size_t open = sjis::FindChar(text, '(');
+    std::string word;
+    if (open != std::string::npos) {
+      size_t close = sjis::FindChar(text, ')', open + 1);
+      word = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    }
+    bool named = false;
+    for (int i = 0; i < kDiseaseCount && !named; ++i) {
+      DiseaseRecord disease(window_.Chart.diseases[i]);
+      if (disease.IsEnd() || window_.Chart.diseases[i][0] == '\0') break;
+      named = Holds(disease.Name(), word);
+    }
+    if (!named || window_.FirstVisit) {
+      char message[160];
+      std::snprintf(message, sizeof message, "この生活習慣病指導管理料は %s の時で初診月以外の時しかとれません。",
+                    word.c_str());
+      Tell(this, message);
+      return true;
+    }
+  }
+  if (limit >= '0' && limit <= '9' && itemClass != 's' && MonthlyCount(record) > limit - '0') {
+    Tell(this, "この項目には回数制限があります。");
+    return true;
+  }
+  if (kind == 'h' && sjis::FindChar(RecordText(record, kClassLetterColumn), 'l') != std::string::npos) {
+    const char* text = window_.Chart.recordText;
+    const int end = std::min(window_.StreamLength, kRecordTextSize);
+    for (int i = 0; i < end; ++i) {
+      if (text[i] != 'h' || i + 1 >= end || text[i + 1] < '0' || text[i + 1] > '9') continue;
+      int first = FindPointer('h', std::atoi(text + i + 1), window_.Chart.pointers);
+      if (first < 0) continue;
+      std::string line(window_.Chart.recordLines[first], strnlen(window_.Chart.recordLines[first], kRecordLineWidth));
+      if (line.size() > static_cast<size_t>(kClassLetterColumn) &&
+          line.find('l', kClassLetterColumn) != std::string::npos) {
+        Tell(this, "在宅療養指導管理料は月一回一種類のみです。");
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void OthDialog::EvDoListSelChange() {
+  int code = FindCodeRow(*doList_, doList_->GetSelIndex());
+  if (code < 0 || code + 1 >= doList_->GetCount()) return;
+  std::string first = RowText(*doList_, code + 1);
+  size_t from = first.find_first_not_of(' ');
+  std::string name = from == std::string::npos ? std::string() : first.substr(from);
+  name = name.substr(0, name.find_first_of(" <"));
+  const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
+  int found = -1;
+  for (int i = 0; i < table.count - 1 && found < 0; ++i)
+    if (Holds(NameOf(table.records[i]), name)) found = i;
+  if (found < 0) {
+    Tell(this, "リストにない項目です");
+    return;
+  }
+  std::string entry = RowText(*doList_, code);
+  if (IsDrugRecord(table.records[found])) entry = "y" + entry;
+  (void)doBoxes_.PutCode(entry);
+}
+
+void OthDialog::EvCommentSelChange() {
+  int row = rows_.PutComment(CutTo(SelectedRow(*commentList_), kPickedCommentBytes));
+  if (row >= 0) rows_.SetTableIndex(row, -1);
+}
+
+void OthDialog::CmDeleteLastRow() { (void)rows_.ClearLastFilled(); }
+
+void OthDialog::CmDeleteDoNumber() { (void)doBoxes_.ClearLast(); }
+
+LRESULT OthDialog::EvMouseWheel(WPARAM wParam, LPARAM lParam) {
+  TurnListUnderPointer({itemList_, drugList_, doList_, commentList_}, wParam, lParam, WheelRest);
+  return 0;
+}
+
+void OthDialog::CmOk() {
+  ProcedureEntry entry;
+  for (int box = 0; box < doBoxes_.Count(); ++box) entry.doBoxes.push_back(doBoxes_.Text(box, 4));
+  for (int row = 0; row < rows_.Count(); ++row)
+    entry.rows.push_back({rows_.ItemText(row), rows_.Quantity(row), rows_.TableIndex(row)});
+  if (WriteProcedureGroups(window_, this, entry) == ProcedureOk::kWritten) CloseWindow(IDOK);
+}

@@ -1,0 +1,46 @@
+// The procedure entry dialog: the rows of the new entry and the comment list
+// on the left, the kind's items and drugs in the middle, this month's groups
+// and the do-number boxes on the right.
+#include "resources/procedure_dialog_ids.h"
+#include "platform/dialog_template.h"
+
+namespace {
+
+using namespace procedure_dialog;
+
+constexpr unsigned kTab = WS_TABSTOP;
+constexpr unsigned kList = WS_VSCROLL | kTab | LBS_NOTIFY;
+
+DialogTemplate MakeTemplate() {
+  DialogTemplate t{kDialogId, 502, 332, "ＭＳ ゴシック", 9, "", {}};
+  auto& c = t.controls;
+  c.push_back({kNewEntryLabel, ControlKind::Static, "新処方", 6, 4, 120, 10, 0});
+  for (int row = 0; row < kRowCount; ++row) {
+    short y = short(16 + row * 15);
+    c.push_back({kItemEdits[row], ControlKind::Edit, "", 6, y, 122, 12, kTab});
+    c.push_back({kQuantityCombos[row], ControlKind::ComboBox, "", 130, y, 40, 12, kTab});
+  }
+  c.push_back({kDeleteLastRow, ControlKind::Button, "最終行削除", 6, 198, 60, 14, kTab});
+  c.push_back({kCommentListLabel, ControlKind::Static, "コメントリスト", 6, 218, 120, 10, 0});
+  c.push_back({kCommentList, ControlKind::ListBox, "", 6, 230, 164, 96, kList | WS_HSCROLL});
+
+  c.push_back({kItemListLabel, ControlKind::Static, "診療項目リスト", 176, 4, 140, 10, 0});
+  c.push_back({kItemList, ControlKind::ListBox, "", 176, 16, 146, 188, kList});
+  c.push_back({kDrugListLabel, ControlKind::Static, "薬剤リスト", 176, 212, 140, 10, 0});
+  c.push_back({kDrugList, ControlKind::ListBox, "", 176, 224, 146, 102, kList});
+
+  c.push_back({kDoListLabel, ControlKind::Static, "doリスト", 328, 4, 140, 10, 0});
+  c.push_back({kDoList, ControlKind::ListBox, "", 328, 16, 168, 226, kList | WS_HSCROLL});
+  c.push_back({kDoNumberLabel, ControlKind::Static, "do番号", 328, 248, 60, 10, 0});
+  for (int box = 0; box < kDoBoxCount; ++box)
+    c.push_back({kDoBoxes[box], ControlKind::Edit, "", short(328 + box * 30), 260, 28, 12, kTab});
+  c.push_back({kDeleteDoNumber, ControlKind::Button, "削除", 478, 259, 18, 14, kTab});
+  c.push_back({kDoCommentNote, ControlKind::Static, "do項目のコメントは診療画面で修正可", 328, 280, 168, 10, 0});
+  c.push_back({IDOK, ControlKind::Button, "OK", 376, 306, 56, 18, kTab});
+  c.push_back({IDCANCEL, ControlKind::Button, "ｷｬﾝｾﾙ", 440, 306, 56, 18, kTab});
+  return t;
+}
+
+const DialogTemplateRegistrar kProcedureDialog{MakeTemplate()};
+
+}  // namespace
