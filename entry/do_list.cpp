@@ -53,7 +53,10 @@ bool KnownItems::Knows(const std::string& name) {
     fileOpened_ = ReadItemTextNames(kind_, names_);
   }
   if (!fileOpened_) return true;
-  return std::find(names_.begin(), names_.end(), name) != names_.end();
+  // The same key as the table's look-up: a body part ("<") or a date ("/")
+  // after the name is not part of it.
+  std::string key = name.substr(0, name.find_first_of("</"));
+  return std::find(names_.begin(), names_.end(), key) != names_.end();
 }
 
 int FillDoList(TListBox& list, const ChartBuffers& chart, char kind, KnownItems& known, const char* linePrefix) {

@@ -19,8 +19,9 @@ class TListBox;
 class TWindow;
 
 // Whether an item name still stands in the kind's tables: the loaded table
-// first, then the kind's item text file, read once. A kind without a file,
-// or a file that cannot be read, lets every name pass.
+// first, then the kind's item text file, read once, whose names are compared
+// with the name up to a body part or a date. A kind without a file, or a
+// file that cannot be read, lets every name pass.
 class KnownItems {
 public:
   KnownItems(char kind, int lateElderly);
