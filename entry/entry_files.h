@@ -20,7 +20,7 @@ inline constexpr size_t kItemTextLineLimit = 63;
 // on a character boundary, CR LF or LF ends, a final 0x1A dropped. A file
 // that ends with a line end gives an empty last line, as a list box shows
 // it. False when the file cannot be read.
-bool ReadOwnFolderLines(const char* name, size_t limit, std::vector<std::string>& lines);
+[[nodiscard]] bool ReadOwnFolderLines(const char* name, size_t limit, std::vector<std::string>& lines);
 
 // Fills the comment list from comment.yak: each line up to its first ","
 // (what follows is the comment's claim code). When the file cannot be read:
@@ -36,4 +36,4 @@ const char* ItemTextFileName(char kind);
 
 // The names an item text file holds: each line up to its first blank.
 // False when the kind has no file or it cannot be read.
-bool ReadItemTextNames(char kind, std::vector<std::string>& names);
+[[nodiscard]] bool ReadItemTextNames(char kind, std::vector<std::string>& names);

@@ -137,6 +137,15 @@ CHARTS = [
                 ('i', ['末梢血液一般検査', 'crp'])],
         visits=[(1, 10, 40, [('p', 1, 5), ('s', 1, 5), ('i', 1, 0)], 'f', False),
                 (8, 11, 20, [('p', 1, 5)], 'r', False)]),
+    # A newborn, registered on the family insurance of a1 and not yet seen:
+    # the charts of the daily record's additions for infants.
+    dict(name='b1', header={
+        1: '090-2718-4036', 2: '高橋　陽菜', 3: 'ﾀｶﾊｼ ﾋﾅ', 4: '女', 5: '東京都中野区中野３－３３－１２',
+        7: '家族', 8: '株式会社みどり商事', 9: 'r8 12 1', 11: '01130012', 12: '7014023', 13: '156',
+        14: '8(2)', 15: 'r8 12 1'},
+        diseases=[('湿疹', ' ', (26, 12, 7))],
+        groups=[],
+        visits=[]),
     dict(name='c1', header={
         1: '03-3338-2204', 2: '鈴木　ハナ', 3: 'ｽｽﾞｷ ﾊﾅ', 4: '女', 5: '東京都杉並区高円寺北３－２１－８',
         7: '本人', 8: '東京都後期高齢者医療広域連合', 9: 's14 2 11', 10: 'r8 7 31', 11: '39131156',
@@ -344,7 +353,7 @@ def main():
         with open(os.path.join(folder, letter, chart['name']), 'wb') as f:
             f.write(build(TABLES, chart))
         numbers[letter] = max(numbers.get(letter, 0), number)
-        print('%s: visit totals %s' % (chart['name'], chart['totals']))
+        print('%s: visit totals %s' % (chart['name'], chart.get('totals', [])))
     raise_counters(folder, numbers)
     write_number_book(folder)
 

@@ -31,11 +31,15 @@ inline bool SplitChartBytes(const std::string& bytes, char (&header)[kHeaderLine
     bytes.copy(header[line], std::min<size_t>(end - at, kHeaderWidth - 1), at);
     at = end + 2;
   }
-  size_t bang = bytes.find("\r\n!");
+  // "!" begins a line, or follows "&" directly in a chart without pointers.
+  size_t bang = bytes.find("\r\n!", at > 2 ? at - 2 : 0);
+  size_t bare = bytes.find("&!", at);
+  if (bare != std::string::npos && (bang == std::string::npos || bare < bang)) bang = bare;
   if (bang == std::string::npos) return false;
+  bang += bytes[bang] == '&' ? 2 : 3;
   size_t eof = bytes.find('\x1A', bang);
   if (eof == std::string::npos) return false;
-  record = bytes.substr(bang + 3, eof - bang - 2);
+  record = bytes.substr(bang, eof - bang + 1);
   return true;
 }
 

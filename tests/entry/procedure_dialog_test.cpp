@@ -334,6 +334,40 @@ TEST_F(ProcedureDialog, AdditionsFollowTheItemsClassAndTheInfantsAge) {
   EXPECT_EQ(static_cast<int>(Pointers().size()), 3 + groups);
 }
 
+// A fee code missing from const.cst is told (by the look-up) and adds
+// nothing: it never takes points off. Without the threshold JTR no
+// treatment takes a time addition.
+TEST_F(ProcedureDialog, AMissingAdditionCodeAddsNothing) {
+  std::string cst;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "const.cst", cst));
+  for (const char* code : {"JHH   ", "JTR   "}) {
+    size_t at = cst.find(std::string("\r\n") + code);
+    ASSERT_NE(at, std::string::npos);
+    cst.erase(at, cst.find("\r\n", at + 2) - at);
+  }
+  Write("const.cst", cst);
+  ASSERT_EQ(Load(), kTablesLoaded);
+  Enter(
+      'o',
+      [](DialogDriver& dd, OthDialog&) {
+        Pick(dd, kItemList, "創傷処理(浅)(5cm未)");
+        dd.Press(IDOK);
+        return IDCANCEL;
+      },
+      {"JHH は CONST.CST にありません。"});
+  Enter(
+      't',
+      [](DialogDriver& dd, OthDialog&) {
+        Pick(dd, kItemList, "絆創膏固定術");
+        dd.Press(IDOK);
+        return IDCANCEL;
+      },
+      {"JTR は CONST.CST にありません。"});
+  EXPECT_EQ(LinesFrom(kFirstFree), (std::vector<std::string>{Padded("創傷処理(浅)(5cm未)", 33), " 530",
+                                                             Padded("絆創膏固定術", 33), " 500"}));
+  EXPECT_EQ(Visit(), "#o1:530#t1:500");
+}
+
 // A treatment of class "g" takes the infant addition JTG (55 %) as "g".
 TEST_F(ProcedureDialog, AnInfantsTreatmentOfClassGTakesItsAddition) {
   ASSERT_TRUE(WritableChartHeader(client->Chart).Set(HeaderLine::BirthDate, "r7 1 10"));
