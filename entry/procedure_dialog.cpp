@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kDoListExtent = 400;
 constexpr unsigned kDoBoxTextLimit = 5;  // a DoCode of 4 bytes is what OK reads
-constexpr size_t kPickedNameBytes = 32;
 constexpr size_t kPickedCommentBytes = 147;
 constexpr int kSetQuantityColumn = 27;
 constexpr int kSetQuantityEnd = 30;
@@ -44,17 +43,6 @@ std::string RecordText(const char* record, int from = 0) {
   std::string text(record + from, static_cast<size_t>(kItemRecordWidth - 1 - from));
   for (char& c : text)
     if (c == '\0') c = ' ';
-  return text;
-}
-
-bool Holds(std::string_view text, std::string_view part) {
-  for (size_t i = 0; i + part.size() <= text.size(); i = sjis::NextChar(text, i))
-    if (text.compare(i, part.size(), part) == 0) return true;
-  return false;
-}
-
-std::string CutTo(std::string text, size_t bytes) {
-  text.resize(sjis::SafeCutLength(text, bytes));
   return text;
 }
 
@@ -123,7 +111,7 @@ void OthDialog::EvDrugSelChange() {
 
 void OthDialog::FillRow(int row, int index, const char* quantity) {
   const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
-  rows_.SetItemText(row, CutTo(NameOf(table.records[index]), kPickedNameBytes));
+  rows_.SetItemText(row, sjis::Cut(NameOf(table.records[index]), kPickedNameBytes));
   if (quantity) rows_.SetQuantity(row, quantity);
   rows_.SetTableIndex(row, index);
   rows_.SetMark(row, IsDrugRecord(table.records[index]) ? 1 : 0);
@@ -207,7 +195,7 @@ bool OthDialog::RefusePick(const char* record) {
     Tell(this, "これは使えません。");
     return true;
   }
-  if (Holds(name, "生活習慣")) {
+  if (sjis::Contains(name, "生活習慣")) {
     if (MonthlyCount(record) != 0) {
       Tell(this, "とれません。");
       return true;
@@ -223,7 +211,7 @@ bool OthDialog::RefusePick(const char* record) {
     for (int i = 0; i < kDiseaseCount && !named; ++i) {
       DiseaseRecord disease(window_.Chart.diseases[i]);
       if (disease.IsEnd() || window_.Chart.diseases[i][0] == '\0') break;
-      named = Holds(disease.Name(), word);
+      named = sjis::Contains(disease.Name(), word);
     }
     if (!named || window_.FirstVisit) {
       char message[160];
@@ -265,7 +253,7 @@ void OthDialog::EvDoListSelChange() {
   const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
   int found = -1;
   for (int i = 0; i < table.count - 1 && found < 0; ++i)
-    if (Holds(NameOf(table.records[i]), name)) found = i;
+    if (sjis::Contains(NameOf(table.records[i]), name)) found = i;
   if (found < 0) {
     Tell(this, "リストにない項目です");
     return;
@@ -276,7 +264,7 @@ void OthDialog::EvDoListSelChange() {
 }
 
 void OthDialog::EvCommentSelChange() {
-  int row = rows_.PutComment(CutTo(SelectedRow(*commentList_), kPickedCommentBytes));
+  int row = rows_.PutComment(sjis::Cut(SelectedRow(*commentList_), kPickedCommentBytes));
   if (row >= 0) rows_.SetTableIndex(row, -1);
 }
 

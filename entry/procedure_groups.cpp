@@ -41,17 +41,6 @@ const char* const kDoNumberError = "do番号エラー";
 const char* const kNoSuchGroup = "%s はありません。";
 const char* const kFifteenYen = "１５円以下で薬剤料はとれません。";
 
-bool Holds(std::string_view text, std::string_view part) {
-  for (size_t i = 0; i + part.size() <= text.size(); i = sjis::NextChar(text, i))
-    if (text.compare(i, part.size(), part) == 0) return true;
-  return false;
-}
-
-std::string Cut(std::string text, size_t bytes) {
-  text.resize(sjis::SafeCutLength(text, bytes));
-  return text;
-}
-
 int ClampPoints(int64_t points) { return static_cast<int>(std::clamp<int64_t>(points, 0, kPointsCap)); }
 
 void Tell(TWindow* owner, const std::string& text) {
@@ -136,12 +125,12 @@ std::string Summary(int points, const std::string& letters = std::string()) {
 std::optional<Record> RowRecord(const ProcedureRow& row, const ItemTable& table, int lateElderly) {
   std::string typed = row.text.substr(0, row.text.find_first_of(" <"));
   int index = row.tableIndex;
-  if (index <= 0 || index >= table.count - 1 || typed != Cut(Record(table.records[index]).Name(), 32))
+  if (index <= 0 || index >= table.count - 1 || typed != sjis::Cut(Record(table.records[index]).Name(), kPickedNameBytes))
     index = FindTableItem(row.text.c_str(), table, lateElderly, 0);
   // The table's header record names the table, not an item.
   if (index < 1) {
     char text[128];
-    std::snprintf(text, sizeof text, kNoSuchGroup, Cut(typed, 80).c_str());
+    std::snprintf(text, sizeof text, kNoSuchGroup, sjis::Cut(typed, 80).c_str());
     MessageBox(nullptr, text, "エラー", MB_OK);
     return std::nullopt;
   }
@@ -211,7 +200,7 @@ private:
   bool CheckBoxes(const ProcedureEntry& entry) {
     const ChartBuffers& chart = window_.Chart;
     for (const std::string& typed : entry.doBoxes) {
-      std::string code = Cut(typed, kDoBoxLimit);
+      std::string code = sjis::Cut(typed, kDoBoxLimit);
       if (code.empty()) break;
       if (code[0] == ' ') {
         Tell(owner_, kDoNumberError);
@@ -231,7 +220,7 @@ private:
         int found = FindTableItem(name.c_str(), table, window_.LateElderly, 1);
         if (found < 0) return false;
         // A visit is priced by its own fee, whatever the group held before.
-        if (!Holds(line, "往診")) {
+        if (!sjis::Contains(line, "往診")) {
           box.summaryLine = SummaryLineOf(first);
           box.points = static_cast<int>(Record(table.records[found]).NumberFrom(kValueColumn));
         }
@@ -257,7 +246,7 @@ private:
         ++i;  // a comment that no item took
       } else if (row.quantity.empty()) {
         i = kind_ == 'h' && row.record->Type() == '1' ? PlanHomeCareRun(i) : PlanSingleItem(i);
-      } else if (Holds(row.text, "時間加算")) {
+      } else if (sjis::Contains(row.text, "時間加算")) {
         PlanTimeAddition(row);
         ++i;
       } else {
@@ -314,9 +303,9 @@ private:
     }
 
     if (record.Type() == 'd') line = DateForm(line, itemClass);
-    group.lines.push_back(Cut(line, kLineBytes));
+    group.lines.push_back(sjis::Cut(line, kLineBytes));
     size_t next = i + 1;
-    for (; next < rows_.size() && rows_[next].comment; ++next) group.lines.push_back(Cut(rows_[next].text, kLineBytes));
+    for (; next < rows_.size() && rows_[next].comment; ++next) group.lines.push_back(sjis::Cut(rows_[next].text, kLineBytes));
 
     const int ageAddition = PercentAddition(points, agePercent);
     const int timeAddition = PercentAddition(points, timePercent);
@@ -375,7 +364,7 @@ private:
     std::string line = record.Name() + " " + row.quantity + "分";
     std::string columns = record.Columns(kItemLineColumns);
     if (line.size() < columns.size()) line += columns.substr(line.size());
-    group.lines.push_back(Cut(line, kLineBytes));
+    group.lines.push_back(sjis::Cut(line, kLineBytes));
     group.points = TimeAdditionPoints(static_cast<int>(record.NumberFrom(kValueColumn)), row.quantity);
     group.lines.push_back(Summary(group.points));
     groups_.push_back(std::move(group));
@@ -390,26 +379,26 @@ private:
     for (; next < rows_.size(); ++next) {
       const Row& row = rows_[next];
       if (row.comment) {
-        group.lines.push_back(Cut(row.text, kResultBytes));
+        group.lines.push_back(sjis::Cut(row.text, kResultBytes));
         continue;
       }
       // A plain item, and a time addition (priced by its minutes, never as
       // a material), begin a group of their own.
-      if (row.quantity.empty() || (next > i && Holds(row.text, "時間加算"))) break;
+      if (row.quantity.empty() || (next > i && sjis::Contains(row.text, "時間加算"))) break;
       const Record& record = *row.record;
-      const bool oxygen = Holds(row.text, "酸素");
+      const bool oxygen = sjis::Contains(row.text, "酸素");
       std::string price = oxygen ? record.WordFrom(kPriceColumn) : std::string();
       std::string letters = row.quantity + record.Type();
       if (record.Class() != ' ') letters += record.Class();
       std::string name = row.text;
       if (oxygen) {
-        name = Cut(name, kOxygenPriceColumn);
+        name = sjis::Cut(name, kOxygenPriceColumn);
         name.resize(kOxygenPriceColumn, ' ');
         name += price;
       }
       // The quantity and the letters always fit; a long name gives way.
       size_t room = kResultBytes > letters.size() + 2 ? kResultBytes - letters.size() - 2 : 0;
-      group.lines.push_back(Cut(name, room) + "  " + letters);
+      group.lines.push_back(sjis::Cut(name, room) + "  " + letters);
       if (oxygen) {
         yen += OxygenYen(price, row.quantity);
       } else if (record.Class() == ' ') {
@@ -476,7 +465,7 @@ private:
   }
 
   static void PutLine(char* line, const std::string& text) {
-    std::string fitted = Cut(text, kLineBytes);
+    std::string fitted = sjis::Cut(text, kLineBytes);
     std::memcpy(line, fitted.data(), fitted.size());
     line[fitted.size()] = '\0';
   }

@@ -10,12 +10,16 @@
 // cannot write a group twice. Yen are summed exactly.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class DwWindowCl;
 class TWindow;
+
+// A pick puts at most this much of an item's name into its row.
+inline constexpr size_t kPickedNameBytes = 32;
 
 // One row of the dialog as OK reads it.
 struct ProcedureRow {

@@ -20,6 +20,8 @@ size_t SafeCutLength(std::string_view text, size_t maxBytes) {
   return n;
 }
 
+std::string Cut(std::string_view text, size_t maxBytes) { return std::string(text.substr(0, SafeCutLength(text, maxBytes))); }
+
 bool IsSecondByteAt(std::string_view text, size_t at) {
   size_t i = 0;
   while (i < at && i < text.size()) {

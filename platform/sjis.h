@@ -54,6 +54,8 @@ bool Contains(std::string_view text, std::string_view part);
 // The largest length <= maxBytes at which text can be cut without splitting a
 // double-byte character (text is read up to its NUL or its size).
 size_t SafeCutLength(std::string_view text, size_t maxBytes);
+// The text cut so, as a string of its own.
+std::string Cut(std::string_view text, size_t maxBytes);
 
 // Copies src into dst of capacity cap (including the NUL), cut on a character
 // boundary. Returns false when src did not fit whole.

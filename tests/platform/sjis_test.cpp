@@ -42,6 +42,17 @@ TEST(Sjis, CutsNeverSplitADoubleByteCharacter) {
   char enough[8];
   EXPECT_TRUE(sjis::CopyBounded(enough, sizeof enough, text));
   EXPECT_STREQ(enough, text.c_str());
+  EXPECT_EQ(sjis::Cut(text, 2), "a");
+}
+
+// A part is found only where a character begins: "ソ" is 0x83 0x5C and "ャ"
+// 0x83 0x83, so "ャ" and a backslash hold no "ソ" however the bytes run.
+TEST(Sjis, ContainsMatchesWholeCharactersOnly) {
+  EXPECT_TRUE(sjis::Contains("酸素吸入", "酸素"));
+  EXPECT_TRUE(sjis::Contains("液体酸素", "酸素"));
+  EXPECT_TRUE(sjis::Contains("abc", ""));
+  EXPECT_FALSE(sjis::Contains("ャ\\", "ソ"));
+  EXPECT_FALSE(sjis::Contains("酸", "酸素"));
 }
 
 // One walker for every loop: a lead byte takes the byte after it, but a lead
