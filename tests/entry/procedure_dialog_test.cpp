@@ -286,11 +286,16 @@ TEST_F(ProcedureDialog, ADoListPickEntersTheGroupsCode) {
 // item's own points.
 TEST_F(ProcedureDialog, AnOperationTakesTheNewbornAndSundayAdditions) {
   ASSERT_TRUE(WritableChartHeader(client->Chart).Set(HeaderLine::BirthDate, "r8 12 1"));
-  Enter('o', [](DialogDriver& dd, OthDialog&) {
+  // Through the window's button, as the doctor opens it.
+  modals.OnDialog(kDialogId, [](TDialog& d) {
+    EXPECT_STREQ(d.GetCaption(), "佐藤　和夫 様");
+    DialogDriver dd(d);
     Pick(dd, kItemList, "創傷処理(浅)(5cm未)");
     dd.Press(IDOK);
     return IDCANCEL;
   });
+  DialogDriver(*frame).Press(CM_ENTRY_SURGERY);
+  EXPECT_EQ(client->CurrentKind, 'o');
   const std::string item = Padded("創傷処理(浅)(5cm未)", 33);  // columns 0 to 32 of its record
   EXPECT_EQ(LinesFrom(kFirstFree), (std::vector<std::string>{item, " 2544hj"}));
   EXPECT_EQ(Pointers(), (std::vector<std::string>{"p0", "i3", "a5", "o7"}));
