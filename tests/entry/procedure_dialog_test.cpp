@@ -7,6 +7,7 @@
 
 #include "core/chart_file.h"
 #include "core/chart_header.h"
+#include "core/fee_lookup.h"
 #include "entry/entry_files.h"
 #include "entry/entry_registration.h"
 #include "platform/controls.h"
@@ -94,6 +95,11 @@ protected:
     return -1;
   }
   static void Pick(DialogDriver& dd, int list, const std::string& row) { dd.Select(list, IndexOf(dd, list, row)); }
+  // The record of a name in the kind's table, for a pick made directly.
+  static int RecordOf(char kind, const std::string& name) {
+    const ItemTable& table = TableOfKind(kind);
+    return FindInTable41(name.c_str(), table.records, table.count, 0);
+  }
 
   std::string Line(int i) const {
     return std::string(client->Chart.recordLines[i], strnlen(client->Chart.recordLines[i], kRecordLineWidth));
@@ -206,6 +212,39 @@ TEST_F(ProcedureDialog, ASetFillsItsMembersIntoRows) {
   EXPECT_EQ(Visit(), "#t1:135t2;1");
 }
 
+// A set whose sub-table or member is missing is a fault of the tables; in
+// drug mode a member that is no drug stops the set, the members before it
+// staying.
+TEST_F(ProcedureDialog, SetsThatStopPartWay) {
+  const std::string end(" ");  // a record beginning with a blank ends a set's members
+  Table('y', {Record("ﾕﾍﾞﾗ軟膏", ' ', "", "    6"), Record("創傷処置", ' ', ""), end, Record("謎の処置", ' ', ""), end});
+  Table('t', {Record("創傷処置", ' ', "      52"), Record("ﾕﾍﾞﾗ軟膏", 'g', "    2.50"),
+              Record("ｾｯﾄA", 'y', "       1"), Record("ｾｯﾄB", 'y', "       4"), Record("ｾｯﾄC", 'y', "       1", "", '3')});
+  struct Case {
+    const char* set;
+    unsigned char drugMode;
+    const char* message;
+    const char* firstRow;  // what stays in row 1
+  } cases[] = {
+      {"ｾｯﾄB", 0, "err テーブルに間違いがあります。", ""},  // a member the kind's table lacks
+      {"ｾｯﾄC", 0, "err テーブルに間違いがあります。", ""},  // no sub-table for class "3"
+      {"ｾｯﾄA", 1, "薬剤入力 やり直して下さい。", "ﾕﾍﾞﾗ軟膏"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(sjis::ToUtf8(c.set));
+    Enter(
+        't',
+        [&](DialogDriver& dd, OthDialog& d) {
+          client->DrugPickMode = c.drugMode;
+          d.PickItem(RecordOf('t', c.set));
+          EXPECT_EQ(dd.GetText(kItemEdits[0]), c.firstRow);
+          EXPECT_EQ(dd.GetText(kItemEdits[1]), "");
+          return IDCANCEL;
+        },
+        {c.message});
+  }
+}
+
 // The tests of a pick, each refusing with its message and entering nothing.
 TEST_F(ProcedureDialog, PicksThatAreRefused) {
   Table('h', {Record("在宅酸素療法指導管理料", '1', "    2400", "", 'l'), Record("在宅自己注射指導管理料", '1', "    1230", "", 'l'),
@@ -243,7 +282,7 @@ TEST_F(ProcedureDialog, PicksThatAreRefused) {
         c.kind,
         [&](DialogDriver& dd, OthDialog& d) {
           client->DrugPickMode = c.drugMode;
-          d.PickItem(IndexOf(dd, kItemList, c.item));
+          d.PickItem(RecordOf(c.kind, c.item));
           EXPECT_EQ(dd.GetText(kItemEdits[0]), "");
           return IDCANCEL;
         },
@@ -471,6 +510,36 @@ TEST_F(ProcedureDialog, OxygenAndAHomeUseDrug) {
   });
   EXPECT_EQ(LinesFrom(kFirstFree + 2), (std::vector<std::string>{"ﾋｭｰﾏﾛｸﾞ注ﾐﾘｵﾍﾟﾝ300単位  1 z", " 118z"}));
   EXPECT_EQ(Visit(), "#tt1;15#hh1;118");
+}
+
+// Repeated groups: a plain box is priced again at its table points (a visit
+// keeps what it was priced at); a "y" box joins the plain box before it, or
+// begins an item of its own.
+TEST_F(ProcedureDialog, RepeatedGroupsByTheirDoNumbers) {
+  Group(client->Chart, 't', 7, {"創傷処置(100cm2未)"}, " 60h");
+  Group(client->Chart, 't', 9, {"ﾕﾍﾞﾗ軟膏  6.4g"}, " 2");
+  auto repeat = [this](std::vector<const char*> codes) {
+    Enter('t', [&](DialogDriver& dd, OthDialog&) {
+      for (size_t i = 0; i < codes.size(); ++i) dd.SetText(kDoBoxes[i], codes[i]);
+      dd.Press(IDOK);
+      return IDCANCEL;
+    });
+  };
+  repeat({"t1", "yt2"});
+  EXPECT_EQ(Visit(), "#t1:52t2;2");
+  EXPECT_EQ(Line(8), " 52");
+  repeat({"yt2", "t1"});
+  EXPECT_EQ(Visit(), "#t1:52t2;2#tt2;2#t1:52");
+  EXPECT_EQ(LinesFrom(kFirstFree).size(), 4u);  // no group stored
+
+  Group(client->Chart, 'h', 11, {"往診料"}, " 900e");
+  Enter('h', [](DialogDriver& dd, OthDialog&) {
+    dd.SetText(kDoBoxes[0], "h1");
+    dd.Press(IDOK);
+    return IDCANCEL;
+  });
+  EXPECT_EQ(Line(12), " 900e");  // a visit keeps its own pricing
+  EXPECT_EQ(Visit(), "#t1:52t2;2#tt2;2#t1:52#h1:900");
 }
 
 // Nothing is written until every do-number and row has passed: a refusal in
