@@ -48,6 +48,9 @@ protected:
     RegisterEntryDialogs();
     OthDialog::WheelRest = 0;
     client = new DwWindowCl(kDailyRecordTitle);
+    // The chart is put in below, as the chart opening would leave it: the
+    // patient's choice that the window's set-up begins with is left out.
+    client->SelectionReady = 0;
     frame = std::make_unique<DwWindow>(nullptr, "記録", client);
     ASSERT_TRUE(frame->Create());
     frame->Show();
