@@ -3,7 +3,6 @@
 #include "core/fee_lookup.h"
 #include "core/reference_tables.h"
 #include "entry/entry_files.h"
-#include "entry/entry_rows.h"
 #include "platform/controls.h"
 #include "platform/sjis.h"
 
@@ -94,7 +93,7 @@ bool IsCodeRow(std::string_view row) {
 
 int FindCodeRow(const TListBox& list, int from) {
   for (int row = std::min(from, list.GetCount() - 1); row >= 0; --row)
-    if (IsCodeRow(RowText(list, row))) return row;
+    if (IsCodeRow(list.StringAt(row))) return row;
   return -1;
 }
 
@@ -103,9 +102,7 @@ DoNumberBoxes::DoNumberBoxes(TWindow* dialog, const int* ids, int count, unsigne
 }
 
 std::string DoNumberBoxes::Text(int box, size_t limit) const {
-  std::string text = ControlText(*boxes_[static_cast<size_t>(box)]);
-  text.resize(sjis::SafeCutLength(text, limit));
-  return text;
+  return sjis::Cut(boxes_[static_cast<size_t>(box)]->Text(), limit);
 }
 
 bool DoNumberBoxes::PutCode(const std::string& code) {

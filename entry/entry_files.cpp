@@ -48,16 +48,6 @@ void LoadCommentList(TWindow* owner, TListBox& list) {
   }
 }
 
-std::string RowText(const TListBox& list, int index) {
-  int length = list.GetStringLen(index);
-  if (length < 0) return std::string();
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  text.resize(static_cast<size_t>(list.GetString(&text[0], index, static_cast<int>(text.size()))));
-  return text;
-}
-
-std::string SelectedRow(const TListBox& list) { return RowText(list, list.GetSelIndex()); }
-
 const char* ItemTextFileName(char kind) {
   switch (kind) {
     case 'h': return "home.sub";

@@ -27,10 +27,6 @@ inline constexpr size_t kItemTextLineLimit = 63;
 // "comment.yakがありません" (owned by owner) and the list stays empty.
 void LoadCommentList(TWindow* owner, TListBox& list);
 
-// The selected row of a list, whole; empty when none is selected.
-std::string SelectedRow(const TListBox& list);
-std::string RowText(const TListBox& list, int index);
-
 // The item text file of a kind letter, or null for a kind without one.
 const char* ItemTextFileName(char kind);
 

@@ -3,18 +3,6 @@
 #include "platform/controls.h"
 #include "platform/sjis.h"
 
-std::string ControlText(const TEdit& edit) {
-  std::string text(static_cast<size_t>(edit.GetTextLen()) + 1, '\0');
-  text.resize(static_cast<size_t>(edit.GetText(&text[0], static_cast<int>(text.size()))));
-  return text;
-}
-
-std::string ControlText(const TComboBox& combo) {
-  std::string text(static_cast<size_t>(combo.GetTextLen()) + 1, '\0');
-  text.resize(static_cast<size_t>(combo.GetText(&text[0], static_cast<int>(text.size()))));
-  return text;
-}
-
 EntryRows::EntryRows(TWindow* dialog, Ids ids, ItemControl itemControl) {
   rows_.resize(static_cast<size_t>(ids.count));
   for (int i = 0; i < ids.count; ++i) {
@@ -30,10 +18,10 @@ TComboBox* EntryRows::ItemCombo(int row) const { return rows_[static_cast<size_t
 
 std::string EntryRows::ItemText(int row) const {
   const Row& r = rows_[static_cast<size_t>(row)];
-  return r.edit ? ControlText(*r.edit) : ControlText(*r.combo);
+  return r.edit ? r.edit->Text() : r.combo->Text();
 }
 
-std::string EntryRows::Quantity(int row) const { return ControlText(*rows_[static_cast<size_t>(row)].quantity); }
+std::string EntryRows::Quantity(int row) const { return rows_[static_cast<size_t>(row)].quantity->Text(); }
 
 void EntryRows::SetItemText(int row, const std::string& text) {
   Row& r = rows_[static_cast<size_t>(row)];
@@ -100,9 +88,7 @@ void EntryRows::SetQuantityChoices(const std::vector<const char*>& values) {
 int EntryRows::PutComment(const std::string& comment) {
   int row = FirstFree(FreeRow::kTextAndQuantityEmpty);
   if (row < 0) return -1;
-  std::string text = "*" + comment;
-  text.resize(sjis::SafeCutLength(text, kRowTextLimit - 1));
-  SetItemText(row, text);
+  SetItemText(row, sjis::Cut("*" + comment, kRowTextLimit - 1));
   PlaceCaret(row, 1);
   return row;
 }

@@ -83,7 +83,3 @@ private:
   };
   std::vector<Row> rows_;
 };
-
-// The text of an edit or combo, whole.
-std::string ControlText(const TEdit& edit);
-std::string ControlText(const TComboBox& combo);

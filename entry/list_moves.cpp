@@ -1,6 +1,5 @@
 #include "entry/list_moves.h"
 
-#include "entry/entry_files.h"
 #include "platform/controls.h"
 #include "platform/sjis.h"
 
@@ -39,7 +38,7 @@ bool JumpToPrefix(TListBox& list, int after, const char* prefix) {
 
 bool JumpToFirst(TListBox& list, int from, const std::function<bool(std::string_view)>& test) {
   for (int i = std::max(0, from); i < list.GetCount(); ++i) {
-    if (!test(RowText(list, i))) continue;
+    if (!test(list.StringAt(i))) continue;
     list.SetTopIndex(i);
     return true;
   }

@@ -246,7 +246,7 @@ bool OthDialog::RefusePick(const char* record) {
 void OthDialog::EvDoListSelChange() {
   int code = FindCodeRow(*doList_, doList_->GetSelIndex());
   if (code < 0 || code + 1 >= doList_->GetCount()) return;
-  std::string first = RowText(*doList_, code + 1);
+  std::string first = doList_->StringAt(code + 1);
   size_t from = first.find_first_not_of(' ');
   std::string name = from == std::string::npos ? std::string() : first.substr(from);
   name = name.substr(0, name.find_first_of(" <"));
@@ -258,13 +258,13 @@ void OthDialog::EvDoListSelChange() {
     Tell(this, "リストにない項目です");
     return;
   }
-  std::string entry = RowText(*doList_, code);
+  std::string entry = doList_->StringAt(code);
   if (IsDrugRecord(table.records[found])) entry = "y" + entry;
   (void)doBoxes_.PutCode(entry);
 }
 
 void OthDialog::EvCommentSelChange() {
-  int row = rows_.PutComment(sjis::Cut(SelectedRow(*commentList_), kPickedCommentBytes));
+  int row = rows_.PutComment(sjis::Cut(commentList_->StringAt(commentList_->GetSelIndex()), kPickedCommentBytes));
   if (row >= 0) rows_.SetTableIndex(row, -1);
 }
 

@@ -147,7 +147,7 @@ TEST_F(EntryFiles, TheCommentListShowsEachLineUpToItsClaimCode) {
     LoadCommentList(&d, *d.list);
     EXPECT_EQ(dd.Rows(kList), (std::vector<std::string>{"経過観察", std::string(79, 'a'), "自費から", ""}));
     dd.Select(kList, 2);
-    EXPECT_EQ(SelectedRow(*d.list), "自費から");
+    EXPECT_EQ(d.list->StringAt(d.list->GetSelIndex()), "自費から");
   });
 }
 
