@@ -133,6 +133,9 @@ public:
   int RequireDiagnosisKind(char kind);
   int AppendTableItem();
   int CountGroupReferences(char kind, int n, const char* text);
+  // Prices and stores the imaging group in ResultLines (ordinal 0: a new
+  // group); -1 when it was refused (message shown, nothing written).
+  int StoreImagingItem(int ordinal);
   VisitEntries Entries() { return VisitEntries(Chart, StreamLength, *this, *this); }
 
   // The points of group n of the kind priced from the tables; with the

@@ -113,6 +113,10 @@ int DwWindowCl::CountGroupReferences(char kind, int n, const char* text) {
   return Entries().CountGroupReferences(kind, n, text);
 }
 
+int DwWindowCl::StoreImagingItem(int ordinal) {
+  return Entries().StoreImagingItem(ResultLines, ordinal, ControlsBuilt);
+}
+
 void DwWindowCl::LendPricingState() {
   Pricing.lateElderly = LateElderly;
   Pricing.tableVariantSwitched = TableVariantSwitched;

@@ -114,7 +114,7 @@ int SummaryPoints(const char* line) {
 
 // ---- storing a group
 
-StoreLinesResult VisitEntries::StoreEntryLines(const EntryResultLines& result) {
+StoreLinesResult VisitEntries::StoreEntryLines(const EntryResultLines& result, bool alignItems) {
   const int first = CountUsedLines(chart_.recordLines);
   const int count = result.CountUsed();
   if (count == 0) return StoreLinesResult::kNoLines;
@@ -137,7 +137,7 @@ StoreLinesResult VisitEntries::StoreEntryLines(const EntryResultLines& result) {
   for (int i = 0; i < count; ++i) {
     std::string line = ResultLineText(result, i);
     char* target = chart_.recordLines[first + i];
-    if (line.empty() || line[0] == ' ' || line[0] == '*') PutLine(target, line);
+    if (!alignItems || line.empty() || line[0] == ' ' || line[0] == '*') PutLine(target, line);
     else if (IsOxygenLine(line)) PutLine(target, OxygenLine(line));
     else PutLine(target, ItemLine(line, width));
   }
@@ -150,16 +150,20 @@ StoreLinesResult VisitEntries::StoreEntryLines(const EntryResultLines& result) {
 
 // ---- the record text
 
+// Room is kept for the end marker and the 0x1A that close the text.
+static bool RecordTextFits(int length, size_t bytes) {
+  return length >= 0 && static_cast<size_t>(length) + bytes + kRecordTextReserve <= static_cast<size_t>(kRecordTextSize);
+}
+
 bool AppendToRecordText(ChartBuffers& chart, int& length, std::string_view bytes) {
-  // Room is kept for the end marker and the 0x1A that close the text.
-  if (length < 0 ||
-      static_cast<size_t>(length) + bytes.size() + kRecordTextReserve > static_cast<size_t>(kRecordTextSize))
-    return false;
+  if (!RecordTextFits(length, bytes.size())) return false;
   std::memcpy(chart.recordText + length, bytes.data(), bytes.size());
   length += static_cast<int>(bytes.size());
   chart.recordText[length] = kEofByte;
   return true;
 }
+
+bool VisitEntries::Fits(std::string_view bytes) const { return RecordTextFits(length_, bytes.size()); }
 
 bool VisitEntries::Append(std::string_view bytes) {
   if (AppendToRecordText(chart_, length_, bytes)) return true;

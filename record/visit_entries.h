@@ -47,7 +47,8 @@ public:
   // Stores the result lines as a new group of the current kind after the
   // used record lines and adds its pointer entry. Item lines are aligned so
   // that every quantity starts two columns after the longest name.
-  [[nodiscard]] StoreLinesResult StoreEntryLines(const EntryResultLines& result);
+  // Without alignItems the lines go in as they stand.
+  [[nodiscard]] StoreLinesResult StoreEntryLines(const EntryResultLines& result, bool alignItems = true);
 
   // Appends the drug item of the group ReusedGroup names: "#", the kind, the
   // ordinal, the days ("*"), the points (";") and the technique fee (":").
@@ -67,6 +68,17 @@ public:
   // the item being written, then lists the group; returns ShowItemLines'.
   int AppendTableItem();
 
+  // ---- imaging groups (priced here, not by their dialog)
+
+  // Prices the imaging group in result (photography, diagnosis, films and
+  // the after-hours addition), writes its film points on its summary line and
+  // its imaging points on the line after, stores it as a new group
+  // (ordinal 0) or rewrites the two numbers of group ordinal, and appends
+  // "#x<ordinal>:<imaging>;<film>". Lists the group when listGroup is set.
+  // -1 (message shown, nothing stored or appended) for lines it cannot
+  // price or a group that does not fit.
+  int StoreImagingItem(EntryResultLines& result, int ordinal, bool listGroup);
+
   // 0 when a disease record carries the kind letter, else -1 after
   // "適合する病名がありません。".
   int RequireDiagnosisKind(char kind);
@@ -79,6 +91,8 @@ private:
   // Appends bytes at the current length with a 0x1A after them; false
   // (message shown, nothing written) when they would not fit.
   bool Append(std::string_view bytes);
+  // Whether Append would take the bytes.
+  bool Fits(std::string_view bytes) const;
   // The record line index of the summary line of the group that begins at
   // first, or -1.
   int SummaryLineOf(int first) const;
@@ -95,6 +109,12 @@ private:
   VisitEntryState& state_;
   EntryWindow& window_;
 };
+
+// The film points of a film specification at position in line: the film
+// size (a record number of the film table, or 角, 大 or 半), a blank and
+// the number of films. Films of chest or abdomen cost a tenth more for
+// ageClass 2 and 3. -1 (message shown) for a size the table does not hold.
+int ParseFilmSpec(std::string_view line, size_t position, int ageClass, TWindow* owner);
 
 // A summary line's points: the number from its column 1.
 int SummaryPoints(const char* line);
