@@ -152,7 +152,8 @@ StoreLinesResult VisitEntries::StoreEntryLines(const EntryResultLines& result, b
 
 // Room is kept for the end marker and the 0x1A that close the text.
 static bool RecordTextFits(int length, size_t bytes) {
-  return length >= 0 && static_cast<size_t>(length) + bytes + kRecordTextReserve <= static_cast<size_t>(kRecordTextSize);
+  return length >= 0 &&
+         static_cast<size_t>(length) + bytes + kRecordTextReserve <= static_cast<size_t>(kRecordTextSize);
 }
 
 bool AppendToRecordText(ChartBuffers& chart, int& length, std::string_view bytes) {

@@ -87,10 +87,12 @@ public:
   // by the number n.
   int CountGroupReferences(char kind, int n, const char* text) const;
 
-private:
   // Appends bytes at the current length with a 0x1A after them; false
-  // (message shown, nothing written) when they would not fit.
+  // (message shown, nothing written) when they would not fit. A dialog that
+  // begins an item itself ("#" and the kind letter) writes through this.
   bool Append(std::string_view bytes);
+
+private:
   // Whether Append would take the bytes.
   bool Fits(std::string_view bytes) const;
   // The record line index of the summary line of the group that begins at

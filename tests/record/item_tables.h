@@ -22,7 +22,8 @@ protected:
     ASSERT_EQ(Load(), kTablesLoaded);
   }
   void TearDown() override {
-    for (auto& [slot, saved] : saved_) ItemTables[slot] = saved;
+    // Newest first: a slot replaced twice gets its first state back.
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) ItemTables[it->first] = it->second;
   }
 
   // A record as the loader keeps it: the name (which ends at its first

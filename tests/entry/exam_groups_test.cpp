@@ -1,0 +1,167 @@
+#include "entry/exam_groups.h"
+
+#include "core/chart_file.h"
+#include "record/dw_window.h"
+#include "record/record_lines.h"
+#include "tests/common/modal_test.h"
+#include "tests/record/item_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kVisitText[] = "?0000000026 6!12 10 0 ";
+
+// An examination record: the name (and its unit text after a blank), the
+// type letter at column 30, the class letter at 31, the judgment letter at
+// 32 and the points from 33.
+std::string Exam(const std::string& name, char type, char cls, int points, char judgment = ' ',
+                 const std::string& unit = "") {
+  char text[kItemRecordWidth];
+  std::string head = unit.empty() ? name : name + " " + unit;
+  std::snprintf(text, sizeof text, "%-30s%c%c%c%-7d", head.c_str(), type, cls, judgment, points);
+  std::string record(text, sizeof text - 1);
+  record[name.size()] = '\0';
+  return record;
+}
+
+ExamRow Item(const std::string& text, const std::string& quantity = "", int index = 0) {
+  return ExamRow{text, quantity, index, 0};
+}
+
+class ExamGroups : public ItemTablesTest {
+protected:
+  void SetUp() override {
+    LoadDemo();
+    // Record indexes: 1 A, 2 B, 3 C, 4 M, 5 F, 6 Z, 7 T, 8 K, 9 O, 10 採血料, 11 D, 12 H.
+    Table('i', {Exam("A", ' ', ' ', 100), Exam("B", 'a', ' ', 50), Exam("C", ' ', ' ', 30, 'b'),
+                Exam("M", ' ', 'm', 40), Exam("F", ' ', 'f', 20), Exam("Z", 'z', 'z', 15), Exam("T", ' ', 't', 123),
+                Exam("K", 'g', 'k', 10), Exam("O", ' ', 'n', 70), Exam("採血料", ' ', ' ', 40, 'b'),
+                Exam("D", ' ', 'd', 5), Exam("H", 'h', ' ', 1)});
+    // Step classes m (three steps) and n (a step of 0), the rest none.
+    Table('n', {"m", "110", "120", "130", "n", "0", "o", "p", "q", "r"});
+    client = new DwWindowCl("検査");
+    frame = std::make_unique<DwWindow>(nullptr, "記録", client);
+    ClearChartBuffers(client->Chart);
+    PutRecordText(client->Chart, kVisitText);
+    client->StreamLength = static_cast<int>(std::strlen(kVisitText));
+  }
+  std::string Appended() const {
+    return std::string(client->Chart.recordText, static_cast<size_t>(client->StreamLength))
+        .substr(std::strlen(kVisitText));
+  }
+  ExamOk Ok(std::vector<ExamRow> rows, std::vector<std::string> boxes = {}) {
+    return WriteExamGroups(*client, nullptr, ExamEntry{boxes, rows});
+  }
+  const char* Line(int i) const { return client->Chart.recordLines[i]; }
+
+  std::unique_ptr<DwWindow> frame;
+  DwWindowCl* client = nullptr;
+};
+
+TEST_F(ExamGroups, ASeparatorClosesAGroup) {
+  ASSERT_EQ(Ok({Item("A", "", 1), Item("B", "", 2), Item("/"), Item("C", "", 3)}), ExamOk::kWritten);
+  EXPECT_STREQ(Line(0), "A B ");
+  EXPECT_STREQ(Line(1), " 150");
+  EXPECT_STREQ(Line(2), "C ");
+  EXPECT_STREQ(Line(3), " 30");
+  EXPECT_STREQ(client->Chart.pointers[0], "i0");
+  EXPECT_STREQ(client->Chart.pointers[1], "i2");
+  EXPECT_EQ(Appended(), "#i1:150_2#i2:30_1");
+  EXPECT_EQ(client->DialogGroupCount, 3);
+  EXPECT_STREQ(client->ReusedGroup, "i3");
+}
+
+TEST_F(ExamGroups, StepClassesArePricedByTheirCount) {
+  // Five items of class m, three steps: the third; class n's step 0: own points.
+  ASSERT_EQ(Ok({Item("M"), Item("M"), Item("M"), Item("M"), Item("M"), Item("/"), Item("O"), Item("O")}),
+            ExamOk::kWritten);
+  EXPECT_EQ(Appended(), "#i1:130_0#i2:140_0");
+  EXPECT_EQ(StepPoints(TableOfKind('n'), 0, 1, 40), 110);
+  EXPECT_EQ(StepPoints(TableOfKind('n'), 2, 1, 40), 40);
+}
+
+TEST_F(ExamGroups, MultipliersRepeatTheItemOrTheZItemsPoints) {
+  ASSERT_EQ(Ok({Item("F", "3", 5), Item("A", "", 1)}), ExamOk::kWritten);
+  EXPECT_EQ(Appended(), "#i1:120_0#i1:120_0#i1:120_0");
+
+  SetUp();
+  ASSERT_EQ(Ok({Item("Z", "2", 6)}), ExamOk::kWritten);
+  EXPECT_STREQ(Line(0), "Z (2回) ");
+  EXPECT_EQ(Appended(), "#i1:30_0");
+}
+
+TEST_F(ExamGroups, ARepeatedGroupIsPricedAgainFromItsWords) {
+  PutText(client->Chart.recordLines[0], "T 採血料 A A ");
+  PutText(client->Chart.recordLines[1], "* 空腹時");
+  PutText(client->Chart.recordLines[2], " 263t");
+  PutText(client->Chart.pointers[0], "i0");
+  PutRecordText(client->Chart, std::string(kVisitText) + "#i1:263_1025");
+  client->StreamLength = static_cast<int>(std::strlen(kVisitText)) + 12;
+
+  ASSERT_EQ(Ok({}, {"i1"}), ExamOk::kWritten);
+  // 採血料 is billed once: only its word goes; A counts once; 223 x 0.9 = 200.7.
+  EXPECT_STREQ(Line(0), "T A A ");
+  EXPECT_STREQ(Line(2), " 223t");
+  EXPECT_EQ(Appended(), "#i1:263_1025#i1:201_1024");
+  EXPECT_EQ(NinetyPercent(123), 111);
+  EXPECT_EQ(NinetyPercent(125), 113);
+}
+
+TEST_F(ExamGroups, JudgmentBitsAndVisitCounters) {
+  ASSERT_EQ(Ok({Item("K")}), ExamOk::kWritten);
+  EXPECT_EQ(client->NoConsultationItems, 1);
+  EXPECT_EQ(client->ExamFlags[1], 512 | 128);
+
+  SetUp();
+  client->NoConsultationItems = 0;
+  ASSERT_EQ(Ok({Item("K"), Item("D"), Item("H")}), ExamOk::kWritten);
+  EXPECT_EQ(client->NoConsultationItems, 0);
+  EXPECT_EQ(client->ManagementExcluded, 1);
+  EXPECT_EQ(client->ExamFlags[1], 512 | 2048 | 256);
+  EXPECT_STREQ(Line(1), " 16d");
+}
+
+// Every refusal leaves the chart and the record text as they were.
+TEST_F(ExamGroups, RefusalsWriteNothing) {
+  struct Case {
+    const char* what;
+    std::vector<ExamRow> rows;
+    std::vector<std::string> boxes;
+    const char* message;
+    int groupsBefore;
+  } cases[] = {
+      {"a drug without quantity", {ExamRow{"錠A", "", 0, 1}}, {}, "薬剤の数量記入なし 再入力して下さい", 0},
+      {"a do-number box beginning with a blank", {Item("A")}, {" 1"}, "do番号エラー", 0},
+      {"a do-number past the groups", {Item("A")}, {"i5"}, "i5 はありません。", 0},
+      {"a group past the last ordinal", {Item("A")}, {}, "rcp のメモリー容量をオーバーしました。", kLastExamOrdinal},
+      {"a multiplier that would flood the record text", {Item("F", "999", 5), Item("A")}, {},
+       "rcp のメモリー容量をオーバーしました。", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    for (int g = 0; g < c.groupsBefore; ++g) {
+      PutText(client->Chart.recordLines[2 * g], "A ");
+      PutText(client->Chart.recordLines[2 * g + 1], " 100");
+      PutText(client->Chart.pointers[g], "i" + std::to_string(2 * g));
+    }
+    auto before = std::make_unique<ChartBuffers>(client->Chart);
+    {
+      ScopedModals modals;
+      modals.ExpectBox(c.message);
+      EXPECT_EQ(Ok(c.rows, c.boxes), ExamOk::kRefused);
+    }
+    EXPECT_EQ(Appended(), "");
+    EXPECT_EQ(std::memcmp(before->recordLines, client->Chart.recordLines, sizeof before->recordLines), 0);
+    EXPECT_EQ(std::memcmp(before->pointers, client->Chart.pointers, sizeof before->pointers), 0);
+    EXPECT_EQ(client->ExamFlags[1], 0);
+  }
+}
+
+}  // namespace
