@@ -383,6 +383,25 @@ EXAMS = [  # judgement group letter, step class, blood collection
     ('^細菌培養同定検査（口腔）', 'f'),
     ('^ＥＣＧ１２', ''), ('^超音波検査（断層撮影法）（胸腹部）', 'h'), ('^肺気量分画測定', ''), ('^眼底カメラ撮影（デジタル撮影）', ''),
 ]
+# Examinations that may still stand in this month's records after they
+# left the table (the item text file, which is also the kind's ".sub" table).
+EXAMS_SUB = [('^ＣＫ$', 'cmb'), ('^ＣＫアイソ', '')]
+# The step prices of the examinations (kind "n"): after the title a block for
+# each step class "m" to "r", its head and then the points for 1, 2, ...
+# items of the class; a step of 0 leaves the items at their own points, and
+# a class without steps always does. Biochemistry I counts from 5 items.
+STEP_CLASSES = [('m', '生化学的検査(1)', [0, 0, 0, 0, 93, 93, 93, 99, 99, 103]),
+                ('n', '', []), ('o', '', []), ('p', '', []), ('q', '', []), ('r', '', [])]
+
+
+def step_rows():
+    rows = [header('step.yak')]
+    for letter, name, steps in STEP_CLASSES:
+        rows.append(pad(sj(letter + ' ' + name).rstrip(), 41))
+        rows += [pad(str(points).encode(), 41) for points in steps]
+    return rows
+
+
 GUIDANCE = [
     ('113001810', '', '特定疾患療養管理料(特)'), ('^乳幼児育児栄養指導料$', ''), ('^慢性疼痛疾患管理料', ''), ('^生活習慣病管理料２$', ''),
     ('^外来栄養食事指導料１（初回）（対面）', ''), ('^診療情報提供料（１）', ''), ('^薬剤情報提供料', ''),
@@ -622,6 +641,8 @@ def main():
     item_table(out, 'operat.yak', operations)
     item_table(out, 'operat.sub', operations + procedure_rows(s, OPERATIONS_SUB))
     item_table(out, 'inspect.yak', procedure_rows(s, EXAMS))
+    item_table(out, 'inspect.sub', procedure_rows(s, EXAMS + EXAMS_SUB))
+    write(out, 'step.yak', step_rows())
     item_table(out, 'guide.yak', procedure_rows(s, GUIDANCE))
     home = procedure_rows(s, HOME) + priced_rows(y, HOME_DRUGS, ' z')
     item_table(out, 'home.yak', home)
@@ -645,6 +666,7 @@ def main():
              'k': 'cal2026.yak', 'm': 'inject.yak', 'o': 'operat.yak', 'p': 'peros.yak', 'q': 'inject.yak',
              'r': 'roma.yak', 's': 'peros.yak', 't': 'treat.yak', 'u': 'const.cst', 'v': 'inject.yak',
              'w': 'film.yak', 'x': 'xray.yak', 'y': 'set.yak'}
+    kinds['n'] = 'step.yak'
     yak = [b'yak'] + [kinds.get(chr(ord('a') + i), '').encode() for i in range(26)]
     write(out, 'yak', yak, eof=False)
 

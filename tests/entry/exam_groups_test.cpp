@@ -165,3 +165,21 @@ TEST_F(ExamGroups, RefusalsWriteNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class DemoStepPrices : public ItemTablesTest {};
+
+// Biochemistry I of the demo clinic: own points up to 4 items, 93 from 5,
+// 103 from 10 on.
+TEST_F(DemoStepPrices, CountFromFiveItems) {
+  LoadDemo();
+  const ItemTable& steps = TableOfKind('n');
+  EXPECT_EQ(StepPoints(steps, 0, 4, 44), 44);
+  EXPECT_EQ(StepPoints(steps, 0, 5, 55), 93);
+  EXPECT_EQ(StepPoints(steps, 0, 8, 88), 99);
+  EXPECT_EQ(StepPoints(steps, 0, 14, 140), 103);
+  EXPECT_EQ(StepPoints(steps, 1, 3, 30), 30);
+}
+
+}  // namespace
