@@ -2,6 +2,7 @@
 
 #include "core/fee_lookup.h"
 #include "core/text_convert.h"
+#include "entry/visit_snapshot.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
 #include "record/dw_window.h"
@@ -134,22 +135,6 @@ struct Pending {
   enum Kind { kItem, kTableItem } kind;
   int ordinal;
   std::string text;  // the item, or the DoCode of a priced group
-};
-
-// The chart and visit state an OK may change, to be put back on refusal.
-struct Snapshot {
-  explicit Snapshot(DwWindowCl& w) : window(w), chart(std::make_unique<ChartBuffers>()), state(w) {
-    std::memcpy(chart->recordLines, w.Chart.recordLines, sizeof chart->recordLines);
-    std::memcpy(chart->pointers, w.Chart.pointers, sizeof chart->pointers);
-  }
-  void Restore() {
-    std::memcpy(window.Chart.recordLines, chart->recordLines, sizeof chart->recordLines);
-    std::memcpy(window.Chart.pointers, chart->pointers, sizeof chart->pointers);
-    static_cast<VisitEntryState&>(window) = state;
-  }
-  DwWindowCl& window;
-  std::unique_ptr<ChartBuffers> chart;
-  VisitEntryState state;
 };
 
 class ExamWriter {
@@ -424,7 +409,7 @@ ExamOk WriteExamGroups(DwWindowCl& window, TWindow* owner, const ExamEntry& entr
     boxes.push_back(code);
   }
 
-  Snapshot snapshot(window);
+  VisitSnapshot snapshot(window);
   ExamWriter writer(window, owner);
   bool ok = true;
   for (const std::string& code : boxes) {
