@@ -161,6 +161,7 @@ private:
   }
   // A new group's lines and sums.
   bool BeginGroup();
+  bool RoomForGroup() const;
   bool AddItem(const ExamRow& row);
   bool AddComment(const std::string& text);
   bool CloseGroup();
@@ -188,11 +189,18 @@ bool ExamWriter::PutLine(int line, const std::string& text) {
   return true;
 }
 
-bool ExamWriter::BeginGroup() {
+// A group takes an ordinal with an entry of judgment bits and a pointer
+// entry: checked when its first row comes, so that a separator at the end
+// asks for no room.
+bool ExamWriter::RoomForGroup() const {
   if (w_.DialogGroupCount < 1 || w_.DialogGroupCount > kLastExamOrdinal || FreePointerEntry(w_.Chart) < 0) {
     ShowLineCapacityMessage();
     return false;
   }
+  return true;
+}
+
+bool ExamWriter::BeginGroup() {
   first_ = line_ = CountUsedLines(w_.Chart.recordLines);
   column_ = 0;
   rows_ = 0;
@@ -286,6 +294,7 @@ bool ExamWriter::WriteRows(const std::vector<ExamRow>& rows) {
       // priced-group code the entry dialogs share.
       return true;
     }
+    if (rows_ == 0 && !RoomForGroup()) return false;
     bool ok = row.text[0] == '*' ? AddComment(row.text) : AddItem(row);
     if (!ok) return false;
   }
@@ -403,6 +412,11 @@ ExamOk WriteExamGroups(DwWindowCl& window, TWindow* owner, const ExamEntry& entr
       long n = ReadDigits(code, at, 9999);
       if (n < 1 || n > groups) {
         ExamMessage(owner, code + " はありません。");
+        return ExamOk::kRefused;
+      }
+      // A group past the entries of judgment bits cannot be priced again.
+      if (n > kLastExamOrdinal) {
+        ShowLineCapacityMessage();
         return ExamOk::kRefused;
       }
     }

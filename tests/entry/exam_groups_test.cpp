@@ -127,6 +127,19 @@ TEST_F(ExamGroups, JudgmentBitsAndVisitCounters) {
   EXPECT_STREQ(Line(1), " 16d");
 }
 
+// The last ordinal with judgment bits of its own is taken; a separator
+// after it asks for no further group.
+TEST_F(ExamGroups, TheLastOrdinalIsTaken) {
+  for (int g = 0; g < kLastExamOrdinal - 1; ++g) {
+    PutText(client->Chart.recordLines[2 * g], "A ");
+    PutText(client->Chart.recordLines[2 * g + 1], " 100");
+    PutText(client->Chart.pointers[g], "i" + std::to_string(2 * g));
+  }
+  ASSERT_EQ(Ok({Item("B", "", 2), Item("/")}), ExamOk::kWritten);
+  EXPECT_EQ(Appended(), "#i39:50_2");
+  EXPECT_EQ(client->ExamFlags[kLastExamOrdinal], 2);
+}
+
 // Every refusal leaves the chart and the record text as they were.
 TEST_F(ExamGroups, RefusalsWriteNothing) {
   struct Case {
