@@ -123,10 +123,10 @@ void CloseSums(VisitEntryState& state, int ordinal, int itemCount, GroupSums& su
     if (sums.stepCount[block] > 0) sums.points += StepPoints(steps, block, sums.stepCount[block], sums.stepSum[block]);
 }
 
-std::string SummaryText(long points, const GroupSums& sums, bool keepD) {
+std::string SummaryText(long points, const GroupSums& sums) {
   std::string text = " " + std::to_string(points);
   if (sums.repeatedCount) text += 't';
-  if (sums.sameMonthCount && !keepD) text += 'd';
+  if (sums.sameMonthCount) text += 'd';
   return text;
 }
 
@@ -256,7 +256,7 @@ bool ExamWriter::CloseGroup() {
   // A group of comments alone: its summary follows them.
   CloseSums(w_, n, itemCount_, sums_);
   long points = sums_.points;
-  if (!PutLine(summary, SummaryText(points, sums_, false))) return false;
+  if (!PutLine(summary, SummaryText(points, sums_))) return false;
   const int pointer = FreePointerEntry(w_.Chart);
   char entry[16];
   std::snprintf(entry, sizeof entry, "i%d", first_);
@@ -357,11 +357,8 @@ bool ExamWriter::Reprice(int n) {
   }
   CloseSums(w_, n, count, sums);
   long points = sums.points;
-  std::string old(w_.Chart.recordLines[summary], strnlen(w_.Chart.recordLines[summary], kRecordLineWidth));
-  const bool hadD = old.find('d') != std::string::npos;
-  std::string text = SummaryText(points, sums, false);
-  if (hadD && text.find('d') == std::string::npos) text += 'd';
-  if (!PutLine(summary, text)) return false;
+  // The old letters go with the old points.
+  if (!PutLine(summary, SummaryText(points, sums))) return false;
   if (sums.repeatedCount && Referenced(n)) points = NinetyPercent(points);
   pending.push_back({Pending::kItem, n, StreamItem(n, points)});
   return true;
