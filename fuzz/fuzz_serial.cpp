@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // so that anything stored outside the work folder would show.
   static TempFolder scratch;
   static const std::string work = [] {
-    std::string folder = scratch.path() + "/work/";
+    std::string folder = scratch.path() + "/clinic/";
     std::filesystem::create_directories(folder);
     std::snprintf(Settings.wpath[0], sizeof Settings.wpath[0], "%s", folder.c_str());
     ChartHedLastLine = 26 + 12;

@@ -64,7 +64,7 @@ int RecordNumber(const char* record, int column) {
   return static_cast<int>(ReadDigits(text, at, 999999));
 }
 
-// Where a photography item's film specification starts: after its name and
+// Where a photography item's film field starts: after its name and
 // a parenthesised note such as "(同時併施)", at the film size.
 size_t FilmSpecStart(std::string_view line, size_t nameEnd) {
   size_t at = nameEnd;
@@ -196,7 +196,7 @@ int VisitEntries::StoreImagingItem(EntryResultLines& result, int ordinal, bool l
         else if (Holds(line, "造影")) imaging += FeePoints("JXDC", lateElderly);
         film = 0;
       } else {
-        // The film specification is the field after the directions.
+        // The film field is the one after the directions.
         size_t directions = line.find_first_not_of(' ', afterName);
         size_t blank = directions == std::string_view::npos ? std::string_view::npos : line.find(' ', directions);
         size_t size = blank == std::string_view::npos ? line.size() : line.find_first_not_of(' ', blank);

@@ -112,7 +112,7 @@ private:
   EntryWindow& window_;
 };
 
-// The film points of a film specification at position in line: the film
+// The film points of a film field at position in line: the film
 // size (a record number of the film table, or 角, 大 or 半), a blank and
 // the number of films. Films of chest or abdomen cost a tenth more for
 // ageClass 2 and 3. -1 (message shown) for a size the table does not hold.

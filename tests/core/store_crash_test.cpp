@@ -129,6 +129,8 @@ class KillMoments {
 public:
   explicit KillMoments(Clock::duration oneStore, unsigned seed)
       : window_(std::max<Clock::duration>(oneStore * 3 / 2, std::chrono::microseconds(50))), random_(seed) {}
+  // Called once the child has said its store began: this is not a wait for
+  // anything to happen, it picks the moment of the kill within the store.
   void Wait() {
     std::uniform_int_distribution<long long> pick(0, window_.count());
     long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::duration(pick(random_))).count();
