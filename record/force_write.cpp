@@ -8,16 +8,22 @@
 #include "record/dw_window.h"
 #include "record/record_lines.h"
 #include "record/right_list.h"
+#include "record/visit_record_stream.h"
 
 #include <cstring>
 
-ForcedTextResult JoinForcedRecordText(const std::vector<std::string>& lines, std::string& text) {
+ForcedTextResult JoinForcedRecordText(const std::vector<std::string>& lines, std::string& text,
+                                      bool storedEndMarker) {
   text.clear();
   for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(kForcedLineCount); ++i) {
     std::string_view line = lines[i];
     line = line.substr(0, sjis::SafeCutLength(line, kForcedLineBytes));
     for (char c : line)
       if (c != '\r' && c != '\n') text.push_back(c);
+  }
+  if (!text.empty() && text.back() == '!') {
+    text.pop_back();
+    if (storedEndMarker) text.push_back(visit_stream::kEndMarker);
   }
   if (text.size() + 1 > static_cast<size_t>(kRecordTextSize)) return ForcedTextResult::kTooLong;
   if (!text.empty() && text[0] == '@') return ForcedTextResult::kUnreadable;
@@ -33,7 +39,7 @@ void DwWindowCl::CmForceWrite() {
   for (int i = 0; i < HtEdit->GetNumLines() && i < kForcedLineCount; ++i)
     if (HtEdit->GetLine(line, sizeof line, i)) lines.emplace_back(line);
   std::string text;
-  switch (JoinForcedRecordText(lines, text)) {
+  switch (JoinForcedRecordText(lines, text, storedEndMarker_)) {
     case ForcedTextResult::kOk: break;
     case ForcedTextResult::kTooLong:
       MessageBox(this, "ht表示の内容が長すぎて書き込めません。", "ht編集", MB_OK);

@@ -318,6 +318,14 @@ TEST(ForcedRecordText, JoinsTheBoxsLinesWithinTheRecordText) {
   EXPECT_EQ(JoinForcedRecordText(std::vector<std::string>(11, std::string(300, '1')), text),
             ForcedTextResult::kTooLong);
   EXPECT_EQ(JoinForcedRecordText({"@1"}, text), ForcedTextResult::kUnreadable);
+
+  // A last line ending in an opener alone is the visit begun on opening: the
+  // text ends where the stored month ended.
+  ASSERT_EQ(JoinForcedRecordText({"?0000000026 12\r\n", "!2 10 15 #p1*28;84:11?00000000!\r\n"}, text),
+            ForcedTextResult::kOk);
+  EXPECT_EQ(text, "?0000000026 12!2 10 15 #p1*28;84:11?00000000\x04");
+  ASSERT_EQ(JoinForcedRecordText({"?0000000026 12!"}, text, false), ForcedTextResult::kOk);
+  EXPECT_EQ(text, "?0000000026 12");
 }
 
 TEST_F(DailyRecordWindow, ForceWriteStoresTheShownTextAsTheRecord) {
