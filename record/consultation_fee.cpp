@@ -216,7 +216,7 @@ int ClassifyAge(const char header[][kHeaderWidth], const DateYmd& visit, const D
   }
   int ageClass = 0;
   int category = InsuranceCategory(header);
-  if (category == kCategoryLateElderly || (category == kCategoryPublicOnly && !Under(birth, today, 70))) ageClass = 1;
+  if (category == kCategoryLateElderly || (category == kCategoryPublicOnly && !Under(birth, visit, 70))) ageClass = 1;
   if (Under(birth, visit, 6)) ageClass = 2;
   if (Under(birth, visit, 3)) ageClass = 3;
   return ageClass;

@@ -18,9 +18,10 @@
 class TWindow;
 
 // The age class of the fee schedule: 1 for a late-elderly insurer, or for a
-// patient of public expense only who is 70 or over today; 2 under six and
-// 3 under three at the visit date (the younger wins); else 0. A birth date
-// that does not read gives 0.
+// patient of public expense only who is 70 or over; 2 under six and 3 under
+// three (the younger wins); else 0. Every age is taken at the visit date: a
+// visit entered late is priced as on its day. Today only places a two-digit
+// era year of the birth date. A birth date that does not read gives 0.
 int ClassifyAge(const char header[][kHeaderWidth], const DateYmd& visit, const DateYmd& today);
 
 struct ConsultationVisit {

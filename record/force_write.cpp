@@ -12,8 +12,7 @@
 
 #include <cstring>
 
-ForcedTextResult JoinForcedRecordText(const std::vector<std::string>& lines, std::string& text,
-                                      bool storedEndMarker) {
+ForcedTextResult JoinForcedRecordText(const std::vector<std::string>& lines, std::string& text) {
   text.clear();
   for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(kForcedLineCount); ++i) {
     std::string_view line = lines[i];
@@ -21,10 +20,7 @@ ForcedTextResult JoinForcedRecordText(const std::vector<std::string>& lines, std
     for (char c : line)
       if (c != '\r' && c != '\n') text.push_back(c);
   }
-  if (!text.empty() && text.back() == '!') {
-    text.pop_back();
-    if (storedEndMarker) text.push_back(visit_stream::kEndMarker);
-  }
+  if (!text.empty() && text.back() == '!') text.back() = visit_stream::kEndMarker;
   if (text.size() + 1 > static_cast<size_t>(kRecordTextSize)) return ForcedTextResult::kTooLong;
   if (!text.empty() && text[0] == '@') return ForcedTextResult::kUnreadable;
   return ForcedTextResult::kOk;
@@ -39,7 +35,7 @@ void DwWindowCl::CmForceWrite() {
   for (int i = 0; i < HtEdit->GetNumLines() && i < kForcedLineCount; ++i)
     if (HtEdit->GetLine(line, sizeof line, i)) lines.emplace_back(line);
   std::string text;
-  switch (JoinForcedRecordText(lines, text, storedEndMarker_)) {
+  switch (JoinForcedRecordText(lines, text)) {
     case ForcedTextResult::kOk: break;
     case ForcedTextResult::kTooLong:
       MessageBox(this, "ht表示の内容が長すぎて書き込めません。", "ht編集", MB_OK);

@@ -17,7 +17,6 @@ enum class ForcedTextResult {
 // The box's lines joined into one text, their line ends dropped: the first
 // 31 lines, each cut to 319 bytes on a character boundary. The box shows a
 // visit begun as a last line ending in its opener "!" alone; that opener is
-// not stored (the next opening would begin a second one after it): the text
-// ends where the stored month ended, with its end marker when it had one.
-[[nodiscard]] ForcedTextResult JoinForcedRecordText(const std::vector<std::string>& lines, std::string& text,
-                                                    bool storedEndMarker = true);
+// not stored (the next opening would begin a second one after it): the end
+// marker it was written over takes its place again.
+[[nodiscard]] ForcedTextResult JoinForcedRecordText(const std::vector<std::string>& lines, std::string& text);

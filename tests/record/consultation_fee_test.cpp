@@ -105,6 +105,7 @@ TEST(ClassifyAge, AgeClassesAtTheVisit) {
       {"late-elderly insurer", "s20 1 1", "39131019", "", 1},
       {"public expense only, 71 today", "s31 1 10", "", "12345678", 1},
       {"public expense only, 70 only tomorrow", "s32 1 10", "", "12345678", 0},
+      {"public expense only, 70 by today but not at the visit", "s31 12 25", "", "12345678", 0},
       {"five years old", "r3 1 1", "06139999", "", 2},
       {"six tomorrow is still five", "r2 12 21", "06139999", "", 2},
       {"three tomorrow is still two", "r5 12 21", "06139999", "", 3},

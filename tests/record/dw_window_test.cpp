@@ -324,8 +324,8 @@ TEST(ForcedRecordText, JoinsTheBoxsLinesWithinTheRecordText) {
   ASSERT_EQ(JoinForcedRecordText({"?0000000026 12\r\n", "!2 10 15 #p1*28;84:11?00000000!\r\n"}, text),
             ForcedTextResult::kOk);
   EXPECT_EQ(text, "?0000000026 12!2 10 15 #p1*28;84:11?00000000\x04");
-  ASSERT_EQ(JoinForcedRecordText({"?0000000026 12!"}, text, false), ForcedTextResult::kOk);
-  EXPECT_EQ(text, "?0000000026 12");
+  ASSERT_EQ(JoinForcedRecordText({"?0000000026 12!"}, text), ForcedTextResult::kOk);
+  EXPECT_EQ(text, "?0000000026 12\x04");
 }
 
 TEST_F(DailyRecordWindow, ForceWriteStoresTheShownTextAsTheRecord) {
