@@ -6,9 +6,11 @@
 #include "app/subsystem_commands.h"
 #include "core/mok_app.h"
 #include "core/mok_client.h"
+#include "core/input_file.h"
 #include "core/program_state.h"
 #include "core/received_list.h"
 #include "core/serial_frame.h"
+#include "entry/standing_orders.h"
 #include "platform/clock.h"
 #include "platform/recording_dc.h"
 #include "platform/application.h"
@@ -20,6 +22,7 @@
 #include "platform/pseudo_terminal.h"
 #include "platform/sjis.h"
 #include "platform/win_types.h"
+#include "record/dw_window.h"
 
 #include <chrono>
 #include <cstdio>
@@ -109,6 +112,8 @@ const std::map<std::string, size_t> kVerbs = {
     {"expect-rows", 2}, {"expect-enabled", 2}, {"screenshot", 1}, {"expect-window", 1}, {"expect-no-window", 1},
     // A window run modally, and the wheel over a control.
     {"frame", 1},   {"wheel", 2},
+    // A standing order composed over a chart.
+    {"standing-order", 3},
 };
 
 // Long enough for the slowest machine; reached only when something is broken.
@@ -307,6 +312,44 @@ int RunDialogActions(const Step& step, TDialog& dialog) {
 }
 
 void RunFrameActions(const Step& step, TFrameWindow& frame);
+
+// "standing-order KIND CHART FILE": the chart is opened in a daily-record
+// window of its own, as the table window's standing-order command holds it,
+// the kind's dialog composes the order (driven by the dialog block after
+// the step) and the order's lines go to FILE as CR LF lines. A cancelled
+// dialog writes no file.
+void StandingOrderStep(const Step& s) {
+  if (s.args[0].size() != 1) {
+    Fail(s, "not a kind letter: " + s.args[0]);
+    return;
+  }
+  auto window = std::make_unique<DwWindowCl>("");
+  char name[64] = {};
+  std::string chart = Sjis(s.args[1]);
+  if (chart.size() >= sizeof name) {
+    Fail(s, "chart name too long: " + s.args[1]);
+    return;
+  }
+  std::memcpy(name, chart.c_str(), chart.size() + 1);
+  InputFile input(window.get(), name, window->Chart, true, true);
+  if (!input.ok()) {
+    Fail(s, "cannot read the chart " + s.args[1]);
+    return;
+  }
+  std::vector<std::string> lines;
+  switch (RunStandingOrder(*window, s.args[0][0], lines)) {
+    case StandingOrderResult::kNoDialog:
+      Fail(s, "no dialog composes a standing order of kind " + s.args[0]);
+      return;
+    case StandingOrderResult::kCancelled:
+      return;
+    case StandingOrderResult::kTaken:
+      break;
+  }
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  if (!files::ReplaceFile(s.args[2], text)) Fail(s, "cannot write " + s.args[2]);
+}
 
 class ScriptRunner {
 public:
@@ -651,6 +694,8 @@ private:
       unsigned vk = VirtualKey(s.args[0], mods);
       if (!vk) Fail(s, "unknown key " + s.args[0]);
       else SendKeyTo(frame, vk, mods);
+    } else if (s.verb == "standing-order") {
+      StandingOrderStep(s);
     } else if (ControlAction(s, driver)) {
       // done
     } else if (s.verb == "screenshot") {

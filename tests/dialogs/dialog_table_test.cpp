@@ -13,6 +13,8 @@
 #include "entry/disease_table_dialog.h"
 #include "entry/disease_text_dialog.h"
 #include "entry/getn_dialog.h"
+#include "entry/item_set_dialog.h"
+#include "entry/yak_dialog.h"
 #include "entry/procedure_dialog.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
@@ -145,6 +147,8 @@ const std::vector<DialogRow>& Rows() {
       {carry_over::kGroupDialogId, "LyDialog",
        [](Inputs& in) { return new LyDialog(nullptr, carry_over::kGroupDialogId, 'p', in.chart, in.chosen); }},
       {procedure_dialog::kDialogId, "OthDialog", [](Inputs& in) { return new OthDialog(in.Window()); }},
+      {yak_list::kDialogId, "YakDialog", [](Inputs& in) { return new YakDialog(in.Window()); }},
+      {item_set::kDialogId, "InsOrgDialog", [](Inputs& in) { return new InsOrgDialog(in.Window()); }},
   };
   return rows;
 }
