@@ -18,8 +18,8 @@ class TDialog;
 using StandingOrderMaker = TDialog* (*)(DwWindowCl& opener);
 
 // Installs the maker of the kind's dialog and returns the one in force
-// before (null: none). False-like null for a kind that has no standing
-// order.
+// before (null: none). A kind letter that no standing order has (any but
+// c, i, m, p, q, s, v, x) installs nothing.
 StandingOrderMaker SetStandingOrderMaker(char kind, StandingOrderMaker maker);
 
 enum class StandingOrderResult {
