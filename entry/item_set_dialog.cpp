@@ -93,26 +93,20 @@ void GelineDialog::AcceptItem(int record) {
   if (record < 1 || record >= table.count - 1) return;
   const char* picked = table.records[record];
   if (IsSetRecord(picked)) {
-    ItemSet set;
-    if (!ExpandSet(picked, &set)) {
-      Tell(this, kTypedFault);
-    } else {
-      for (int m = set.first; m < set.end; ++m) {
-        const char* member = set.table->records[m];
-        int found = FindNamed(table, NameOf(member));
-        if (found < 0) {
-          Tell(this, kTypedFault);
-          break;
-        }
-        if (window_.DrugPickMode && !IsDrugRecord(table.records[found])) {
-          Tell(this, kNotADrug);
-          break;
-        }
-        std::string text;
-        if (!RoomForRow() || !TypedRow(member, text)) break;
+    std::vector<SetMember> members;
+    // A member refused on its own stops the set with its own message.
+    bool fault = !SetMembers(table, picked, members);
+    for (const SetMember& member : members) {
+      std::string text;
+      if (window_.DrugPickMode && !IsDrugRecord(table.records[member.record])) Tell(this, kNotADrug);
+      else if (RoomForRow() && TypedRow(member.text, text)) {
         AddRow(text);
+        continue;
       }
+      fault = false;
+      break;
     }
+    if (fault) Tell(this, kTypedFault);
   } else if (window_.DrugPickMode && !IsDrugRecord(picked)) {
     Tell(this, kNotADrug);
   } else if (window_.ComprehensiveFlag == '8' && picked[kTypeLetterColumn] == kOncePerVisitType) {
@@ -146,20 +140,17 @@ void InsOrgDialog::EvListSelChange() {
   if (at < 0 || at + 1 >= table.count - 1) return;
   const char* picked = table.records[at + 1];
   if (IsSetRecord(picked)) {
-    ItemSet set;
-    if (!ExpandSet(picked, &set)) {
-      Tell(this, kClickFault);
-    } else {
-      for (int m = set.first; m < set.end; ++m) {
-        int found = FindNamed(table, NameOf(set.table->records[m]));
-        if (found < 0) {
-          Tell(this, kClickFault);
-          break;
-        }
-        if (!RoomForRow()) break;
-        AddRow(NameOf(table.records[found]));
+    std::vector<SetMember> members;
+    // A member refused on its own stops the set with its own message.
+    bool fault = !SetMembers(table, picked, members);
+    for (const SetMember& member : members) {
+      if (!RoomForRow()) {
+        fault = false;
+        break;
       }
+      AddRow(NameOf(table.records[member.record]));
     }
+    if (fault) Tell(this, kClickFault);
     ShowRows();
     return;
   }

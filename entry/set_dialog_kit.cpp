@@ -1,5 +1,6 @@
 #include "entry/set_dialog_kit.h"
 
+#include "core/fee_lookup.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
@@ -18,6 +19,18 @@ int FindNamed(const ItemTable& table, const std::string& name) {
   for (int i = 1; i < table.count - 1; ++i)
     if (NameOf(table.records[i]) == name) return i;
   return -1;
+}
+
+bool SetMembers(const ItemTable& table, const char* setRecord, std::vector<SetMember>& members) {
+  members.clear();
+  ItemSet set;
+  if (!ExpandSet(setRecord, &set)) return false;
+  for (int m = set.first; m < set.end; ++m) {
+    int found = FindNamed(table, NameOf(set.table->records[m]));
+    if (found < 0) return false;
+    members.push_back({found, set.table->records[m]});
+  }
+  return true;
 }
 
 std::string EditLine(const TEdit& edit, int line, size_t maxBytes) {

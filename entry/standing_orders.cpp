@@ -14,42 +14,38 @@ using LineTaker = std::vector<std::string> (*)(const EntryResultLines& result);
 constexpr size_t kDrugLineBytes = 41;
 constexpr size_t kImagingLineBytes = 39;
 
-bool BeginsWithBlank(const char* line) { return line[0] == ' '; }
+// Each line up to the first that begins with a blank, as take reads it.
+template <typename Take>
+std::vector<std::string> LinesBeforeBlank(const EntryResultLines& result, Take take) {
+  std::vector<std::string> lines;
+  for (const auto& line : result.lines) {
+    if (line[0] == ' ') break;
+    lines.push_back(take(line));
+  }
+  return lines;
+}
 
 // The drug lines up to the summary line, each up to its NUL within its
 // first 41 characters.
 std::vector<std::string> DrugLines(const EntryResultLines& result) {
-  std::vector<std::string> lines;
-  for (const auto& line : result.lines) {
-    if (BeginsWithBlank(line)) break;
-    lines.emplace_back(line, strnlen(line, kDrugLineBytes));
-  }
-  return lines;
+  return LinesBeforeBlank(result, [](const char* line) { return std::string(line, strnlen(line, kDrugLineBytes)); });
 }
 
-// The rows up to the first line that begins with a blank, each up to its
-// NUL.
+// The rows, each up to its NUL.
 std::vector<std::string> ItemSetLines(const EntryResultLines& result) {
-  std::vector<std::string> lines;
-  for (const auto& line : result.lines) {
-    if (BeginsWithBlank(line)) break;
-    lines.emplace_back(line, strnlen(line, kEntryResultLineWidth));
-  }
-  return lines;
+  return LinesBeforeBlank(result,
+                          [](const char* line) { return std::string(line, strnlen(line, kEntryResultLineWidth)); });
 }
 
-// The imaging lines up to the first that begins with a blank: 41
-// characters with their NULs read as blanks, of which 39 are kept.
+// The imaging lines: 41 characters with their NULs read as blanks, of which
+// 39 are kept.
 std::vector<std::string> ImagingSetLines(const EntryResultLines& result) {
-  std::vector<std::string> lines;
-  for (const auto& line : result.lines) {
-    if (BeginsWithBlank(line)) break;
-    std::string text(line, kDrugLineBytes);
+  return LinesBeforeBlank(result, [](const char* line) {
+    std::string text(line, kImagingLineBytes);
     for (char& c : text)
       if (c == '\0') c = ' ';
-    lines.push_back(text.substr(0, kImagingLineBytes));
-  }
-  return lines;
+    return text;
+  });
 }
 
 TDialog* MakeDrugList(DwWindowCl& opener) { return new YakDialog(opener); }

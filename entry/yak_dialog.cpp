@@ -132,28 +132,25 @@ void YakDialog::AddDrug(int record) {
   names_->DeleteLine(names_->GetNumLines() - 1);
   const char* picked = table.records[record];
   if (IsSetRecord(picked)) {
-    ItemSet set;
-    if (!ExpandSet(picked, &set)) {
-      Tell(this, kTableFault);
-    } else {
-      for (int m = set.first; m < set.end; ++m) {
-        const char* member = set.table->records[m];
-        int found = FindNamed(table, NameOf(member));
-        if (found < 0) {
-          Tell(this, kTableFault);
-          break;
-        }
-        if (window_.DrugPickMode && !IsDrugRecord(table.records[found])) {
-          Tell(this, kNotADrug);
-          break;
-        }
-        if (!RoomForRow()) break;
-        std::string quantity;
-        for (int c = kSetQuantityColumn; c < kSetQuantityEnd && member[c] != '\0'; ++c)
-          if (member[c] != ' ') quantity.push_back(member[c]);
-        AppendRow(found, quantity.c_str());
+    std::vector<SetMember> members;
+    // A member refused on its own stops the set with its own message.
+    bool fault = !SetMembers(table, picked, members);
+    for (const SetMember& member : members) {
+      if (window_.DrugPickMode && !IsDrugRecord(table.records[member.record])) {
+        Tell(this, kNotADrug);
+        fault = false;
+        break;
       }
+      if (!RoomForRow()) {
+        fault = false;
+        break;
+      }
+      std::string quantity;
+      for (int c = kSetQuantityColumn; c < kSetQuantityEnd && member.text[c] != '\0'; ++c)
+        if (member.text[c] != ' ') quantity.push_back(member.text[c]);
+      AppendRow(member.record, quantity.c_str());
     }
+    if (fault) Tell(this, kTableFault);
   } else if (window_.DrugPickMode && !IsDrugRecord(picked)) {
     Tell(this, kNotADrug);
   } else if (RoomForRow()) {
