@@ -221,6 +221,13 @@ void YakDialog::CmSameAsBefore() {
   names_->SetFocus();
 }
 
+// Ctrl+E took the hook away before OK; the dialog stays open, and its
+// Ctrl keys work again.
+void YakDialog::RefuseOk(const char* message) {
+  Tell(this, message);
+  InstallHook();
+}
+
 void YakDialog::CmOk() {
   char lines[kEntryResultLineCount][kEntryResultLineWidth];
   std::memset(lines, ' ', sizeof lines);
@@ -233,13 +240,13 @@ void YakDialog::CmOk() {
     if (name.empty()) continue;
     std::string quantity = PlainQuantity(EditLine(*quantities_, r, 64));
     if (quantity.empty()) {
-      Tell(this, kNoQuantity);
+      RefuseOk(kNoQuantity);
       return;
     }
     const int start = kQuantityEnd - static_cast<int>(quantity.size());
     const size_t nameEnd = name.find(' ') == std::string::npos ? name.size() : name.find(' ');
     if (start <= static_cast<int>(nameEnd)) {
-      Tell(this, kQuantityTooLong);
+      RefuseOk(kQuantityTooLong);
       return;
     }
     const Row& row = rows_[static_cast<size_t>(r)];

@@ -67,6 +67,7 @@ private:
   bool RoomForRow();
   void AppendRow(int record, const char* quantity);
   void AppendQuantity(const char* text);
+  void RefuseOk(const char* message);
 
   DwWindowCl& window_;
   YakEdit* names_;

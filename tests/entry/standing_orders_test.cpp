@@ -148,16 +148,24 @@ TEST_F(StandingOrderTest, DrugListPricesAndSummaryLine) {
 
 TEST_F(StandingOrderTest, ARowWithoutQuantityKeepsTheDialogOpen) {
   DrugTables();
-  EXPECT_EQ(Run('p',
-                [&](DialogDriver& dd) {
-                  dd.Select(yak_list::kDrugList, 0);
-                  dd.Type("0\r");
-                  dd.Select(yak_list::kDrugList, 1);
-                  dd.Press(IDOK);
-                  EXPECT_EQ(dd.GetText(yak_list::kNames), "ｱｶ\r\nｲｶ\r\n") << "still open, rows kept";
-                },
-                {"処方量の書き込みがないところがあります。"}),
-            StandingOrderResult::kCancelled);
+  modals.OnDialog(yak_list::kDialogId, [&](TDialog& d) {
+    DialogDriver dd(d);
+    dd.Select(yak_list::kDrugList, 0);
+    dd.Type("0\r");
+    dd.Select(yak_list::kDrugList, 1);
+    dd.Press(IDOK);
+    EXPECT_EQ(dd.GetText(yak_list::kNames), "ｱｶ\r\nｲｶ\r\n") << "still open, rows kept";
+    // Refused from the keys, the Ctrl keys work after it all the same.
+    dd.SendKey('E', MK_CONTROL);
+    dd.SendKey(VK_UP);
+    dd.SendKey('D', MK_CONTROL);
+    EXPECT_EQ(dd.GetText(yak_list::kNames), "ｱｶ\r\n");
+    dd.SendKey('Z', MK_CONTROL);
+    return IDOK;  // what ends it unless Ctrl+Z did
+  });
+  modals.ExpectBox("処方量の書き込みがないところがあります。");
+  modals.ExpectBox("処方量の書き込みがないところがあります。");
+  EXPECT_EQ(RunStandingOrder(*window, 'p', lines), StandingOrderResult::kCancelled);
   EXPECT_EQ(window->ResultLines.lines[0][0], ' ') << "nothing written";
   EXPECT_EQ(FindPointer('p', 1, window->Chart.pointers), -1) << "nothing stored";
 }
