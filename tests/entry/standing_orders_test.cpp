@@ -170,6 +170,26 @@ TEST_F(StandingOrderTest, ARowWithoutQuantityKeepsTheDialogOpen) {
   EXPECT_EQ(FindPointer('p', 1, window->Chart.pointers), -1) << "nothing stored";
 }
 
+// A quantity is a plain number that fits its columns before the type
+// letter, with a blank after the name.
+TEST_F(StandingOrderTest, QuantitiesThatDoNotFitAreRefused) {
+  DrugTables();
+  Table('p', {Record("ｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱ", 't', "3.20")});
+  EXPECT_EQ(Run('p',
+                [&](DialogDriver& dd) {
+                  dd.Select(yak_list::kDrugList, 0);
+                  dd.Type("123456789");
+                  dd.Press(IDOK);
+                  dd.Type("\b\b\b\b");
+                  dd.Press(IDOK);
+                  dd.Type("\b\b\b\r");
+                  dd.Press(IDOK);
+                },
+                {"処方量の書き込みがないところがあります。", "数量が長すぎて入りません。"}),
+            StandingOrderResult::kTaken);
+  EXPECT_EQ(lines, Lines{DrugLine("ｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱ", "12")});
+}
+
 // A set adds a row for each member with the quantity the set gives it; a
 // member the kind's table lacks stops the set with the members before it
 // kept.
