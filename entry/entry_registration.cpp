@@ -2,6 +2,7 @@
 
 #include "entry/disease_table_dialog.h"
 #include "entry/disease_text_dialog.h"
+#include "entry/exam_dialog.h"
 #include "entry/procedure_dialog.h"
 #include "record/disease_dialogs.h"
 #include "record/entry_dialogs.h"
@@ -19,10 +20,13 @@ TDialog* MakeDiseaseText(TWindow* parent, const char* caption, DiseaseRecords& d
 
 TDialog* MakeProcedureDialog(DwWindowCl& window) { return new OthDialog(window); }
 
+TDialog* MakeExamDialog(DwWindowCl& window) { return new InsDialog(window); }
+
 }  // namespace
 
 void RegisterEntryDialogs() {
   SetDiseaseTableMaker(MakeDiseaseTable);
   SetDiseaseTextMaker(MakeDiseaseText);
   (void)SetEntryDialogMaker(EntryDialogKind::kProcedures, MakeProcedureDialog);
+  (void)SetEntryDialogMaker(EntryDialogKind::kExaminations, MakeExamDialog);
 }

@@ -5,6 +5,7 @@
 #include "entry/visit_snapshot.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
+#include "record/drug_points.h"
 #include "record/dw_window.h"
 #include "record/record_lines.h"
 
@@ -25,7 +26,14 @@ constexpr int kPointsColumn = 33;
 constexpr int kStepBlocks = 6;       // step classes "m" to "r"
 constexpr int kLineBytes = kRecordLineWidth - 1;
 constexpr long kMultiplierCap = 9999;  // far above any real repeat; keeps the sums in range
+constexpr int kCapColumn = 32;       // class "s": the cap in tens of yen
+constexpr int kCappedPriceColumn = 34;
+constexpr int kQuantityEnd = 30;     // a priced line's quantity ends before the type letter
+constexpr size_t kResultBytes = kEntryResultLineWidth - 1;
+constexpr int64_t kTenMillionthsPerYen = 10000000;
 constexpr char kTableError[] = "ERR テーブルに間違いがあります。";
+constexpr char kNoQuantity[] = "薬剤の数量記入なし 再入力して下さい";
+constexpr char kBadRow[] = "記入が不正です";
 constexpr char kBloodCollection[] = "採血料";
 
 enum : int {
@@ -132,7 +140,7 @@ std::string SummaryText(long points, const GroupSums& sums) {
 
 // The stream items and look-ups that wait until every group is in place.
 struct Pending {
-  enum Kind { kItem, kTableItem } kind;
+  enum Kind { kItem, kTableItem, kMarker } kind;
   int ordinal;
   std::string text;  // the item, or the DoCode of a priced group
 };
@@ -146,6 +154,7 @@ public:
   bool Reprice(int n);
   bool WriteRows(const std::vector<ExamRow>& rows);
   std::vector<Pending> pending;
+  bool pricedStored = false;  // a priced group leaves no group to reuse
 
 private:
   bool Referenced(int n) const {
@@ -166,6 +175,10 @@ private:
   bool AddComment(const std::string& text);
   bool CloseGroup();
   bool PutLine(int line, const std::string& text);
+  // The priced group of drugs or materials that begins at row r; r is left
+  // at the row that ends it. rowsEnd: that row ends OK's rows.
+  bool WritePricedGroup(const std::vector<ExamRow>& rows, size_t& r, bool& rowsEnd);
+  const char* RecordNamed(const std::string& name);
 
   DwWindowCl& w_;
   TWindow* owner_;
@@ -210,13 +223,16 @@ bool ExamWriter::BeginGroup() {
   return line_ < RecordLineLimit(w_.Chart) || (ShowLineCapacityMessage(), false);
 }
 
+const char* ExamWriter::RecordNamed(const std::string& name) {
+  const int index = FindInTable41(name.c_str(), table_.records, table_.count, 0);
+  if (index >= 0) return table_.records[index];
+  ExamMessage(owner_, (name.empty() ? std::string(kBadRow) : sjis::Cut(name, 80) + " はありません。"));
+  return nullptr;
+}
+
 bool ExamWriter::AddItem(const ExamRow& row) {
-  const int index = FindInTable41(row.text.c_str(), table_.records, table_.count, 0);
-  const char* record = index >= 0 ? table_.records[index] : nullptr;
-  if (!record) {
-    ExamMessage(owner_, row.text + " はありません。");
-    return false;
-  }
+  const char* record = RecordNamed(row.text);
+  if (!record) return false;
   if (AppendWordToLines(w_.Chart.recordLines, row.text.c_str(), column_, line_, 'i') != 0) return false;
   const bool multiply = zGroup_ && multiplier_ != 0;
   if (multiply) {
@@ -290,9 +306,11 @@ bool ExamWriter::WriteRows(const std::vector<ExamRow>& rows) {
       }
       if (row.text == "/") continue;
       if (noText) return true;
-      // A priced group of drugs or materials begins here: written by the
-      // priced-group code the entry dialogs share.
-      return true;
+      bool rowsEnd = false;
+      if (!WritePricedGroup(rows, r, rowsEnd)) return false;
+      if (rowsEnd) return true;
+      --r;  // the row that ended the priced group is taken as it stands
+      continue;
     }
     if (rows_ == 0 && !RoomForGroup()) return false;
     bool ok = row.text[0] == '*' ? AddComment(row.text) : AddItem(row);
@@ -300,6 +318,81 @@ bool ExamWriter::WriteRows(const std::vector<ExamRow>& rows) {
   }
   if (rows_ > 0) return CloseGroup();
   return true;
+}
+
+// The result lines of the group, priced as they are composed: yen and the
+// flagged yen (items of a digit class) summed exactly.
+bool ExamWriter::WritePricedGroup(const std::vector<ExamRow>& rows, size_t& r, bool& rowsEnd) {
+  const bool atFirstRow = r == 0;
+  EntryResultLines& result = w_.ResultLines;
+  result.Blank();
+  int64_t yen = 0, flagged = 0;
+  int line = 0;
+  for (; r < rows.size(); ++r) {
+    const ExamRow& row = rows[r];
+    if (!row.text.empty() && row.quantity.empty()) break;
+    if (row.text.empty() && row.quantity.empty()) {
+      rowsEnd = true;
+      break;
+    }
+    const char* record = RecordNamed(row.text);
+    if (!record) return false;
+    const size_t at = row.quantity.find_first_not_of(' ');
+    const std::string quantity = at == std::string::npos ? std::string() : row.quantity.substr(at);
+    if (DecimalTenThousandths(quantity) < 0) {
+      ExamMessage(owner_, kNoQuantity);
+      return false;
+    }
+    if (line >= kEntryResultLineCount - 1) {
+      ShowLineCapacityMessage();
+      return false;
+    }
+    // The name, then the quantity ending before the type letter at column
+    // 30 (or after one blank when the name reaches that far); the whole
+    // line fits a result line.
+    const char type = record[kTypeColumn] == '\0' ? ' ' : record[kTypeColumn];
+    std::string text = sjis::Cut(row.text, kResultBytes - quantity.size() - 2);
+    const size_t quantityAt = quantity.size() < static_cast<size_t>(kQuantityEnd) ? kQuantityEnd - quantity.size() : 0;
+    text.resize(std::max(quantityAt, text.size() + 1), ' ');
+    text += quantity;
+    text += type;
+    std::memcpy(result.lines[line], text.data(), text.size());
+    result.lines[line][text.size()] = '\0';
+    ++line;
+
+    const char cls = record[kClassColumn];
+    const std::string_view columns(record, kItemRecordWidth - 1);
+    auto priceFrom = [&](int column) {
+      size_t from = columns.find_first_not_of(std::string_view("\0 ", 2), static_cast<size_t>(column));
+      if (from == std::string_view::npos) return std::string_view();
+      size_t to = columns.find_first_of(std::string_view("\0 ", 2), from);
+      return columns.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
+    };
+    if (cls == 's' && record[kCapColumn] >= '0' && record[kCapColumn] <= '9') {
+      // A capped material costs its price up to the cap, never more.
+      const int64_t cap = NumberFrom(record, kCapColumn) * 10 * kTenMillionthsPerYen;
+      yen += std::min(cap, PriceTimesQuantity(priceFrom(kCappedPriceColumn), quantity));
+    } else if (cls >= '0' && cls <= '9') {
+      flagged += PriceTimesQuantity(priceFrom(kPointsColumn), quantity);
+    } else {
+      yen += PriceTimesQuantity(priceFrom(kPointsColumn), quantity);
+    }
+  }
+  const int points = DrugGroupPoints(yen, flagged);
+  if (w_.DrugPickMode && points == 1) {
+    ExamMessage(owner_, "１５円以下で薬剤料はとれません。");
+    result.Blank();
+    return BeginGroup();
+  }
+  if (w_.Entries().StoreEntryLines(result) != StoreLinesResult::kStored) return false;
+  if (!PutLine(CountUsedLines(w_.Chart.recordLines), " " + std::to_string(points))) return false;
+  const int n = w_.DialogGroupCount;
+  if (atFirstRow) pending.push_back({Pending::kMarker, n, "#i"});
+  pending.push_back({Pending::kTableItem, n, "i" + std::to_string(n)});
+  pricedStored = true;
+  ++w_.DialogGroupCount;
+  result.Blank();
+  return BeginGroup();
 }
 
 // A repeated group: its items priced again from its lines. "採血料" is
@@ -404,15 +497,19 @@ ExamOk WriteExamGroups(DwWindowCl& window, TWindow* owner, const ExamEntry& entr
       ExamMessage(owner, "do番号エラー");
       return ExamOk::kRefused;
     }
-    if (code[0] == 'i') {
-      size_t at = 1;
-      long n = ReadDigits(code, at, 9999);
-      if (n < 1 || n > groups) {
+    // A priced group's code ("yi3") names an examination group as a plain
+    // one does; either must name a group that is there.
+    const bool priced = code[0] == 'y';
+    if (code[0] == 'i' || priced) {
+      size_t at = priced ? 2 : 1;
+      const long n = ReadDigits(code, at, 9999);
+      if (n < 1 || n > groups || (priced && code[1] != 'i') ||
+          FindPointer('i', static_cast<int>(n), window.Chart.pointers) < 0) {
         ExamMessage(owner, code + " はありません。");
         return ExamOk::kRefused;
       }
       // A group past the entries of judgment bits cannot be priced again.
-      if (n > kLastExamOrdinal) {
+      if (!priced && n > kLastExamOrdinal) {
         ShowLineCapacityMessage();
         return ExamOk::kRefused;
       }
@@ -427,6 +524,9 @@ ExamOk WriteExamGroups(DwWindowCl& window, TWindow* owner, const ExamEntry& entr
     size_t at = code[0] == 'y' ? 2 : 1;
     const int n = static_cast<int>(ReadDigits(code, at, 9999));
     if (code[0] == 'y') {
+      // With no item of this OK before it, the group begins an item of its
+      // own rather than trailing whatever the record text holds.
+      if (writer.pending.empty()) writer.pending.push_back({Pending::kMarker, n, "#i"});
       writer.pending.push_back({Pending::kTableItem, n, "i" + std::to_string(n)});
     } else if (code[0] == 'i') {
       window.ChosenGroup = n;
@@ -436,7 +536,7 @@ ExamOk WriteExamGroups(DwWindowCl& window, TWindow* owner, const ExamEntry& entr
   if (ok) ok = writer.WriteRows(entry.rows);
   // Every item must fit the record text; a look-up item takes a few bytes.
   size_t bytes = 0;
-  for (const Pending& p : writer.pending) bytes += p.kind == Pending::kItem ? p.text.size() : 24;
+  for (const Pending& p : writer.pending) bytes += p.kind == Pending::kTableItem ? 24 : p.text.size();
   if (ok && static_cast<size_t>(window.StreamLength) + bytes + 2 > static_cast<size_t>(kRecordTextSize)) {
     ShowLineCapacityMessage();
     ok = false;
@@ -447,6 +547,10 @@ ExamOk WriteExamGroups(DwWindowCl& window, TWindow* owner, const ExamEntry& entr
   }
   const int nextGroup = window.DialogGroupCount;
   for (const Pending& p : writer.pending) {
+    if (p.kind == Pending::kMarker) {
+      (void)window.Entries().Append(p.text);
+      continue;
+    }
     if (p.kind == Pending::kTableItem) {
       (void)sjis::CopyBounded(window.ReusedGroup, kReusedGroupSize, p.text);
       (void)window.AppendTableItem();
@@ -458,6 +562,7 @@ ExamOk WriteExamGroups(DwWindowCl& window, TWindow* owner, const ExamEntry& entr
   window.DialogGroupCount = nextGroup;
   char code[kReusedGroupSize];
   std::snprintf(code, sizeof code, "i%d", nextGroup);
-  (void)sjis::CopyBounded(window.ReusedGroup, kReusedGroupSize, code);
+  if (writer.pricedStored) window.ReusedGroup[0] = '\0';
+  else (void)sjis::CopyBounded(window.ReusedGroup, kReusedGroupSize, code);
   return ExamOk::kWritten;
 }

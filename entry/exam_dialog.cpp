@@ -1,0 +1,173 @@
+#include "entry/exam_dialog.h"
+
+#include "core/fee_lookup.h"
+#include "core/reference_tables.h"
+#include "entry/entry_files.h"
+#include "entry/exam_groups.h"
+#include "entry/list_moves.h"
+#include "entry/procedure_groups.h"
+#include "platform/controls.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+#include "record/dw_window.h"
+
+#include <cstring>
+#include <string>
+
+using namespace exam_dialog;
+
+int InsDialog::WheelRest = 0;
+
+namespace {
+
+constexpr char kKind = 'i';
+constexpr int kDoListExtent = 400;
+constexpr unsigned kDoBoxTextLimit = 5;  // a DoCode of 4 bytes is what OK reads
+constexpr size_t kPickedCommentBytes = 147;
+constexpr unsigned char kMarkItem = 0, kMarkDrug = 1, kMarkComment = 255;
+
+const std::vector<const char*> kQuantities = {"0.25", "0.5", "1",  "2",  "3",  "4",  "5", "6",
+                                              "7",    "8",   "9", "10", "20", "30", "50"};
+
+const char* const kTableFault = "ERR テーブルに間違いがあります。";
+
+void Tell(TWindow* owner, const char* text) { MessageBox(owner, text, ApplicationBoxCaption(), MB_OK); }
+
+std::string NameOf(const char* record) { return std::string(record, strnlen(record, kItemRecordWidth)); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+DEFINE_RESPONSE_TABLE(InsDialog, SyohDialog,
+  EV_NOTIFY(kItemList, LBN_SELCHANGE, EvItemSelChange),
+  EV_NOTIFY(kDoList, LBN_SELCHANGE, EvDoListSelChange),
+  EV_NOTIFY(kCommentList, LBN_SELCHANGE, EvCommentSelChange),
+  EV_COMMAND(IDOK, CmOk),
+  EV_COMMAND(kDeleteLastRow, CmDeleteLastRow),
+  EV_COMMAND(kDeleteDoNumber, CmDeleteDoNumber),
+  EV_COMMAND(kJumpKana, CmJumpKana),
+  EV_COMMAND(kJumpAlnum, CmJumpAlnum),
+  EV_COMMAND(kJumpKanji, CmJumpKanji),
+  EV_COMMAND(kSeparator, CmSeparator),
+  EV_COMMAND(kJumpSet, CmJumpSet),
+  EV_MESSAGE(WM_MOUSEWHEEL, EvMouseWheel));
+
+InsDialog::InsDialog(DwWindowCl& opener, int resourceId)
+    : SyohDialog(&opener, resourceId),
+      window_(opener),
+      rows_(this, {kItemEdits, kQuantityCombos, kRowCount}),
+      doBoxes_(this, kDoBoxes, kDoBoxCount, kDoBoxTextLimit),
+      itemList_(new TListBox(this, kItemList)),
+      doList_(new TListBox(this, kDoList)),
+      commentList_(new TListBox(this, kCommentList)) {
+  window_.ResultLines.Blank();
+}
+
+void InsDialog::SetupWindow() {
+  SyohDialog::SetupWindow();
+  rows_.ClearData();
+  KnownItems known(kKind, window_.LateElderly);
+  window_.DialogGroupCount = FillDoList(*doList_, window_.Chart, kKind, known, "  ");
+  doList_->SetHorizontalExtent(kDoListExtent);
+  // Every record, the header record first, goes into the one item list.
+  const ItemTable& table = TableOfKind(kKind);
+  itemList_->ClearList();
+  itemMap_.clear();
+  for (int i = 0; i < table.count - 1; ++i) {
+    itemList_->AddString(table.records[i]);
+    itemMap_.push_back(i);
+  }
+  rows_.SetQuantityChoices(kQuantities);
+  LoadCommentList(this, *commentList_);
+}
+
+void InsDialog::EvItemSelChange() {
+  int at = itemList_->GetSelIndex();
+  if (at >= 0 && at < static_cast<int>(itemMap_.size())) PickItem(itemMap_[static_cast<size_t>(at)]);
+}
+
+void InsDialog::FillRow(int row, int index) {
+  const char* record = TableOfKind(kKind).records[index];
+  rows_.SetItemText(row, sjis::Cut(NameOf(record), kRowTextLimit - 1));
+  rows_.SetTableIndex(row, index);
+  rows_.SetMark(row, IsDrugRecord(record) ? kMarkDrug : kMarkItem);
+}
+
+void InsDialog::PickItem(int index) {
+  const ItemTable& table = TableOfKind(kKind);
+  if (index < 0 || index >= table.count - 1) return;
+  int row = rows_.FirstFree(FreeRow::kTextEmpty);
+  if (row < 0) return;  // every row filled: the pick has nowhere to go
+  if (!IsSetRecord(table.records[index])) {
+    FillRow(row, index);
+    return;
+  }
+  // Each member takes a row; members placed before a fault stay.
+  ItemSet set;
+  if (!ExpandSet(table.records[index], &set)) {
+    Tell(this, kTableFault);
+    return;
+  }
+  for (int m = set.first; m < set.end && row >= 0; ++m) {
+    int found = FindInTable41(set.table->records[m], table.records, table.count, 0);
+    if (found < 0) {
+      Tell(this, kTableFault);
+      return;
+    }
+    FillRow(row, found);
+    row = rows_.FirstFree(FreeRow::kTextEmpty, row + 1);
+  }
+}
+
+// A priced group's first line ends with its quantity and type letter: its
+// code is entered with "y" in front.
+void InsDialog::EvDoListSelChange() {
+  int code = FindCodeRow(*doList_, doList_->GetSelIndex());
+  if (code < 0 || code + 1 >= doList_->GetCount()) return;
+  std::string first = doList_->StringAt(code + 1);
+  size_t end = first.find_last_not_of(' ');
+  bool priced = end != std::string::npos && end >= 1 && IsLetter(first[end]) && IsDigit(first[end - 1]);
+  std::string entry = doList_->StringAt(code);
+  (void)doBoxes_.PutCode(priced ? "y" + entry : entry);
+}
+
+void InsDialog::EvCommentSelChange() {
+  int at = commentList_->GetSelIndex();
+  if (at < 0) return;
+  int row = rows_.PutComment(sjis::Cut(commentList_->StringAt(at), kPickedCommentBytes));
+  if (row >= 0) rows_.SetMark(row, kMarkComment);
+}
+
+void InsDialog::CmSeparator() {
+  int row = rows_.FirstFree(FreeRow::kTextEmpty);
+  if (row >= 0) rows_.SetItemText(row, "/");
+}
+
+void InsDialog::CmDeleteLastRow() { (void)rows_.ClearLastFilled(); }
+
+void InsDialog::CmDeleteDoNumber() { (void)doBoxes_.ClearLast(); }
+
+void InsDialog::CmJumpAlnum() {
+  if (itemList_->GetCount() > 1) itemList_->SetTopIndex(1);
+}
+
+void InsDialog::CmJumpKana() { (void)JumpToFirst(*itemList_, 2, BeginsWithHalfWidthKana); }
+
+void InsDialog::CmJumpKanji() { (void)JumpToFirst(*itemList_, 2, BeginsWithDoubleByte); }
+
+void InsDialog::CmJumpSet() { (void)JumpToFirst(*itemList_, 2, BeginsWithLowerCase); }
+
+LRESULT InsDialog::EvMouseWheel(WPARAM wParam, LPARAM lParam) {
+  TurnListUnderPointer({itemList_, doList_, commentList_}, wParam, lParam, WheelRest);
+  return 0;
+}
+
+void InsDialog::CmOk() {
+  ExamEntry entry;
+  for (int box = 0; box < doBoxes_.Count(); ++box) entry.doBoxes.push_back(doBoxes_.Text(box, 4));
+  for (int row = 0; row < rows_.Count(); ++row)
+    entry.rows.push_back({rows_.ItemText(row), rows_.Quantity(row), rows_.TableIndex(row), rows_.Mark(row)});
+  if (WriteExamGroups(window_, this, entry) == ExamOk::kWritten) CloseWindow(IDOK);
+}

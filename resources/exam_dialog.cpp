@@ -1,0 +1,48 @@
+// The examination entry dialog: the 22 rows of the new entry on the left,
+// the examination items with their jump buttons and the comments in the
+// middle, this month's groups and the do-number boxes on the right.
+#include "resources/exam_dialog_ids.h"
+#include "platform/dialog_template.h"
+
+namespace {
+
+using namespace exam_dialog;
+
+constexpr unsigned kTab = WS_TABSTOP;
+constexpr unsigned kList = WS_VSCROLL | kTab | LBS_NOTIFY;
+
+DialogTemplate MakeTemplate() {
+  DialogTemplate t{kDialogId, 502, 332, "ＭＳ ゴシック", 9, "", {}};
+  auto& c = t.controls;
+  c.push_back({kNewEntryLabel, ControlKind::Static, "新処方", 6, 4, 120, 10, 0});
+  for (int row = 0; row < kRowCount; ++row) {
+    short y = short(16 + row * 13);
+    c.push_back({kItemEdits[row], ControlKind::Edit, "", 6, y, 122, 12, kTab});
+    c.push_back({kQuantityCombos[row], ControlKind::ComboBox, "", 130, y, 40, 12, kTab});
+  }
+  c.push_back({kSeparator, ControlKind::Button, "区切り/", 6, 306, 56, 14, kTab});
+  c.push_back({kDeleteLastRow, ControlKind::Button, "最終行削除", 68, 306, 60, 14, kTab});
+
+  c.push_back({kJumpAlnum, ControlKind::Button, "英数", 176, 2, 34, 12, kTab});
+  c.push_back({kJumpKana, ControlKind::Button, "カナ", 212, 2, 34, 12, kTab});
+  c.push_back({kJumpKanji, ControlKind::Button, "漢字", 248, 2, 34, 12, kTab});
+  c.push_back({kJumpSet, ControlKind::Button, "セット", 284, 2, 38, 12, kTab});
+  c.push_back({kItemList, ControlKind::ListBox, "", 176, 16, 146, 228, kList});
+  c.push_back({kCommentLabel, ControlKind::Static, "コメント", 176, 248, 140, 10, 0});
+  c.push_back({kCommentList, ControlKind::ListBox, "", 176, 260, 146, 66, kList | WS_HSCROLL});
+
+  c.push_back({kDoListLabel, ControlKind::Static, "doリスト", 328, 4, 140, 10, 0});
+  c.push_back({kDoList, ControlKind::ListBox, "", 328, 16, 168, 226, kList | WS_HSCROLL});
+  c.push_back({kDoNumberLabel, ControlKind::Static, "do番号", 328, 248, 60, 10, 0});
+  for (int box = 0; box < kDoBoxCount; ++box)
+    c.push_back({kDoBoxes[box], ControlKind::Edit, "", short(328 + box * 30), 260, 28, 12, kTab});
+  c.push_back({kDeleteDoNumber, ControlKind::Button, "削除", 478, 259, 18, 14, kTab});
+  c.push_back({kDoCommentNote, ControlKind::Static, "do項目のコメントは診療画面で変更可", 328, 280, 168, 10, 0});
+  c.push_back({IDOK, ControlKind::Button, "OK", 376, 306, 56, 18, kTab});
+  c.push_back({IDCANCEL, ControlKind::Button, "ｷｬﾝｾﾙ", 440, 306, 56, 18, kTab});
+  return t;
+}
+
+const DialogTemplateRegistrar kExamDialog{MakeTemplate()};
+
+}  // namespace
