@@ -373,6 +373,7 @@ OPERATIONS = [(k, ' h') if k == '^結膜異物除去' else (k, l) for k, l in OP
 OPERATIONS_SUB = [('^創傷処理（筋肉、臓器に達しない）（長径１０ｃｍ以上）', ''), ('^皮膚切開術（長径１０ｃｍ以上２０ｃｍ未満）', '')]
 EXAMS = [  # judgement group letter, step class, blood collection
     ('^尿一般', 'a'), ('^尿沈渣（鏡検法）', 'a'), ('^糞便中ヘモグロビン定性', 'a'),
+    ('^尿蛋白$', 'an'), ('^尿グルコース$', 'an'), ('^出血時間$', 'bn'),
     ('^末梢血液一般検査', 'b b'), ('^末梢血液像（自動機械法）', 'b b'), ('^ＨｂＡ１ｃ', 'b b'),
     ('^ＡＳＴ$', 'cmb'), ('^ＡＬＴ$', 'cmb'), ('^γ－ＧＴ$', 'cmb'), ('^ＬＤ$', 'cmb'), ('^ＡＬＰ$', 'cmb'),
     ('^ＢＵＮ$', 'cmb'), ('^クレアチニン$', 'cmb'), ('^ＵＡ$', 'cmb'),
@@ -389,9 +390,10 @@ EXAMS_SUB = [('^ＣＫ$', 'cmb'), ('^ＣＫアイソ', '')]
 # The step prices of the examinations (kind "n"): after the title a block for
 # each step class "m" to "r", its head and then the points for 1, 2, ...
 # items of the class; a step of 0 leaves the items at their own points, and
-# a class without steps always does. Biochemistry I counts from 5 items.
+# a class without steps always does. Biochemistry I counts from 5 items;
+# the clinic's own bundle of urine strips and bleeding time from 3.
 STEP_CLASSES = [('m', '生化学的検査(1)', [0, 0, 0, 0, 93, 93, 93, 99, 99, 103]),
-                ('n', '', []), ('o', '', []), ('p', '', []), ('q', '', []), ('r', '', [])]
+                ('n', '尿･出血時間(院内)', [0, 0, 24]), ('o', '', []), ('p', '', []), ('q', '', []), ('r', '', [])]
 
 
 def step_rows():

@@ -184,7 +184,8 @@ namespace {
 class DemoStepPrices : public ItemTablesTest {};
 
 // Biochemistry I of the demo clinic: own points up to 4 items, 93 from 5,
-// 103 from 10 on.
+// 103 from 10 on. The clinic's urine and bleeding-time class: own points up
+// to 2 items, 24 from 3; class o has no steps.
 TEST_F(DemoStepPrices, CountFromFiveItems) {
   LoadDemo();
   const ItemTable& steps = TableOfKind('n');
@@ -192,7 +193,10 @@ TEST_F(DemoStepPrices, CountFromFiveItems) {
   EXPECT_EQ(StepPoints(steps, 0, 5, 55), 93);
   EXPECT_EQ(StepPoints(steps, 0, 8, 88), 99);
   EXPECT_EQ(StepPoints(steps, 0, 14, 140), 103);
-  EXPECT_EQ(StepPoints(steps, 1, 3, 30), 30);
+  EXPECT_EQ(StepPoints(steps, 1, 2, 16), 16);
+  EXPECT_EQ(StepPoints(steps, 1, 3, 31), 24);
+  EXPECT_EQ(StepPoints(steps, 1, 4, 40), 24);
+  EXPECT_EQ(StepPoints(steps, 2, 3, 30), 30);
 }
 
 }  // namespace
