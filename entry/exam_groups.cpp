@@ -140,7 +140,9 @@ std::string SummaryText(long points, const GroupSums& sums) {
 
 // The stream items and look-ups that wait until every group is in place.
 struct Pending {
-  enum Kind { kItem, kTableItem, kMarker } kind;
+  // kReference: a new priced group's reference, appended as the window
+  // appends the newest group's (its points stand as written).
+  enum Kind { kItem, kTableItem, kMarker, kReference } kind;
   int ordinal;
   std::string text;  // the item, or the DoCode of a priced group
 };
@@ -388,7 +390,7 @@ bool ExamWriter::WritePricedGroup(const std::vector<ExamRow>& rows, size_t& r, b
   if (!PutLine(CountUsedLines(w_.Chart.recordLines), " " + std::to_string(points))) return false;
   const int n = w_.DialogGroupCount;
   if (atFirstRow) pending.push_back({Pending::kMarker, n, "#i"});
-  pending.push_back({Pending::kTableItem, n, "i" + std::to_string(n)});
+  pending.push_back({Pending::kReference, n, "i" + std::to_string(n) + ";" + std::to_string(points)});
   pricedStored = true;
   ++w_.DialogGroupCount;
   result.Blank();
@@ -547,8 +549,9 @@ ExamOk WriteExamGroups(DwWindowCl& window, TWindow* owner, const ExamEntry& entr
   }
   const int nextGroup = window.DialogGroupCount;
   for (const Pending& p : writer.pending) {
-    if (p.kind == Pending::kMarker) {
+    if (p.kind == Pending::kMarker || p.kind == Pending::kReference) {
       (void)window.Entries().Append(p.text);
+      if (p.kind == Pending::kReference) (void)window.ShowItemLines(p.ordinal, 0);
       continue;
     }
     if (p.kind == Pending::kTableItem) {

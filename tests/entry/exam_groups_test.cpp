@@ -177,6 +177,133 @@ TEST_F(ExamGroups, RefusalsWriteNothing) {
   }
 }
 
+// ---- priced rows of drugs and materials
+
+// A drug or material: its price from column 33, or for a capped material
+// (class "s") the cap in tens of yen at column 32 and the price from 34.
+std::string Priced(const std::string& name, char type, char cls, const std::string& price, char cap = ' ') {
+  char text[kItemRecordWidth];
+  if (cap == ' ') std::snprintf(text, sizeof text, "%-30s%c%c %-7s", name.c_str(), type, cls, price.c_str());
+  else std::snprintf(text, sizeof text, "%-30s%c%c%c %-6s", name.c_str(), type, cls, cap, price.c_str());
+  std::string record(text, sizeof text - 1);
+  record[name.size()] = '\0';
+  return record;
+}
+
+class PricedRows : public ExamGroups {
+protected:
+  void SetUp() override {
+    ExamGroups::SetUp();
+    // 1 A, 2 B, then the drugs and materials: 3 錠X, 4 液Y, 5 材Z (capped at
+    // 30 yen), 6 材W (a digit class: counted per started 10 yen apart).
+    Table('i', {Exam("A", ' ', ' ', 100), Exam("B", 'a', ' ', 50), Priced("錠X", 'a', ' ', "4.06"),
+                Priced("液Y", 'a', ' ', "10.95"), Priced("材Z", 'b', 's', "12.50", '3'),
+                Priced("材W", 'b', '1', "7.00")});
+  }
+  ExamRow Drug(const std::string& name, const std::string& quantity) { return ExamRow{name, quantity, 0, 1}; }
+};
+
+// A priced group joins the item written before it; the next plain row
+// begins a fresh group with the next number.
+TEST_F(PricedRows, APricedGroupBetweenPlainGroups) {
+  ASSERT_EQ(Ok({Item("A"), Drug("錠X", "1"), Drug("液Y", "1"), Item("B")}), ExamOk::kWritten);
+  EXPECT_STREQ(Line(0), "A ");
+  EXPECT_STREQ(Line(1), " 100");
+  // 4.06 + 10.95 yen are 15.01 yen: 2 points, never 1.
+  EXPECT_STREQ(Line(2), "錠X  1a");
+  EXPECT_STREQ(Line(3), "液Y  1a");
+  EXPECT_STREQ(Line(4), " 2");
+  EXPECT_STREQ(Line(5), "B ");
+  EXPECT_STREQ(Line(6), " 50");
+  EXPECT_STREQ(client->Chart.pointers[1], "i2");
+  EXPECT_EQ(Appended(), "#i1:100_0i2;2#i3:50_2");
+  EXPECT_EQ(client->DialogGroupCount, 4);
+  EXPECT_STREQ(client->ReusedGroup, "");  // a priced group leaves none to reuse
+}
+
+TEST_F(PricedRows, APricedGroupOnTheFirstRowBeginsAnItem) {
+  struct Case {
+    const char* what;
+    std::vector<ExamRow> rows;
+    const char* summary;
+  } cases[] = {
+      // 3 x 12.50 = 37.50 yen, capped at 30 yen: 3 points, not 4.
+      {"a capped material over its cap", {Drug("材Z", "3")}, " 3"},
+      // 2 x 12.50 = 25.00 yen, within the cap: it counts whole (2 points, not 1).
+      {"a capped material within its cap", {Drug("材Z", "2")}, " 2"},
+      // 0.5 x 12.50 = 6.25 yen is worth its 1 point all the same.
+      {"a capped material far within its cap", {Drug("材Z", "0.5")}, " 1"},
+      // 3 x 7.00 = 21 yen of a digit class: its first 10 yen fall into the
+      // 1 point, the rest counts rounded half up.
+      {"a digit class", {Drug("材W", "3")}, " 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    ASSERT_EQ(Ok(c.rows), ExamOk::kWritten);
+    EXPECT_STREQ(Line(1), c.summary);
+    EXPECT_EQ(Appended(), std::string("#ii1;") + (c.summary + 1));
+  }
+}
+
+TEST_F(PricedRows, OneYenGroupPickedAsDrugIsDropped) {
+  client->DrugPickMode = 1;
+  {
+    ScopedModals modals;
+    modals.ExpectBox("１５円以下で薬剤料はとれません。");
+    ASSERT_EQ(Ok({Drug("錠X", "1"), Item("A")}), ExamOk::kWritten);
+  }
+  EXPECT_STREQ(Line(0), "A ");
+  EXPECT_EQ(Appended(), "#i1:100_0");
+}
+
+// A repeated priced group by its code: one with no item before it in this
+// OK begins an item of its own; a code naming no group is refused.
+TEST_F(PricedRows, PricedDoNumbers) {
+  PutText(client->Chart.recordLines[0], "錠X  2a");
+  PutText(client->Chart.recordLines[1], " 1");
+  PutText(client->Chart.pointers[0], "i0");
+  ASSERT_EQ(Ok({Item("A")}, {"yi1"}), ExamOk::kWritten);
+  EXPECT_EQ(Appended().substr(0, 7), "#ii1;1#");
+  EXPECT_EQ(Appended().substr(6), "#i2:100_0");
+
+  for (const char* code : {"yi2", "yi0", "yt1"}) {
+    SCOPED_TRACE(code);
+    SetUp();
+    PutText(client->Chart.recordLines[0], "錠X  2a");
+    PutText(client->Chart.recordLines[1], " 1");
+    PutText(client->Chart.pointers[0], "i0");
+    ScopedModals modals;
+    modals.ExpectBox(std::string(code) + " はありません。");
+    EXPECT_EQ(Ok({Item("A")}, {code}), ExamOk::kRefused);
+    EXPECT_EQ(Appended(), "");
+  }
+}
+
+TEST_F(PricedRows, RefusedRowsWriteNothing) {
+  struct Case {
+    const char* what;
+    std::vector<ExamRow> rows;
+    const char* message;
+  } cases[] = {
+      {"a quantity that is no number", {Item("A"), Drug("錠X", "x2")}, "薬剤の数量記入なし 再入力して下さい"},
+      {"a priced row naming nothing", {Item("A"), Drug("錠Q", "1")}, "錠Q はありません。"},
+      {"a quantity without an item", {Item("A"), ExamRow{"", "2", 0, 0}}, "記入が不正です"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    {
+      ScopedModals modals;
+      modals.ExpectBox(c.message);
+      EXPECT_EQ(Ok(c.rows), ExamOk::kRefused);
+    }
+    EXPECT_EQ(Appended(), "");
+    EXPECT_EQ(CountUsedLines(client->Chart.recordLines), 0);
+    EXPECT_EQ(client->Chart.pointers[0][0], ' ');
+  }
+}
+
 }  // namespace
 
 namespace {
