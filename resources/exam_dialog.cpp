@@ -3,6 +3,7 @@
 // middle, this month's groups and the do-number boxes on the right.
 #include "resources/exam_dialog_ids.h"
 #include "platform/dialog_template.h"
+#include "resources/entry_do_column.h"
 
 namespace {
 
@@ -31,15 +32,8 @@ DialogTemplate MakeTemplate() {
   c.push_back({kCommentLabel, ControlKind::Static, "コメント", 176, 248, 140, 10, 0});
   c.push_back({kCommentList, ControlKind::ListBox, "", 176, 260, 146, 66, kList | WS_HSCROLL});
 
-  c.push_back({kDoListLabel, ControlKind::Static, "doリスト", 328, 4, 140, 10, 0});
-  c.push_back({kDoList, ControlKind::ListBox, "", 328, 16, 168, 226, kList | WS_HSCROLL});
-  c.push_back({kDoNumberLabel, ControlKind::Static, "do番号", 328, 248, 60, 10, 0});
-  for (int box = 0; box < kDoBoxCount; ++box)
-    c.push_back({kDoBoxes[box], ControlKind::Edit, "", short(328 + box * 30), 260, 28, 12, kTab});
-  c.push_back({kDeleteDoNumber, ControlKind::Button, "削除", 478, 259, 18, 14, kTab});
-  c.push_back({kDoCommentNote, ControlKind::Static, "do項目のコメントは診療画面で変更可", 328, 280, 168, 10, 0});
-  c.push_back({IDOK, ControlKind::Button, "OK", 376, 306, 56, 18, kTab});
-  c.push_back({IDCANCEL, ControlKind::Button, "ｷｬﾝｾﾙ", 440, 306, 56, 18, kTab});
+  AddEntryDoColumn(c, {kDoListLabel, kDoList, kDoNumberLabel, kDoBoxes, kDoBoxCount, kDeleteDoNumber, kDoCommentNote,
+                      "do項目のコメントは診療画面で変更可"});
   return t;
 }
 

@@ -3,6 +3,7 @@
 // and the do-number boxes on the right.
 #include "resources/procedure_dialog_ids.h"
 #include "platform/dialog_template.h"
+#include "resources/entry_do_column.h"
 
 namespace {
 
@@ -29,15 +30,8 @@ DialogTemplate MakeTemplate() {
   c.push_back({kDrugListLabel, ControlKind::Static, "薬剤リスト", 176, 212, 140, 10, 0});
   c.push_back({kDrugList, ControlKind::ListBox, "", 176, 224, 146, 102, kList});
 
-  c.push_back({kDoListLabel, ControlKind::Static, "doリスト", 328, 4, 140, 10, 0});
-  c.push_back({kDoList, ControlKind::ListBox, "", 328, 16, 168, 226, kList | WS_HSCROLL});
-  c.push_back({kDoNumberLabel, ControlKind::Static, "do番号", 328, 248, 60, 10, 0});
-  for (int box = 0; box < kDoBoxCount; ++box)
-    c.push_back({kDoBoxes[box], ControlKind::Edit, "", short(328 + box * 30), 260, 28, 12, kTab});
-  c.push_back({kDeleteDoNumber, ControlKind::Button, "削除", 478, 259, 18, 14, kTab});
-  c.push_back({kDoCommentNote, ControlKind::Static, "do項目のコメントは診療画面で修正可", 328, 280, 168, 10, 0});
-  c.push_back({IDOK, ControlKind::Button, "OK", 376, 306, 56, 18, kTab});
-  c.push_back({IDCANCEL, ControlKind::Button, "ｷｬﾝｾﾙ", 440, 306, 56, 18, kTab});
+  AddEntryDoColumn(c, {kDoListLabel, kDoList, kDoNumberLabel, kDoBoxes, kDoBoxCount, kDeleteDoNumber, kDoCommentNote,
+                      "do項目のコメントは診療画面で修正可"});
   return t;
 }
 
