@@ -122,13 +122,14 @@ void InsDialog::PickItem(int index) {
 }
 
 // A priced group's first line ends with its quantity and type letter: its
-// code is entered with "y" in front.
+// code is entered with "y" in front. An examination line ends with a blank
+// after its last name, so a name like "hba1c" does not look priced.
 void InsDialog::EvDoListSelChange() {
   int code = FindCodeRow(*doList_, doList_->GetSelIndex());
   if (code < 0 || code + 1 >= doList_->GetCount()) return;
   std::string first = doList_->StringAt(code + 1);
-  size_t end = first.find_last_not_of(' ');
-  bool priced = end != std::string::npos && end >= 1 && IsLetter(first[end]) && IsDigit(first[end - 1]);
+  const size_t size = first.size();
+  bool priced = size >= 2 && IsLetter(first[size - 1]) && IsDigit(first[size - 2]);
   std::string entry = doList_->StringAt(code);
   (void)doBoxes_.PutCode(priced ? "y" + entry : entry);
 }

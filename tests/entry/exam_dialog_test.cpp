@@ -163,7 +163,8 @@ TEST_F(ExamDialog, JumpButtonsMoveTheItemList) {
 // A do-list pick enters its group's code; a group whose first line ends
 // with a quantity and type letter is priced and gets "y" in front.
 TEST_F(ExamDialog, ADoListPickEntersTheGroupsCode) {
-  Group(client->Chart, 'i', 20, {"尿一般 ", "* 早朝尿"}, " 26");
+  // A plain group whose last name ends in a digit and a letter, and a priced one.
+  Group(client->Chart, 'i', 20, {"hba1c ", "* 早朝尿"}, " 49");
   Group(client->Chart, 'i', 23, {"尿一般  2a"}, " 3");
   Enter([](DialogDriver& dd, InsDialog&) {
     std::vector<std::string> rows = dd.Rows(kDoList);
