@@ -3,7 +3,7 @@
 // middle, this month's groups and the do-number boxes on the right.
 #include "resources/exam_dialog_ids.h"
 #include "platform/dialog_template.h"
-#include "resources/entry_do_column.h"
+#include "resources/entry_dialog_columns.h"
 
 namespace {
 
@@ -15,12 +15,7 @@ constexpr unsigned kList = WS_VSCROLL | kTab | LBS_NOTIFY;
 DialogTemplate MakeTemplate() {
   DialogTemplate t{kDialogId, 502, 332, "ＭＳ ゴシック", 9, "", {}};
   auto& c = t.controls;
-  c.push_back({kNewEntryLabel, ControlKind::Static, "新処方", 6, 4, 120, 10, 0});
-  for (int row = 0; row < kRowCount; ++row) {
-    short y = short(16 + row * 13);
-    c.push_back({kItemEdits[row], ControlKind::Edit, "", 6, y, 122, 12, kTab});
-    c.push_back({kQuantityCombos[row], ControlKind::ComboBox, "", 130, y, 40, 12, kTab});
-  }
+  AddEntryRowColumn(c, kNewEntryLabel, kItemEdits, kQuantityCombos, kRowCount, 13);
   c.push_back({kSeparator, ControlKind::Button, "区切り/", 6, 306, 56, 14, kTab});
   c.push_back({kDeleteLastRow, ControlKind::Button, "最終行削除", 68, 306, 60, 14, kTab});
 

@@ -3,7 +3,7 @@
 // and the do-number boxes on the right.
 #include "resources/procedure_dialog_ids.h"
 #include "platform/dialog_template.h"
-#include "resources/entry_do_column.h"
+#include "resources/entry_dialog_columns.h"
 
 namespace {
 
@@ -15,12 +15,7 @@ constexpr unsigned kList = WS_VSCROLL | kTab | LBS_NOTIFY;
 DialogTemplate MakeTemplate() {
   DialogTemplate t{kDialogId, 502, 332, "ＭＳ ゴシック", 9, "", {}};
   auto& c = t.controls;
-  c.push_back({kNewEntryLabel, ControlKind::Static, "新処方", 6, 4, 120, 10, 0});
-  for (int row = 0; row < kRowCount; ++row) {
-    short y = short(16 + row * 15);
-    c.push_back({kItemEdits[row], ControlKind::Edit, "", 6, y, 122, 12, kTab});
-    c.push_back({kQuantityCombos[row], ControlKind::ComboBox, "", 130, y, 40, 12, kTab});
-  }
+  AddEntryRowColumn(c, kNewEntryLabel, kItemEdits, kQuantityCombos, kRowCount, 15);
   c.push_back({kDeleteLastRow, ControlKind::Button, "最終行削除", 6, 198, 60, 14, kTab});
   c.push_back({kCommentListLabel, ControlKind::Static, "コメントリスト", 6, 218, 120, 10, 0});
   c.push_back({kCommentList, ControlKind::ListBox, "", 6, 230, 164, 96, kList | WS_HSCROLL});

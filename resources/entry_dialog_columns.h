@@ -1,4 +1,5 @@
-// The right-hand column the entry dialogs share: this month's groups of the
+// The columns the entry dialogs' templates share: on the left the rows of
+// the new entry under their label; on the right this month's groups of the
 // kind, the do-number boxes under them, the note on their comments, and OK
 // and Cancel at the foot.
 #pragma once
@@ -7,6 +8,17 @@
 #include "resources/common_ids.h"
 
 #include <vector>
+
+// Each row an item edit and a quantity combo, one row every pitch units.
+inline void AddEntryRowColumn(std::vector<ControlTemplate>& c, int label, const int* itemIds, const int* quantityIds,
+                              int count, short pitch) {
+  c.push_back({label, ControlKind::Static, "新処方", 6, 4, 120, 10, 0});
+  for (int row = 0; row < count; ++row) {
+    short y = short(16 + row * pitch);
+    c.push_back({itemIds[row], ControlKind::Edit, "", 6, y, 122, 12, WS_TABSTOP});
+    c.push_back({quantityIds[row], ControlKind::ComboBox, "", 130, y, 40, 12, WS_TABSTOP});
+  }
+}
 
 struct EntryDoColumn {
   int listLabel, list;
