@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -45,20 +46,25 @@ std::vector<std::string> GroupLines(const ChartBuffers& chart, int first) {
 
 KnownItems::KnownItems(char kind, int lateElderly) : kind_(kind), lateElderly_(lateElderly) {}
 
+KnownItems::KnownItems(char kind, int lateElderly, std::string fileName)
+    : kind_(kind), lateElderly_(lateElderly), fileName_(std::move(fileName)) {}
+
 bool KnownItems::Knows(const std::string& name) {
   if (FindTableItem(name.c_str(), TableOfKind(kind_), lateElderly_, 0) >= 0) return true;
   if (!fileRead_) {
     fileRead_ = true;
-    fileOpened_ = ReadItemTextNames(kind_, names_);
+    fileOpened_ = fileName_.empty() ? ReadItemTextNames(kind_, names_) : ReadTableFileNames(fileName_.c_str(), names_);
   }
   if (!fileOpened_) return true;
+  if (!fileName_.empty()) return std::find(names_.begin(), names_.end(), name) != names_.end();
   // The same key as the table's look-up: a body part ("<") or a date ("/")
   // after the name is not part of it.
   std::string key = name.substr(0, name.find_first_of("</"));
   return std::find(names_.begin(), names_.end(), key) != names_.end();
 }
 
-int FillDoList(TListBox& list, const ChartBuffers& chart, char kind, KnownItems& known, const char* linePrefix) {
+int FillDoList(TListBox& list, const ChartBuffers& chart, char kind, KnownItems& known, const char* linePrefix,
+               SummaryRow summaryRow) {
   list.ClearList();
   int count = 0;
   for (int first : GroupFirstLines(chart, kind)) {
@@ -79,7 +85,7 @@ int FillDoList(TListBox& list, const ChartBuffers& chart, char kind, KnownItems&
     list.AddString(code);
     for (const std::string& line : lines) {
       std::string row = linePrefix + line;
-      if (!line.empty() && line[0] == ' ') row += "点";
+      if (!line.empty() && line[0] == ' ') row = summaryRow ? summaryRow(row) : row + "点";
       list.AddString(row.c_str());
     }
   }

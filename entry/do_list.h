@@ -25,21 +25,30 @@ class TWindow;
 class KnownItems {
 public:
   KnownItems(char kind, int lateElderly);
+  // The same over a file of table lines named here (a drug kind's other
+  // table file), whose names are compared whole.
+  KnownItems(char kind, int lateElderly, std::string fileName);
   bool Knows(const std::string& name);
 
 private:
   char kind_;
   int lateElderly_;
+  std::string fileName_;  // empty: the kind's item text file
   bool fileRead_ = false;
   bool fileOpened_ = false;
   std::vector<std::string> names_;
 };
 
+// How a group's summary line is listed, given with linePrefix in front.
+using SummaryRow = std::string (*)(const std::string& prefixedLine);
+
 // Lists the kind's groups in pointer order: the code row "%c%d", then each
 // line of the group up to its summary line, linePrefix in front, the
-// summary line with "点" after it. Returns the number of the kind's groups,
-// stale ones included: the ordinal the next new group follows.
-int FillDoList(TListBox& list, const ChartBuffers& chart, char kind, KnownItems& known, const char* linePrefix);
+// summary line with "点" after it (or as summaryRow lists it). Returns the
+// number of the kind's groups, stale ones included: the ordinal the next new
+// group follows.
+int FillDoList(TListBox& list, const ChartBuffers& chart, char kind, KnownItems& known, const char* linePrefix,
+               SummaryRow summaryRow = nullptr);
 
 // A code row: a letter and a group number of one or two digits.
 bool IsCodeRow(std::string_view row);

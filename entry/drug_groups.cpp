@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -113,14 +114,13 @@ const char* FileStem(char kind) {
 // to 63 bytes.
 class TableFile {
 public:
-  TableFile(char kind, const char* extension) : kind_(kind), extension_(extension) {}
+  explicit TableFile(std::string name) : name_(std::move(name)) {}
 
   const std::vector<std::string>* Lines() {
     if (!read_) {
       read_ = true;
-      const char* stem = FileStem(kind_);
       std::string bytes;
-      opened_ = stem && files::ReadFile(std::string(Settings.wpath[0]) + stem + extension_, bytes);
+      opened_ = !name_.empty() && files::ReadFile(std::string(Settings.wpath[0]) + name_, bytes);
       std::string_view rest(bytes);
       while (opened_ && !rest.empty() && rest[0] != '\x1A') {
         size_t end = rest.find('\n');
@@ -135,12 +135,26 @@ public:
   }
 
 private:
-  char kind_;
-  const char* extension_;
+  std::string name_;
   bool read_ = false;
   bool opened_ = false;
   std::vector<std::string> lines_;
 };
+
+}  // namespace
+
+std::string DrugTableFile(char kind, const char* extension) {
+  const char* stem = FileStem(kind);
+  return stem ? std::string(stem) + extension : std::string();
+}
+
+std::string OtherDrugTableFile(char kind) {
+  const ItemTable& table = TableOfKind(kind);
+  bool yakLoaded = table.count > 0 && std::strstr(Columns(table.records[0], kItemRecordWidth).c_str(), "yak");
+  return DrugTableFile(kind, yakLoaded ? ".sub" : ".yak");
+}
+
+namespace {
 
 std::string NameOf(std::string_view line) { return std::string(line.substr(0, line.find(' '))); }
 
@@ -172,8 +186,8 @@ struct Plan {
 class Planner {
 public:
   Planner(TWindow* owner, DwWindowCl& window)
-      : owner_(owner), window_(window), kind_(static_cast<char>(window.CurrentKind)), yakFile_(kind_, ".yak"),
-        subFile_(kind_, ".sub") {}
+      : owner_(owner), window_(window), kind_(static_cast<char>(window.CurrentKind)),
+        otherFile_(OtherDrugTableFile(kind_)), subFile_(DrugTableFile(kind_, ".sub")) {}
 
   bool PlanRepeats(const std::vector<DrugDoRow>& doRows, Plan& plan);
   bool PlanRows(const std::vector<DrugEntryRow>& rows, Plan& plan);
@@ -187,18 +201,10 @@ private:
   bool PlanSpecialItem(const DrugEntryRow& row, NewGroup& group);
   bool EndGroup(const std::vector<std::string>& lines, const DrugEntryRow* endRow, const std::string& endName,
                 std::string_view endQuantity, const Sums& sums, Plan& plan);
-  // The kind's table file that is not loaded: the ".sub" file while the
-  // ".yak" one is loaded (its header record names "yak"), else the ".yak".
-  TableFile& OtherFile() {
-    const ItemTable& table = TableOfKind(kind_);
-    bool yakLoaded = table.count > 0 && std::strstr(Columns(table.records[0], kItemRecordWidth).c_str(), "yak");
-    return yakLoaded ? subFile_ : yakFile_;
-  }
-
   TWindow* owner_;
   DwWindowCl& window_;
   char kind_;
-  TableFile yakFile_;
+  TableFile otherFile_;
   TableFile subFile_;
 };
 
@@ -257,7 +263,7 @@ bool Planner::PriceRepeat(Repeat& repeat) {
       sums.Add(Columns(TableOfKind(kind_).records[found], kItemRecordWidth), quantity);
       continue;
     }
-    const std::vector<std::string>* lines = OtherFile().Lines();
+    const std::vector<std::string>* lines = otherFile_.Lines();
     if (!lines) continue;  // the other file cannot be read: the item adds nothing
     auto hit = std::find_if(lines->begin(), lines->end(), [&](const std::string& l) { return NameOf(l) == name; });
     if (hit == lines->end()) {

@@ -39,6 +39,13 @@ enum class DrugOkResult {
   kStopped,  // the visit's lines or record text ran full part way (message shown): the dialog closes
 };
 
+// The kind's table files in the own work folder ("peros", "inject" or
+// "ointment" with the extension ".yak" or ".sub"); empty for a kind without.
+std::string DrugTableFile(char kind, const char* extension);
+// The one of them the kind's slot has not loaded: the ".sub" file while the
+// loaded table's header record names "yak", else the ".yak" file.
+std::string OtherDrugTableFile(char kind);
+
 // The kind is the window's CurrentKind. owner owns the messages.
 DrugOkResult WriteDrugGroups(TWindow* owner, DwWindowCl& window, const std::vector<DrugDoRow>& doRows,
                              const std::vector<DrugEntryRow>& rows);

@@ -58,11 +58,16 @@ const char* ItemTextFileName(char kind) {
   }
 }
 
+bool ReadTableFileNames(const char* name, std::vector<std::string>& names) {
+  names.clear();
+  std::vector<std::string> lines;
+  if (!ReadOwnFolderLines(name, kItemTextLineLimit, lines)) return false;
+  for (const std::string& line : lines) names.push_back(line.substr(0, line.find(' ')));
+  return true;
+}
+
 bool ReadItemTextNames(char kind, std::vector<std::string>& names) {
   names.clear();
   const char* file = ItemTextFileName(kind);
-  std::vector<std::string> lines;
-  if (!file || !ReadOwnFolderLines(file, kItemTextLineLimit, lines)) return false;
-  for (const std::string& line : lines) names.push_back(line.substr(0, line.find(' ')));
-  return true;
+  return file && ReadTableFileNames(file, names);
 }

@@ -30,6 +30,8 @@ void LoadCommentList(TWindow* owner, TListBox& list);
 // The item text file of a kind letter, or null for a kind without one.
 const char* ItemTextFileName(char kind);
 
-// The names an item text file holds: each line up to its first blank.
-// False when the kind has no file or it cannot be read.
+// The names a file of table lines in the own work folder holds: each line,
+// read up to 63 bytes, up to its first blank. False when it cannot be read.
+[[nodiscard]] bool ReadTableFileNames(const char* name, std::vector<std::string>& names);
+// The same for the kind's item text file; false also for a kind without one.
 [[nodiscard]] bool ReadItemTextNames(char kind, std::vector<std::string>& names);

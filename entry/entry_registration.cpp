@@ -2,6 +2,7 @@
 
 #include "entry/disease_table_dialog.h"
 #include "entry/disease_text_dialog.h"
+#include "entry/drug_dialog.h"
 #include "entry/exam_dialog.h"
 #include "entry/procedure_dialog.h"
 #include "record/disease_dialogs.h"
@@ -21,6 +22,7 @@ TDialog* MakeDiseaseText(TWindow* parent, const char* caption, DiseaseRecords& d
 TDialog* MakeProcedureDialog(DwWindowCl& window) { return new OthDialog(window); }
 
 TDialog* MakeExamDialog(DwWindowCl& window) { return new InsDialog(window); }
+TDialog* MakeDrugDialog(DwWindowCl& window) { return new YakDialog2(window); }
 
 }  // namespace
 
@@ -29,4 +31,5 @@ void RegisterEntryDialogs() {
   SetDiseaseTextMaker(MakeDiseaseText);
   (void)SetEntryDialogMaker(EntryDialogKind::kProcedures, MakeProcedureDialog);
   (void)SetEntryDialogMaker(EntryDialogKind::kExaminations, MakeExamDialog);
+  (void)SetEntryDialogMaker(EntryDialogKind::kDrugs, MakeDrugDialog);
 }

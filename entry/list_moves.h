@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win_types.h"
+#include "resources/kana_jumps.h"
 
 #include <functional>
 #include <initializer_list>
@@ -11,17 +12,7 @@
 
 class TListBox;
 
-// The kana jump buttons of the drug list: the button's id, its caption and
-// the half-width letter it looks for.
-struct KanaJump {
-  int id;
-  const char* caption;
-  const char* letter;
-};
-inline constexpr int kKanaJumpCount = 44;
-// In the order of the syllabary; the ids run 162 to 188, then 207 (フ), then
-// 189 to 204.
-extern const KanaJump kKanaJumps[kKanaJumpCount];
+// The kana jump button of an id, or null.
 const KanaJump* FindKanaJump(int id);
 
 // Makes the first entry after `after` that begins with prefix (searching on

@@ -57,6 +57,10 @@ void DwWindowCl::EnterDrugs() {
   NarcoticCount = 0;
   BiologicCount = 0;
   CurrentDays = 0;
+  // The drug-list mode belongs to the procedure dialog's own picks: left
+  // over from it, it would refuse non-drug picks and drop oral groups of
+  // one point here.
+  DrugPickMode = 0;
   SwitchTableBack(*this);
   if (PriceOnlyMode) {
     DialogGroupCount = 0;

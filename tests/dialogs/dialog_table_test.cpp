@@ -12,6 +12,7 @@
 #include "core/pick_list_dialogs.h"
 #include "entry/disease_table_dialog.h"
 #include "entry/disease_text_dialog.h"
+#include "entry/drug_dialog.h"
 #include "entry/exam_dialog.h"
 #include "entry/getn_dialog.h"
 #include "entry/item_set_dialog.h"
@@ -151,6 +152,7 @@ const std::vector<DialogRow>& Rows() {
       {yak_list::kDialogId, "YakDialog", [](Inputs& in) { return new YakDialog(in.Window()); }},
       {item_set::kDialogId, "InsOrgDialog", [](Inputs& in) { return new InsOrgDialog(in.Window()); }},
       {exam_dialog::kDialogId, "InsDialog", [](Inputs& in) { return new InsDialog(in.Window()); }},
+      {drug_dialog::kDialogId, "YakDialog2", [](Inputs& in) { return new YakDialog2(in.Window()); }},
   };
   return rows;
 }
