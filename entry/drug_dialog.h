@@ -54,6 +54,7 @@ public:
   // kind's table, or, for a pick from the ".sub" table, the line's number
   // negated (-1000 for line 0). Its mark is the record's type letter.
   const EntryRows& Rows() const { return rows_; }
+  TListBox* DrugList() const { return drugList_; }
 
   // What the wheel has turned that has not yet moved a line; it lives as
   // long as the program, across dialogs.

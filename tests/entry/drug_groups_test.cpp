@@ -4,37 +4,25 @@
 // chart is as it was.
 #include "entry/drug_groups.h"
 
-#include "core/chart_file.h"
-#include "core/chart_header.h"
-#include "platform/dialog.h"
-#include "record/dw_window.h"
-#include "record/record_lines.h"
-#include "tests/common/chart_text.h"
-#include "tests/common/modal_test.h"
-#include "tests/record/item_tables.h"
+#include "tests/entry/drug_visit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-using Lines = std::vector<std::string>;
-const std::string kOpener = "!13 10 0 ";
 
 DrugEntryRow Drug(const char* name, const char* quantity, int reference, char type = 't') {
   return {name, quantity, reference, type};
 }
 DrugEntryRow Text(const char* name, const char* quantity = "") { return {name, quantity, 0, 0}; }
 
-class DrugGroups : public ItemTablesTest {
+class DrugGroups : public DrugVisitTest {
 protected:
   void SetUp() override {
-    LoadDemo();
+    DrugVisitTest::SetUp();
     Table('p', {Record("錠A", 't', "4.06"), Record("錠B", 't', "10.95"), Record("散C", 'g', "5.00", "", 's'),
                 Record("湿布D", 't', "12.00", "", 'z')});
     Table('v', {Record("注E", 't', "120.00"), Record("注F", 't', "30.00")});
@@ -44,22 +32,6 @@ protected:
     std::snprintf(TableOfKind('q').records[3] + 32, 9, " 50");
     std::snprintf(TableOfKind('p').records[0], kItemRecordWidth, "peros.yak");
     Write("peros.sub", "peros.sub\r\n錠S                           t   2.50\r\n散T                           t   8.00\r\n");
-
-    client = new DwWindowCl(kDailyRecordTitle);
-    client->SelectionReady = 0;  // no patient's choice at set-up: the chart is made here
-    frame = std::make_unique<DwWindow>(nullptr, "記録", client);
-    ASSERT_TRUE(frame->Create());
-    ClearChartBuffers(client->Chart);
-    ASSERT_TRUE(WritableChartHeader(client->Chart).Set(HeaderLine::BirthDate, "h30 12 20"));
-    PutRecordText(client->Chart, kOpener);
-    client->StreamLength = static_cast<int>(kOpener.size());
-    client->VisitDate[0] = 2024;
-    client->VisitDate[1] = 12;
-    client->VisitDate[2] = 13;
-  }
-  void TearDown() override {
-    frame.reset();
-    ItemTablesTest::TearDown();
   }
 
   DrugOkResult Ok(char kind, const std::vector<DrugDoRow>& doRows, const std::vector<DrugEntryRow>& rows) {
@@ -67,24 +39,6 @@ protected:
     client->DialogGroupCount = CountPointers(kind, client->Chart.pointers);
     return WriteDrugGroups(client, *client, doRows, rows);
   }
-
-  Lines RecordLines() const {
-    Lines lines;
-    for (int i = 0; i < CountUsedLines(client->Chart.recordLines); ++i) lines.emplace_back(client->Chart.recordLines[i]);
-    return lines;
-  }
-  std::string Items() const {
-    return std::string(client->Chart.recordText + kOpener.size(), client->StreamLength - kOpener.size());
-  }
-  // What a refused OK must leave as it was.
-  std::string Bytes() const {
-    return std::string(&client->Chart.recordLines[0][0], sizeof client->Chart.recordLines) +
-           std::string(&client->Chart.pointers[0][0], sizeof client->Chart.pointers) + Items();
-  }
-
-  ScopedModals modals;
-  std::unique_ptr<DwWindow> frame;
-  DwWindowCl* client = nullptr;
 };
 
 // 4.06 and 10.95 yen are 15.01 yen: 2 points, 14 for the 7 days.

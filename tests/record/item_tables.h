@@ -37,7 +37,8 @@ protected:
     record[record.find(' ')] = '\0';
     return record;
   }
-  void Table(char kind, std::initializer_list<std::string> records) {
+  void Table(char kind, std::initializer_list<std::string> records) { Table(kind, std::vector<std::string>(records)); }
+  void Table(char kind, const std::vector<std::string>& records) {
     int slot = kind - 'a';
     saved_.emplace_back(slot, ItemTables[slot]);
     rows_.emplace_back(new char[records.size() + 2][kItemRecordWidth]());
