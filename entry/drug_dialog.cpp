@@ -7,6 +7,7 @@
 #include "entry/entry_files.h"
 #include "entry/list_moves.h"
 #include "entry/procedure_groups.h"
+#include "entry/set_members.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
@@ -26,8 +27,6 @@ constexpr unsigned kDoTextLimit = 4;  // what OK reads of a do box and a days co
 constexpr size_t kPickedCommentBytes = 147;
 constexpr size_t kUsageSettingBytes = 512;
 constexpr size_t kUsageTextCount = 32;
-constexpr int kSetQuantityColumn = 27;
-constexpr int kSetQuantityEnd = 30;
 // A pick from the ".sub" table is remembered negated; line 0 as -1000.
 constexpr int kSubLineZero = -1000;
 
@@ -185,36 +184,24 @@ void YakDialog2::PickDrug(int index) {
 // it; members placed before a refused one stay. A set with more members
 // than free rows is refused whole.
 void YakDialog2::PickSet(int index, int row) {
-  const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
-  ItemSet set;
-  if (!ExpandSet(table.records[index], &set)) {
-    Tell(this, kTableFault);
-    return;
-  }
-  int free = 0;
+  std::vector<SetMember> members;
+  SetFault fault = ExpandSetMembers(TableOfKind(static_cast<char>(window_.CurrentKind)), index,
+                                    window_.DrugPickMode != 0, members);
+  size_t free = 0;
   for (int r = row; r >= 0; r = rows_.FirstFree(FreeRow::kTextAndQuantityEmpty, r + 1)) ++free;
-  if (set.end - set.first > free) return;
+  if (members.size() > free) return;
   int last = -1;
-  for (int m = set.first; m < set.end; ++m) {
-    const char* member = set.table->records[m];
-    int found = FindInTable41(member, table.records, table.count, 0);
-    if (found < 0) {
-      Tell(this, kTableFault);
-      return;
-    }
-    if (window_.DrugPickMode && !IsDrugRecord(table.records[found])) {
-      Tell(this, kNotADrug);
-      return;
-    }
-    std::string quantity;
-    for (int c = kSetQuantityColumn; c < kSetQuantityEnd; ++c)
-      if (member[c] != ' ' && member[c] != '\0') quantity.push_back(member[c]);
-    FillRow(row, found, quantity);
+  for (const SetMember& member : members) {
+    FillRow(row, member.record, member.quantity);
     last = row;
     row = rows_.FirstFree(FreeRow::kTextAndQuantityEmpty, row + 1);
   }
+  if (fault != SetFault::kNone) {
+    Tell(this, fault == SetFault::kTable ? kTableFault : kNotADrug);
+    return;
+  }
   // The quantity of the row after the set is asked for next.
-  if (last + 1 < rows_.Count() && last >= 0) {
+  if (last >= 0 && last + 1 < rows_.Count()) {
     rows_.SetQuantityChoices(last + 1, kDrugQuantities);
     rows_.QuantityCombo(last + 1)->SetFocus();
   }

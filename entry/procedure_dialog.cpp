@@ -6,6 +6,7 @@
 #include "entry/entry_files.h"
 #include "entry/list_moves.h"
 #include "entry/procedure_groups.h"
+#include "entry/set_members.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr int kDoListExtent = 400;
 constexpr unsigned kDoBoxTextLimit = 5;  // a DoCode of 4 bytes is what OK reads
 constexpr size_t kPickedCommentBytes = 147;
-constexpr int kSetQuantityColumn = 27;
-constexpr int kSetQuantityEnd = 30;
 constexpr int kLimitColumn = 32;
 
 const std::vector<const char*> kQuantities = {"0.25", "0.5", "1",  "2",  "3",  "4",  "5", "6",
@@ -135,29 +134,17 @@ void OthDialog::PickItem(int index) {
 // Each member of the set fills a row, with the quantity the set gives it;
 // members placed before a refused one stay.
 void OthDialog::PickSet(int index, int row) {
-  const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
-  ItemSet set;
-  if (!ExpandSet(table.records[index], &set)) {
-    Tell(this, kTableFault);
-    return;
-  }
-  for (int m = set.first; m < set.end && row >= 0; ++m) {
-    const char* member = set.table->records[m];
-    int found = FindInTable41(member, table.records, table.count, 0);
-    if (found < 0) {
-      Tell(this, kTableFault);
-      return;
-    }
-    if (window_.DrugPickMode && !IsDrugRecord(table.records[found])) {
-      Tell(this, "薬剤入力 やり直して下さい。");
-      return;
-    }
-    std::string quantity;
-    for (int c = kSetQuantityColumn; c < kSetQuantityEnd; ++c)
-      if (member[c] != ' ' && member[c] != '\0') quantity.push_back(member[c]);
-    FillRow(row, found, quantity.c_str());
+  std::vector<SetMember> members;
+  SetFault fault = ExpandSetMembers(TableOfKind(static_cast<char>(window_.CurrentKind)), index,
+                                    window_.DrugPickMode != 0, members);
+  for (size_t m = 0; m < members.size() && row >= 0; ++m) {
+    FillRow(row, members[m].record, members[m].quantity.c_str());
     row = rows_.FirstFree(FreeRow::kTextAndQuantityEmpty, row + 1);
   }
+  // With the rows full, the members that did not fit are not looked at.
+  if (row < 0) return;
+  if (fault == SetFault::kTable) Tell(this, kTableFault);
+  if (fault == SetFault::kNotADrug) Tell(this, "薬剤入力 やり直して下さい。");
 }
 
 // How often the item was taken this month: the references in the record

@@ -24,15 +24,22 @@ void AddKanaButtons(std::vector<ControlTemplate>& c, short x, short y) {
                    short(y + row * 12), 12, 11, 0});
 }
 
+// Rows of two controls side by side: an item and its number, a do box and
+// its days.
+void AddRows(std::vector<ControlTemplate>& c, int count, short x, short y, const int* left, ControlKind leftKind,
+             short leftWidth, const int* right, short rightWidth) {
+  for (int row = 0; row < count; ++row) {
+    short top = short(y + row * 13);
+    c.push_back({left[row], leftKind, "", x, top, leftWidth, 12, kTab});
+    c.push_back({right[row], ControlKind::ComboBox, "", short(x + leftWidth + 2), top, rightWidth, 12, kTab});
+  }
+}
+
 DialogTemplate MakeTemplate() {
   DialogTemplate t{kDialogId, 528, 364, "ＭＳ ゴシック", 9, "", {}};
   auto& c = t.controls;
   c.push_back({kNewEntryLabel, ControlKind::Static, "新処方", 4, 3, 100, 10, 0});
-  for (int row = 0; row < kRowCount; ++row) {
-    short y = short(14 + row * 13);
-    c.push_back({kNameCombos[row], ControlKind::ComboBox, "", 4, y, 112, 12, kTab});
-    c.push_back({kQuantityCombos[row], ControlKind::ComboBox, "", 118, y, 34, 12, kTab});
-  }
+  AddRows(c, kRowCount, 4, 14, kNameCombos, ControlKind::ComboBox, 112, kQuantityCombos, 34);
   c.push_back({kDeleteLastRow, ControlKind::Button, "最終行削除", 4, 226, 56, 13, kTab});
   c.push_back({kFrameLine, ControlKind::Static, "", 4, 246, 148, 2, SS_ETCHEDHORZ});
   c.push_back({IDOK, ControlKind::Button, "OK", 4, 340, 56, 18, kTab});
@@ -48,11 +55,7 @@ DialogTemplate MakeTemplate() {
   c.push_back({kDoListLabel, ControlKind::Static, "do処方リスト", 372, 3, 150, 10, 0});
   c.push_back({kDoList, ControlKind::ListBox, "", 372, 14, 150, 160, kList | WS_HSCROLL});
   c.push_back({kDoRowLabel, ControlKind::Static, "do番号 日数", 372, 178, 100, 10, 0});
-  for (int row = 0; row < kDoRowCount; ++row) {
-    short y = short(190 + row * 13);
-    c.push_back({kDoBoxes[row], ControlKind::Edit, "", 372, y, 36, 12, kTab});
-    c.push_back({kDaysCombos[row], ControlKind::ComboBox, "", 410, y, 34, 12, kTab});
-  }
+  AddRows(c, kDoRowCount, 372, 190, kDoBoxes, ControlKind::Edit, 36, kDaysCombos, 34);
   c.push_back({kDeleteDoRow, ControlKind::Button, "最終行削除", 450, 190, 56, 13, kTab});
   c.push_back({kCommentLabel, ControlKind::Static, "コメント", 372, 284, 100, 10, 0});
   c.push_back({kCommentList, ControlKind::ListBox, "", 372, 294, 150, 64, kList | WS_HSCROLL});

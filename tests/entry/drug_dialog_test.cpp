@@ -158,6 +158,41 @@ TEST_F(DrugDialog, PicksFillTheFirstFreeRowAndTheButtonsAndCtrlDClearTheLast) {
   });
 }
 
+// A set fills a row for each member, with the quantity the set gives it,
+// and asks for the quantity of the row after them; a set that does not
+// fit the free rows is refused whole, a faulty one shows its message.
+TEST_F(DrugDialog, ASetFillsItsMembersIntoRows) {
+  const std::string end(" ");  // a record beginning with a blank ends a set's members
+  Table('y', {Record("錠A", ' ', "", "    3"), Record("散C", ' ', "", "  1.5"), Record("錠B", ' ', "", "    2"), end,
+              Record("謎の錠", ' ', ""), end});
+  Table('p', {Record("錠A", 't', "4.06"), Record("錠B", 't', "10.95"), Record("散C", 'g', "5.00"),
+              Record("ｾｯﾄA", 'y', "       1"), Record("ｾｯﾄB", 'y', "       5")});
+  Enter(
+      'p',
+      [](DialogDriver& dd, YakDialog2& d) {
+        Pick(dd, "ｾｯﾄA");
+        EXPECT_EQ(dd.GetText(kNameCombos[1]), "散C");
+        EXPECT_EQ(dd.GetText(kQuantityCombos[1]), "1.5");
+        EXPECT_EQ(d.Rows().Mark(1), 'g');
+        EXPECT_EQ(dd.GetText(kQuantityCombos[2]), "2");
+        EXPECT_EQ(dd.FocusedId(), kQuantityCombos[3]);
+        EXPECT_EQ(dd.Rows(kQuantityCombos[3]).size(), 26u);
+        Pick(dd, "ｾｯﾄB");  // 謎の錠 is no drug of the table
+        EXPECT_EQ(dd.GetText(kNameCombos[3]), "");
+        dd.SetText(kQuantityCombos[3], "7");
+        for (int row = 4; row < kRowCount - 2; ++row) dd.SetText(kNameCombos[row], "*");
+        Pick(dd, "ｾｯﾄA");  // three members, two free rows
+        EXPECT_EQ(dd.GetText(kNameCombos[14]), "");
+        for (int row = 4; row < kRowCount - 2; ++row) dd.SetText(kNameCombos[row], "");
+        dd.Press(IDOK);
+        return IDCANCEL;
+      },
+      {"mk テーブルに間違いがあります。"});
+  // 12.18 + 7.50 + 21.90 yen: 4 points.
+  EXPECT_EQ(RecordLines(), (Lines{"錠A  3t", "散C  1.5g", "錠B  2t", " 4"}));
+  EXPECT_EQ(Items(), "#p1*7;28:11");
+}
+
 TEST_F(DrugDialog, DoListPicksFillTheDoBoxesAndTheFirstDaysGoDown) {
   Group(client->Chart, 'p', 0, {"ｱﾑﾛｼﾞﾋﾟﾝ錠5mg｢あすか｣  1t"}, " 2");
   Group(client->Chart, 'p', 2, {"ﾜｰﾌｧﾘﾝ錠1mg  2t"}, " 2");
