@@ -213,7 +213,8 @@ void YakDialog2::EvDoListSelChange() {
 }
 
 void YakDialog2::EvCommentSelChange() {
-  (void)rows_.PutComment(sjis::Cut(commentList_->StringAt(commentList_->GetSelIndex()), kPickedCommentBytes));
+  int at = commentList_->GetSelIndex();
+  if (at >= 0) (void)rows_.PutComment(sjis::Cut(commentList_->StringAt(at), kPickedCommentBytes));
 }
 
 // The first do row's days go to the do rows after it, as far as their do
