@@ -34,6 +34,10 @@ int DwWindowCl::RunEntryDialog(EntryDialogKind kind, const char* caption) {
     ShowNotYetAvailable(*this, kNames[static_cast<int>(kind)]);
     return -1;
   }
+  // The drug-list mode belongs to the procedure dialog's own picks (it sets
+  // it itself): left over in another dialog, it would refuse non-drug picks
+  // and drop priced groups of one point.
+  DrugPickMode = 0;
   TDialog* dialog = maker(*this);
   if (!dialog) return -1;
   EntryDialogStarting();
@@ -57,10 +61,6 @@ void DwWindowCl::EnterDrugs() {
   NarcoticCount = 0;
   BiologicCount = 0;
   CurrentDays = 0;
-  // The drug-list mode belongs to the procedure dialog's own picks: left
-  // over from it, it would refuse non-drug picks and drop oral groups of
-  // one point here.
-  DrugPickMode = 0;
   SwitchTableBack(*this);
   if (PriceOnlyMode) {
     DialogGroupCount = 0;

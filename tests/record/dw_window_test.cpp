@@ -289,6 +289,31 @@ TEST_F(DailyRecordWindow, AnEntryDialogsGroupReachesTheVisit) {
   EXPECT_EQ(CurrentDialog, nullptr);
 }
 
+// The procedure dialog's drug-list mode never reaches another dialog.
+TEST_F(DailyRecordWindow, EveryEntryDialogStartsOutOfDrugListMode) {
+  OpenDemoChart();
+  static int seenMode;
+  struct Case {
+    EntryDialogKind kind;
+    void (DwWindowCl::*enter)();
+  } cases[] = {{EntryDialogKind::kDrugs, &DwWindowCl::EnterDrugs},
+               {EntryDialogKind::kProcedures, &DwWindowCl::EnterProcedures},
+               {EntryDialogKind::kExaminations, &DwWindowCl::EnterExaminations},
+               {EntryDialogKind::kImaging, &DwWindowCl::EnterImaging}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    EntryDialogMaker previous = SetEntryDialogMaker(c.kind, [](DwWindowCl& w) -> TDialog* {
+      seenMode = w.DrugPickMode;
+      return nullptr;
+    });
+    client->DrugPickMode = 1;
+    seenMode = -1;
+    (client->*c.enter)();
+    SetEntryDialogMaker(c.kind, previous);
+    EXPECT_EQ(seenMode, 0);
+  }
+}
+
 // A group that no longer fits closes the window once its dialog has ended.
 TEST_F(DailyRecordWindow, FullRecordLinesCloseTheWindowAfterTheDialog) {
   for (int i = 0; i < kRecordLineCount; ++i) PutText(client->Chart.recordLines[i], "x 1");
