@@ -4,6 +4,7 @@
 #include "entry/disease_text_dialog.h"
 #include "entry/drug_dialog.h"
 #include "entry/exam_dialog.h"
+#include "entry/imaging_dialog.h"
 #include "entry/procedure_dialog.h"
 #include "record/disease_dialogs.h"
 #include "record/entry_dialogs.h"
@@ -23,6 +24,7 @@ TDialog* MakeProcedureDialog(DwWindowCl& window) { return new OthDialog(window);
 
 TDialog* MakeExamDialog(DwWindowCl& window) { return new InsDialog(window); }
 TDialog* MakeDrugDialog(DwWindowCl& window) { return new YakDialog2(window); }
+TDialog* MakeImagingDialog(DwWindowCl& window) { return new XzDialog(window); }
 
 }  // namespace
 
@@ -32,4 +34,5 @@ void RegisterEntryDialogs() {
   (void)SetEntryDialogMaker(EntryDialogKind::kProcedures, MakeProcedureDialog);
   (void)SetEntryDialogMaker(EntryDialogKind::kExaminations, MakeExamDialog);
   (void)SetEntryDialogMaker(EntryDialogKind::kDrugs, MakeDrugDialog);
+  (void)SetEntryDialogMaker(EntryDialogKind::kImaging, MakeImagingDialog);
 }

@@ -25,3 +25,19 @@ inline constexpr const char* kFilmSizes[kFilmSizeCount] = {"角", "4", "6", "8",
 inline constexpr int kFilmCountCount = 12;
 inline constexpr const char* kFilmCounts[kFilmCountCount] = {"1", "2", "3", "4",  "5",  "6",
                                                              "7", "8", "9", "10", "11", "12"};
+
+// A film block's addition; the box shows kNoFilmAddition until one is picked.
+inline constexpr const char kNoFilmAddition[] = "加算なし";
+inline constexpr int kFilmAdditionCount = 5;
+inline constexpr const char* kFilmAdditions[kFilmAdditionCount] = {
+    "電子画像管理単純", "電子画像管理特殊", "電子画像管理乳房", "電子画像管理造影", "ﾃﾞｼﾞﾀﾙ映像化処理"};
+
+// Films of another doctor: the kind of photography (its first word names
+// it on the group's line), the part (kFilmParts) and how often.
+inline constexpr int kOtherFilmKindCount = 9;
+inline constexpr const char* kOtherFilmKinds[kOtherFilmKindCount] = {
+    "単純撮影イ 頭,胸,腹,脊椎",      "単純撮影ロ その他",  "特殊撮影",
+    "造影剤使用",                    "乳房撮影",           "間接単純撮影イ 頭,胸,腹,脊椎",
+    "間接単純撮影ロ 頭,胸,腹,脊椎", "間接(造影剤)",       "ｺﾝﾋﾟｭｰﾀｰ断層"};
+inline constexpr int kOtherFilmCountCount = 3;
+inline constexpr const char* kOtherFilmCounts[kOtherFilmCountCount] = {"1", "2", "3"};

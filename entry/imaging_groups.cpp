@@ -2,11 +2,15 @@
 
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
+#include "entry/imaging_choices.h"
 #include "entry/visit_snapshot.h"
+#include "platform/controls.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
+#include "record/drug_points.h"
 #include "record/dw_window.h"
 #include "record/record_lines.h"
+#include "record/visit_entries.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,7 +21,10 @@
 namespace {
 
 constexpr int kTypeColumn = 30;
-constexpr char kNoAddition[] = "加算なし";
+constexpr int kPriceColumn = 32;
+constexpr int kQuantityEnd = 30;        // a drug line's quantity ends before its type letter
+constexpr size_t kQuantityDigits = 8;   // a usable quantity: a short plain number
+constexpr size_t kDoBoxLimit = 4;
 constexpr char kTogether[] = "(同時併施)";
 
 void Say(TWindow* owner, const std::string& text) {
@@ -30,9 +37,22 @@ bool Holds(std::string_view text, std::string_view part) {
   return false;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits with at most one decimal point, short enough for the line's columns.
+bool IsPlainNumber(std::string_view text) {
+  if (text.empty() || text.size() > kQuantityDigits || !IsDigit(text[0])) return false;
+  int points = 0;
+  for (char c : text) {
+    if (c == '.') ++points;
+    else if (!IsDigit(c)) return false;
+  }
+  return points <= 1;
+}
+
 std::string FirstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
 
-bool HasAddition(const FilmBlock& b) { return !b.addition.empty() && b.addition != kNoAddition; }
+bool HasAddition(const FilmBlock& b) { return !b.addition.empty() && b.addition != kNoFilmAddition; }
 
 // The line of a film block, or "" when the block is passed over.
 std::string FilmBlockLine(const FilmBlock& b) {
@@ -47,22 +67,49 @@ std::string FilmBlockLine(const FilmBlock& b) {
   return "";
 }
 
+// The word of a record from a column on (leading blanks skipped), up to the
+// next blank or the record's end.
+std::string RecordWord(const char* record, int column) {
+  std::string_view text(record, kItemRecordWidth - 1);
+  size_t at = text.find_first_not_of(std::string_view(" \0", 2), static_cast<size_t>(column));
+  if (at == std::string_view::npos) return std::string();
+  size_t end = text.find_first_of(std::string_view(" \0", 2), at);
+  return std::string(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+}
+
+// The drugs and materials of the rows, from the first such row: its result
+// lines, and the points it is worth.
+struct PricedGroup {
+  std::vector<std::string> lines;
+  int points = 0;  // of the drugs' yen
+  int materialPoints = 0;
+  bool Present() const { return !lines.empty(); }
+  // One point and no material: nothing that can be charged.
+  bool TooCheap() const { return points == 1 && materialPoints == 0; }
+};
+
 class ImagingWriter {
 public:
   ImagingWriter(DwWindowCl& window, TWindow* owner)
       : w_(window), owner_(owner), table_(TableOfKind('x')) {}
 
   bool Check(const ImagingEntry& entry);
-  bool GroupLines(int n);
   bool Write(const ImagingEntry& entry);
-  std::vector<int> stored;  // ordinals to list once the whole OK went in
 
 private:
   bool IsFilmEntry(const ImagingRow& row) const { return row.tableIndex >= table_.count - 1; }
-  char TypeOf(const ImagingRow& row) const {
-    if (row.tableIndex <= 0 || IsFilmEntry(row)) return 0;
-    return table_.records[row.tableIndex][kTypeColumn];
+  bool IsRecord(const ImagingRow& row) const { return row.tableIndex > 0 && row.tableIndex < table_.count - 1; }
+  char TypeOf(const ImagingRow& row) const { return IsRecord(row) ? table_.records[row.tableIndex][kTypeColumn] : 0; }
+  static bool IsPriced(const ImagingRow& row) {
+    return row.mark == kImagingDrugRow || row.mark == kImagingMaterialRow;
   }
+  bool CheckRows(const std::vector<ImagingRow>& rows);
+  bool CheckBlocks(const std::vector<FilmBlock>& blocks);
+  bool CheckDoBoxes(const std::vector<std::string>& boxes);
+  void PlanPricedGroup(const std::vector<ImagingRow>& rows);
+  bool GroupLines(int n);
+  bool WritePricedGroup();
+
   void Put(int i, const std::string& text) {
     char* line = w_.ResultLines.lines[i];
     size_t n = sjis::SafeCutLength(text, kEntryResultLineWidth - 1);
@@ -71,14 +118,28 @@ private:
   }
   bool Store(int ordinal) {
     w_.CurrentKind = 'x';
-    if (w_.Entries().StoreImagingItem(w_.ResultLines, ordinal, false) < 0) return false;
-    stored.push_back(ordinal > 0 ? ordinal : CountPointers('x', w_.Chart.pointers));
+    if (w_.Entries().StoreImagingItem(w_.ResultLines, ordinal, w_.ControlsBuilt) < 0) return false;
+    itemOpen_ = true;
+    return true;
+  }
+  // A reference to a priced group joins the item written before it in this
+  // OK; with none, it begins an item of its own.
+  bool AppendReference() {
+    w_.CurrentKind = 'x';
+    if (!itemOpen_ && !AppendToRecordText(w_.Chart, w_.StreamLength, "#x")) {
+      ShowLineCapacityMessage();
+      return false;
+    }
+    itemOpen_ = true;
+    (void)w_.AppendTableItem();
     return true;
   }
 
   DwWindowCl& w_;
   TWindow* owner_;
   const ItemTable& table_;
+  PricedGroup priced_;
+  bool itemOpen_ = false;
 };
 
 // The lines of group n, without its two numbers, into the result lines;
@@ -97,30 +158,12 @@ bool ImagingWriter::GroupLines(int n) {
   return !afterHours;
 }
 
-bool ImagingWriter::Check(const ImagingEntry& entry) {
-  for (const std::string& box : entry.doBoxes) {
-    if (box.empty()) break;
-    const std::string code = box.substr(0, 4);
-    if (code[0] == ' ') {
-      Say(owner_, "do番号エラー");
-      return false;
-    }
-    if (code[0] == 'y') continue;
-    size_t at = 1;
-    const int n = static_cast<int>(ReadDigits(code, at, 9999));
-    if (CountPointers('x', w_.Chart.pointers) < n || FindPointer('x', n, w_.Chart.pointers) < 0) {
-      Say(owner_, "x" + std::to_string(n) + " はありません。");
-      return false;
-    }
-    if (!GroupLines(n)) {
-      w_.ResultLines.Blank();
-      Say(owner_, "時間外がついています。新規入力してください。");
-      return false;
-    }
-  }
-  for (size_t r = 0; r < entry.rows.size(); ++r) {
-    const ImagingRow& row = entry.rows[r];
-    if (row.mark == 1 && row.quantity.empty()) {
+bool ImagingWriter::CheckRows(const std::vector<ImagingRow>& rows) {
+  bool pricedBegun = false;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const ImagingRow& row = rows[r];
+    if (IsPriced(row)) pricedBegun = true;
+    if (row.mark == kImagingDrugRow && !IsPlainNumber(row.quantity)) {
       Say(owner_, "薬剤 " + row.text + " の数量を入力して下さい");
       return false;
     }
@@ -128,15 +171,25 @@ bool ImagingWriter::Check(const ImagingEntry& entry) {
       Say(owner_, " " + row.text + " の数量を入力して下さい");
       return false;
     }
-    // A photography item takes its films from the row after it.
+    // A photography item takes its films from the row after it; in a
+    // priced group it is a plain line.
     const char type = TypeOf(row);
-    if ((type == 'r' || type == 's') && row.mark == 0 &&
-        (r + 1 >= entry.rows.size() || !IsFilmEntry(entry.rows[r + 1]))) {
+    if ((type == 'r' || type == 's') && !pricedBegun &&
+        (r + 1 >= rows.size() || !IsFilmEntry(rows[r + 1]) || rows[r + 1].text.empty())) {
       Say(owner_, " " + row.text + " の数量を入力して下さい");
       return false;
     }
+    // A drug or material picked into the row names its record.
+    if (IsPriced(row) && !IsRecord(row)) {
+      Say(owner_, "ERR テーブルに間違いがあります。");
+      return false;
+    }
   }
-  for (const FilmBlock& b : entry.blocks) {
+  return true;
+}
+
+bool ImagingWriter::CheckBlocks(const std::vector<FilmBlock>& blocks) {
+  for (const FilmBlock& b : blocks) {
     if (!HasAddition(b)) {
       const int filled = !b.part.empty() + !b.directions.empty() + !b.size.empty() + !b.count.empty();
       if (filled != 0 && filled != 4) {
@@ -151,15 +204,106 @@ bool ImagingWriter::Check(const ImagingEntry& entry) {
   return true;
 }
 
+// A box names one of this month's imaging groups: "x" and its ordinal, or
+// "yx" and the ordinal of a priced group. Any other letter, or an ordinal
+// the month does not have, is refused before anything is written.
+bool ImagingWriter::CheckDoBoxes(const std::vector<std::string>& boxes) {
+  for (const std::string& box : boxes) {
+    if (box.empty()) break;
+    const std::string code = sjis::Cut(box, kDoBoxLimit);
+    if (code[0] == ' ') {
+      Say(owner_, "do番号エラー");
+      return false;
+    }
+    const bool priced = code[0] == 'y';
+    size_t at = priced ? 2 : 1;
+    const bool kindOk = code[priced ? 1 : 0] == 'x' && code.size() > at && IsDigit(code[at]);
+    const long n = kindOk ? ReadDigits(code, at, 9999) : 0;
+    if (!kindOk || n < 1 || CountPointers('x', w_.Chart.pointers) < n ||
+        FindPointer('x', static_cast<int>(n), w_.Chart.pointers) < 0) {
+      Say(owner_, (kindOk ? "x" + std::to_string(n) : code) + " はありません。");
+      return false;
+    }
+    if (!priced && !GroupLines(static_cast<int>(n))) {
+      w_.ResultLines.Blank();
+      Say(owner_, "時間外がついています。新規入力してください。");
+      return false;
+    }
+  }
+  return true;
+}
+
+// The rows from the first drug or material up to the first empty row: a
+// drug's line carries its quantity ending before column 30 and its type
+// letter at 30, its yen are summed exactly; a material adds its points; a
+// comment and any other row stay as they were typed.
+void ImagingWriter::PlanPricedGroup(const std::vector<ImagingRow>& rows) {
+  size_t first = 0;
+  while (first < rows.size() && !rows[first].text.empty() && !IsPriced(rows[first])) ++first;
+  if (first >= rows.size() || !IsPriced(rows[first])) return;
+  int64_t yen = 0;
+  for (size_t r = first; r < rows.size(); ++r) {
+    const ImagingRow& row = rows[r];
+    if (row.text.empty() && row.quantity.empty()) break;
+    if (row.mark == kImagingDrugRow) {
+      const char* record = table_.records[row.tableIndex];
+      char type = record[kTypeColumn] == '\0' ? ' ' : record[kTypeColumn];
+      // The name gives way to the quantity, a blank between them.
+      const size_t room = static_cast<size_t>(kQuantityEnd) - row.quantity.size() - 1;
+      std::string name = sjis::Cut(row.text, room);
+      name.resize(static_cast<size_t>(kQuantityEnd) - row.quantity.size(), ' ');
+      priced_.lines.push_back(name + row.quantity + type);
+      yen += PriceTimesQuantity(RecordWord(record, kPriceColumn), row.quantity);
+    } else if (row.mark == kImagingMaterialRow) {
+      std::string number = RecordWord(table_.records[row.tableIndex], kPriceColumn);
+      size_t at = 0;
+      priced_.materialPoints += static_cast<int>(ReadDigits(number, at, 99999));
+      priced_.lines.push_back(row.text + " ");
+    } else {
+      priced_.lines.push_back(row.text);
+    }
+  }
+  priced_.points = PointsOfYen(yen);
+}
+
+bool ImagingWriter::Check(const ImagingEntry& entry) {
+  if (!CheckRows(entry.rows) || !CheckBlocks(entry.blocks) || !CheckDoBoxes(entry.doBoxes)) return false;
+  PlanPricedGroup(entry.rows);
+  return true;
+}
+
+bool ImagingWriter::WritePricedGroup() {
+  if (priced_.TooCheap()) {
+    Say(owner_, "１５円以下で薬剤料はとれません。");
+    return true;
+  }
+  w_.CurrentKind = 'x';
+  w_.ResultLines.Blank();
+  for (size_t i = 0; i < priced_.lines.size() && i + 1 < static_cast<size_t>(kEntryResultLineCount); ++i)
+    Put(static_cast<int>(i), priced_.lines[i]);
+  // The summary line after the group's lines must fit as well.
+  if (CountUsedLines(w_.Chart.recordLines) + w_.ResultLines.CountUsed() + 1 > RecordLineLimit(w_.Chart)) {
+    ShowLineCapacityMessage();
+    return false;
+  }
+  if (w_.Entries().StoreEntryLines(w_.ResultLines) != StoreLinesResult::kStored) return false;
+  (void)sjis::CopyBounded(w_.Chart.recordLines[CountUsedLines(w_.Chart.recordLines)], kRecordLineWidth,
+                          " " + std::to_string(priced_.points + priced_.materialPoints));
+  ++w_.DialogGroupCount;
+  w_.ReusedGroup[0] = '\0';
+  return AppendReference();
+}
+
 bool ImagingWriter::Write(const ImagingEntry& entry) {
   // The do-numbers: a group repeated is priced again with its ordinal.
   for (const std::string& box : entry.doBoxes) {
     if (box.empty()) break;
-    size_t at = box[0] == 'y' ? 2 : 1;
-    const int n = static_cast<int>(ReadDigits(box.substr(0, 4), at, 9999));
+    const bool priced = box[0] == 'y';
+    size_t at = priced ? 2 : 1;
+    const int n = static_cast<int>(ReadDigits(sjis::Cut(box, kDoBoxLimit), at, 9999));
     std::snprintf(w_.ReusedGroup, kReusedGroupSize, "x%d", n);
-    if (box[0] == 'y') {
-      (void)w_.AppendTableItem();
+    if (priced) {
+      if (!AppendReference()) return false;
       continue;
     }
     w_.ChosenGroup = n;
@@ -189,7 +333,7 @@ bool ImagingWriter::Write(const ImagingEntry& entry) {
   if (!kept.empty()) Put(next++, kept);
   for (size_t r = 0; r < entry.rows.size(); ++r) {
     const ImagingRow& row = entry.rows[r];
-    if (row.text.empty() || row.mark == 1 || row.mark == 2) break;
+    if (row.text.empty() || IsPriced(row)) break;
     const char type = TypeOf(row);
     std::string line;
     if (type == 'r' || type == 's') {
@@ -205,12 +349,14 @@ bool ImagingWriter::Write(const ImagingEntry& entry) {
     if (next < kEntryResultLineCount - 2) Put(next++, line);
   }
   if (next > 0 && !Store(0)) return false;
-  // Drugs and materials from the first such row form a priced group: left
-  // to the priced-group writing the entry dialogs share.
+
+  if (priced_.Present() && !WritePricedGroup()) return false;
 
   for (const OtherDoctorFilms& o : entry.others) {
     if (o.kind.empty()) break;
     w_.ResultLines.Blank();
+    w_.ChosenGroup = 0;
+    w_.ReusedGroup[0] = '\0';
     Put(0, "他医写真診断" + FirstWord(o.kind) + o.part + " " + (o.count.empty() ? "1" : o.count) + "回");
     if (!Store(0)) return false;
   }
@@ -223,13 +369,14 @@ ImagingOk WriteImagingGroups(DwWindowCl& window, TWindow* owner, const ImagingEn
   ImagingWriter writer(window, owner);
   if (!writer.Check(entry)) return ImagingOk::kRefused;
   VisitSnapshot snapshot(window);
+  TListBox* list = window.ControlsBuilt ? window.EntryList : nullptr;
+  const int listed = list ? list->GetCount() : 0;
   if (!writer.Write(entry)) {
     snapshot.Restore();
+    // The rows the groups written before the refusal added to the list.
+    while (list && list->GetCount() > listed) list->DeleteString(list->GetCount() - 1);
     return ImagingOk::kRefused;
   }
-  if (window.ControlsBuilt) {
-    window.CurrentKind = 'x';
-    for (int n : writer.stored) window.ShowItemLines(n, 0);
-  }
+  window.CurrentKind = 'x';
   return ImagingOk::kWritten;
 }

@@ -2,9 +2,15 @@
 // item rows and films of other doctors: it composes the lines of each
 // imaging group and has the daily-record window price and store them.
 //
-// A group the window refuses (a film size it does not know, an item not in
-// the table) takes back every group of the same OK: the dialog stays open
-// with its rows and nothing is written.
+// Drugs and materials from the first row that holds one form a priced group
+// of their own, priced here from the imaging table as the other entry
+// dialogs price theirs.
+//
+// Everything the dialog can refuse is checked before anything is written;
+// a group the window refuses later (a film size it does not know, an item
+// not in the table, no room) takes back every group of the same OK, its
+// rows in the window's entry list included: the dialog stays open with its
+// rows and nothing is written.
 #pragma once
 
 #include <string>
@@ -30,6 +36,11 @@ struct ImagingRow {
   int tableIndex = 0;      // item-list position: a table record, past the table a film entry; -1 a comment
   unsigned char mark = 0;  // 0 an item, 1 a drug, 2 a material counted in points
 };
+
+// Row marks.
+inline constexpr unsigned char kImagingItemRow = 0;
+inline constexpr unsigned char kImagingDrugRow = 1;
+inline constexpr unsigned char kImagingMaterialRow = 2;
 
 struct ImagingEntry {
   std::vector<std::string> doBoxes;  // as typed, each at most 4 bytes

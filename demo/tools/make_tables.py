@@ -309,6 +309,10 @@ def material_rows(t, codes):
 # 27 to 29; a line beginning with a blank ends the members. A set is the
 # clinic's own: its name is the first member's with "ｾｯﾄ".
 SETS = {'treat.yak': [[('熱傷処置（１００ｃｍ２未満）', ''), ('ゲンタシン軟膏０．１％　１ｍｇ', '1')]]}
+# An imaging set also holds lines as the imaging dialogs write them (quantity
+# None): a photography item with its film size and count, and a film line
+# (part, directions, film size, count). Its name is its first word's.
+SETS['xray.yak'] = [[('胸部単純撮影 4切 2枚', None), ('胸 2方向 大切 2枚', None), ('バリトップＨＤ　９９％', '100')]]
 
 
 def set_tables(sets):
@@ -318,11 +322,15 @@ def set_tables(sets):
         for members in members_list:
             first = len(lines)
             for name, quantity in members:
+                if quantity is None:
+                    assert len(sj(name)) <= 40, name
+                    lines.append(sj(name))
+                    continue
                 n = table_name(name)
                 assert len(n) <= 26, name
                 lines.append(pad(n, 27) + quantity.rjust(3).encode())
             lines.append(b' ')
-            name = table_name(members[0][0]) + sj('ｾｯﾄ')
+            name = table_name(members[0][0].split(' ')[0]) + sj('ｾｯﾄ')
             records.setdefault(table, []).append(row(name, str(first), '', b'y'))
     return lines, records
 
@@ -458,9 +466,16 @@ def imaging_rows(s):
     return rows
 
 
+# The contrast medium taken with imaging, priced in the imaging group's drugs.
+IMAGING_DRUGS = ['バリトップＨＤ']
+
+
 def film_rows(t):
     rows = []
-    for code in ['700010000', '700030000', '700050000', '700080000']:
+    # A film size of a line is the record's number (角 2, 大 3, 半 1): 6 and 8
+    # are the sizes the dialogs offer, 5 and 7 split films none offers.
+    for code in ['700010000', '700030000', '700050000', '700080000', '700060000', '700110000', '700090000',
+                 '700140000']:
         r = t.code(code)
         rows.append(row(table_name(r[4]), '%.2f' % float(r[11]), r[2]))
     return rows
@@ -650,7 +665,7 @@ def main():
     item_table(out, 'home.yak', home)
     item_table(out, 'home.sub', home + procedure_rows(s, HOME_SUB))
     item_table(out, 'other.yak', procedure_rows(s, OTHER))
-    item_table(out, 'xray.yak', imaging_rows(s))
+    item_table(out, 'xray.yak', imaging_rows(s) + priced_rows(y, IMAGING_DRUGS) + set_records['xray.yak'])
     write(out, 'film.yak', [header('film.yak')] + film_rows(t))
     write(out, 'roma.yak', romaji_rows())
     years = []

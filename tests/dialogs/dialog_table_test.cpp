@@ -15,6 +15,7 @@
 #include "entry/drug_dialog.h"
 #include "entry/exam_dialog.h"
 #include "entry/getn_dialog.h"
+#include "entry/imaging_dialog.h"
 #include "entry/item_set_dialog.h"
 #include "entry/yak_dialog.h"
 #include "entry/procedure_dialog.h"
@@ -153,6 +154,7 @@ const std::vector<DialogRow>& Rows() {
       {item_set::kDialogId, "InsOrgDialog", [](Inputs& in) { return new InsOrgDialog(in.Window()); }},
       {exam_dialog::kDialogId, "InsDialog", [](Inputs& in) { return new InsDialog(in.Window()); }},
       {drug_dialog::kDialogId, "YakDialog2", [](Inputs& in) { return new YakDialog2(in.Window()); }},
+      {imaging_dialog::kDialogId, "XzDialog", [](Inputs& in) { return new XzDialog(in.Window()); }},
   };
   return rows;
 }

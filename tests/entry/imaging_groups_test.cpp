@@ -19,7 +19,8 @@ namespace {
 constexpr char kVisitText[] = "?0000000026 6!12 10 0 ";
 
 // The imaging groups of an OK on the demo clinic's tables (xray.yak,
-// film.yak: 1 半切 120 yen, 2 大角 115, 3 大四ﾂ切 76, 4 四ﾂ切 62).
+// film.yak: 1 半切 120 yen, 2 大角 115, 3 大四ﾂ切 76, 4 四ﾂ切 62, 6 六ﾂ切 48,
+// 8 八ﾂ切 46).
 class ImagingGroups : public ItemTablesTest {
 protected:
   void SetUp() override {
@@ -104,7 +105,7 @@ TEST_F(ImagingGroups, RefusalsWriteNothing) {
     const char* message;
   } cases[] = {
       {"a film size the film table does not hold",
-       {{}, {{"胸", "2", "4", "2", ""}, {"胸", "1", "6", "1", ""}}, false, {}, {}},
+       {{}, {{"胸", "2", "4", "2", ""}, {"胸", "1", "9", "1", ""}}, false, {}, {}},
        "フィルムの種類 枚数を入れなおして下さい"},
       {"a film block partly filled", {{}, {{"胸", "2", "", "2", ""}}, false, {}, {}}, "単純撮影の項目選択が不正です"},
       {"an addition without directions", {{}, {{"胸", "", "", "", "電子画像管理単純"}}, false, {}, {}},
