@@ -45,8 +45,8 @@ std::string Cut(std::string_view text, size_t limit) {
   return std::string(text.substr(0, sjis::SafeCutLength(text, limit)));
 }
 
-// A quantity or a number of days that can be written and priced: digits
-// with at most one decimal point, short enough for its columns.
+}  // namespace
+
 bool IsPlainNumber(std::string_view text) {
   if (text.empty() || text.size() > kNumberLimit || !IsDigit(text[0])) return false;
   int points = 0;
@@ -56,6 +56,8 @@ bool IsPlainNumber(std::string_view text) {
   }
   return points <= 1;
 }
+
+namespace {
 
 int WholeNumber(std::string_view text) {
   int n = 0;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DwWindowCl;
@@ -45,6 +46,11 @@ std::string DrugTableFile(char kind, const char* extension);
 // The one of them the kind's slot has not loaded: the ".sub" file while the
 // loaded table's header record names "yak", else the ".yak" file.
 std::string OtherDrugTableFile(char kind);
+
+// A quantity or a number of days that can be written and priced: digits
+// with at most one decimal point, at most eight characters, so that it fits
+// the columns before a line's letters.
+bool IsPlainNumber(std::string_view text);
 
 // The kind is the window's CurrentKind. owner owns the messages.
 DrugOkResult WriteDrugGroups(TWindow* owner, DwWindowCl& window, const std::vector<DrugDoRow>& doRows,

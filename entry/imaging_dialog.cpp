@@ -48,12 +48,8 @@ unsigned char MarkOf(const char* record) {
   return record[kTypeLetterColumn] == 'z' ? kImagingMaterialRow : kImagingItemRow;
 }
 
-// The words of a set member's 40 columns (the NUL the table keeps after
-// its name read as a blank).
-std::vector<std::string> MemberWords(const char* member) {
-  std::string text(member, kMemberColumns);
-  for (char& c : text)
-    if (c == '\0') c = ' ';
+// The words of a text, between runs of blanks.
+std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
   for (size_t at = text.find_first_not_of(' '); at != std::string::npos; at = text.find_first_not_of(' ', at)) {
     size_t end = text.find(' ', at);
@@ -61,6 +57,15 @@ std::vector<std::string> MemberWords(const char* member) {
     at = end;
   }
   return words;
+}
+
+// The words of a set member's 40 columns (the NUL the table keeps after
+// its name read as a blank).
+std::vector<std::string> MemberWords(const char* member) {
+  std::string text(member, kMemberColumns);
+  for (char& c : text)
+    if (c == '\0') c = ' ';
+  return Words(text);
 }
 
 bool EndsWith(const std::string& text, std::string_view end) {
@@ -80,12 +85,7 @@ std::string UpToDoubleByte(const std::string& text) {
 // ".", or, at the row's end, a number with a single letter other than "j"
 // and "x".
 bool HoldsPricedQuantity(const std::string& row) {
-  std::vector<std::string> words;
-  for (size_t at = row.find_first_not_of(' '); at != std::string::npos; at = row.find_first_not_of(' ', at)) {
-    size_t end = row.find(' ', at);
-    words.push_back(row.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    at = end;
-  }
+  const std::vector<std::string> words = Words(row);
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
     size_t digits = 0, points = 0;
@@ -247,7 +247,7 @@ void XzDialog::PickSet(int index, int row) {
         Tell(this, kTableFault);
         return;
       }
-      if (!PutFilmLine(words[1] + " " + words[2] + " " + words[3] + " " + words[0])) return;
+      if (!PutFilmLine(words)) return;
       continue;
     }
     if (row < 0) return;
@@ -287,20 +287,13 @@ void XzDialog::PickSet(int index, int row) {
   }
 }
 
-// line: directions, film size, count and part, as words.
-bool XzDialog::PutFilmLine(const std::string& line) {
-  std::vector<std::string> words;
-  for (size_t at = 0; at <= line.size();) {
-    size_t end = line.find(' ', at);
-    words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    at = end == std::string::npos ? line.size() + 1 : end + 1;
-  }
+bool XzDialog::PutFilmLine(const std::vector<std::string>& words) {
   for (auto& block : blocks_) {
     if (!block[kPart]->Text().empty()) continue;
-    block[kPart]->SetText(words[3].c_str());
-    block[kDirection]->SetText(UpToDoubleByte(words[0]).c_str());
-    block[kSize]->SetText(words[1].substr(0, words[1].size() - std::strlen("切")).c_str());
-    block[kCount]->SetText(UpToDoubleByte(words[2]).c_str());
+    block[kPart]->SetText(words[0].c_str());
+    block[kDirection]->SetText(UpToDoubleByte(words[1]).c_str());
+    block[kSize]->SetText(words[2].substr(0, words[2].size() - std::strlen("切")).c_str());
+    block[kCount]->SetText(UpToDoubleByte(words[3]).c_str());
     return true;
   }
   return false;

@@ -18,6 +18,7 @@
 #include "resources/imaging_dialog_ids.h"
 
 #include <string>
+#include <vector>
 
 class DwWindowCl;
 class TCheckBox;
@@ -56,9 +57,9 @@ private:
   void FillChoices();
   void FillDoList();
   void PickSet(int index, int row);
-  // Puts a film line of a set (part, directions, film size, count) into the
-  // first film block whose part is empty; false when none is.
-  bool PutFilmLine(const std::string& line);
+  // Puts the words of a set's film line (part, directions, film size,
+  // count) into the first film block whose part is empty; false when none is.
+  bool PutFilmLine(const std::vector<std::string>& words);
 
   DwWindowCl& window_;
   EntryRows rows_;

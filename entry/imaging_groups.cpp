@@ -2,6 +2,7 @@
 
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
+#include "entry/drug_groups.h"
 #include "entry/imaging_choices.h"
 #include "entry/visit_snapshot.h"
 #include "platform/controls.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int kTypeColumn = 30;
 constexpr int kPriceColumn = 32;
 constexpr int kQuantityEnd = 30;        // a drug line's quantity ends before its type letter
-constexpr size_t kQuantityDigits = 8;   // a usable quantity: a short plain number
 constexpr size_t kDoBoxLimit = 4;
 constexpr char kTogether[] = "(同時併施)";
 
@@ -38,17 +38,6 @@ bool Holds(std::string_view text, std::string_view part) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Digits with at most one decimal point, short enough for the line's columns.
-bool IsPlainNumber(std::string_view text) {
-  if (text.empty() || text.size() > kQuantityDigits || !IsDigit(text[0])) return false;
-  int points = 0;
-  for (char c : text) {
-    if (c == '.') ++points;
-    else if (!IsDigit(c)) return false;
-  }
-  return points <= 1;
-}
 
 std::string FirstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
 

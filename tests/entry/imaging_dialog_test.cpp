@@ -1,23 +1,15 @@
 // The imaging entry dialog run by the daily-record window on the demo
-// clinic's chart k1 (its groups p1, i1 and a1 stand in record lines 0 to 6),
-// in a visit on Tuesday 15 December 2026: what set-up lists, what the picks
-// and sets fill in, and what OK writes or refuses, byte for byte.
+// clinic's chart k1, in a visit on Tuesday 15 December 2026: what set-up
+// lists, what the picks and sets fill in, and what OK writes or refuses,
+// byte for byte.
 #include "entry/imaging_dialog.h"
 
-#include "core/chart_file.h"
 #include "core/fee_lookup.h"
 #include "entry/entry_files.h"
-#include "entry/entry_registration.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "platform/files.h"
-#include "platform/modal_driver.h"
-#include "record/dw_window.h"
-#include "record/record_lines.h"
-#include "resources/daily_record_ids.h"
 #include "tests/common/chart_text.h"
-#include "tests/common/modal_test.h"
-#include "tests/record/item_tables.h"
+#include "tests/entry/open_visit_test.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +23,6 @@ using namespace imaging_dialog;
 
 namespace {
 
-constexpr int kFirstFree = 7;  // k1's groups use record lines 0 to 6
-const std::string kOpener = "!15 10 0 ";
-
 // Positions in the demo's item list: xray.yak's records (the header first),
 // then the six film entries.
 constexpr int kChest = 4;            // 胸部単純撮影, type "r"
@@ -43,36 +32,11 @@ constexpr int kBarium = 26;          // ﾊﾞﾘﾄｯﾌﾟhd99%, 1.48 yen a g
 constexpr int kFilms4 = 27;          // 4切フィルム
 constexpr int kItemListLength = 33;  // 27 records and 6 film entries
 
-class ImagingDialog : public ItemTablesTest {
+class ImagingDialog : public OpenVisitTest {
 protected:
   void SetUp() override {
-    LoadDemo();
-    previousMaker_ = SetEntryDialogMaker(EntryDialogKind::kImaging, nullptr);
-    RegisterEntryDialogs();
     XzDialog::WheelRest = 0;
-    client = new DwWindowCl(kDailyRecordTitle);
-    client->SelectionReady = 0;
-    frame = std::make_unique<DwWindow>(nullptr, "記録", client);
-    ASSERT_TRUE(frame->Create());
-    frame->Show();
-
-    std::string bytes;
-    ASSERT_TRUE(files::ReadFile(dir_.folder() + "k\\k1", bytes));
-    ASSERT_EQ(ParseChartFile(bytes, client->Chart), ChartSection::None);
-    char* text = client->Chart.recordText;
-    client->StreamLength = static_cast<int>(std::strchr(text, 0x1A) - text) - 1;
-    kept_ = std::string(text, static_cast<size_t>(client->StreamLength));
-    std::memcpy(text + client->StreamLength, kOpener.data(), kOpener.size());
-    client->StreamLength += static_cast<int>(kOpener.size());
-    text[client->StreamLength] = 0x1A;
-    client->VisitDate[0] = 2026;
-    client->VisitDate[1] = 12;
-    client->VisitDate[2] = 15;
-  }
-  void TearDown() override {
-    frame.reset();
-    SetEntryDialogMaker(EntryDialogKind::kImaging, previousMaker_);
-    ItemTablesTest::TearDown();
+    OpenVisit(EntryDialogKind::kImaging, 15);
   }
 
   // Opens the dialog through the window's button and works it; work returns
@@ -94,31 +58,6 @@ protected:
     PutText(client->Chart.recordLines[9], " 218");
     Group(client->Chart, 'x', 10, {"ﾊﾞﾘﾄｯﾌﾟhd99%  100g"}, " 15");
   }
-
-  std::string Line(int i) const {
-    return std::string(client->Chart.recordLines[i], strnlen(client->Chart.recordLines[i], kRecordLineWidth));
-  }
-  std::vector<std::string> LinesFrom(int first) const {
-    std::vector<std::string> lines;
-    for (int i = first; i < CountUsedLines(client->Chart.recordLines); ++i) lines.push_back(Line(i));
-    return lines;
-  }
-  // The record text of the open visit after its opener.
-  std::string Visit() const {
-    std::string text(client->Chart.recordText, static_cast<size_t>(client->StreamLength));
-    EXPECT_EQ(text.substr(0, kept_.size() + kOpener.size()), kept_ + kOpener);
-    EXPECT_EQ(client->Chart.recordText[client->StreamLength], 0x1A);
-    return text.substr(kept_.size() + kOpener.size());
-  }
-  std::vector<std::string> Listed() const { return DialogDriver(*frame).Rows(IDC_ENTRY_LIST); }
-
-  ScopedModals modals;
-  std::unique_ptr<DwWindow> frame;
-  DwWindowCl* client = nullptr;
-
-private:
-  EntryDialogMaker previousMaker_ = nullptr;
-  std::string kept_;  // the month's text before the visit
 };
 
 // ---- set-up and picks

@@ -21,6 +21,7 @@
 #include "tests/common/chart_text.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/one_line_answers.h"
+#include "tests/entry/open_visit_test.h"
 #include "tests/record/item_tables.h"
 
 #include <gtest/gtest.h>
@@ -35,45 +36,14 @@ using namespace procedure_dialog;
 
 namespace {
 
-constexpr int kFirstFree = 7;  // k1's groups use record lines 0 to 6
-const std::string kOpener = "!13 10 0 ";
-
 std::string Padded(const std::string& text, size_t width) { return text + std::string(width - text.size(), ' '); }
 
-class ProcedureDialog : public ItemTablesTest {
+class ProcedureDialog : public OpenVisitTest {
 protected:
   void SetUp() override {
-    LoadDemo();
-    previousMaker_ = SetEntryDialogMaker(EntryDialogKind::kProcedures, nullptr);
-    RegisterEntryDialogs();
     OthDialog::WheelRest = 0;
-    client = new DwWindowCl(kDailyRecordTitle);
-    // The chart is put in below, as the chart opening would leave it: the
-    // patient's choice that the window's set-up begins with is left out.
-    client->SelectionReady = 0;
-    frame = std::make_unique<DwWindow>(nullptr, "記録", client);
-    ASSERT_TRUE(frame->Create());
-    frame->Show();
-
-    // k1 as the chart opening leaves it, and a visit begun on a Sunday.
-    std::string bytes;
-    ASSERT_TRUE(files::ReadFile(dir_.folder() + "k\\k1", bytes));
-    ASSERT_EQ(ParseChartFile(bytes, client->Chart), ChartSection::None);
-    char* text = client->Chart.recordText;
-    client->StreamLength = static_cast<int>(std::strchr(text, 0x1A) - text) - 1;
-    kept_ = std::string(text, static_cast<size_t>(client->StreamLength));
-    std::memcpy(text + client->StreamLength, kOpener.data(), kOpener.size());
-    client->StreamLength += static_cast<int>(kOpener.size());
-    text[client->StreamLength] = 0x1A;
-    client->VisitDate[0] = 2026;
-    client->VisitDate[1] = 12;
-    client->VisitDate[2] = 13;
-    client->DayType = kDayTypeHoliday;
-  }
-  void TearDown() override {
-    frame.reset();
-    SetEntryDialogMaker(EntryDialogKind::kProcedures, previousMaker_);
-    ItemTablesTest::TearDown();
+    OpenVisit(EntryDialogKind::kProcedures, 13);
+    client->DayType = kDayTypeHoliday;  // a Sunday
   }
 
   // Opens the dialog of a kind through the window's launcher and works it;
@@ -104,36 +74,12 @@ protected:
     return FindInTable41(name.c_str(), table.records, table.count, 0);
   }
 
-  std::string Line(int i) const {
-    return std::string(client->Chart.recordLines[i], strnlen(client->Chart.recordLines[i], kRecordLineWidth));
-  }
-  std::vector<std::string> LinesFrom(int first) const {
-    std::vector<std::string> lines;
-    for (int i = first; i < CountUsedLines(client->Chart.recordLines); ++i) lines.push_back(Line(i));
-    return lines;
-  }
   std::vector<std::string> Pointers() const {
     std::vector<std::string> entries;
     for (int i = 0; i < kPointerCount && client->Chart.pointers[i][0] != ' '; ++i)
       entries.emplace_back(client->Chart.pointers[i]);
     return entries;
   }
-  // The record text of the open visit after its opener.
-  std::string Visit() const {
-    std::string text(client->Chart.recordText, static_cast<size_t>(client->StreamLength));
-    EXPECT_EQ(text.substr(0, kept_.size() + kOpener.size()), kept_ + kOpener);
-    EXPECT_EQ(client->Chart.recordText[client->StreamLength], 0x1A);
-    return text.substr(kept_.size() + kOpener.size());
-  }
-  std::vector<std::string> Listed() const { return DialogDriver(*frame).Rows(IDC_ENTRY_LIST); }
-
-  ScopedModals modals;
-  std::unique_ptr<DwWindow> frame;
-  DwWindowCl* client = nullptr;
-
-private:
-  EntryDialogMaker previousMaker_ = nullptr;
-  std::string kept_;  // the month's text before the visit
 };
 
 // ---- set-up
