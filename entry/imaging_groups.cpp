@@ -25,6 +25,7 @@ constexpr int kTypeColumn = 30;
 constexpr int kPriceColumn = 32;
 constexpr int kQuantityEnd = 30;        // a drug line's quantity ends before its type letter
 constexpr size_t kDoBoxLimit = 4;
+constexpr int kReferenceBytesBound = 16;
 constexpr char kTogether[] = "(同時併施)";
 
 void Say(TWindow* owner, const std::string& text) {
@@ -115,10 +116,13 @@ private:
   // OK; with none, it begins an item of its own.
   bool AppendReference() {
     w_.CurrentKind = 'x';
-    if (!itemOpen_ && !AppendToRecordText(w_.Chart, w_.StreamLength, "#x")) {
+    // Room for "#x" and the longest reference ("x150;999999999"), so that
+    // the reference cannot be lost once the group stands in the lines.
+    if (w_.StreamLength + kReferenceBytesBound + kRecordTextReserve > kRecordTextSize) {
       ShowLineCapacityMessage();
       return false;
     }
+    if (!itemOpen_) (void)AppendToRecordText(w_.Chart, w_.StreamLength, "#x");
     itemOpen_ = true;
     (void)w_.AppendTableItem();
     return true;

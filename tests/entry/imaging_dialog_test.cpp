@@ -297,4 +297,27 @@ TEST_F(ImagingDialog, PricedGroupsOfDrugsAndMaterials) {
   EXPECT_EQ(Line(kFirstFree + 7), " 31");
 }
 
+// A drug group whose reference would not fit the record text is refused
+// before its lines are stored: the dialog stays open and nothing is written.
+TEST_F(ImagingDialog, ADrugGroupWithoutRoomForItsReferenceWritesNothing) {
+  char* text = client->Chart.recordText;
+  const int full = kRecordTextSize - 12;
+  std::memset(text + client->StreamLength, ' ', static_cast<size_t>(full - client->StreamLength));
+  client->StreamLength = full;
+  text[full] = 0x1A;
+  Enter(
+      [](DialogDriver& dd, XzDialog&) {
+        dd.Select(kItemList, kBarium);
+        dd.SetText(kQuantityCombos[0], "100");
+        dd.Press(IDOK);
+        EXPECT_EQ(dd.GetText(kItemEdits[0]), "ﾊﾞﾘﾄｯﾌﾟhd99%");
+        return IDCANCEL;
+      },
+      {"rcp のメモリー容量をオーバーしました。"});
+  EXPECT_EQ(client->StreamLength, full);
+  EXPECT_EQ(text[full], 0x1A);
+  EXPECT_TRUE(LinesFrom(kFirstFree).empty());
+  EXPECT_TRUE(Listed().empty());
+}
+
 }  // namespace
