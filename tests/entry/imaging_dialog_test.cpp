@@ -35,8 +35,9 @@ constexpr int kItemListLength = 33;  // 27 records and 6 film entries
 class ImagingDialog : public OpenVisitTest {
 protected:
   void SetUp() override {
+    OpenVisitTest::SetUp();
     XzDialog::WheelRest = 0;
-    OpenVisit(EntryDialogKind::kImaging, 15);
+    OpenVisit(EntryDialogKind::kImaging, 15, 2);  // a Tuesday
   }
 
   // Opens the dialog through the window's button and works it; work returns

@@ -41,9 +41,9 @@ std::string Padded(const std::string& text, size_t width) { return text + std::s
 class ProcedureDialog : public OpenVisitTest {
 protected:
   void SetUp() override {
+    OpenVisitTest::SetUp();
     OthDialog::WheelRest = 0;
-    OpenVisit(EntryDialogKind::kProcedures, 13);
-    client->DayType = kDayTypeHoliday;  // a Sunday
+    OpenVisit(EntryDialogKind::kProcedures, 13, kDayTypeHoliday);  // a Sunday
   }
 
   // Opens the dialog of a kind through the window's launcher and works it;
