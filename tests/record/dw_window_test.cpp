@@ -308,7 +308,10 @@ TEST_F(DailyRecordWindow, EveryEntryDialogStartsOutOfDrugListMode) {
     });
     client->DrugPickMode = 1;
     seenMode = -1;
-    (client->*c.enter)();
+    // Through a local: the sanitizer misreads a member pointer called on a
+    // member of the fixture as a call through a null fixture.
+    DwWindowCl* window = client;
+    (window->*c.enter)();
     SetEntryDialogMaker(c.kind, previous);
     EXPECT_EQ(seenMode, 0);
   }
