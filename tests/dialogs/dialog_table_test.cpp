@@ -16,6 +16,7 @@
 #include "entry/exam_dialog.h"
 #include "entry/getn_dialog.h"
 #include "entry/imaging_dialog.h"
+#include "entry/imaging_set_dialog.h"
 #include "entry/item_set_dialog.h"
 #include "entry/yak_dialog.h"
 #include "entry/procedure_dialog.h"
@@ -155,6 +156,7 @@ const std::vector<DialogRow>& Rows() {
       {exam_dialog::kDialogId, "InsDialog", [](Inputs& in) { return new InsDialog(in.Window()); }},
       {drug_dialog::kDialogId, "YakDialog2", [](Inputs& in) { return new YakDialog2(in.Window()); }},
       {imaging_dialog::kDialogId, "XzDialog", [](Inputs& in) { return new XzDialog(in.Window()); }},
+      {imaging_set::kDialogId, "XyDialog", [](Inputs& in) { return new XyDialog(in.Window()); }},
   };
   return rows;
 }
