@@ -134,14 +134,15 @@ bool XyDialog::Compose(std::vector<std::string>& lines) {
       lines.push_back(NameOf(text) + " " + filmText.substr(0, sjis::CharLength(filmText, 0)) + "切 " +
                       sjis::Cut(rows_.Quantity(films), kQuantityBytes) + "枚");
       row = films;
-    } else if (rows_.Mark(row) == 1) {
-      continue;
     } else if (IsFilmEntry(row)) {
       // Films only stand with the photography before them: alone they make
       // a member the entry dialog cannot expand.
       Tell(this, text + " の前の行に撮影の項目を入力して下さい");
       return false;
     } else {
+      // A drug (the contrast medium) is written like any other item: its
+      // quantity was demanded above, and the entry dialog expands it into a
+      // priced row.
       lines.push_back(quantity.empty() ? NameOf(text) : NameOf(text) + " " + quantity);
     }
     if (lines.back().size() > kSetLineBytes) {

@@ -10,9 +10,9 @@
 // blanks:
 //   film block               "胸 2方向 4切 1枚"  (part, directions, size, count)
 //   photography and films    "胸部単純撮影 4切 2枚"  (name, film size, films)
-//   any other item           "ＣＴ 3", or the name alone without a quantity
+//   any other item or drug   "ＣＴ 3", or the name alone without a quantity
 // The film block's line comes first when there is one, the items' lines
-// after it. Drugs are checked for a quantity but give no line.
+// after it in the order of the rows.
 #pragma once
 
 #include "core/mo_dialog.h"

@@ -1,5 +1,6 @@
 #include "entry/standing_orders.h"
 
+#include "entry/imaging_set_dialog.h"
 #include "entry/item_set_dialog.h"
 #include "entry/yak_dialog.h"
 #include "platform/dialog.h"
@@ -50,6 +51,7 @@ std::vector<std::string> ImagingSetLines(const EntryResultLines& result) {
 
 TDialog* MakeDrugList(DwWindowCl& opener) { return new YakDialog(opener); }
 TDialog* MakeItemSet(DwWindowCl& opener) { return new InsOrgDialog(opener); }
+TDialog* MakeImagingSet(DwWindowCl& opener) { return new XyDialog(opener); }
 
 struct OrderKind {
   char kind;
@@ -60,7 +62,7 @@ struct OrderKind {
 OrderKind g_kinds[] = {
     {'c', DrugLines, MakeDrugList},    {'m', DrugLines, MakeDrugList}, {'p', DrugLines, MakeDrugList},
     {'q', DrugLines, MakeDrugList},    {'s', DrugLines, MakeDrugList}, {'v', DrugLines, MakeDrugList},
-    {'i', ItemSetLines, MakeItemSet},  {'x', ImagingSetLines, nullptr},
+    {'i', ItemSetLines, MakeItemSet},  {'x', ImagingSetLines, MakeImagingSet},
 };
 
 OrderKind* FindKind(char kind) {

@@ -5,8 +5,7 @@
 //
 // Each kind letter has how its lines are taken; the dialog that composes
 // them is registered for the kind: the drug list for the drug kinds (c, m,
-// p, q, s, v) and the item set for examinations (i) are made here, the
-// imaging set (x) is registered by its own file.
+// p, q, s, v), the item set for examinations (i) and the imaging set (x).
 #pragma once
 
 #include <string>

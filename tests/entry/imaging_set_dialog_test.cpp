@@ -4,11 +4,15 @@
 #include "entry/imaging_set_dialog.h"
 
 #include "core/chart_file.h"
+#include "entry/imaging_dialog.h"
+#include "entry/standing_orders.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/modal_driver.h"
 #include "record/dw_window.h"
+#include "resources/daily_record_ids.h"
 #include "tests/common/modal_test.h"
+#include "tests/entry/open_visit_test.h"
 #include "tests/record/item_tables.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +31,25 @@ using Lines = std::vector<std::string>;
 using Work = std::function<void(DialogDriver&)>;
 
 const std::string kBlankLines(kEntryResultLineCount * kEntryResultLineWidth, ' ');
+
+// The row of a list or combo that reads row.
+int IndexOf(DialogDriver& dd, int id, const std::string& row) {
+  std::vector<std::string> rows = dd.Rows(id);
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i] == row) return static_cast<int>(i);
+  ADD_FAILURE() << "control " << id << " has no row " << sjis::ToUtf8(row);
+  return -1;
+}
+
+// A click on an entry of the item list, on a value of a film-block box.
+void Pick(DialogDriver& dd, const std::string& entry) { dd.Select(kItemList, IndexOf(dd, kItemList, entry)); }
+void Choose(DialogDriver& dd, int combo, const std::string& value) { dd.Select(combo, IndexOf(dd, combo, value)); }
+void FilmBlock(DialogDriver& dd, const char* part, const char* direction, const char* size, const char* count) {
+  if (*part) Choose(dd, kFilmPart, part);
+  if (*direction) Choose(dd, kFilmDirection, direction);
+  if (*size) Choose(dd, kFilmSize, size);
+  if (*count) Choose(dd, kFilmCount, count);
+}
 
 class ImagingSetEditor : public ItemTablesTest {
 protected:
@@ -52,25 +75,6 @@ protected:
     });
     for (const std::string& box : boxes) modals.ExpectBox(box);
     return dialog.Execute();
-  }
-
-  static void Pick(DialogDriver& dd, const std::string& entry) { dd.Select(kItemList, IndexOf(dd, kItemList, entry)); }
-  static void Choose(DialogDriver& dd, int combo, const std::string& value) {
-    dd.Select(combo, IndexOf(dd, combo, value));
-  }
-  static void FilmBlock(DialogDriver& dd, const char* part, const char* direction, const char* size,
-                        const char* count) {
-    if (*part) Choose(dd, kFilmPart, part);
-    if (*direction) Choose(dd, kFilmDirection, direction);
-    if (*size) Choose(dd, kFilmSize, size);
-    if (*count) Choose(dd, kFilmCount, count);
-  }
-  static int IndexOf(DialogDriver& dd, int id, const std::string& row) {
-    std::vector<std::string> rows = dd.Rows(id);
-    for (size_t i = 0; i < rows.size(); ++i)
-      if (rows[i] == row) return static_cast<int>(i);
-    ADD_FAILURE() << "control " << id << " has no row " << sjis::ToUtf8(row);
-    return -1;
   }
 
   std::string AllLines() const { return std::string(&window->ResultLines.lines[0][0], kBlankLines.size()); }
@@ -143,13 +147,13 @@ TEST_F(ImagingSetEditor, OkWritesTheSetLines) {
          Pick(dd, "ＣＴ");
        },
        {"ＣＴ 3", "ＣＴ"}},
-      {"a drug with its quantity gives no line",
+      {"a drug with its quantity",
        [](DialogDriver& dd) {
          Pick(dd, "ｲｵﾊﾟﾐﾛﾝ");
          dd.SetText(kQuantityCombos[0], "20");
          Pick(dd, "ＣＴ");
        },
-       {"ＣＴ"}},
+       {"ｲｵﾊﾟﾐﾛﾝ 20", "ＣＴ"}},
       {"the film block before the items",
        [](DialogDriver& dd) {
          Pick(dd, "ＣＴ");
@@ -281,6 +285,71 @@ TEST_F(ImagingSetEditor, APickIntoTwelveFilledRowsIsRefused) {
                 {"項目は12行までです。これ以上は入りません。"}),
             1);
   EXPECT_EQ(SetLines(), Lines(kRowCount, "ＣＴ"));
+}
+
+// A set composed here, taken as the standing-order command takes it and
+// filed as a set of the imaging table, is expanded by the imaging entry
+// dialog into the rows and the film block it was composed of.
+class ImagingSetRoundTrip : public OpenVisitTest {
+protected:
+  void SetUp() override {
+    OpenVisitTest::SetUp();
+    OpenVisit(EntryDialogKind::kImaging, 15, 2);
+  }
+};
+
+TEST_F(ImagingSetRoundTrip, TheImagingEntryDialogExpandsTheSetAsComposed) {
+  Table('x', {Record("胸部単純撮影", 'r', "0"), Record("ＣＴ", 'k', "560"), Record("ｲｵﾊﾟﾐﾛﾝ", 'g', "12.50"),
+              Record("ｾｯﾄ", 'y', "       1")});
+  modals.OnDialog(kDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    FilmBlock(dd, "腹", "1", "大", "2");
+    dd.Select(kItemList, 1);  // 胸部単純撮影
+    dd.Select(kItemList, 8);  // 角切フィルム
+    dd.SetText(kQuantityCombos[1], "3");
+    dd.Select(kItemList, 2);  // ＣＴ
+    dd.SetText(kQuantityCombos[2], "1");
+    dd.Select(kItemList, 3);  // ｲｵﾊﾟﾐﾛﾝ
+    dd.SetText(kQuantityCombos[3], "20");
+    dd.Press(IDOK);
+    return IDCANCEL;
+  });
+  std::vector<std::string> lines;
+  ASSERT_EQ(RunStandingOrder(*client, 'x', lines), StandingOrderResult::kTaken);
+  ASSERT_EQ(lines.size(), 4u);
+
+  // Filed as the set table holds its members: 40 columns, the name ended by
+  // a NUL, a member of one blank after the last.
+  std::vector<std::string> members;
+  for (std::string line : lines) {
+    line.resize(kItemRecordWidth - 1, ' ');
+    line[line.find(' ')] = '\0';
+    members.push_back(line);
+  }
+  Table('y', {members[0], members[1], members[2], members[3], " "});
+
+  modals.OnDialog(imaging_dialog::kDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    dd.Select(imaging_dialog::kItemList, 4);
+    const ImagingEntry entry = static_cast<XzDialog&>(d).Entry();
+    const struct {
+      const char* text;
+      const char* quantity;
+    } rows[] = {{"胸部単純撮影", ""}, {"角切フィルム", "3"}, {"ＣＴ", "1"}, {"ｲｵﾊﾟﾐﾛﾝ", "20"}, {"", ""}};
+    for (size_t r = 0; r < std::size(rows); ++r) {
+      SCOPED_TRACE(r);
+      EXPECT_EQ(entry.rows[r].text, rows[r].text);
+      EXPECT_EQ(entry.rows[r].quantity, rows[r].quantity);
+    }
+    EXPECT_EQ(entry.rows[3].mark, kImagingDrugRow);
+    using namespace imaging_dialog;
+    EXPECT_EQ(dd.GetText(kFilmBlocks[0][kPart]), "腹");
+    EXPECT_EQ(dd.GetText(kFilmBlocks[0][kDirection]), "1");
+    EXPECT_EQ(dd.GetText(kFilmBlocks[0][kSize]), "大");
+    EXPECT_EQ(dd.GetText(kFilmBlocks[0][kCount]), "2");
+    return IDCANCEL;
+  });
+  DialogDriver(*frame).Press(CM_ENTRY_IMAGING);
 }
 
 }  // namespace
