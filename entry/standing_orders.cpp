@@ -89,7 +89,8 @@ StandingOrderResult RunStandingOrder(DwWindowCl& opener, char kind, std::vector<
   opener.ResultLines.Blank();
   TDialog* dialog = k->make(opener);
   if (!dialog) return StandingOrderResult::kNoDialog;
-  dialog->SetCaption("約束処方");
+  // The imaging set editor keeps its own caption, which tells the user what to do.
+  if (kind != 'x') dialog->SetCaption("約束処方");
   CurrentDialog = dialog;
   const int result = dialog->Execute();
   delete dialog;

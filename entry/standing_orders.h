@@ -27,9 +27,10 @@ enum class StandingOrderResult {
   kNoDialog,   // no dialog composes this kind
 };
 
-// Runs the kind's dialog over opener, captioned "約束処方", with
-// CurrentKind set to the kind. After kTaken, lines holds the order's lines
-// as Shift-JIS texts: a drug line's first 41 characters up to its NUL (the
-// drug list's price sum is in the opener's DrugPriceSum), an item set's
-// rows, an imaging set's lines of 39 characters.
+// Runs the kind's dialog over opener, captioned "約束処方" (the imaging set
+// editor keeps its own caption), with CurrentKind set to the kind. After
+// kTaken, lines holds the order's lines as Shift-JIS texts: a drug line's
+// first 41 characters up to its NUL (the drug list's price sum is in the
+// opener's DrugPriceSum), an item set's rows, an imaging set's lines of 39
+// characters.
 StandingOrderResult RunStandingOrder(DwWindowCl& opener, char kind, std::vector<std::string>& lines);

@@ -302,6 +302,7 @@ TEST_F(ImagingSetRoundTrip, TheImagingEntryDialogExpandsTheSetAsComposed) {
   Table('x', {Record("胸部単純撮影", 'r', "0"), Record("ＣＴ", 'k', "560"), Record("ｲｵﾊﾟﾐﾛﾝ", 'g', "12.50"),
               Record("ｾｯﾄ", 'y', "       1")});
   modals.OnDialog(kDialogId, [](TDialog& d) {
+    EXPECT_STREQ(d.GetCaption(), "項目を選んで下さい。");
     DialogDriver dd(d);
     FilmBlock(dd, "腹", "1", "大", "2");
     dd.Select(kItemList, 1);  // 胸部単純撮影
