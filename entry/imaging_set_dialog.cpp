@@ -139,11 +139,12 @@ bool XyDialog::Compose(std::vector<std::string>& lines) {
       // a member the entry dialog cannot expand.
       Tell(this, text + " の前の行に撮影の項目を入力して下さい");
       return false;
+    } else if (rows_.Mark(row) == 1) {
+      // A drug is priced at each visit from the entry dialog's own rows: the
+      // set carries no line for it (its quantity is still asked for above).
+      continue;
     } else {
-      // A drug (the contrast medium) is written like any other item: its
-      // quantity was demanded above, and the entry dialog expands it into a
-      // priced row.
-      lines.push_back(quantity.empty() ? NameOf(text) : NameOf(text) + " " + quantity);
+      lines.push_back(NameOf(text) + "  " + quantity);
     }
     if (lines.back().size() > kSetLineBytes) {
       Tell(this, "約束処方の行が長すぎます " + lines.back());

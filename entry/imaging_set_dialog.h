@@ -6,13 +6,14 @@
 // with 2 and leaves the lines blank.
 //
 // The lines are the ones the imaging entry dialog expands a set member by
-// member, so each is written in the form that dialog tells apart by its
-// blanks:
+// member, telling the forms apart by their words:
 //   film block               "胸 2方向 4切 1枚"  (part, directions, size, count)
 //   photography and films    "胸部単純撮影 4切 2枚"  (name, film size, films)
-//   any other item or drug   "ＣＴ 3", or the name alone without a quantity
-// The film block's line comes first when there is one, the items' lines
-// after it in the order of the rows.
+//   any other item           "ＣＴ  3"  (name, two blanks, quantity)
+// A drug row gives no line: its quantity is asked for, but a drug is priced
+// from the entry dialog's own rows at each visit. The film block's line
+// comes first when there is one, the items' lines after it in the order of
+// the rows.
 #pragma once
 
 #include "core/mo_dialog.h"

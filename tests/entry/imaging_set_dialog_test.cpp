@@ -146,14 +146,14 @@ TEST_F(ImagingSetEditor, OkWritesTheSetLines) {
          dd.SetText(kQuantityCombos[0], "3");
          Pick(dd, "ＣＴ");
        },
-       {"ＣＴ 3", "ＣＴ"}},
-      {"a drug with its quantity",
+       {"ＣＴ  3", "ＣＴ  "}},
+      {"a drug with its quantity gives no line",
        [](DialogDriver& dd) {
          Pick(dd, "ｲｵﾊﾟﾐﾛﾝ");
          dd.SetText(kQuantityCombos[0], "20");
          Pick(dd, "ＣＴ");
        },
-       {"ｲｵﾊﾟﾐﾛﾝ 20", "ＣＴ"}},
+       {"ＣＴ  "}},
       {"the film block before the items",
        [](DialogDriver& dd) {
          Pick(dd, "ＣＴ");
@@ -162,7 +162,7 @@ TEST_F(ImagingSetEditor, OkWritesTheSetLines) {
          dd.SetText(kQuantityCombos[2], "12");
          FilmBlock(dd, "腹", "1", "半", "2");
        },
-       {"腹 1方向 半切 2枚", "ＣＴ", "胸部単純撮影 大切 12枚"}},
+       {"腹 1方向 半切 2枚", "ＣＴ  ", "胸部単純撮影 大切 12枚"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,7 +183,7 @@ TEST_F(ImagingSetEditor, TheWrittenLinesAreExactBytes) {
             1);
   std::string expected = kBlankLines;
   const std::string first = std::string("胸 2方向 4切 1枚") + '\0';
-  const std::string second = std::string("ＣＴ 3") + '\0';
+  const std::string second = std::string("ＣＴ  3") + '\0';
   expected.replace(0, first.size(), first);
   expected.replace(kEntryResultLineWidth, second.size(), second);
   EXPECT_EQ(AllLines(), expected);
@@ -229,7 +229,7 @@ TEST_F(ImagingSetEditor, OkRefusesSetsThatCannotBeExpanded) {
          dd.SetText(kItemEdits[0], std::string(36, 'A'));
          dd.SetText(kQuantityCombos[0], "100");
        },
-       "約束処方の行が長すぎます " + std::string(36, 'A') + " 100"},
+       "約束処方の行が長すぎます " + std::string(36, 'A') + "  100"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -284,7 +284,7 @@ TEST_F(ImagingSetEditor, APickIntoTwelveFilledRowsIsRefused) {
                 },
                 {"項目は12行までです。これ以上は入りません。"}),
             1);
-  EXPECT_EQ(SetLines(), Lines(kRowCount, "ＣＴ"));
+  EXPECT_EQ(SetLines(), Lines(kRowCount, "ＣＴ  "));
 }
 
 // A set composed here, taken as the standing-order command takes it and
@@ -317,7 +317,7 @@ TEST_F(ImagingSetRoundTrip, TheImagingEntryDialogExpandsTheSetAsComposed) {
   });
   std::vector<std::string> lines;
   ASSERT_EQ(RunStandingOrder(*client, 'x', lines), StandingOrderResult::kTaken);
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 3u);  // the drug is priced at the visit, not carried
 
   // Filed as the set table holds its members: 40 columns, the name ended by
   // a NUL, a member of one blank after the last.
@@ -327,7 +327,7 @@ TEST_F(ImagingSetRoundTrip, TheImagingEntryDialogExpandsTheSetAsComposed) {
     line[line.find(' ')] = '\0';
     members.push_back(line);
   }
-  Table('y', {members[0], members[1], members[2], members[3], " "});
+  Table('y', {members[0], members[1], members[2], " "});
 
   modals.OnDialog(imaging_dialog::kDialogId, [](TDialog& d) {
     DialogDriver dd(d);
@@ -336,13 +336,12 @@ TEST_F(ImagingSetRoundTrip, TheImagingEntryDialogExpandsTheSetAsComposed) {
     const struct {
       const char* text;
       const char* quantity;
-    } rows[] = {{"胸部単純撮影", ""}, {"角切フィルム", "3"}, {"ＣＴ", "1"}, {"ｲｵﾊﾟﾐﾛﾝ", "20"}, {"", ""}};
+    } rows[] = {{"胸部単純撮影", ""}, {"角切フィルム", "3"}, {"ＣＴ", "1"}, {"", ""}};
     for (size_t r = 0; r < std::size(rows); ++r) {
       SCOPED_TRACE(r);
       EXPECT_EQ(entry.rows[r].text, rows[r].text);
       EXPECT_EQ(entry.rows[r].quantity, rows[r].quantity);
     }
-    EXPECT_EQ(entry.rows[3].mark, kImagingDrugRow);
     using namespace imaging_dialog;
     EXPECT_EQ(dd.GetText(kFilmBlocks[0][kPart]), "腹");
     EXPECT_EQ(dd.GetText(kFilmBlocks[0][kDirection]), "1");
