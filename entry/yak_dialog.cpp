@@ -96,6 +96,8 @@ void YakDialog::SetupWindow() {
   FillDrugList();
   HelpContext = kHelpContext;
   names_->SetFocus();
+  // The names edit takes the reading's keys; its text is never typed in.
+  names_->HideCaret();
 }
 
 void YakDialog::FillDrugList() { FillList(*list_, KindTable()); }

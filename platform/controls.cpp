@@ -325,10 +325,16 @@ ControlKind TEdit::Kind() const { return ControlKind::Edit; }
 
 void TEdit::WidgetReady() {
   SetTextLimit(limit_);
+  if (caretHidden_) HideCaret();
   // A template's edit has its border; one made in code only when asked.
   if (IsFromResource() || (Attr.Style & WS_BORDER)) return;
   if (auto* e = qobject_cast<QLineEdit*>(GetWidget())) e->setFrame(false);
   else if (auto* e = qobject_cast<QPlainTextEdit*>(GetWidget())) e->setFrameShape(QFrame::NoFrame);
+}
+
+void TEdit::HideCaret() {
+  caretHidden_ = true;
+  if (auto* e = qobject_cast<QPlainTextEdit*>(GetWidget())) e->setCursorWidth(0);
 }
 
 void TEdit::SetTextLimit(unsigned bytes) {

@@ -129,11 +129,16 @@ public:
   // The caret stays where the line was, for an Insert in its place.
   bool DeleteLine(int lineIndex);
 
+  // A multi-line edit that takes keys for a search, not for its text, shows
+  // no caret while it has the focus.
+  void HideCaret();
+
 protected:
   void WidgetReady() override;
 
 private:
   unsigned limit_;
+  bool caretHidden_ = false;
 };
 
 class TListBox : public TControl {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -261,6 +262,20 @@ TEST(Edit, MultiLineLimitCountsALineEndAsTwoBytes) {
   SendKeyTo(window, 'V', MK_CONTROL);
   note->GetText(text, sizeof text);
   EXPECT_STREQ(text, "アイ\r\nウ");
+}
+
+// A caret hidden before the edit's widget exists stays hidden once it does.
+TEST(Edit, AHiddenCaretStaysHidden) {
+  TWindow window(nullptr);
+  window.Attr.W = 200, window.Attr.H = 100;
+  auto* search = new TEdit(&window, 150, "", 0, 0, 200, 100, 0, true);
+  search->HideCaret();
+  ASSERT_TRUE(window.Create());
+  auto* widget = qobject_cast<QPlainTextEdit*>(search->GetWidget());
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->cursorWidth(), 0);
+  search->SetText("abc");
+  EXPECT_EQ(widget->cursorWidth(), 0);
 }
 
 TEST(DialogDriver, RadioButtonsOfAGroupExcludeEachOther) {
