@@ -12,25 +12,12 @@ namespace set_dialog {
 
 void Tell(TWindow* owner, const char* text) { MessageBox(owner, text, ApplicationBoxCaption(), MB_OK); }
 
-std::string NameOf(const char* record) { return std::string(record, strnlen(record, kItemRecordWidth)); }
+std::string NameOf(const char* record) { return RecordName(record); }
 
-int FindNamed(const ItemTable& table, const std::string& name) {
-  if (name.empty() || name.size() >= size_t(kItemRecordWidth)) return -1;
-  for (int i = 1; i < table.count - 1; ++i)
-    if (NameOf(table.records[i]) == name) return i;
-  return -1;
-}
+int FindNamed(const ItemTable& table, const std::string& name) { return FindItemNamed(table, name); }
 
 bool SetMembers(const ItemTable& table, const char* setRecord, std::vector<SetMember>& members) {
-  members.clear();
-  ItemSet set;
-  if (!ExpandSet(setRecord, &set)) return false;
-  for (int m = set.first; m < set.end; ++m) {
-    int found = FindNamed(table, NameOf(set.table->records[m]));
-    if (found < 0) return false;
-    members.push_back({found, set.table->records[m]});
-  }
-  return true;
+  return ExpandSetMembers(table, setRecord, MemberLookup::kItemRecords, false, members) == SetFault::kNone;
 }
 
 std::string EditLine(const TEdit& edit, int line, size_t maxBytes) {

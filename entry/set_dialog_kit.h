@@ -6,6 +6,7 @@
 
 #include "core/chart_buffers.h"
 #include "core/reference_tables.h"
+#include "entry/set_members.h"
 
 #include <string>
 #include <vector>
@@ -29,13 +30,10 @@ std::string NameOf(const char* record);
 int FindNamed(const ItemTable& table, const std::string& name);
 
 // A member of a set, found in the kind's table by its name.
-struct SetMember {
-  int record = 0;              // the kind table's record
-  const char* text = nullptr;  // the member's own record in the ratio sub-table
-};
+using SetMember = ::SetMember;
 // The members of the set record, in order, up to the first one that the
-// kind's table lacks. False when the set names no usable sub-table or a
-// member is missing (the members before it are given all the same).
+// kind's item records lack. False when the set names no usable sub-table or
+// a member is missing (the members before it are given all the same).
 bool SetMembers(const ItemTable& table, const char* setRecord, std::vector<SetMember>& members);
 
 // Line r of a multi-line edit, cut to at most maxBytes on a character

@@ -3,24 +3,38 @@
 #include "core/fee_lookup.h"
 #include "entry/procedure_groups.h"
 
+#include <cstring>
+
 namespace {
 constexpr int kSetQuantityColumn = 27;
 constexpr int kSetQuantityEnd = 30;
 }  // namespace
 
-SetFault ExpandSetMembers(const ItemTable& kindTable, int index, bool drugsOnly, std::vector<SetMember>& members) {
+std::string RecordName(const char* record) { return std::string(record, strnlen(record, kItemRecordWidth)); }
+
+int FindItemNamed(const ItemTable& table, const std::string& name) {
+  if (name.empty() || name.size() >= size_t(kItemRecordWidth)) return -1;
+  for (int i = 1; i < table.count - 1; ++i)
+    if (RecordName(table.records[i]) == name) return i;
+  return -1;
+}
+
+SetFault ExpandSetMembers(const ItemTable& kindTable, const char* setRecord, MemberLookup lookup, bool drugsOnly,
+                          std::vector<SetMember>& members) {
   members.clear();
   ItemSet set;
-  if (!ExpandSet(kindTable.records[index], &set)) return SetFault::kTable;
+  if (!ExpandSet(setRecord, &set)) return SetFault::kTable;
   for (int m = set.first; m < set.end; ++m) {
     const char* member = set.table->records[m];
-    int found = FindInTable41(member, kindTable.records, kindTable.count, 0);
+    const int found = lookup == MemberLookup::kAnyRecord
+                          ? FindInTable41(member, kindTable.records, kindTable.count, 0)
+                          : FindItemNamed(kindTable, RecordName(member));
     if (found < 0) return SetFault::kTable;
     if (drugsOnly && !IsDrugRecord(kindTable.records[found])) return SetFault::kNotADrug;
     std::string quantity;
     for (int c = kSetQuantityColumn; c < kSetQuantityEnd; ++c)
       if (member[c] != ' ' && member[c] != '\0') quantity.push_back(member[c]);
-    members.push_back({found, quantity});
+    members.push_back({found, member, quantity});
   }
   return SetFault::kNone;
 }
