@@ -22,9 +22,7 @@ int YakDialog2::WheelRest = 0;
 
 namespace {
 
-constexpr int kDoListExtent = 400;
 constexpr unsigned kDoTextLimit = 4;  // what OK reads of a do box and a days combo
-constexpr size_t kPickedCommentBytes = 147;
 constexpr size_t kUsageSettingBytes = 512;
 constexpr size_t kUsageTextCount = 32;
 // A pick from the ".sub" table is remembered negated; line 0 as -1000.
@@ -45,10 +43,6 @@ const std::vector<const char*> kDoDays = {"1", "2", "3", "4", "5", "6", "7", "8"
 
 const char* const kTableFault = "mk テーブルに間違いがあります。";
 const char* const kNotADrug = "薬剤ではありません。";
-
-void Tell(TWindow* owner, const char* text) { MessageBox(owner, text, ApplicationBoxCaption(), MB_OK); }
-
-std::string NameOf(const char* record) { return std::string(record, strnlen(record, kItemRecordWidth)); }
 
 void FillChoices(TComboBox& combo, const std::vector<const char*>& values) {
   combo.ClearList();
@@ -82,7 +76,7 @@ std::string DrugSummaryRow(const std::string& line) {
 
 }  // namespace
 
-DEFINE_RESPONSE_TABLE(YakDialog2, SyohDialog,
+DEFINE_RESPONSE_TABLE(YakDialog2, EntryDialog,
   EV_NOTIFY(kDrugList, LBN_SELCHANGE, EvDrugSelChange),
   EV_NOTIFY(kDoList, LBN_SELCHANGE, EvDoListSelChange),
   EV_NOTIFY(kCommentList, LBN_SELCHANGE, EvCommentSelChange),
@@ -100,13 +94,10 @@ DEFINE_RESPONSE_TABLE(YakDialog2, SyohDialog,
   EV_MESSAGE(WM_MOUSEWHEEL, EvMouseWheel));
 
 YakDialog2::YakDialog2(DwWindowCl& opener, int resourceId)
-    : SyohDialog(&opener, resourceId),
-      window_(opener),
-      rows_(this, {kNameCombos, kQuantityCombos, kRowCount}, EntryRows::ItemControl::kCombo),
-      doBoxes_(this, kDoBoxes, kDoRowCount, kDoTextLimit),
-      drugList_(new TListBox(this, kDrugList)),
-      doList_(new TListBox(this, kDoList)),
-      commentList_(new TListBox(this, kCommentList)) {
+    : EntryDialog(opener, resourceId,
+                  {{kNameCombos, kQuantityCombos, kRowCount}, EntryRows::ItemControl::kCombo, kDoBoxes, kDoRowCount,
+                   kDoTextLimit, kDrugList, kDoList, kCommentList},
+                  WheelRest) {
   for (int id : kDaysCombos) days_.push_back(new TComboBox(this, id, kDoTextLimit));
   window_.ResultLines.Blank();
   InstallHook();
@@ -115,7 +106,7 @@ YakDialog2::YakDialog2(DwWindowCl& opener, int resourceId)
 void YakDialog2::SetupWindow() {
   SyohDialog::SetupWindow();
   const char kind = static_cast<char>(window_.CurrentKind);
-  drugList_->ClearList();
+  itemList_->ClearList();
   SwitchBackToYak();
   FillDrugList();
 
@@ -144,15 +135,15 @@ void YakDialog2::SwitchBackToYak() {
 // record.
 void YakDialog2::FillDrugList() {
   const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
-  drugList_->ClearList();
-  for (int i = 0; i < table.count - 1; ++i) drugList_->AddString(table.records[i]);
+  itemList_->ClearList();
+  for (int i = 0; i < table.count - 1; ++i) itemList_->AddString(table.records[i]);
 }
 
-void YakDialog2::EvDrugSelChange() { PickDrug(drugList_->GetSelIndex()); }
+void YakDialog2::EvDrugSelChange() { PickDrug(itemList_->GetSelIndex()); }
 
 void YakDialog2::FillRow(int row, int index, const std::string& quantity) {
   const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
-  rows_.SetItemText(row, sjis::Cut(NameOf(table.records[index]), kRowTextLimit - 1));
+  rows_.SetItemText(row, sjis::Cut(RecordName(table.records[index]), kRowTextLimit - 1));
   if (!quantity.empty()) rows_.SetQuantity(row, quantity);
   int reference = index;
   if (window_.TableVariantSwitched == 1) reference = index == 0 ? kSubLineZero : -index;
@@ -162,9 +153,7 @@ void YakDialog2::FillRow(int row, int index, const std::string& quantity) {
 
 void YakDialog2::PickDrug(int index) {
   const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
-  if (index < 0 || index >= table.count - 1) return;
-  // With every row filled a pick has nowhere to go.
-  int row = rows_.FirstFree(FreeRow::kTextAndQuantityEmpty);
+  const int row = RowForPick(table, index, FreeRow::kTextAndQuantityEmpty);
   if (row < 0) return;
   const char* record = table.records[index];
   if (IsSetRecord(record)) {
@@ -172,7 +161,7 @@ void YakDialog2::PickDrug(int index) {
     return;
   }
   if (window_.DrugPickMode && !IsDrugRecord(record)) {
-    Tell(this, kNotADrug);
+    Tell(kNotADrug);
     return;
   }
   FillRow(row, index, "");
@@ -197,7 +186,7 @@ void YakDialog2::PickSet(int index, int row) {
     row = rows_.FirstFree(FreeRow::kTextAndQuantityEmpty, row + 1);
   }
   if (fault != SetFault::kNone) {
-    Tell(this, fault == SetFault::kTable ? kTableFault : kNotADrug);
+    Tell(fault == SetFault::kTable ? kTableFault : kNotADrug);
     return;
   }
   // The quantity of the row after the set is asked for next.
@@ -213,8 +202,7 @@ void YakDialog2::EvDoListSelChange() {
 }
 
 void YakDialog2::EvCommentSelChange() {
-  int at = commentList_->GetSelIndex();
-  if (at >= 0) (void)rows_.PutComment(sjis::Cut(commentList_->StringAt(at), kPickedCommentBytes));
+  if (commentList_->GetSelIndex() >= 0) (void)PutPickedComment();
 }
 
 // The first do row's days go to the do rows after it, as far as their do
@@ -248,21 +236,16 @@ void YakDialog2::CmSwitchTable() {
 }
 
 void YakDialog2::CmKanaJump(int id) {
-  if (const KanaJump* jump = FindKanaJump(id)) (void)JumpToPrefix(*drugList_, 1, jump->letter);
+  if (const KanaJump* jump = FindKanaJump(id)) (void)JumpToPrefix(*itemList_, 1, jump->letter);
 }
 
-void YakDialog2::CmJumpAlpha() { drugList_->SetTopIndex(1); }
+void YakDialog2::CmJumpAlpha() { itemList_->SetTopIndex(1); }
 
-void YakDialog2::CmJumpKanji() { (void)JumpToFirst(*drugList_, 2, BeginsWithDoubleByte); }
+void YakDialog2::CmJumpKanji() { (void)JumpToFirst(*itemList_, 2, BeginsWithDoubleByte); }
 
 LRESULT YakDialog2::EvHookKey(WPARAM virtualKey, LPARAM keyFlags) {
   if (CtrlSeen() && virtualKey == 'D') CmDeleteLastRow();
   return SyohDialog::EvHookKey(virtualKey, keyFlags);
-}
-
-LRESULT YakDialog2::EvMouseWheel(WPARAM wParam, LPARAM lParam) {
-  TurnListUnderPointer({drugList_, doList_, commentList_}, wParam, lParam, WheelRest);
-  return 0;
 }
 
 void YakDialog2::CmOk() {

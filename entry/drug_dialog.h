@@ -11,9 +11,7 @@
 // that closes a group.
 #pragma once
 
-#include "core/mo_dialog.h"
-#include "entry/do_list.h"
-#include "entry/entry_rows.h"
+#include "entry/entry_dialog.h"
 #include "resources/drug_dialog_ids.h"
 
 #include <string>
@@ -23,7 +21,7 @@ class DwWindowCl;
 class TComboBox;
 class TListBox;
 
-class YakDialog2 : public SyohDialog {
+class YakDialog2 : public EntryDialog {
   DECLARE_RESPONSE_TABLE(YakDialog2);
 
 public:
@@ -44,17 +42,18 @@ public:
   void CmJumpAlpha();
   void CmJumpKanji();
   void CmSwitchTable();
+  // Unlike the other entry dialogs: a cleared row offers the days again,
+  // and a do row's days go with its box.
   void CmDeleteLastRow();
   void CmDeleteDoNumber();
   // Ctrl+D clears the last filled row; Ctrl+E and Ctrl+Z as every dialog.
   LRESULT EvHookKey(WPARAM virtualKey, LPARAM keyFlags);
-  LRESULT EvMouseWheel(WPARAM wParam, LPARAM lParam);
 
-  // A row's table index is the picked record's reference: its index in the
-  // kind's table, or, for a pick from the ".sub" table, the line's number
-  // negated (-1000 for line 0). Its mark is the record's type letter.
-  const EntryRows& Rows() const { return rows_; }
-  TListBox* DrugList() const { return drugList_; }
+  // A row's table index (Rows()) is the picked record's reference: its
+  // index in the kind's table, or, for a pick from the ".sub" table, the
+  // line's number negated (-1000 for line 0). Its mark is the record's type
+  // letter.
+  TListBox* DrugList() const { return itemList_; }
 
   // What the wheel has turned that has not yet moved a line; it lives as
   // long as the program, across dialogs.
@@ -68,11 +67,5 @@ private:
   // look-up switched it; tables that cannot be read again end the program.
   void SwitchBackToYak();
 
-  DwWindowCl& window_;
-  EntryRows rows_;
-  DoNumberBoxes doBoxes_;
   std::vector<TComboBox*> days_;
-  TListBox* drugList_;
-  TListBox* doList_;
-  TListBox* commentList_;
 };

@@ -21,9 +21,7 @@ int InsDialog::WheelRest = 0;
 namespace {
 
 constexpr char kKind = 'i';
-constexpr int kDoListExtent = 400;
 constexpr unsigned kDoBoxTextLimit = 5;  // a DoCode of 4 bytes is what OK reads
-constexpr size_t kPickedCommentBytes = 147;
 constexpr unsigned char kMarkItem = 0, kMarkDrug = 1, kMarkComment = 255;
 
 const std::vector<const char*> kQuantities = {"0.25", "0.5", "1",  "2",  "3",  "4",  "5", "6",
@@ -31,16 +29,12 @@ const std::vector<const char*> kQuantities = {"0.25", "0.5", "1",  "2",  "3",  "
 
 const char* const kTableFault = "ERR テーブルに間違いがあります。";
 
-void Tell(TWindow* owner, const char* text) { MessageBox(owner, text, ApplicationBoxCaption(), MB_OK); }
-
-std::string NameOf(const char* record) { return std::string(record, strnlen(record, kItemRecordWidth)); }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 }  // namespace
 
-DEFINE_RESPONSE_TABLE(InsDialog, SyohDialog,
+DEFINE_RESPONSE_TABLE(InsDialog, EntryDialog,
   EV_NOTIFY(kItemList, LBN_SELCHANGE, EvItemSelChange),
   EV_NOTIFY(kDoList, LBN_SELCHANGE, EvDoListSelChange),
   EV_NOTIFY(kCommentList, LBN_SELCHANGE, EvCommentSelChange),
@@ -55,13 +49,10 @@ DEFINE_RESPONSE_TABLE(InsDialog, SyohDialog,
   EV_MESSAGE(WM_MOUSEWHEEL, EvMouseWheel));
 
 InsDialog::InsDialog(DwWindowCl& opener, int resourceId)
-    : SyohDialog(&opener, resourceId),
-      window_(opener),
-      rows_(this, {kItemEdits, kQuantityCombos, kRowCount}),
-      doBoxes_(this, kDoBoxes, kDoBoxCount, kDoBoxTextLimit),
-      itemList_(new TListBox(this, kItemList)),
-      doList_(new TListBox(this, kDoList)),
-      commentList_(new TListBox(this, kCommentList)) {
+    : EntryDialog(opener, resourceId,
+                  {{kItemEdits, kQuantityCombos, kRowCount}, EntryRows::ItemControl::kEdit, kDoBoxes, kDoBoxCount,
+                   kDoBoxTextLimit, kItemList, kDoList, kCommentList},
+                  WheelRest) {
   window_.ResultLines.Blank();
 }
 
@@ -90,35 +81,23 @@ void InsDialog::EvItemSelChange() {
 
 void InsDialog::FillRow(int row, int index) {
   const char* record = TableOfKind(kKind).records[index];
-  rows_.SetItemText(row, sjis::Cut(NameOf(record), kRowTextLimit - 1));
+  rows_.SetItemText(row, sjis::Cut(RecordName(record), kRowTextLimit - 1));
   rows_.SetTableIndex(row, index);
   rows_.SetMark(row, IsDrugRecord(record) ? kMarkDrug : kMarkItem);
 }
 
 void InsDialog::PickItem(int index) {
   const ItemTable& table = TableOfKind(kKind);
-  if (index < 0 || index >= table.count - 1) return;
-  int row = rows_.FirstFree(FreeRow::kTextEmpty);
-  if (row < 0) return;  // every row filled: the pick has nowhere to go
+  const int row = RowForPick(table, index, FreeRow::kTextEmpty);
+  if (row < 0) return;
   if (!IsSetRecord(table.records[index])) {
     FillRow(row, index);
     return;
   }
   // Each member takes a row; members placed before a fault stay.
-  ItemSet set;
-  if (!ExpandSet(table.records[index], &set)) {
-    Tell(this, kTableFault);
-    return;
-  }
-  for (int m = set.first; m < set.end && row >= 0; ++m) {
-    int found = FindInTable41(set.table->records[m], table.records, table.count, 0);
-    if (found < 0) {
-      Tell(this, kTableFault);
-      return;
-    }
-    FillRow(row, found);
-    row = rows_.FirstFree(FreeRow::kTextEmpty, row + 1);
-  }
+  if (PlaceSetMembers(table, index, row, FreeRow::kTextEmpty, false,
+                      [this](int at, const SetMember& member) { FillRow(at, member.record); }) != SetFault::kNone)
+    Tell(kTableFault);
 }
 
 // A priced group's first line ends with its quantity and type letter: its
@@ -135,9 +114,8 @@ void InsDialog::EvDoListSelChange() {
 }
 
 void InsDialog::EvCommentSelChange() {
-  int at = commentList_->GetSelIndex();
-  if (at < 0) return;
-  int row = rows_.PutComment(sjis::Cut(commentList_->StringAt(at), kPickedCommentBytes));
+  if (commentList_->GetSelIndex() < 0) return;
+  int row = PutPickedComment();
   if (row >= 0) rows_.SetMark(row, kMarkComment);
 }
 
@@ -145,10 +123,6 @@ void InsDialog::CmSeparator() {
   int row = rows_.FirstFree(FreeRow::kTextEmpty);
   if (row >= 0) rows_.SetItemText(row, "/");
 }
-
-void InsDialog::CmDeleteLastRow() { (void)rows_.ClearLastFilled(); }
-
-void InsDialog::CmDeleteDoNumber() { (void)doBoxes_.ClearLast(); }
 
 void InsDialog::CmJumpAlnum() {
   if (itemList_->GetCount() > 1) itemList_->SetTopIndex(1);
@@ -159,11 +133,6 @@ void InsDialog::CmJumpKana() { (void)JumpToFirst(*itemList_, 2, BeginsWithHalfWi
 void InsDialog::CmJumpKanji() { (void)JumpToFirst(*itemList_, 2, BeginsWithDoubleByte); }
 
 void InsDialog::CmJumpSet() { (void)JumpToFirst(*itemList_, 2, BeginsWithLowerCase); }
-
-LRESULT InsDialog::EvMouseWheel(WPARAM wParam, LPARAM lParam) {
-  TurnListUnderPointer({itemList_, doList_, commentList_}, wParam, lParam, WheelRest);
-  return 0;
-}
 
 void InsDialog::CmOk() {
   ExamEntry entry;

@@ -9,9 +9,7 @@
 // adds canned comments.
 #pragma once
 
-#include "core/mo_dialog.h"
-#include "entry/do_list.h"
-#include "entry/entry_rows.h"
+#include "entry/entry_dialog.h"
 #include "resources/exam_dialog_ids.h"
 
 #include <vector>
@@ -19,7 +17,7 @@
 class DwWindowCl;
 class TListBox;
 
-class InsDialog : public SyohDialog {
+class InsDialog : public EntryDialog {
   DECLARE_RESPONSE_TABLE(InsDialog);
 
 public:
@@ -36,15 +34,10 @@ public:
 
   void CmOk();
   void CmSeparator();
-  void CmDeleteLastRow();
-  void CmDeleteDoNumber();
   void CmJumpAlnum();
   void CmJumpKana();
   void CmJumpKanji();
   void CmJumpSet();
-  LRESULT EvMouseWheel(WPARAM wParam, LPARAM lParam);
-
-  const EntryRows& Rows() const { return rows_; }
 
   // What the wheel has turned that has not yet moved a line; it lives as
   // long as the program, across dialogs.
@@ -53,12 +46,6 @@ public:
 private:
   void FillRow(int row, int index);
 
-  DwWindowCl& window_;
-  EntryRows rows_;
-  DoNumberBoxes doBoxes_;
-  TListBox* itemList_;
-  TListBox* doList_;
-  TListBox* commentList_;
   // List position to table index.
   std::vector<int> itemMap_;
 };

@@ -24,23 +24,18 @@ int XzDialog::WheelRest = 0;
 
 namespace {
 
-constexpr int kDoListExtent = 400;
 constexpr unsigned kDoBoxTextLimit = 5;  // OK reads a DoCode of 4 bytes
 constexpr unsigned kFieldLimit = 8;      // part, directions, film size, count
 constexpr unsigned kAdditionLimit = 24;
 constexpr unsigned kOtherKindLimit = 40;
 constexpr unsigned kOtherCountLimit = 4;
-constexpr size_t kPickedCommentBytes = 79;
+constexpr size_t kCommentBytes = 79;  // shorter than in the other entry dialogs
 constexpr int kDrugPointColumns[] = {37, 38};  // a price's "." with two or one decimals
 constexpr int kMemberColumns = kItemRecordWidth - 1;
 
 const char* const kTableFault = "ERR テーブルに間違いがあります。";
 
-void Tell(TWindow* owner, const char* text) { MessageBox(owner, text, ApplicationBoxCaption(), MB_OK); }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string NameOf(const char* record) { return std::string(record, strnlen(record, kItemRecordWidth)); }
 
 unsigned char MarkOf(const char* record) {
   for (int column : kDrugPointColumns)
@@ -104,23 +99,20 @@ bool HoldsPricedQuantity(const std::string& row) {
 
 }  // namespace
 
-DEFINE_RESPONSE_TABLE(XzDialog, SyohDialog,
+DEFINE_RESPONSE_TABLE(XzDialog, EntryDialog,
   EV_NOTIFY(kItemList, LBN_SELCHANGE, EvItemSelChange),
   EV_NOTIFY(kDoList, LBN_SELCHANGE, EvDoListSelChange),
   EV_NOTIFY(kCommentList, LBN_SELCHANGE, EvCommentSelChange),
   EV_COMMAND(IDOK, CmOk),
   EV_COMMAND(kDeleteLastRow, CmDeleteLastRow),
-  EV_COMMAND(kDeleteDoNumber, CmDeleteLastCount),
+  EV_COMMAND(kDeleteDoNumber, CmDeleteDoNumber),
   EV_MESSAGE(WM_MOUSEWHEEL, EvMouseWheel));
 
 XzDialog::XzDialog(DwWindowCl& opener, int resourceId)
-    : SyohDialog(&opener, resourceId),
-      window_(opener),
-      rows_(this, {kItemEdits, kQuantityCombos, kRowCount}),
-      doBoxes_(this, kDoBoxes, kDoBoxCount, kDoBoxTextLimit),
-      itemList_(new TListBox(this, kItemList)),
-      doList_(new TListBox(this, kDoList)),
-      commentList_(new TListBox(this, kCommentList)),
+    : EntryDialog(opener, resourceId,
+                  {{kItemEdits, kQuantityCombos, kRowCount}, EntryRows::ItemControl::kEdit, kDoBoxes, kDoBoxCount,
+                   kDoBoxTextLimit, kItemList, kDoList, kCommentList},
+                  WheelRest),
       together_(new TCheckBox(this, kTogether)) {
   for (int b = 0; b < kFilmBlockCount; ++b)
     for (int f = 0; f < kFilmFieldCount; ++f)
@@ -221,7 +213,7 @@ void XzDialog::PickItem(int position) {
     PickSet(position, row);
     return;
   }
-  rows_.SetItemText(row, sjis::Cut(NameOf(record), kRowTextLimit - 1));
+  rows_.SetItemText(row, sjis::Cut(RecordName(record), kRowTextLimit - 1));
   rows_.SetTableIndex(row, position);
   rows_.SetMark(row, MarkOf(record));
 }
@@ -234,7 +226,7 @@ void XzDialog::PickSet(int index, int row) {
   const ItemTable& table = TableOfKind('x');
   ItemSet set;
   if (!ExpandSet(table.records[index], &set)) {
-    Tell(this, kTableFault);
+    Tell(kTableFault);
     return;
   }
   for (int m = set.first; m < set.end; ++m) {
@@ -244,7 +236,7 @@ void XzDialog::PickSet(int index, int row) {
                           EndsWith(words[3], "枚");
     if (found < 1 || found >= table.count - 1) {
       if (!filmLine) {
-        Tell(this, kTableFault);
+        Tell(kTableFault);
         return;
       }
       if (!PutFilmLine(words)) return;
@@ -253,7 +245,7 @@ void XzDialog::PickSet(int index, int row) {
     if (row < 0) return;
     const bool photography = words.size() == 3 && EndsWith(words[1], "切") && EndsWith(words[2], "枚");
     if (words.size() > 3 || (words.size() == 3 && !photography)) {
-      Tell(this, kTableFault);
+      Tell(kTableFault);
       return;
     }
     int filmEntry = -1;
@@ -262,7 +254,7 @@ void XzDialog::PickSet(int index, int row) {
       for (int k = 0; k < kFilmEntryCount; ++k)
         if (size + "切フィルム" == kFilmEntries[k]) filmEntry = k;
       if (filmEntry < 0) {
-        Tell(this, kTableFault);
+        Tell(kTableFault);
         return;
       }
     }
@@ -313,17 +305,8 @@ void XzDialog::EvDoListSelChange() {
 }
 
 void XzDialog::EvCommentSelChange() {
-  const int row = rows_.PutComment(sjis::Cut(commentList_->StringAt(commentList_->GetSelIndex()), kPickedCommentBytes));
+  const int row = PutPickedComment(kCommentBytes);
   if (row >= 0) rows_.SetTableIndex(row, -1);
-}
-
-void XzDialog::CmDeleteLastRow() { (void)rows_.ClearLastFilled(); }
-
-void XzDialog::CmDeleteLastCount() { (void)doBoxes_.ClearLast(); }
-
-LRESULT XzDialog::EvMouseWheel(WPARAM wParam, LPARAM lParam) {
-  TurnListUnderPointer({itemList_, doList_, commentList_}, wParam, lParam, WheelRest);
-  return 0;
 }
 
 ImagingEntry XzDialog::Entry() const {

@@ -11,9 +11,7 @@
 // their do-numbers.
 #pragma once
 
-#include "core/mo_dialog.h"
-#include "entry/do_list.h"
-#include "entry/entry_rows.h"
+#include "entry/entry_dialog.h"
 #include "entry/imaging_groups.h"
 #include "resources/imaging_dialog_ids.h"
 
@@ -25,7 +23,7 @@ class TCheckBox;
 class TComboBox;
 class TListBox;
 
-class XzDialog : public SyohDialog {
+class XzDialog : public EntryDialog {
   DECLARE_RESPONSE_TABLE(XzDialog);
 
 public:
@@ -41,11 +39,7 @@ public:
   void PickItem(int position);
 
   void CmOk();
-  void CmDeleteLastRow();
-  void CmDeleteLastCount();
-  LRESULT EvMouseWheel(WPARAM wParam, LPARAM lParam);
 
-  const EntryRows& Rows() const { return rows_; }
   // What OK reads from the controls.
   ImagingEntry Entry() const;
 
@@ -61,12 +55,6 @@ private:
   // count) into the first film block whose part is empty; false when none is.
   bool PutFilmLine(const std::vector<std::string>& words);
 
-  DwWindowCl& window_;
-  EntryRows rows_;
-  DoNumberBoxes doBoxes_;
-  TListBox* itemList_;
-  TListBox* doList_;
-  TListBox* commentList_;
   TComboBox* blocks_[imaging_dialog::kFilmBlockCount][imaging_dialog::kFilmFieldCount];
   TComboBox* otherKinds_[imaging_dialog::kOtherRowCount];
   TComboBox* otherParts_[imaging_dialog::kOtherRowCount];

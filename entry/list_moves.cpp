@@ -45,7 +45,7 @@ bool BeginsWithHalfWidthKana(std::string_view text) {
 
 bool BeginsWithLowerCase(std::string_view text) { return !text.empty() && text[0] >= 'a' && text[0] <= 'z'; }
 
-void TurnListUnderPointer(std::initializer_list<TListBox*> lists, WPARAM wParam, LPARAM lParam, int& accumulator) {
+void TurnListUnderPointer(const std::vector<TListBox*>& lists, WPARAM wParam, LPARAM lParam, int& accumulator) {
   const int x = static_cast<short>(LOWORD(static_cast<WPARAM>(lParam)));
   const int y = static_cast<short>(HIWORD(static_cast<WPARAM>(lParam)));
   TListBox* list = nullptr;

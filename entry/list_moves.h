@@ -7,8 +7,8 @@
 #include "resources/kana_jumps.h"
 
 #include <functional>
-#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 class TListBox;
 
@@ -33,4 +33,4 @@ bool BeginsWithLowerCase(std::string_view text);
 // that list's top entry by one: away from the user towards the first entry,
 // towards the user towards the last. What is left of a notch stays in the
 // accumulator.
-void TurnListUnderPointer(std::initializer_list<TListBox*> lists, WPARAM wParam, LPARAM lParam, int& accumulator);
+void TurnListUnderPointer(const std::vector<TListBox*>& lists, WPARAM wParam, LPARAM lParam, int& accumulator);

@@ -23,19 +23,13 @@ int OthDialog::WheelRest = 0;
 
 namespace {
 
-constexpr int kDoListExtent = 400;
 constexpr unsigned kDoBoxTextLimit = 5;  // a DoCode of 4 bytes is what OK reads
-constexpr size_t kPickedCommentBytes = 147;
 constexpr int kLimitColumn = 32;
 
 const std::vector<const char*> kQuantities = {"0.25", "0.5", "1",  "2",  "3",  "4",  "5", "6",
                                               "7",    "8",   "9", "10", "20", "30", "50"};
 
 const char* const kTableFault = "err テーブルに間違いがあります。";
-
-void Tell(TWindow* owner, const char* text) { MessageBox(owner, text, ApplicationBoxCaption(), MB_OK); }
-
-std::string NameOf(const char* record) { return std::string(record, strnlen(record, kItemRecordWidth)); }
 
 // A record's columns from `from`, the NUL after its name read as a blank.
 std::string RecordText(const char* record, int from = 0) {
@@ -47,7 +41,7 @@ std::string RecordText(const char* record, int from = 0) {
 
 }  // namespace
 
-DEFINE_RESPONSE_TABLE(OthDialog, SyohDialog,
+DEFINE_RESPONSE_TABLE(OthDialog, EntryDialog,
   EV_NOTIFY(kItemList, LBN_SELCHANGE, EvItemSelChange),
   EV_NOTIFY(kDrugList, LBN_SELCHANGE, EvDrugSelChange),
   EV_NOTIFY(kDoList, LBN_SELCHANGE, EvDoListSelChange),
@@ -58,14 +52,12 @@ DEFINE_RESPONSE_TABLE(OthDialog, SyohDialog,
   EV_MESSAGE(WM_MOUSEWHEEL, EvMouseWheel));
 
 OthDialog::OthDialog(DwWindowCl& opener, int resourceId)
-    : SyohDialog(&opener, resourceId),
-      window_(opener),
-      rows_(this, {kItemEdits, kQuantityCombos, kRowCount}),
-      doBoxes_(this, kDoBoxes, kDoBoxCount, kDoBoxTextLimit),
-      itemList_(new TListBox(this, kItemList)),
-      drugList_(new TListBox(this, kDrugList)),
-      doList_(new TListBox(this, kDoList)),
-      commentList_(new TListBox(this, kCommentList)) {
+    : EntryDialog(opener, resourceId,
+                  {{kItemEdits, kQuantityCombos, kRowCount}, EntryRows::ItemControl::kEdit, kDoBoxes, kDoBoxCount,
+                   kDoBoxTextLimit, kItemList, kDoList, kCommentList},
+                  WheelRest),
+      drugList_(new TListBox(this, kDrugList)) {
+  wheelLists_.insert(wheelLists_.begin() + 1, drugList_);
   window_.ResultLines.Blank();
 }
 
@@ -110,7 +102,7 @@ void OthDialog::EvDrugSelChange() {
 
 void OthDialog::FillRow(int row, int index, const char* quantity) {
   const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
-  rows_.SetItemText(row, sjis::Cut(NameOf(table.records[index]), kPickedNameBytes));
+  rows_.SetItemText(row, sjis::Cut(RecordName(table.records[index]), kPickedNameBytes));
   if (quantity) rows_.SetQuantity(row, quantity);
   rows_.SetTableIndex(row, index);
   rows_.SetMark(row, IsDrugRecord(table.records[index]) ? 1 : 0);
@@ -118,9 +110,7 @@ void OthDialog::FillRow(int row, int index, const char* quantity) {
 
 void OthDialog::PickItem(int index) {
   const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
-  if (index < 0 || index >= table.count - 1) return;
-  // With every row filled a pick has nowhere to go.
-  int row = rows_.FirstFree(FreeRow::kTextAndQuantityEmpty);
+  const int row = RowForPick(table, index, FreeRow::kTextAndQuantityEmpty);
   if (row < 0) return;
   const char* record = table.records[index];
   if (IsSetRecord(record)) {
@@ -134,24 +124,20 @@ void OthDialog::PickItem(int index) {
 // Each member of the set fills a row, with the quantity the set gives it;
 // members placed before a refused one stay.
 void OthDialog::PickSet(int index, int row) {
-  std::vector<SetMember> members;
-  SetFault fault = ExpandSetMembers(TableOfKind(static_cast<char>(window_.CurrentKind)), index,
-                                    window_.DrugPickMode != 0, members);
-  for (size_t m = 0; m < members.size() && row >= 0; ++m) {
-    FillRow(row, members[m].record, members[m].quantity.c_str());
-    row = rows_.FirstFree(FreeRow::kTextAndQuantityEmpty, row + 1);
-  }
-  // With the rows full, the members that did not fit are not looked at.
-  if (row < 0) return;
-  if (fault == SetFault::kTable) Tell(this, kTableFault);
-  if (fault == SetFault::kNotADrug) Tell(this, "薬剤入力 やり直して下さい。");
+  SetFault fault = PlaceSetMembers(TableOfKind(static_cast<char>(window_.CurrentKind)), index, row,
+                                   FreeRow::kTextAndQuantityEmpty, window_.DrugPickMode != 0,
+                                   [this](int at, const SetMember& member) {
+                                     FillRow(at, member.record, member.quantity.c_str());
+                                   });
+  if (fault == SetFault::kTable) Tell(kTableFault);
+  if (fault == SetFault::kNotADrug) Tell("薬剤入力 やり直して下さい。");
 }
 
 // How often the item was taken this month: the references in the record
 // text to each of the kind's groups whose first line names the item.
 int OthDialog::MonthlyCount(const char* record) const {
   const char kind = static_cast<char>(window_.CurrentKind);
-  const std::string name = NameOf(record);
+  const std::string name = RecordName(record);
   int count = 0;
   const int groups = CountPointers(kind, window_.Chart.pointers);
   for (int n = 1; n <= groups; ++n) {
@@ -167,24 +153,24 @@ int OthDialog::MonthlyCount(const char* record) const {
 bool OthDialog::RefusePick(const char* record) {
   const char kind = static_cast<char>(window_.CurrentKind);
   const bool drug = IsDrugRecord(record);
-  const std::string name = NameOf(record);
+  const std::string name = RecordName(record);
   const char type = record[kTypeLetterColumn], itemClass = record[kClassLetterColumn];
   const char limit = record[kLimitColumn];
   if (window_.DrugPickMode && !drug) {
-    Tell(this, "薬剤ではありません。やり直して下さい。");
+    Tell("薬剤ではありません。やり直して下さい。");
     return true;
   }
   if (!window_.DrugPickMode && drug) {
-    Tell(this, "薬剤です。やり直して下さい。");
+    Tell("薬剤です。やり直して下さい。");
     return true;
   }
   if (window_.ComprehensiveFlag == '8' && type == 's') {
-    Tell(this, "これは使えません。");
+    Tell("これは使えません。");
     return true;
   }
   if (sjis::Contains(name, "生活習慣")) {
     if (MonthlyCount(record) != 0) {
-      Tell(this, "とれません。");
+      Tell("とれません。");
       return true;
     }
     std::string text = RecordText(record);
@@ -204,12 +190,12 @@ bool OthDialog::RefusePick(const char* record) {
       char message[160];
       std::snprintf(message, sizeof message, "この生活習慣病指導管理料は %s の時で初診月以外の時しかとれません。",
                     word.c_str());
-      Tell(this, message);
+      Tell(message);
       return true;
     }
   }
   if (limit >= '0' && limit <= '9' && itemClass != 's' && MonthlyCount(record) > limit - '0') {
-    Tell(this, "この項目には回数制限があります。");
+    Tell("この項目には回数制限があります。");
     return true;
   }
   if (kind == 'h' && sjis::FindChar(RecordText(record, kClassLetterColumn), 'l') != std::string::npos) {
@@ -222,7 +208,7 @@ bool OthDialog::RefusePick(const char* record) {
       std::string line(window_.Chart.recordLines[first], strnlen(window_.Chart.recordLines[first], kRecordLineWidth));
       if (line.size() > static_cast<size_t>(kClassLetterColumn) &&
           line.find('l', kClassLetterColumn) != std::string::npos) {
-        Tell(this, "在宅療養指導管理料は月一回一種類のみです。");
+        Tell("在宅療養指導管理料は月一回一種類のみです。");
         return true;
       }
     }
@@ -240,9 +226,9 @@ void OthDialog::EvDoListSelChange() {
   const ItemTable& table = TableOfKind(static_cast<char>(window_.CurrentKind));
   int found = -1;
   for (int i = 0; i < table.count - 1 && found < 0; ++i)
-    if (sjis::Contains(NameOf(table.records[i]), name)) found = i;
+    if (sjis::Contains(RecordName(table.records[i]), name)) found = i;
   if (found < 0) {
-    Tell(this, "リストにない項目です");
+    Tell("リストにない項目です");
     return;
   }
   std::string entry = doList_->StringAt(code);
@@ -251,17 +237,8 @@ void OthDialog::EvDoListSelChange() {
 }
 
 void OthDialog::EvCommentSelChange() {
-  int row = rows_.PutComment(sjis::Cut(commentList_->StringAt(commentList_->GetSelIndex()), kPickedCommentBytes));
+  int row = PutPickedComment();
   if (row >= 0) rows_.SetTableIndex(row, -1);
-}
-
-void OthDialog::CmDeleteLastRow() { (void)rows_.ClearLastFilled(); }
-
-void OthDialog::CmDeleteDoNumber() { (void)doBoxes_.ClearLast(); }
-
-LRESULT OthDialog::EvMouseWheel(WPARAM wParam, LPARAM lParam) {
-  TurnListUnderPointer({itemList_, drugList_, doList_, commentList_}, wParam, lParam, WheelRest);
-  return 0;
 }
 
 void OthDialog::CmOk() {

@@ -10,9 +10,7 @@
 // do-numbers, and adds canned comments.
 #pragma once
 
-#include "core/mo_dialog.h"
-#include "entry/do_list.h"
-#include "entry/entry_rows.h"
+#include "entry/entry_dialog.h"
 #include "resources/procedure_dialog_ids.h"
 
 #include <vector>
@@ -20,7 +18,7 @@
 class DwWindowCl;
 class TListBox;
 
-class OthDialog : public SyohDialog {
+class OthDialog : public EntryDialog {
   DECLARE_RESPONSE_TABLE(OthDialog);
 
 public:
@@ -39,11 +37,6 @@ public:
   void PickItem(int index);
 
   void CmOk();
-  void CmDeleteLastRow();
-  void CmDeleteDoNumber();
-  LRESULT EvMouseWheel(WPARAM wParam, LPARAM lParam);
-
-  const EntryRows& Rows() const { return rows_; }
 
   // What the wheel has turned that has not yet moved a line; it lives as
   // long as the program, across dialogs.
@@ -57,13 +50,7 @@ private:
   int MonthlyCount(const char* record) const;
   void FillRow(int row, int index, const char* quantity);
 
-  DwWindowCl& window_;
-  EntryRows rows_;
-  DoNumberBoxes doBoxes_;
-  TListBox* itemList_;
   TListBox* drugList_;
-  TListBox* doList_;
-  TListBox* commentList_;
   // List position to kind-table index.
   std::vector<int> itemMap_;
   std::vector<int> drugMap_;

@@ -1,0 +1,81 @@
+// What the entry dialogs of a visit (procedures, examinations, imaging,
+// drugs) share: the daily-record window that opened them, whose chart and
+// visit state they read and write; the rows the user fills; the do-number
+// boxes; the lists of the kind's items, of this month's groups and of the
+// canned comments; and the handlers that treat these alike in every one of
+// them. Each dialog keeps its own response table, since the ids of these
+// controls differ between the templates.
+#pragma once
+
+#include "core/mo_dialog.h"
+#include "entry/do_list.h"
+#include "entry/entry_rows.h"
+#include "entry/set_members.h"
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+class DwWindowCl;
+class TListBox;
+
+class EntryDialog : public SyohDialog {
+public:
+  const EntryRows& Rows() const { return rows_; }
+
+  // "最終行削除" empties the last filled row, and the do-number button the
+  // last filled do box.
+  void CmDeleteLastRow();
+  void CmDeleteDoNumber();
+  // The wheel turns the list under the pointer.
+  LRESULT EvMouseWheel(WPARAM wParam, LPARAM lParam);
+
+protected:
+  static constexpr int kDoListExtent = 400;
+  // What a picked canned comment may bring into a row.
+  static constexpr size_t kPickedCommentBytes = 147;
+
+  // The template's ids of the shared controls.
+  struct Controls {
+    EntryRows::Ids rows;
+    EntryRows::ItemControl itemControl;
+    const int* doBoxes;
+    int doBoxCount;
+    unsigned doBoxTextLimit;
+    int itemList;  // the kind's items (the drug dialog's drug list)
+    int doList;
+    int commentList;
+  };
+  // wheelRest: the dialog's own rest of the wheel, which outlives it.
+  EntryDialog(DwWindowCl& opener, int resourceId, const Controls& controls, int& wheelRest);
+
+  void Tell(const char* text);
+
+  // The row a pick of the table record `index` goes to: the first free one
+  // by `rule`; -1 (nothing to do) when index is no item record or every row
+  // is filled.
+  int RowForPick(const ItemTable& table, int index, FreeRow rule) const;
+  // Fills a row for each member of the set record `index` by `fill`, the
+  // first at `row` and each next one at the next row free by `rule`. The
+  // members placed before a fault stay; with the rows full, the members
+  // that did not fit are not looked at. The fault to tell: kNone also when
+  // the rows filled up first.
+  SetFault PlaceSetMembers(const ItemTable& table, int index, int row, FreeRow rule, bool drugsOnly,
+                           const std::function<void(int row, const SetMember& member)>& fill);
+  // "*" and the comment picked in the comment list, cut to maxBytes, into
+  // the first free row; the row, or -1.
+  int PutPickedComment(size_t maxBytes = kPickedCommentBytes);
+
+  DwWindowCl& window_;
+  EntryRows rows_;
+  DoNumberBoxes doBoxes_;
+  TListBox* itemList_;
+  TListBox* doList_;
+  TListBox* commentList_;
+  // The lists the wheel turns: the three above, and whatever list a dialog
+  // adds.
+  std::vector<TListBox*> wheelLists_;
+
+private:
+  int& wheelRest_;
+};
