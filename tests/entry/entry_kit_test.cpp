@@ -5,6 +5,7 @@
 #include "entry/entry_files.h"
 #include "entry/entry_rows.h"
 #include "entry/list_moves.h"
+#include "entry/set_members.h"
 
 #include "core/reference_tables.h"
 #include "platform/controls.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -302,6 +304,48 @@ TEST(ListMoves, TheWheelMovesTheListUnderThePointerByWholeNotches) {
     EXPECT_EQ(rest, 0);
     EXPECT_EQ(d.other->GetTopIndex(), 1);
   });
+}
+
+// ---- sets
+
+// The entry dialogs look a set's members up in every record of the kind's
+// table, the standing-order dialogs in its item records only: the same
+// names are found alike, and only a member named as the heading record
+// tells the two apart.
+TEST_F(EntryFiles, ASetsMembersAreFoundByNameWithTheirQuantities) {
+  std::string blank(kItemRecordWidth - 1, ' ');
+  Table('t', {Record("処置A", 'a', "100"), Record("薬A", 'a', "12.5"), Record("ｾｯﾄ1", 'y', "1"),
+              Record("ｾｯﾄ2", 'y', "4"), Record("ｾｯﾄ3", 'y', "6")});
+  Table('y', {Record("処置A", ' ', "", "  2.5"), Record("薬A", ' ', ""), blank, Record("table", ' ', ""), blank,
+              Record("処置B", ' ', ""), blank});
+  const ItemTable& t = TableOfKind('t');
+  auto records = [](const std::vector<SetMember>& members) {
+    std::vector<std::pair<int, std::string>> found;
+    for (const SetMember& m : members) found.emplace_back(m.record, m.quantity);
+    return found;
+  };
+  using Found = std::vector<std::pair<int, std::string>>;
+  struct Case {
+    int set;
+    MemberLookup lookup;
+    bool drugsOnly;
+    SetFault fault;
+    Found members;
+  };
+  const Case cases[] = {
+      {3, MemberLookup::kAnyRecord, false, SetFault::kNone, {{1, "2.5"}, {2, ""}}},
+      {3, MemberLookup::kItemRecords, false, SetFault::kNone, {{1, "2.5"}, {2, ""}}},
+      {3, MemberLookup::kAnyRecord, true, SetFault::kNotADrug, {}},
+      {4, MemberLookup::kAnyRecord, false, SetFault::kNone, {{0, ""}}},
+      {4, MemberLookup::kItemRecords, false, SetFault::kTable, {}},
+      {5, MemberLookup::kAnyRecord, false, SetFault::kTable, {}},
+      {1, MemberLookup::kAnyRecord, false, SetFault::kTable, {}},  // no set
+  };
+  for (const Case& c : cases) {
+    std::vector<SetMember> members;
+    EXPECT_EQ(ExpandSetMembers(t, t.records[c.set], c.lookup, c.drugsOnly, members), c.fault) << c.set;
+    EXPECT_EQ(records(members), c.members) << c.set;
+  }
 }
 
 }  // namespace
