@@ -19,6 +19,15 @@ int FindItemNamed(const ItemTable& table, const std::string& name) {
   return -1;
 }
 
+std::string SetQuantity(const char* member, bool uptoNul) {
+  std::string quantity;
+  for (int c = kSetQuantityColumn; c < kSetQuantityEnd; ++c) {
+    if (member[c] == '\0' && uptoNul) break;
+    if (member[c] != ' ' && member[c] != '\0') quantity.push_back(member[c]);
+  }
+  return quantity;
+}
+
 SetFault ExpandSetMembers(const ItemTable& kindTable, const char* setRecord, MemberLookup lookup, bool drugsOnly,
                           std::vector<SetMember>& members) {
   members.clear();
@@ -31,10 +40,7 @@ SetFault ExpandSetMembers(const ItemTable& kindTable, const char* setRecord, Mem
                           : FindItemNamed(kindTable, RecordName(member));
     if (found < 0) return SetFault::kTable;
     if (drugsOnly && !IsDrugRecord(kindTable.records[found])) return SetFault::kNotADrug;
-    std::string quantity;
-    for (int c = kSetQuantityColumn; c < kSetQuantityEnd; ++c)
-      if (member[c] != ' ' && member[c] != '\0') quantity.push_back(member[c]);
-    members.push_back({found, member, quantity});
+    members.push_back({found, member, SetQuantity(member)});
   }
   return SetFault::kNone;
 }

@@ -18,10 +18,15 @@ std::string RecordName(const char* record);
 // as a whole record, names nothing.
 int FindItemNamed(const ItemTable& table, const std::string& name);
 
+// The non-blank characters of a set member record's columns 27 to 29, the
+// quantity the set gives it; with uptoNul, only those before a NUL among
+// them, as the standing-order drug list reads them.
+std::string SetQuantity(const char* member, bool uptoNul = false);
+
 struct SetMember {
   int record = 0;              // index in the kind's table
   const char* text = nullptr;  // the member's own record in the ratio sub-table
-  std::string quantity;        // the non-blank characters of the member's columns 27 to 29
+  std::string quantity;        // SetQuantity of the member's own record
 };
 
 enum class SetFault {

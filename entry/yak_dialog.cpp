@@ -5,6 +5,7 @@
 #include "entry/getn_dialog.h"
 #include "entry/procedure_groups.h"
 #include "entry/set_dialog_kit.h"
+#include "entry/set_members.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/key_codes.h"
@@ -29,8 +30,6 @@ constexpr int kQuantityEnd = 30;
 constexpr int kLineEnd = 31;
 // A quantity is a plain number of at most this many characters.
 constexpr size_t kQuantityBytes = 8;
-constexpr int kSetQuantityColumn = 27;
-constexpr int kSetQuantityEnd = 30;
 constexpr int kPriceColumn = 32;
 
 const char kTableFault[] = "mk テーブルに間違いがあります。";
@@ -147,10 +146,7 @@ void YakDialog::AddDrug(int record) {
         fault = false;
         break;
       }
-      std::string quantity;
-      for (int c = kSetQuantityColumn; c < kSetQuantityEnd && member.text[c] != '\0'; ++c)
-        if (member.text[c] != ' ') quantity.push_back(member.text[c]);
-      AppendRow(member.record, quantity.c_str());
+      AppendRow(member.record, SetQuantity(member.text, true).c_str());
     }
     if (fault) Tell(this, kTableFault);
   } else if (window_.DrugPickMode && !IsDrugRecord(picked)) {

@@ -346,6 +346,12 @@ TEST_F(EntryFiles, ASetsMembersAreFoundByNameWithTheirQuantities) {
     EXPECT_EQ(ExpandSetMembers(t, t.records[c.set], c.lookup, c.drugsOnly, members), c.fault) << c.set;
     EXPECT_EQ(records(members), c.members) << c.set;
   }
+  // A NUL among the quantity's columns ends it for the standing-order drug
+  // list only.
+  std::string member = Record("処置A", ' ', "", "  2.5");
+  member[28] = '\0';
+  EXPECT_EQ(SetQuantity(member.c_str()), "25");
+  EXPECT_EQ(SetQuantity(member.c_str(), true), "2");
 }
 
 }  // namespace
