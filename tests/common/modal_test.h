@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class ScopedModals : public ModalDriver {
 public:
@@ -39,6 +41,20 @@ public:
   }
   std::string BoxText(size_t i) const { return Box(i).text; }
 
+  // Works the dialog of template resourceId when it opens: work gets a
+  // driver and the dialog as its own class, and returns the code the dialog
+  // ends with when it did not close itself. boxes: the texts of the message
+  // boxes the work brings up, in order.
+  template <class Dialog>
+  void OnDialogOf(int resourceId, const std::function<int(DialogDriver&, Dialog&)>& work,
+                  const std::vector<std::string>& boxes = {}) {
+    OnDialog(resourceId, [work](TDialog& d) {
+      DialogDriver dd(d);
+      return work(dd, static_cast<Dialog&>(d));
+    });
+    for (const std::string& box : boxes) ExpectBox(box);
+  }
+
   // Every box text seen, one a line, in UTF-8 for a failure message.
   std::string BoxTexts() const {
     std::string all;
@@ -46,3 +62,13 @@ public:
     return all;
   }
 };
+
+// The position of the row of a list that reads row; a failure, and -1, when
+// none does.
+inline int RowIndex(const DialogDriver& dd, int list, const std::string& row) {
+  const std::vector<std::string> rows = dd.Rows(list);
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i] == row) return static_cast<int>(i);
+  ADD_FAILURE() << "no row " << sjis::ToUtf8(row);
+  return -1;
+}

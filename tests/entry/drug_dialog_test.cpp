@@ -49,22 +49,11 @@ protected:
   void Enter(char kind, const std::function<int(DialogDriver&, YakDialog2&)>& work,
              const std::vector<std::string>& boxes = {}) {
     client->CurrentKind = kind;
-    modals.OnDialog(kDialogId, [&](TDialog& d) {
-      DialogDriver dd(d);
-      return work(dd, static_cast<YakDialog2&>(d));
-    });
-    for (const std::string& box : boxes) modals.ExpectBox(box);
+    modals.OnDialogOf(kDialogId, work, boxes);
     client->EnterDrugs();
   }
 
-  static int IndexOf(DialogDriver& dd, int list, const std::string& row) {
-    Rows rows = dd.Rows(list);
-    for (size_t i = 0; i < rows.size(); ++i)
-      if (rows[i] == row) return static_cast<int>(i);
-    ADD_FAILURE() << "no row " << sjis::ToUtf8(row);
-    return -1;
-  }
-  static void Pick(DialogDriver& dd, const std::string& drug) { dd.Select(kDrugList, IndexOf(dd, kDrugList, drug)); }
+  static void Pick(DialogDriver& dd, const std::string& drug) { dd.Select(kDrugList, RowIndex(dd, kDrugList, drug)); }
   static void Ctrl(DialogDriver& dd, unsigned key) { dd.SendKey(key, MK_CONTROL); }
 
   // peros.sub: the header and the first three drugs of peros.yak.

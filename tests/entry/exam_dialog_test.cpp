@@ -44,11 +44,7 @@ protected:
   // returns the code the dialog ends with when it did not close itself.
   void Enter(const std::function<int(DialogDriver&, InsDialog&)>& work, const std::vector<std::string>& boxes = {}) {
     client->CurrentKind = 'i';
-    modals.OnDialog(kDialogId, [&](TDialog& d) {
-      DialogDriver dd(d);
-      return work(dd, static_cast<InsDialog&>(d));
-    });
-    for (const std::string& box : boxes) modals.ExpectBox(box);
+    modals.OnDialogOf(kDialogId, work, boxes);
     client->EnterExaminations();
   }
   // The position of an item in the list: the table index, the header first.

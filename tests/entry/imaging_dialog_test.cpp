@@ -44,11 +44,7 @@ protected:
   // the code the dialog ends with when it did not close itself. boxes: the
   // texts of the message boxes the work brings up, in order.
   void Enter(const std::function<int(DialogDriver&, XzDialog&)>& work, const std::vector<std::string>& boxes = {}) {
-    modals.OnDialog(kDialogId, [&](TDialog& d) {
-      DialogDriver dd(d);
-      return work(dd, static_cast<XzDialog&>(d));
-    });
-    for (const std::string& box : boxes) modals.ExpectBox(box);
+    modals.OnDialogOf(kDialogId, work, boxes);
     DialogDriver(*frame).Press(CM_ENTRY_IMAGING);
   }
 

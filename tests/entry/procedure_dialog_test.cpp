@@ -52,22 +52,11 @@ protected:
   void Enter(char kind, const std::function<int(DialogDriver&, OthDialog&)>& work,
              const std::vector<std::string>& boxes = {}) {
     client->CurrentKind = kind;
-    modals.OnDialog(kDialogId, [&](TDialog& d) {
-      DialogDriver dd(d);
-      return work(dd, static_cast<OthDialog&>(d));
-    });
-    for (const std::string& box : boxes) modals.ExpectBox(box);
+    modals.OnDialogOf(kDialogId, work, boxes);
     client->EnterProcedures();
   }
 
-  static int IndexOf(DialogDriver& dd, int list, const std::string& row) {
-    std::vector<std::string> rows = dd.Rows(list);
-    for (size_t i = 0; i < rows.size(); ++i)
-      if (rows[i] == row) return static_cast<int>(i);
-    ADD_FAILURE() << "no row " << sjis::ToUtf8(row);
-    return -1;
-  }
-  static void Pick(DialogDriver& dd, int list, const std::string& row) { dd.Select(list, IndexOf(dd, list, row)); }
+  static void Pick(DialogDriver& dd, int list, const std::string& row) { dd.Select(list, RowIndex(dd, list, row)); }
   // The record of a name in the kind's table, for a pick made directly.
   static int RecordOf(char kind, const std::string& name) {
     const ItemTable& table = TableOfKind(kind);
