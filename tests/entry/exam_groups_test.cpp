@@ -4,6 +4,7 @@
 #include "record/dw_window.h"
 #include "record/record_lines.h"
 #include "tests/common/modal_test.h"
+#include "tests/entry/groups_window.h"
 #include "tests/record/item_tables.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr char kVisitText[] = "?0000000026 6!12 10 0 ";
 
 // An examination record: the name (and its unit text after a blank), the
 // type letter at column 30, the class letter at 31, the judgment letter at
@@ -34,7 +33,7 @@ ExamRow Item(const std::string& text, const std::string& quantity = "", int inde
   return ExamRow{text, quantity, index, 0};
 }
 
-class ExamGroups : public ItemTablesTest {
+class ExamGroups : public GroupsWindowTest {
 protected:
   void SetUp() override {
     LoadDemo();
@@ -45,23 +44,11 @@ protected:
                 Exam("D", ' ', 'd', 5), Exam("H", 'h', ' ', 1)});
     // Step classes m (three steps) and n (a step of 0), the rest none.
     Table('n', {"m", "110", "120", "130", "n", "0", "o", "p", "q", "r"});
-    client = new DwWindowCl("検査");
-    frame = std::make_unique<DwWindow>(nullptr, "記録", client);
-    ClearChartBuffers(client->Chart);
-    PutRecordText(client->Chart, kVisitText);
-    client->StreamLength = static_cast<int>(std::strlen(kVisitText));
-  }
-  std::string Appended() const {
-    return std::string(client->Chart.recordText, static_cast<size_t>(client->StreamLength))
-        .substr(std::strlen(kVisitText));
+    OpenWindow("検査");
   }
   ExamOk Ok(std::vector<ExamRow> rows, std::vector<std::string> boxes = {}) {
     return WriteExamGroups(*client, nullptr, ExamEntry{boxes, rows});
   }
-  const char* Line(int i) const { return client->Chart.recordLines[i]; }
-
-  std::unique_ptr<DwWindow> frame;
-  DwWindowCl* client = nullptr;
 };
 
 TEST_F(ExamGroups, ASeparatorClosesAGroup) {

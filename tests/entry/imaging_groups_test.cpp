@@ -5,6 +5,7 @@
 #include "record/dw_window.h"
 #include "record/record_lines.h"
 #include "tests/common/modal_test.h"
+#include "tests/entry/groups_window.h"
 #include "tests/record/item_tables.h"
 
 #include <gtest/gtest.h>
@@ -16,27 +17,17 @@
 
 namespace {
 
-constexpr char kVisitText[] = "?0000000026 6!12 10 0 ";
-
 // The imaging groups of an OK on the demo clinic's tables (xray.yak,
 // film.yak: 1 半切 120 yen, 2 大角 115, 3 大四ﾂ切 76, 4 四ﾂ切 62, 6 六ﾂ切 48,
 // 8 八ﾂ切 46).
-class ImagingGroups : public ItemTablesTest {
+class ImagingGroups : public GroupsWindowTest {
 protected:
   void SetUp() override {
     LoadDemo();
-    client = new DwWindowCl("レントゲン");
-    frame = std::make_unique<DwWindow>(nullptr, "記録", client);
-    ClearChartBuffers(client->Chart);
-    PutRecordText(client->Chart, kVisitText);
-    client->StreamLength = static_cast<int>(std::strlen(kVisitText));
+    OpenWindow("レントゲン");
     const ItemTable& x = TableOfKind('x');
     client->CurrentTable = x.records;
     client->TableCount = x.count;
-  }
-  std::string Appended() const {
-    return std::string(client->Chart.recordText, static_cast<size_t>(client->StreamLength))
-        .substr(std::strlen(kVisitText));
   }
   // The item row of a record of the imaging table, and a film entry of the
   // item list (0 "4切フィルム" to 5 "半切フィルム") with its quantity.
@@ -47,10 +38,6 @@ protected:
     static const char* const kNames[] = {"4切フィルム", "6切フィルム", "8切フィルム", "角切フィルム", "大切フィルム", "半切フィルム"};
     return ImagingRow{kNames[k], quantity, TableOfKind('x').count - 1 + k, 0};
   }
-  const char* Line(int i) const { return client->Chart.recordLines[i]; }
-
-  std::unique_ptr<DwWindow> frame;
-  DwWindowCl* client = nullptr;
 };
 
 TEST_F(ImagingGroups, FilmBlocksAdditionsAndOtherDoctorsFilms) {
