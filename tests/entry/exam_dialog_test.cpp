@@ -7,10 +7,8 @@
 
 #include "core/fee_lookup.h"
 #include "entry/entry_files.h"
-#include "entry/entry_registration.h"
 #include "platform/controls.h"
-#include "record/entry_dialogs.h"
-#include "tests/record/open_visit.h"
+#include "tests/entry/open_visit_test.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +21,12 @@ using namespace exam_dialog;
 
 namespace {
 
-class ExamDialog : public VisitWindowTest {
+class ExamDialog : public OpenVisitTest {
 protected:
   void SetUp() override {
-    VisitWindowTest::SetUp();
-    previousMaker_ = SetEntryDialogMaker(EntryDialogKind::kExaminations, nullptr);
-    RegisterEntryDialogs();
+    OpenVisitTest::SetUp();
     InsDialog::WheelRest = 0;
-    OpenDemo("k\\k1");
-    BeginVisitInWindow(*client, 15, 10, 0, 2, 0);
-    visitStart_ = client->StreamLength;
-  }
-  void TearDown() override {
-    frame.reset();
-    SetEntryDialogMaker(EntryDialogKind::kExaminations, previousMaker_);
-    VisitWindowTest::TearDown();
+    OpenVisit(EntryDialogKind::kExaminations, 15, 2);  // a Tuesday
   }
 
   // Opens the dialog through the window's launcher and works it; work
@@ -57,14 +46,6 @@ protected:
       if (child->GetId() == id) return static_cast<TListBox*>(child)->GetTopIndex();
     return -1;
   }
-  std::string Line(int i) const { return client->Chart.recordLines[i]; }
-  std::string Visit() const {
-    return std::string(client->Chart.recordText + visitStart_, static_cast<size_t>(client->StreamLength - visitStart_));
-  }
-
-private:
-  EntryDialogMaker previousMaker_ = nullptr;
-  int visitStart_ = 0;
 };
 
 TEST_F(ExamDialog, SetUpListsEveryRecordThisMonthsGroupsAndComments) {
