@@ -117,8 +117,7 @@ void YakDialog2::SetupWindow() {
   rows_.SetQuantityChoices(kUsageDays);
 
   KnownItems known(kind, window_.LateElderly, OtherDrugTableFile(kind));
-  window_.DialogGroupCount = FillDoList(*doList_, window_.Chart, kind, known, "  ", DrugSummaryRow);
-  doList_->SetHorizontalExtent(kDoListExtent);
+  ListMonthsGroups(kind, known, "  ", DrugSummaryRow);
   for (TComboBox* days : days_) FillChoices(*days, kDoDays);
   LoadCommentList(this, *commentList_);
 }

@@ -18,6 +18,14 @@ EntryDialog::EntryDialog(DwWindowCl& opener, int resourceId, const Controls& con
       wheelLists_{itemList_, doList_, commentList_},
       wheelRest_(wheelRest) {}
 
+const std::vector<const char*> EntryDialog::kItemQuantities = {"0.25", "0.5", "1",  "2",  "3",  "4",  "5", "6",
+                                                              "7",    "8",   "9", "10", "20", "30", "50"};
+
+void EntryDialog::ListMonthsGroups(char kind, KnownItems& known, const char* linePrefix, SummaryRow summaryRow) {
+  window_.DialogGroupCount = FillDoList(*doList_, window_.Chart, kind, known, linePrefix, summaryRow);
+  doList_->SetHorizontalExtent(kDoListExtent);
+}
+
 void EntryDialog::Tell(const char* text) { MessageBox(this, text, ApplicationBoxCaption(), MB_OK); }
 
 int EntryDialog::RowForPick(const ItemTable& table, int index, FreeRow rule) const {
@@ -34,6 +42,12 @@ SetFault EntryDialog::PlaceSetMembers(const ItemTable& table, int index, int row
     row = rows_.FirstFree(rule, row + 1);
   }
   return row < 0 ? SetFault::kNone : fault;
+}
+
+std::vector<std::string> EntryDialog::DoCodes() const {
+  std::vector<std::string> codes;
+  for (int box = 0; box < doBoxes_.Count(); ++box) codes.push_back(doBoxes_.Text(box, 4));
+  return codes;
 }
 
 int EntryDialog::PutPickedComment(size_t maxBytes) {

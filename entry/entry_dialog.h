@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 class DwWindowCl;
@@ -34,6 +35,8 @@ protected:
   static constexpr int kDoListExtent = 400;
   // What a picked canned comment may bring into a row.
   static constexpr size_t kPickedCommentBytes = 147;
+  // The quantities the rows of the procedure and examination dialogs offer.
+  static const std::vector<const char*> kItemQuantities;
 
   // The template's ids of the shared controls.
   struct Controls {
@@ -51,6 +54,10 @@ protected:
 
   void Tell(const char* text);
 
+  // This month's groups of the kind into the do-list (FillDoList), their
+  // count to the window.
+  void ListMonthsGroups(char kind, KnownItems& known, const char* linePrefix, SummaryRow summaryRow = nullptr);
+
   // The row a pick of the table record `index` goes to: the first free one
   // by `rule`; -1 (nothing to do) when index is no item record or every row
   // is filled.
@@ -62,6 +69,8 @@ protected:
   // the rows filled up first.
   SetFault PlaceSetMembers(const ItemTable& table, int index, int row, FreeRow rule, bool drugsOnly,
                            const std::function<void(int row, const SetMember& member)>& fill);
+  // The do boxes' codes as OK reads them: each at most 4 bytes.
+  std::vector<std::string> DoCodes() const;
   // "*" and the comment picked in the comment list, cut to maxBytes, into
   // the first free row; the row, or -1.
   int PutPickedComment(size_t maxBytes = kPickedCommentBytes);

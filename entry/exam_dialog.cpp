@@ -24,9 +24,6 @@ constexpr char kKind = 'i';
 constexpr unsigned kDoBoxTextLimit = 5;  // a DoCode of 4 bytes is what OK reads
 constexpr unsigned char kMarkItem = 0, kMarkDrug = 1, kMarkComment = 255;
 
-const std::vector<const char*> kQuantities = {"0.25", "0.5", "1",  "2",  "3",  "4",  "5", "6",
-                                              "7",    "8",   "9", "10", "20", "30", "50"};
-
 const char* const kTableFault = "ERR テーブルに間違いがあります。";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -60,8 +57,7 @@ void InsDialog::SetupWindow() {
   SyohDialog::SetupWindow();
   rows_.ClearData();
   KnownItems known(kKind, window_.LateElderly);
-  window_.DialogGroupCount = FillDoList(*doList_, window_.Chart, kKind, known, "  ");
-  doList_->SetHorizontalExtent(kDoListExtent);
+  ListMonthsGroups(kKind, known, "  ");
   // Every record, the header record first, goes into the one item list.
   const ItemTable& table = TableOfKind(kKind);
   itemList_->ClearList();
@@ -70,7 +66,7 @@ void InsDialog::SetupWindow() {
     itemList_->AddString(table.records[i]);
     itemMap_.push_back(i);
   }
-  rows_.SetQuantityChoices(kQuantities);
+  rows_.SetQuantityChoices(kItemQuantities);
   LoadCommentList(this, *commentList_);
 }
 
@@ -136,7 +132,7 @@ void InsDialog::CmJumpSet() { (void)JumpToFirst(*itemList_, 2, BeginsWithLowerCa
 
 void InsDialog::CmOk() {
   ExamEntry entry;
-  for (int box = 0; box < doBoxes_.Count(); ++box) entry.doBoxes.push_back(doBoxes_.Text(box, 4));
+  entry.doBoxes = DoCodes();
   for (int row = 0; row < rows_.Count(); ++row)
     entry.rows.push_back({rows_.ItemText(row), rows_.Quantity(row), rows_.TableIndex(row), rows_.Mark(row)});
   if (WriteExamGroups(window_, this, entry) == ExamOk::kWritten) CloseWindow(IDOK);

@@ -311,7 +311,7 @@ void XzDialog::EvCommentSelChange() {
 
 ImagingEntry XzDialog::Entry() const {
   ImagingEntry entry;
-  for (int box = 0; box < doBoxes_.Count(); ++box) entry.doBoxes.push_back(doBoxes_.Text(box, 4));
+  entry.doBoxes = DoCodes();
   for (const auto& block : blocks_)
     entry.blocks.push_back({block[kPart]->Text(), block[kDirection]->Text(), block[kSize]->Text(),
                             block[kCount]->Text(), block[kAddition]->Text()});

@@ -26,9 +26,6 @@ namespace {
 constexpr unsigned kDoBoxTextLimit = 5;  // a DoCode of 4 bytes is what OK reads
 constexpr int kLimitColumn = 32;
 
-const std::vector<const char*> kQuantities = {"0.25", "0.5", "1",  "2",  "3",  "4",  "5", "6",
-                                              "7",    "8",   "9", "10", "20", "30", "50"};
-
 const char* const kTableFault = "err テーブルに間違いがあります。";
 
 // A record's columns from `from`, the NUL after its name read as a blank.
@@ -66,10 +63,9 @@ void OthDialog::SetupWindow() {
   rows_.ClearData();
   const char kind = static_cast<char>(window_.CurrentKind);
   KnownItems known(kind, window_.LateElderly);
-  window_.DialogGroupCount = FillDoList(*doList_, window_.Chart, kind, known, "    ");
-  doList_->SetHorizontalExtent(kDoListExtent);
+  ListMonthsGroups(kind, known, "    ");
   FillItemLists();
-  rows_.SetQuantityChoices(kQuantities);
+  rows_.SetQuantityChoices(kItemQuantities);
   LoadCommentList(this, *commentList_);
 }
 
@@ -243,7 +239,7 @@ void OthDialog::EvCommentSelChange() {
 
 void OthDialog::CmOk() {
   ProcedureEntry entry;
-  for (int box = 0; box < doBoxes_.Count(); ++box) entry.doBoxes.push_back(doBoxes_.Text(box, 4));
+  entry.doBoxes = DoCodes();
   for (int row = 0; row < rows_.Count(); ++row)
     entry.rows.push_back({rows_.ItemText(row), rows_.Quantity(row), rows_.TableIndex(row)});
   if (WriteProcedureGroups(window_, this, entry) == ProcedureOk::kWritten) CloseWindow(IDOK);
