@@ -2,9 +2,9 @@
 // drugs) share: the daily-record window that opened them, whose chart and
 // visit state they read and write; the rows the user fills; the do-number
 // boxes; the lists of the kind's items, of this month's groups and of the
-// canned comments; and the handlers that treat these alike in every one of
-// them. Each dialog keeps its own response table, since the ids of these
-// controls differ between the templates.
+// canned comments; and the handlers that treat these alike (the drug
+// dialog has delete handlers of its own). Each dialog keeps its own response
+// table, since the ids of these controls differ between the templates.
 #pragma once
 
 #include "core/mo_dialog.h"
