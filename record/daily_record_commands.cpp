@@ -8,9 +8,10 @@
 #include "record/dw_window.h"
 #include "record/item_comment_editor.h"
 #include "record/item_deletion.h"
-#include "record/pending_operations.h"
+#include "record/past_visits.h"
 #include "record/prescription_slip.h"
 #include "record/visit_deletion.h"
+#include "record/visit_repeat.h"
 #include "resources/daily_record_ids.h"
 
 #include <vector>
@@ -155,5 +156,5 @@ void DwWindowCl::EvItemDblClk() {
 }
 
 void DwWindowCl::EvHistoryDblClk() {
-  if (HistoryList) EditPastVisit(*this, HistoryList->GetSelIndex());
+  if (HistoryList && EditPastVisit(*this, HistoryList->GetSelIndex())) VisitChanged();
 }

@@ -15,10 +15,12 @@
 //   diagnosis_dates        first visit and chronic diseases by the dates
 //   chart_commands         the whole chart, spare field, remarks, viewer
 //   item_deletion          taking groups back out of the visit
+//   past_visits            a stored visit opened again, edited in place
+//   visit_repeat           "同前", the previous visit's items repeated
 //   visit_fees             "計算": the visit's fees, totals and closing block
 //   prescription_fees      the prescription and drug-information fees
 //   visit_store            "終了新" and "終了同", the statement programs
-//   pending_operations     the operations whose own code is still to come
+//   pending_operations     the entry dialogs whose own code is still to come
 // The logic they call lives in plain classes and functions (VisitEntries,
 // the record-line services), which the tests drive without a window.
 #pragma once

@@ -4,7 +4,7 @@
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "record/dw_window.h"
-#include "record/pending_operations.h"
+#include "record/past_visits.h"
 #include "record/record_lines.h"
 
 #include <cstdlib>
@@ -318,9 +318,7 @@ void DwWindowCl::DeleteSelectedItem() {
 void DeleteLastItem(DwWindowCl& w) {
   LastItemRemoval removal = RemoveLastItem(w.Chart, w.StreamLength, w);
   if (!removal.removed) {
-    // The month's first visit has no visit before it to reopen.
-    if (removal.opener < 15) MessageBox(&w, "消す所がありません。", ApplicationBoxCaption(), MB_OK);
-    else ShowNotYetAvailable(w, "前回の診療の再開");
+    ReopenPreviousVisit(w, removal.opener);
     return;
   }
   w.ShowMonthlyFlags();

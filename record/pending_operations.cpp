@@ -10,7 +10,3 @@ void ShowNotYetAvailable(DwWindowCl& window, const char* what) {
   std::string text = std::string(what) + " はまだ使えません。";
   MessageBox(&window, text.c_str(), ApplicationBoxCaption(), MB_OK);
 }
-
-void RepeatPreviousVisit(DwWindowCl& w) { ShowNotYetAvailable(w, "同前"); }
-
-void EditPastVisit(DwWindowCl& w, int) { ShowNotYetAvailable(w, "診療履歴の編集"); }

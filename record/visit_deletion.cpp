@@ -5,6 +5,7 @@
 #include "platform/modal.h"
 #include "record/dw_window.h"
 #include "record/record_display.h"
+#include "record/record_lines.h"
 #include "record/right_list.h"
 #include "record/visit_record_stream.h"
 
@@ -44,6 +45,18 @@ int EraseVisitInProgress(char* text, int length) {
   text[opener] = kEndMarker;
   text[opener + 1] = kEofByte;
   return opener;
+}
+
+int EraseEditedVisit(char* text, const PastVisitEdit& edit) {
+  std::string tail = edit.keptTail;
+  RaiseClosingFlags(tail, edit.flagDifferences);
+  if (edit.start < kFirstOpenerLimit || edit.start + tail.size() + 2 > static_cast<size_t>(kRecordTextSize))
+    return kNoRoom;
+  std::memcpy(text + edit.start, tail.data(), tail.size());
+  const int length = edit.start + static_cast<int>(tail.size());
+  text[length] = kEndMarker;
+  text[length + 1] = kEofByte;
+  return length;
 }
 
 LastVisitRemoval RemoveLastStoredVisit(char* text, int length) {
@@ -95,6 +108,10 @@ void DeleteLastVisit(DwWindowCl& w) {
     return;
   }
   std::memcpy(w.MonthlyFlags, removal.flags.data(), kMonthlyFlagCount);
+  // The day's money line takes the visit that is now the last.
+  w.Totals = VisitTotals();
+  w.Totals[kTotalPoints] = static_cast<int>(removal.points);
+  w.Totals[kCopaymentYen] = static_cast<int>(removal.copayment);
   const bool firstOfMonth = removal.length <= kLaterVisitFrom;
   w.StreamLength = removal.length;
   if (firstOfMonth) {
@@ -125,7 +142,11 @@ void EraseWholeVisit(DwWindowCl& w) {
   if (MessageBox(&w, "この回の診療自体を消去しますか？", "CTRL t", MB_YESNO) != IDYES) return;
   char* text = w.Chart.recordText;
   const std::string saved(text, sizeof w.Chart.recordText);
-  const int length = EraseVisitInProgress(text, w.StreamLength);
+  const int length = w.PastEditMode ? EraseEditedVisit(text, w.PastEdit) : EraseVisitInProgress(text, w.StreamLength);
+  if (length == kNoRoom) {
+    ShowLineCapacityMessage();
+    return;
+  }
   if (length < 0) {
     MessageBox(&w, "ファイル異常で消去できません", ApplicationBoxCaption(), MB_OK);
     return;
@@ -137,6 +158,11 @@ void EraseWholeVisit(DwWindowCl& w) {
   }
   w.StreamLength = length;
   w.StoredEnd = length;
+  if (w.PastEditMode) {
+    w.PastEditMode = false;
+    w.PastEdit = PastVisitEdit();
+    w.ApplyControlColours();
+  }
   if (w.DiseaseList) w.DiseaseList->ClearList();
   if (w.HistoryList) w.HistoryList->ClearList();
   if (w.EntryList) w.EntryList->ClearList();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/chart_buffers.h"
+#include "record/visit_fees.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ void EraseWholeVisit(DwWindowCl& window);
 // its place. The new length (the end marker not counted), or -1 when no
 // visit opener stands after the month header.
 int EraseVisitInProgress(char* text, int length);
+
+// "全消去" of a stored visit being edited: the visits set aside take its
+// place, with the flag changes of its last computation. The new length (the
+// end marker not counted), or kNoRoom when they would not fit.
+constexpr int kNoRoom = -2;
+int EraseEditedVisit(char* text, const PastVisitEdit& edit);
 
 struct LastVisitRemoval {
   bool removed = false;

@@ -56,6 +56,10 @@ struct PastVisitEdit {
   char oldFlags[kMonthlyFlagCount] = {'0', '0', '0', '0', '0', '0', '0', '0'};
   int flagDifferences[kMonthlyFlagCount] = {};
   std::string keptTail;  // the later visits, as stored (a 0x04 before "#G" included)
+  int start = 0;         // the edited visit's "!"
+  int end = 0;           // just after its first closing block
+  int cut = 0;           // where its editable text ends
+  std::string editCopy;  // its text from "!" to the cut as it was opened
 };
 
 // The items of text[from, to), in order; bytes that do not read as an item

@@ -160,6 +160,9 @@ int DwWindowCl::SaveRecord(int mode) {
   }
   SameVisitCount = 0;
   VisitStored = 1;
+  // The next visit of the same patient begins where the stored text ends.
+  StoredEnd = StreamLength;
+  storedEndMarker_ = true;
   if (renumbered) CarriedMonth = 0;
   // A stored visit cannot be stored a second time.
   FeesComputed = 1;

@@ -172,7 +172,6 @@ TEST_F(DailyRecordWindow, TheEndButtonsFollowTheComputation) {
   EXPECT_FALSE(window.IsEnabled(CM_END_SAME));
 
   revisitQuestions();
-  modals.ExpectBox("同前 はまだ使えません。");
   SendKeyTo(*frame, 'K');
   EXPECT_TRUE(window.IsEnabled(CM_END_NEW));
   SendKeyTo(*frame, 'R', MK_CONTROL);

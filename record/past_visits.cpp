@@ -1,0 +1,400 @@
+#include "record/past_visits.h"
+
+#include "platform/controls.h"
+#include "platform/modal.h"
+#include "record/copayment.h"
+#include "record/dw_window.h"
+#include "record/record_display.h"
+#include "record/visit_fees.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using visit_stream::GroupReference;
+using visit_stream::StreamItem;
+
+constexpr int kLaterVisitFrom = 15;
+// The visit list's lines are counted from here: the month header's flags
+// come before.
+constexpr int kFirstOpenerFrom = 10;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsConsultation(const char* text, int at) { return text[at] == '#' && (text[at + 1] == 'f' || text[at + 1] == 'r'); }
+
+// The number of the digits at position; position moves past them.
+int DigitsAt(const char* text, int end, int& position) {
+  int value = 0;
+  while (position < end && IsDigit(text[position])) value = (value * 10 + (text[position++] - '0')) % 100000;
+  return value;
+}
+
+// After the opener's day, hour and minute, each followed by a blank.
+int AfterOpenerFields(const char* text, int opener, int end) {
+  int at = opener + 1;
+  for (int field = 0; field < 3 && at < end; ++field) {
+    while (at < end && IsDigit(text[at])) ++at;
+    if (at < end && text[at] == ' ') ++at;
+  }
+  return at;
+}
+
+// The closing block of the visit opened at opener: its "?" (or end).
+int ClosingOf(const char* text, int opener, int end) {
+  for (int i = opener + 1; i < end; ++i)
+    if (text[i] == '?') return i;
+  return end;
+}
+
+// The group references an item names, in order (a doubled letter's empty
+// first reference left out).
+std::vector<const GroupReference*> NamedGroups(const StreamItem& item) {
+  std::vector<const GroupReference*> groups;
+  for (const GroupReference& g : item.groups)
+    if (g.hasOrdinal) groups.push_back(&g);
+  return groups;
+}
+
+long SumAfter(const StreamItem& item, std::string_view separators) {
+  long sum = 0;
+  for (const GroupReference& g : item.groups)
+    for (const visit_stream::StreamNumber& number : g.numbers)
+      if (separators.find(number.separator) != std::string_view::npos) sum += number.value;
+  return sum;
+}
+
+int CategoryOfKind(char kind) {
+  switch (kind) {
+    case 'i': return kCategoryExamination;
+    case 'x': return kCategoryImaging;
+    case 't': return kCategoryTreatment;
+    case 'o': return kCategorySurgery;
+    case 'h': return kCategoryHomeCare;
+    case 'a': return kCategoryManagement;
+    default: return -1;
+  }
+}
+
+void AddListLine(DwWindowCl& w, const char* text) {
+  if (w.EntryList) w.EntryList->AddString(text);
+}
+
+enum class ListPass {
+  kPastEdit,   // listed only
+  kReopen,     // listed and totalled, the public part to its own set
+  kNonPublic,  // the part after a public part closed apart
+};
+
+// Lists the items of text[from, to) again as the entry of the visit listed
+// them, and sets back the counts they made.
+void ListStoredItems(DwWindowCl& w, int from, int to, ListPass pass) {
+  const bool totals = pass != ListPass::kPastEdit;
+  bool inPublic = false;
+  for (const StreamItem& item : ItemsBetween(w.Chart.recordText, from, to)) {
+    const char kind = item.kind;
+    int* categories = totals && inPublic ? w.PublicCategoryPoints.categories : w.VisitCategoryPoints;
+    auto add = [&](int category, long points) {
+      if (totals && category >= 0) categories[category] += static_cast<int>(points);
+    };
+    switch (kind) {
+      case 'f':
+      case 'r':
+      case 'l':
+      case 'L': continue;
+      case 'K':
+        if (totals) AddListLine(w, "公費");
+        inPublic = true;
+        continue;
+      case 'G':
+        if (pass == ListPass::kNonPublic) AddListLine(w, "公費外");
+        inPublic = false;
+        continue;
+      case 'b':
+      case 'w':
+        if (pass == ListPass::kReopen) add(kCategoryMedication, item.NumberAfter(':'));
+        continue;
+      case 'B':
+        if (totals) add(kCategoryMedication, std::max(0L, item.NumberAfter(':')));
+        AddListLine(w, "処方せん");
+        w.OralDispensing = w.ExternalDispensing = w.InjectionDispensing = 0;
+        continue;
+      default: break;
+    }
+    std::vector<const GroupReference*> groups = NamedGroups(item);
+    if (groups.empty()) continue;
+    const int n = static_cast<int>(groups[0]->ordinal.value);
+    if (kind == 'i' && n > 40) {
+      // A fee the computation added: it names no group.
+      if (totals) add(kCategoryExamination, std::max(0L, item.NumberAfter(':')));
+      continue;
+    }
+    w.CurrentKind = kind;
+    const long days = std::max(0L, item.Days());
+    if (kind == 'p' || kind == 's' || kind == 'c') {
+      unsigned char& counter = kind == 'c' ? w.ExternalDispensing : w.OralDispensing;
+      if (counter == 0) counter = 1;
+      const int shown = w.ShowItemLines(n, static_cast<int>(days));
+      add(kCategoryMedication, pass == ListPass::kNonPublic ? shown : SumAfter(item, ";:"));
+      continue;
+    }
+    if (kind == 'i' && n < kExamFlagCount) w.ExamFlags[n] = static_cast<int>(std::max(0L, item.JudgmentBits()));
+    int points = w.ShowItemLines(n, static_cast<int>(days));
+    const bool further = std::string_view("ixtoh").find(kind) != std::string_view::npos;
+    if (further && groups.size() > 1) points += w.ShowItemLines(static_cast<int>(groups[1]->ordinal.value), 0);
+    if (!(kind == 'a' && pass == ListPass::kNonPublic)) add(CategoryOfKind(kind), points);
+  }
+}
+
+void ClearVisitBoxes(DwWindowCl& w) {
+  if (!w.ControlsBuilt) return;
+  for (int box : {8, 9, 10, 11}) w.HeaderBoxes[box]->Clear();
+}
+
+// The visit's day, hour and minute from its opener, shown in the date box.
+void ReadOpener(DwWindowCl& w, int opener, int end) {
+  const char* text = w.Chart.recordText;
+  int at = opener + 1;
+  int fields[3] = {};
+  for (int& field : fields) {
+    field = DigitsAt(text, end, at);
+    if (at < end && text[at] == ' ') ++at;
+  }
+  w.VisitDate[2] = fields[0];
+  w.VisitHour = fields[1];
+  w.VisitMinute = fields[2];
+  std::snprintf(w.DayText(), kShortTextWidth, "%d年%d月%d日%d:%d", w.VisitDate[0], w.VisitDate[1], w.VisitDate[2],
+                w.VisitHour, w.VisitMinute);
+  if (w.ControlsBuilt) w.VisitDateBox()->SetText(w.DayText());
+}
+
+void ShowFlagsBefore(DwWindowCl& w, int opener) {
+  FlagsBefore(w.Chart.recordText, opener, w.MonthlyFlags);
+  w.ShowMonthlyFlags();
+  for (int i = 1; i < 40; ++i) w.ExamFlags[i] = 0;
+}
+
+void ShowHistory(DwWindowCl& w, int length) {
+  if (!w.HistoryList) return;
+  w.HistoryList->ClearList();
+  for (const std::string& line : HistoryLines(w.Chart.recordText, length)) w.HistoryList->AddString(line.c_str());
+}
+
+// "#w" and "#x" items the computation left after the consultation item
+// mark a narcotic dispensing.
+void MarkNarcoticDispensing(DwWindowCl& w, int opener, int end) {
+  const char* text = w.Chart.recordText;
+  int consultation = end - 1;
+  while (consultation > opener && !IsConsultation(text, consultation)) --consultation;
+  if (consultation <= opener) return;
+  for (int i = consultation + 4; i < end - 9; ++i)
+    if (text[i] == '#' && (text[i + 1] == 'w' || text[i + 1] == 'x')) w.OralDispensing = 2;
+}
+
+}  // namespace
+
+int VisitCut(const char* text, int opener, int closing) {
+  for (int i = opener + 1; i + 1 < closing; ++i)
+    if (IsConsultation(text, i)) return i;
+  std::vector<StreamItem> items = ItemsBetween(text, opener, closing);
+  while (!items.empty() && (items.back().kind == 'l' || (items.back().kind == 'i' && items.back().Ordinal() > 40)))
+    items.pop_back();
+  if (items.empty()) return AfterOpenerFields(text, opener, closing);
+  return static_cast<int>(items.back().offset + items.back().length);
+}
+
+void ReadConsultationCodes(const char* text, int item, VisitEntryState& state) {
+  std::string codes;
+  for (int i = item + 2; i < item + 18 && text[i] != ':' && text[i] != '#' && text[i] != '?' && text[i] != '\0'; ++i)
+    codes += text[i];
+  auto has = [&](char c) { return codes.find(c) != std::string::npos; };
+  state.DayType = 1;
+  state.TimeClass = 1;
+  if (text[item + 1] == 'f') {
+    static constexpr struct { char code; bool timeClass; int value; } kFirst[] = {
+        {'1', false, 8}, {'2', false, 7}, {'3', false, 9}, {'7', true, 8}, {'8', true, 7}, {'9', true, 9}};
+    for (const auto& k : kFirst)
+      if (has(k.code)) {
+        (k.timeClass ? state.TimeClass : state.DayType) = k.value;
+        break;
+      }
+    return;
+  }
+  if (!has('1') && state.ManagementExcluded == 0) state.ManagementExcluded = 1;
+  static constexpr struct { char code; int dayType, timeClass; } kRevisit[] = {{'2', 8, 8}, {'3', 7, 7}, {'4', 9, 9}};
+  for (const auto& k : kRevisit) {
+    size_t at = codes.find(k.code);
+    if (at == std::string::npos) continue;
+    state.DayType = k.dayType;
+    // A child's special-case addition follows the time digit with "6".
+    if (at + 1 < codes.size() && codes[at + 1] == '6') state.TimeClass = k.timeClass;
+    break;
+  }
+  // The evening and early-morning addition.
+  if (state.DayType == 1 && codes.size() > 1 && codes[1] == '9') state.TimeClass = 8;
+  if (has('8') && state.TelephoneRevisits < 255) ++state.TelephoneRevisits;
+}
+
+bool FindStoredVisit(const char* text, int storedEnd, int index, StoredVisitPlace& place) {
+  place = StoredVisitPlace();
+  if (index < 0 || storedEnd > kRecordTextSize) return false;
+  int seen = -1;
+  for (int i = kFirstOpenerFrom; i < storedEnd; ++i) {
+    if (text[i] != '!' || ++seen != index) continue;
+    const int closing = ClosingOf(text, i, storedEnd);
+    if (closing + 1 + kMonthlyFlagCount > storedEnd) return false;
+    place.start = i;
+    place.end = closing + 1 + kMonthlyFlagCount;
+    place.cut = VisitCut(text, i, closing);
+    std::memcpy(place.oldFlags, text + closing + 1, kMonthlyFlagCount);
+    return true;
+  }
+  return false;
+}
+
+void FlagsBefore(const char* text, int opener, char (&flags)[kMonthlyFlagCount]) {
+  int block = opener - 1;
+  while (block > 0 && text[block] != '?') --block;
+  if (block < 0 || text[block] != '?') return;
+  std::memcpy(flags, text + block + 1, kMonthlyFlagCount);
+}
+
+void ReopenPreviousVisit(DwWindowCl& w, int p) {
+  char* text = w.Chart.recordText;
+  // The visit being edited has nothing before it that the edit may open.
+  if (p < kLaterVisitFrom || w.PastEditMode) {
+    MessageBox(&w, "消す所がありません。", ApplicationBoxCaption(), MB_OK);
+    return;
+  }
+  int opener = p - 1;
+  while (opener > 0 && text[opener] != '!') --opener;
+  for (int& points : w.VisitCategoryPoints) points = 0;
+  w.PublicCategoryPoints = PublicPartTotals();
+  if (w.HtEdit) w.HtEdit->SetText(RecordTextView(text, p).c_str());
+
+  // The public part and its co-payment.
+  int g = -1;
+  for (int i = p - 2; i > opener && g < 0; --i)
+    if (text[i] == '#' && text[i + 1] == 'G') g = i;
+  bool publicVisit = false;
+  for (int i = p - 2; i > opener; --i) {
+    if (text[i] != '#') continue;
+    if (text[i + 1] == 'K') {
+      publicVisit = true;
+      break;
+    }
+    if (text[i + 1] == 'l') {
+      int at = i + 2;
+      w.PublicCategoryPoints.copayment = DigitsAt(text, p, at);
+    }
+  }
+  if (publicVisit) w.PublicCategoryPoints.share = RoundTo10Yen(w.PublicCategoryPoints.copayment);
+  else w.PublicCategoryPoints.copayment = 0;
+
+  MarkNarcoticDispensing(w, opener, p);
+  ShowHistory(w, p);
+  ClearVisitBoxes(w);
+
+  const int closing = ClosingOf(text, opener, p);
+  const int cut = VisitCut(text, opener, closing);
+  if (IsConsultation(text, cut)) {
+    ReadConsultationCodes(text, cut, w);
+    bool inPublic = false;
+    for (int i = opener; i < cut; ++i)
+      if (text[i] == '#' && text[i + 1] == 'K') inPublic = true;
+    int at = cut + 2;
+    while (at < p && text[at] != ':' && text[at] != '#') ++at;
+    int points = 0;
+    for (int k = 0; k < 3 && at < p && text[at] == ':'; ++k) {
+      ++at;
+      points += DigitsAt(text, p, at);
+    }
+    (inPublic ? w.PublicCategoryPoints.categories : w.VisitCategoryPoints)[kCategoryConsultation] += points;
+  } else {
+    w.NoFeeLines = 1;
+  }
+  ReadOpener(w, opener, p);
+  if (w.EntryList) w.EntryList->ClearList();
+  ShowFlagsBefore(w, opener);
+
+  // A public part closed apart stays closed only when the cut lies after it.
+  const bool nonPublicOpen = g >= 0 && g < cut;
+  ListStoredItems(w, opener, nonPublicOpen ? g : cut, ListPass::kReopen);
+  for (int category = 0; category < kVisitCategoryCount; ++category)
+    w.PublicCategoryPoints.total += w.PublicCategoryPoints.categories[category];
+  if (nonPublicOpen) {
+    for (int i = 1; i < 40; ++i) {
+      w.ExamFlags[i + 40] = w.ExamFlags[i];
+      w.ExamFlags[i] = 0;
+    }
+    ListStoredItems(w, g, cut, ListPass::kNonPublic);
+    w.PublicExpenseMode = kNonPublicPart;
+  } else {
+    // Whatever the emptied visit was, the reopened one decides.
+    w.PublicExpenseMode = publicVisit ? kPublicExpenseVisit : kNoPublicExpense;
+  }
+  w.StreamLength = cut;
+  text[cut] = kEofByte;
+  // The reopened visit is the visit in progress: "中止" drops it from here.
+  w.StoredEnd = opener;
+}
+
+bool EditPastVisit(DwWindowCl& w, int s) {
+  if (!w.HistoryList || s < 0) return false;
+  const int lines = w.HistoryList->GetCount();
+  const char* text = w.Chart.recordText;
+  PastVisitEdit& edit = w.PastEdit;
+  auto say = [&](const char* message) {
+    MessageBox(&w, message, ApplicationBoxCaption(), MB_OK);
+    return false;
+  };
+  if (!w.PastEditMode) {
+    if (w.FeesComputed == 1) return say("入力途中ではﾓｰﾄﾞ変更できません");
+    if (s >= lines - 1) return false;
+  } else {
+    const char* kChangeFirst = "点数計算、終了してからでないと別の診療日に移れません";
+    if (w.StreamLength != edit.cut) return say(kChangeFirst);
+    if (edit.editCopy.empty() || edit.editCopy.size() >= static_cast<size_t>(kEditCopyLimit))
+      return say("iが0か800の異常");
+    if (std::string_view(text + edit.start, static_cast<size_t>(edit.cut - edit.start)) != edit.editCopy)
+      return say(kChangeFirst);
+    if (s >= lines - 1) return say("終了か中止で過去編集モードを抜けてください");
+  }
+  StoredVisitPlace place;
+  if (!FindStoredVisit(text, w.StoredEnd, s, place)) return false;
+  if (w.StoredEnd - place.end > kKeptTailLimit || place.cut - place.start >= kEditCopyLimit)
+    return say("この診療日は記録が長すぎて編集できません");
+
+  // Nothing of the visit that was in progress counts for the edited one.
+  w.ResetForNewVisit();
+  for (int i = 0; i < 40; ++i) w.ExamFlags[i] = 0;
+  w.ImagingAfterHoursTaken = 0;
+  w.PastEditMode = true;
+  if (w.ModeBox) w.ModeBox->SetText("既存ﾃﾞｰﾀ編集ﾓｰﾄﾞ");
+  w.ApplyControlColours();
+  std::memcpy(edit.oldFlags, place.oldFlags, kMonthlyFlagCount);
+  for (int& difference : edit.flagDifferences) difference = 0;
+  edit.start = place.start;
+  edit.end = place.end;
+  edit.cut = place.cut;
+  edit.keptTail.assign(text + place.end, static_cast<size_t>(w.StoredEnd - place.end));
+
+  MarkNarcoticDispensing(w, place.start, place.end);
+  ClearVisitBoxes(w);
+  if (IsConsultation(text, place.cut)) ReadConsultationCodes(text, place.cut, w);
+  for (int i = place.start; i < place.cut; ++i)
+    if (text[i] == '#' && text[i + 1] == 'K') w.PublicExpenseMode = kPublicExpenseVisit;
+  ReadOpener(w, place.start, place.cut);
+  if (w.EntryList) w.EntryList->ClearList();
+  ShowFlagsBefore(w, place.start);
+  ListStoredItems(w, place.start, place.cut, ListPass::kPastEdit);
+
+  w.StreamLength = place.cut;
+  edit.editCopy.assign(text + place.start, static_cast<size_t>(place.cut - place.start));
+  return true;
+}
