@@ -162,7 +162,11 @@ void RepeatPreviousVisit(DwWindowCl& w) {
       std::string name(first >= 0 ? RecordLine(w.Chart, first).substr(0, kTreatmentNameEnd) : std::string_view());
       name = name.substr(0, name.find_first_of("< "));
       const int row = first >= 0 ? FindTableItem(name.c_str(), treatments, w.LateElderly, 1) : -1;
-      if (row < 0) break;  // said so; what was copied stays
+      if (row < 0) {
+        // Said so; what was copied stays, without the item left begun.
+        if (!copy.empty() && copy.back() == '#') copy.pop_back();
+        break;
+      }
       const char mark = treatments.Record(row)[30];
       if (mark == 'g' && w.ManagementExcluded == 0) w.ManagementExcluded = 1;
       const int allowed = mark == 'p' ? 3 : mark == 'q' ? 5 : -1;

@@ -1,0 +1,281 @@
+// Stored visits opened again in the daily-record window: past-edit mode from
+// the visit list, its store and its "全消去"; the visit before an emptied
+// one reopened by "前項消"; and "同前".
+#include "platform/files.h"
+#include "record/past_visits.h"
+#include "record/visit_repeat.h"
+#include "tests/common/chart_text.h"
+#include "tests/record/open_visit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kDay2[] = "!2 10 15 #p1*28;84:11#i1:63_9#r01:75:52#i41:40#i44:144#a1:225#b06:98#l2376?00100001";
+const char kDay9[] = "!9 10 30 #r01:75:52#a1:225#l1056?00100002";
+constexpr std::pair<const char*, int> kNoManagement{"外来管理加算をとりますか？", IDNO};
+constexpr std::pair<const char*, int> kNoInfection{"外来感染対策向上加算(再診)をとりますか？", IDNO};
+constexpr std::pair<const char*, int> kNoFever{"発熱患者等対応加算（再診）をとりますか？", IDNO};
+
+TEST(VisitCut, EndsAtTheConsultationItemOrAfterTheLastItemThatIsNoFee) {
+  struct Case {
+    const char* visit;
+    const char* kept;
+  } cases[] = {
+      {kDay2, "!2 10 15 #p1*28;84:11#i1:63_9"},
+      {"!3 9 0 #p1*5;35:11#i41:40#l300?00000000", "!3 9 0 #p1*5;35:11"},
+      {"!3 9 0 #K#i2:40_1#l300?00000000", "!3 9 0 #K#i2:40_1"},
+      {"!3 9 0 #l300?00000000", "!3 9 0 "},
+      // Stored without a computation: the cut stays inside the visit.
+      {"!3 9 0 #p1*5;35:11?00000000", "!3 9 0 #p1*5;35:11"},
+  };
+  for (const Case& c : cases) {
+    const int closing = static_cast<int>(std::strchr(c.visit, '?') - c.visit);
+    EXPECT_EQ(std::string(c.visit, static_cast<size_t>(VisitCut(c.visit, 0, closing))), c.kept) << c.visit;
+  }
+}
+
+TEST(ReadConsultationCodes, TellTheTimeOfTheVisitAndTheAdditionsTaken) {
+  struct Case {
+    const char* item;
+    int dayType, timeClass, management, telephone;
+  } cases[] = {
+      {"#r01:75:52", 1, 1, 0, 0},  {"#r0:75", 1, 1, 1, 0},   {"#r02:75:65", 8, 1, 1, 0},
+      {"#r546:75:99", 9, 9, 1, 0}, {"#r09:75:50", 1, 8, 1, 0}, {"#r018:75", 1, 1, 0, 1},
+      {"#f0g:297", 1, 1, 0, 0},    {"#f01:297", 8, 1, 0, 0},   {"#f07:297", 1, 8, 0, 0},
+  };
+  for (const Case& c : cases) {
+    VisitEntryState state;
+    state.DayType = 3;
+    ReadConsultationCodes(c.item, 0, state);
+    EXPECT_EQ(state.DayType, c.dayType) << c.item;
+    EXPECT_EQ(state.TimeClass, c.timeClass) << c.item;
+    EXPECT_EQ(state.ManagementExcluded, c.management) << c.item;
+    EXPECT_EQ(state.TelephoneRevisits, c.telephone) << c.item;
+  }
+}
+
+class PastVisits : public VisitWindowTest {
+protected:
+  // The demo's k1 chosen as the clerk chooses it, a visit begun on the 16th.
+  void OpenK1() { OpenChosen("k1", "16 10 0"); }
+  void DoubleClickVisit(int line) { DialogDriver(*frame).DoubleClick(IDC_HISTORY_LIST, line); }
+  std::vector<std::string> Rows() const { return DialogDriver(*frame).Rows(IDC_ENTRY_LIST); }
+  std::string Working() const { return std::string(client->Chart.recordText, static_cast<size_t>(client->StreamLength)); }
+  std::string Stored(const char* place) {
+    char header[kHeaderLines][kHeaderWidth] = {};
+    std::string record;
+    EXPECT_TRUE(SplitChartText(dir_.folder() + place, header, record)) << place;
+    return record;
+  }
+};
+
+TEST_F(PastVisits, ADoubleClickOpensAStoredVisitWithTheLaterOnesSetAside) {
+  OpenK1();
+  DoubleClickVisit(2);  // the visit in progress
+  EXPECT_FALSE(client->PastEditMode);
+
+  DoubleClickVisit(0);
+  ASSERT_TRUE(client->PastEditMode);
+  EXPECT_EQ(Working(), std::string("?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9"));
+  EXPECT_EQ(client->PastEdit.keptTail, kDay9);
+  EXPECT_EQ(std::string(client->PastEdit.oldFlags, 8), "00100001");
+  EXPECT_EQ(std::string(client->MonthlyFlags, 8), "00000000");
+  EXPECT_EQ(client->VisitDate[2], 2);
+  EXPECT_EQ(client->VisitHour, 10);
+  EXPECT_EQ(client->OralDispensing, 1);
+  EXPECT_EQ(client->ExamFlags[1], 9);
+  EXPECT_EQ(Box(client->ModeBox), "既存ﾃﾞｰﾀ編集ﾓｰﾄﾞ");
+  EXPECT_EQ(Box(client->VisitDateBox()), "2026年12月2日10:15");
+  EXPECT_EQ(Rows().size(), 5u);
+
+  // Unchanged, it may give way to another stored visit.
+  DoubleClickVisit(1);
+  EXPECT_EQ(Working(), std::string("?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9#r01:75:52#i41:40#i44:144#a1:225#b06:98"
+                                   "#l2376?00100001!9 10 30 "));
+  EXPECT_TRUE(client->PastEdit.keptTail.empty());
+  EXPECT_EQ(std::string(client->MonthlyFlags, 8), "00100001");
+  EXPECT_TRUE(Rows().empty());
+
+  modals.ExpectBox("終了か中止で過去編集モードを抜けてください");
+  DoubleClickVisit(2);
+}
+
+TEST_F(PastVisits, AChangedVisitOrAComputedOneKeepsTheModeAsItIs) {
+  OpenK1();
+  Compute({kNoManagement, kNoInfection, kNoFever});
+  modals.ExpectBox("入力途中ではﾓｰﾄﾞ変更できません");
+  DoubleClickVisit(0);
+  EXPECT_FALSE(client->PastEditMode);
+  EXPECT_EQ(client->FeesComputed, 1);
+
+  client->FeesComputed = 0;
+  DoubleClickVisit(0);
+  ASSERT_TRUE(client->PastEditMode);
+  DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);  // i1 goes
+  modals.ExpectBox("点数計算、終了してからでないと別の診療日に移れません");
+  DoubleClickVisit(1);
+  EXPECT_EQ(client->VisitDate[2], 2);
+  // With nothing left in the edited visit there is no visit before it to open.
+  DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+  modals.ExpectBox("消す所がありません。");
+  DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+  EXPECT_EQ(client->VisitDate[2], 2);
+}
+
+// "全消去" of the edited visit: the later visits take its place, with the
+// flag change of its computation (the guidance not taken lowers flag 8).
+TEST_F(PastVisits, EraseWholeVisitPutsTheLaterVisitsInTheEditedOnesPlace) {
+  OpenK1();
+  DoubleClickVisit(0);
+  Compute({kNoManagement, kNoInfection, kNoFever, {"特定疾患指導料をとりますか？", IDNO},
+           {"通常処方料はYESを", IDYES}, {"長期投与処方管理加算をとるなら", IDNO}});
+  modals.ExpectBox("この回の診療自体を消去しますか？", IDYES)
+      .ExpectBox("この回の診療を全て消去しました\nこの患者さんの入力を続けますか", IDNO);
+  NoMorePatients();
+  DialogDriver(*frame).Press(CM_DELETE_VISIT);
+  EXPECT_EQ(Stored("k\\k1"), std::string("?0000000026 12!9 10 30 #r01:75:52#a1:225#l1056?00100001\x04\x1A"));
+}
+
+TEST_F(PastVisits, AnEditedVisitIsStoredWithTheLaterVisitsAfterIt) {
+  OpenK1();
+  DoubleClickVisit(1);
+  ASSERT_TRUE(client->PastEditMode);
+  Compute({kNoManagement, kNoInfection, kNoFever, {"特定疾患指導料をとりますか？", IDYES}});
+  modals.ExpectBox("判断料、指導料の変更を編集日以降に反映させます", IDYES);
+  NoMorePatients();
+  DialogDriver(*frame).Press(CM_END_NEW);
+  EXPECT_EQ(Stored("k\\k1"), std::string("?0000000026 12") + kDay2 + "!9 10 30 #r0:75#a1:225#l900?00100002\x04\x1A");
+}
+
+// "前項消" on a visit with nothing in it: the visit before it is the visit
+// in progress again, its items listed and its fees to be computed anew.
+TEST_F(PastVisits, DeletingPastTheVisitsStartReopensTheVisitBefore) {
+  OpenChosen("a1", "15 10 30");
+  DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+  EXPECT_EQ(Working(), std::string("?0000000026 12!1 10 40 #p1*5;35:11#s1*5;5:0#i1:37_37#f0g:297#i41:40#i43:125#i46:144"
+                                   "#b0:42#l2208?01001000!8 11 20 #p1*5;35:11"));
+  EXPECT_EQ(client->StoredEnd, static_cast<int>(Working().find("!8")));
+  EXPECT_EQ(client->VisitDate[2], 8);
+  EXPECT_EQ(std::string(client->MonthlyFlags, 8), "01001000");
+  EXPECT_EQ(client->OralDispensing, 1);
+  EXPECT_EQ(client->ManagementExcluded, 0);
+  EXPECT_EQ(client->VisitCategoryPoints[kCategoryConsultation], 127);
+  EXPECT_EQ(client->VisitCategoryPoints[kCategoryMedication], 46);
+  EXPECT_EQ(Rows().size(), 4u);
+  EXPECT_EQ(DialogDriver(*frame).Rows(IDC_HISTORY_LIST).size(), 2u);
+  EXPECT_EQ(Box(client->VisitDateBox()), "2026年12月8日11:20");
+
+  Compute({kNoManagement, kNoInfection, kNoFever, {"通常処方料はYESを", IDYES}});
+  NoMorePatients();
+  DialogDriver(*frame).Press(CM_END_NEW);
+  EXPECT_EQ(Stored("a\\a1").substr(Stored("a\\a1").find("!8")), std::string("!8 11 20 #p1*5;35:11#r0:75#b0:42#l489?01001000\x04\x1A"));
+}
+
+TEST_F(PastVisits, TheMonthsFirstVisitHasNoneBeforeItToReopen) {
+  OpenCrafted(ChartBytes({{0, "k\\k9"}}, {}, "?0000000026 12\x04"));
+  BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
+  modals.ExpectBox("消す所がありません。");
+  DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+  EXPECT_EQ(Working(), "?0000000026 12!16 10 0 ");
+}
+
+// ---- "同前"
+
+TEST_F(PastVisits, SameAsBeforeCopiesAndListsThePreviousVisitsItems) {
+  OpenChosen("a1", "15 10 30");
+  DialogDriver(*frame).Press(CM_SAME_AS_BEFORE);
+  EXPECT_EQ(Working().substr(Working().rfind('!')), "!15 10 30 #p1*5;35:11");
+  EXPECT_EQ(Rows().size(), 4u);
+  EXPECT_EQ(client->OralDispensing, 1);
+}
+
+class RepeatPrevious : public VisitWindowTest {
+protected:
+  // A chart with the groups p1 (narcotic), s1, t1 (a treatment whose
+  // repeats are halved past the third), i3, i4, g1 and c1, and the visits
+  // given; a visit begun after them.
+  void Open(const std::string& visits) {
+    Table('t', {Record("処置甲", 'p', "121")});
+    std::string text = "?0000000026 12" + visits + "\x04";
+    OpenCrafted(ChartBytes({{0, "k\\k9"}}, {}, text));
+    ChartBuffers& chart = client->Chart;
+    Group(chart, 'p', 0, {"薬甲  1t"}, " 20w");
+    Group(chart, 's', 2, {"薬乙  1t"}, " 5");
+    Group(chart, 't', 4, {"処置甲"}, " 121");
+    Group(chart, 'i', 6, {"検査甲"}, " 30");
+    Group(chart, 'i', 8, {"検査乙"}, " 40");
+    Group(chart, 'i', 10, {"検査丙"}, " 50");
+    Group(chart, 'i', 12, {"検査丁"}, " 60");
+    Group(chart, 'g', 14, {"備考"}, " 0");
+    BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
+  }
+  std::string Copied() const {
+    std::string text(client->Chart.recordText, static_cast<size_t>(client->StreamLength));
+    return text.substr(text.rfind("!16 10 0 ") + 9);
+  }
+  std::vector<std::string> Heads() const {
+    std::vector<std::string> heads;
+    for (const std::string& row : DialogDriver(*frame).Rows(IDC_ENTRY_LIST))
+      if (!row.empty() && row[0] != ' ') heads.push_back(row.substr(0, 2));
+    return heads;
+  }
+};
+
+TEST_F(RepeatPrevious, StopsBeforeTheComputedItemsAndListsEachGroupOnce) {
+  Open("!2 9 0 #p1*7;140:11#g1#ii3;30i4;40#r01:75:52#t1:121?00000000");
+  DialogDriver(*frame).Press(CM_SAME_AS_BEFORE);
+  EXPECT_EQ(Copied(), "#p1*7;140:11#g1#ii3;30i4;40");
+  EXPECT_EQ(Heads(), (std::vector<std::string>{"p1", "i3", "i4"}));
+  EXPECT_EQ(client->OralDispensing, 2);  // the narcotic group counts once more
+}
+
+// As-needed drugs take the oral drugs' dispensing fee: a drug entered after
+// the repeat must not be charged a second one.
+TEST_F(RepeatPrevious, AnAsNeededDrugCountsAsAnOralDispensing) {
+  Open("!2 9 0 #s1*5;5:11#r01:75:52?00000000");
+  DialogDriver(*frame).Press(CM_SAME_AS_BEFORE);
+  EXPECT_EQ(Copied(), "#s1*5;5:11");
+  EXPECT_EQ(client->OralDispensing, 1);
+  EXPECT_EQ(client->InjectionDispensing, 0);
+}
+
+TEST_F(RepeatPrevious, ATreatmentRepeatedPastItsLimitTakesHalfItsPoints) {
+  struct Case {
+    const char* visits;
+    const char* copied;
+  } cases[] = {
+      {"!1 9 0 #t1:121?00000000!2 9 0 #t1:121#r0:75?00000000!3 9 0 #t1:121?00000000", "#t1:121"},
+      {"!1 9 0 #t1:121?00000000!2 9 0 #t1:121?00000000!3 9 0 #t1:121?00000000!4 9 0 #t1:121#p1*7;140:11?00000000",
+       "#t1:61#p1*7;140:11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.visits);
+    Open(c.visits);
+    DialogDriver(*frame).Press(CM_SAME_AS_BEFORE);
+    EXPECT_EQ(Copied(), c.copied);
+    frame.reset();
+    client = nullptr;
+  }
+}
+
+TEST_F(RepeatPrevious, ATreatmentMissingFromTheTableStopsTheCopy) {
+  Open("!2 9 0 #p1*7;140:11#t1:121#i3:30?00000000");
+  Table('t', {Record("処置乙", 'p', "121")});
+  modals.ExpectBox("処置甲 はありません。");
+  DialogDriver(*frame).Press(CM_SAME_AS_BEFORE);
+  EXPECT_EQ(Copied(), "#p1*7;140:11");
+}
+
+TEST_F(RepeatPrevious, TheMonthsFirstVisitHasNothingToRepeat) {
+  Open("");
+  DialogDriver(*frame).Press(CM_SAME_AS_BEFORE);
+  EXPECT_EQ(Copied(), "");
+  EXPECT_TRUE(Heads().empty());
+}
+
+}  // namespace
