@@ -364,6 +364,11 @@ bool EditPastVisit(DwWindowCl& w, int s) {
     if (std::string_view(text + edit.start, static_cast<size_t>(edit.cut - edit.start)) != edit.editCopy)
       return say(kChangeFirst);
     if (s >= lines - 1) return say("終了か中止で過去編集モードを抜けてください");
+    // The stored text as it was opened: an item added and deleted again
+    // has written past the cut.
+    char* stored = w.Chart.recordText;
+    std::memcpy(stored + edit.start, edit.storedVisit.data(), edit.storedVisit.size());
+    std::memcpy(stored + edit.end, edit.keptTail.data(), edit.keptTail.size());
   }
   StoredVisitPlace place;
   if (!FindStoredVisit(text, w.StoredEnd, s, place)) return false;
@@ -383,6 +388,7 @@ bool EditPastVisit(DwWindowCl& w, int s) {
   edit.end = place.end;
   edit.cut = place.cut;
   edit.keptTail.assign(text + place.end, static_cast<size_t>(w.StoredEnd - place.end));
+  edit.storedVisit.assign(text + place.start, static_cast<size_t>(place.end - place.start));
 
   MarkNarcoticDispensing(w, place.start, place.end);
   ClearVisitBoxes(w);

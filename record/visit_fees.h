@@ -60,6 +60,9 @@ struct PastVisitEdit {
   int end = 0;           // just after its first closing block
   int cut = 0;           // where its editable text ends
   std::string editCopy;  // its text from "!" to the cut as it was opened
+  // The edited visit as stored: what an entry made and took back again may
+  // have written over it, and another stored visit is found in that text.
+  std::string storedVisit;
 };
 
 // The items of text[from, to), in order; bytes that do not read as an item

@@ -93,13 +93,17 @@ TEST_F(PastVisits, ADoubleClickOpensAStoredVisitWithTheLaterOnesSetAside) {
   EXPECT_EQ(Box(client->VisitDateBox()), "2026年12月2日10:15");
   EXPECT_EQ(Rows().size(), 5u);
 
-  // Unchanged, it may give way to another stored visit.
+  // Unchanged, it may give way to another stored visit, also after an item
+  // added and taken back again wrote past the cut.
+  std::memset(client->Chart.recordText + client->StreamLength, 'x', 80);
   DoubleClickVisit(1);
   EXPECT_EQ(Working(), std::string("?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9#r01:75:52#i41:40#i44:144#a1:225#b06:98"
                                    "#l2376?00100001!9 10 30 "));
   EXPECT_TRUE(client->PastEdit.keptTail.empty());
   EXPECT_EQ(std::string(client->MonthlyFlags, 8), "00100001");
   EXPECT_TRUE(Rows().empty());
+  DoubleClickVisit(0);
+  EXPECT_EQ(client->PastEdit.keptTail, kDay9);
 
   modals.ExpectBox("終了か中止で過去編集モードを抜けてください");
   DoubleClickVisit(2);
