@@ -101,6 +101,13 @@ void FillHistory(DwWindowCl& w, int length) {
 }  // namespace
 
 void DeleteLastVisit(DwWindowCl& w) {
+  // The edited visit is not the month's last: taking "the last" from the
+  // working text would take it and the visit before it, and drop the later
+  // visits set aside.
+  if (w.PastEditMode) {
+    MessageBox(&w, "終了か中止で過去編集モードを抜けてください", ApplicationBoxCaption(), MB_OK);
+    return;
+  }
   if (MessageBox(&w, "\n前回診療の記録を消去しますか。", "", MB_YESNO) != IDYES) return;
   LastVisitRemoval removal = RemoveLastStoredVisit(w.Chart.recordText, w.StreamLength);
   if (!removal.removed) {

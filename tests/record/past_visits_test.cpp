@@ -66,6 +66,10 @@ protected:
   void DoubleClickVisit(int line) { DialogDriver(*frame).DoubleClick(IDC_HISTORY_LIST, line); }
   std::vector<std::string> Rows() const { return DialogDriver(*frame).Rows(IDC_ENTRY_LIST); }
   std::string Working() const { return std::string(client->Chart.recordText, static_cast<size_t>(client->StreamLength)); }
+  std::string File(const char* place) {
+    std::string bytes;
+    return files::ReadFile(dir_.folder() + place, bytes) ? bytes : std::string("<none>");
+  }
   std::string Stored(const char* place) {
     char header[kHeaderLines][kHeaderWidth] = {};
     std::string record;
@@ -107,6 +111,12 @@ TEST_F(PastVisits, ADoubleClickOpensAStoredVisitWithTheLaterOnesSetAside) {
 
   modals.ExpectBox("終了か中止で過去編集モードを抜けてください");
   DoubleClickVisit(2);
+  // "前回消" would take the edited visit and the one before it.
+  const std::string stored = File("k\\k1");
+  modals.ExpectBox("終了か中止で過去編集モードを抜けてください");
+  DialogDriver(*frame).Press(CM_DELETE_PREV_VISIT);
+  EXPECT_EQ(File("k\\k1"), stored);
+  EXPECT_TRUE(client->PastEditMode);
 }
 
 TEST_F(PastVisits, AChangedVisitOrAComputedOneKeepsTheModeAsItIs) {
