@@ -166,6 +166,18 @@ TEST_F(PastVisits, AnEditedVisitIsStoredWithTheLaterVisitsAfterIt) {
   EXPECT_EQ(Stored("k\\k1"), std::string("?0000000026 12") + kDay2 + "!9 10 30 #r0:75#a1:225#l900?00100002\x04\x1A");
 }
 
+// After "終了同" the visit just stored is one of the visits an edit of an
+// earlier one sets aside.
+TEST_F(PastVisits, AVisitStoredByEndSameIsKeptWhenAnEarlierOneIsEdited) {
+  OpenK1();
+  Compute({kNoManagement, kNoInfection, kNoFever});
+  At("17 10 0");
+  DialogDriver(*frame).Press(CM_END_SAME);
+  DoubleClickVisit(1);
+  ASSERT_TRUE(client->PastEditMode);
+  EXPECT_EQ(client->PastEdit.keptTail, "!16 10 0 #r0:75#l225?00100002");
+}
+
 // "前項消" on a visit with nothing in it: the visit before it is the visit
 // in progress again, its items listed and its fees to be computed anew.
 TEST_F(PastVisits, DeletingPastTheVisitsStartReopensTheVisitBefore) {
