@@ -83,8 +83,12 @@ TEST_F(PastVisits, ADoubleClickOpensAStoredVisitWithTheLaterOnesSetAside) {
   DoubleClickVisit(2);  // the visit in progress
   EXPECT_FALSE(client->PastEditMode);
 
+  // The visit in progress was a public-expense one: the edited visit, which
+  // has no "#K", is not.
+  client->PublicExpenseMode = kPublicExpenseVisit;
   DoubleClickVisit(0);
   ASSERT_TRUE(client->PastEditMode);
+  EXPECT_EQ(client->PublicExpenseMode, kNoPublicExpense);
   EXPECT_EQ(Working(), std::string("?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9"));
   EXPECT_EQ(client->PastEdit.keptTail, kDay9);
   EXPECT_EQ(std::string(client->PastEdit.oldFlags, 8), "00100001");
@@ -139,6 +143,27 @@ TEST_F(PastVisits, AChangedVisitOrAComputedOneKeepsTheModeAsItIs) {
   modals.ExpectBox("消す所がありません。");
   DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
   EXPECT_EQ(client->VisitDate[2], 2);
+}
+
+// A visit whose items would not fit the edit's copy is refused, and the
+// text and the mode stay as they were.
+TEST_F(PastVisits, AVisitTooLongToEditIsRefused) {
+  OpenK1();
+  std::string text(client->Chart.recordText, static_cast<size_t>(client->StreamLength));
+  const size_t at = text.find("#r01:75:52");
+  ASSERT_NE(at, std::string::npos);
+  std::string items;
+  while (items.size() < static_cast<size_t>(kEditCopyLimit)) items += "#i1:63_9";
+  text.insert(at, items);
+  std::memcpy(client->Chart.recordText, text.data(), text.size());
+  client->Chart.recordText[text.size()] = 0x1A;
+  client->StreamLength = static_cast<int>(text.size());
+  client->StoredEnd += static_cast<int>(items.size());
+
+  modals.ExpectBox("この診療日は記録が長すぎて編集できません");
+  DoubleClickVisit(0);
+  EXPECT_FALSE(client->PastEditMode);
+  EXPECT_EQ(Working(), text);
 }
 
 // "全消去" of the edited visit: the later visits take its place, with the
