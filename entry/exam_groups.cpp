@@ -2,6 +2,7 @@
 
 #include "core/fee_lookup.h"
 #include "core/text_convert.h"
+#include "entry/drug_groups.h"
 #include "entry/visit_snapshot.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
@@ -62,6 +63,13 @@ long QuantityNumber(const std::string& quantity) {
   if (at == std::string::npos) return 1;
   long n = ReadDigits(quantity, at, kMultiplierCap);
   return n;
+}
+
+// A multiplier counts whole times; empty, it counts once.
+bool IsMultiplier(const std::string& quantity) {
+  size_t at = quantity.find_first_not_of(' ');
+  if (at == std::string::npos) return true;
+  return quantity.find_first_not_of("0123456789", at) == std::string::npos;
 }
 
 // The unit text of a record: the first run of non-blank characters after
@@ -295,6 +303,10 @@ bool ExamWriter::WriteRows(const std::vector<ExamRow>& rows) {
     if (row.tableIndex > 0 && row.tableIndex < table_.count) {
       const char cls = table_.records[row.tableIndex][kClassColumn];
       if (cls == 'f' || cls == 'z') {
+        if (!IsMultiplier(row.quantity)) {
+          ExamMessage(owner_, kBadRow);
+          return false;
+        }
         multiplier_ = QuantityNumber(row.quantity);
         row.quantity.clear();
         if (cls == 'z') zGroup_ = true;
@@ -341,7 +353,7 @@ bool ExamWriter::WritePricedGroup(const std::vector<ExamRow>& rows, size_t& r, b
     if (!record) return false;
     const size_t at = row.quantity.find_first_not_of(' ');
     const std::string quantity = at == std::string::npos ? std::string() : row.quantity.substr(at);
-    if (DecimalTenThousandths(quantity) < 0) {
+    if (!IsPlainNumber(quantity)) {
       ExamMessage(owner_, kNoQuantity);
       return false;
     }

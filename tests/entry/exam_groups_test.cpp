@@ -142,6 +142,12 @@ TEST_F(ExamGroups, RefusalsWriteNothing) {
       {"a group past the last ordinal", {Item("A")}, {}, "rcp のメモリー容量をオーバーしました。", kLastExamOrdinal},
       {"a multiplier that would flood the record text", {Item("F", "999", 5), Item("A")}, {},
        "rcp のメモリー容量をオーバーしました。", 0},
+      // A multiplier counts whole times: anything else was mistyped, and
+      // read as its leading digits it would bill another count.
+      {"a negative multiplier", {Item("F", "-3", 5)}, {}, "記入が不正です", 0},
+      {"a multiplier of letters", {Item("F", "x-1", 5)}, {}, "記入が不正です", 0},
+      {"a multiplier with an exponent", {Item("Z", "1e3", 6), Item("A")}, {}, "記入が不正です", 0},
+      {"a multiplier with decimals", {Item("F", "2.5", 5)}, {}, "記入が不正です", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -276,6 +282,11 @@ TEST_F(PricedRows, RefusedRowsWriteNothing) {
       {"a quantity that is no number", {Item("A"), Drug("錠X", "x2")}, "薬剤の数量記入なし 再入力して下さい"},
       {"a priced row naming nothing", {Item("A"), Drug("錠Q", "1")}, "錠Q はありません。"},
       {"a quantity without an item", {Item("A"), ExamRow{"", "2", 0, 0}}, "記入が不正です"},
+      // Read up to their first odd character these would be priced as 1.
+      {"a quantity with an exponent", {Drug("錠X", "1e308")}, "薬剤の数量記入なし 再入力して下さい"},
+      {"a decimal comma", {Drug("錠X", "1,5")}, "薬剤の数量記入なし 再入力して下さい"},
+      {"two decimal points", {Drug("錠X", "1.5.2")}, "薬剤の数量記入なし 再入力して下さい"},
+      {"nine digits", {Drug("錠X", "123456789")}, "薬剤の数量記入なし 再入力して下さい"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
