@@ -42,6 +42,13 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string FirstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
 
+// A count of films, directions or readings: a whole number from 1, as the
+// window prices it (up to 9999).
+bool IsCount(const std::string& text) {
+  return !text.empty() && text.size() <= 4 && text.find_first_not_of("0123456789") == std::string::npos &&
+         text.find_first_not_of('0') != std::string::npos;
+}
+
 bool HasAddition(const FilmBlock& b) { return !b.addition.empty() && b.addition != kNoFilmAddition; }
 
 // The line of a film block, or "" when the block is passed over.
@@ -96,6 +103,7 @@ private:
   bool CheckRows(const std::vector<ImagingRow>& rows);
   bool CheckBlocks(const std::vector<FilmBlock>& blocks);
   bool CheckDoBoxes(const std::vector<std::string>& boxes);
+  bool CheckOthers(const std::vector<OtherDoctorFilms>& others);
   void PlanPricedGroup(const std::vector<ImagingRow>& rows);
   bool GroupLines(int n);
   bool WritePricedGroup();
@@ -160,7 +168,7 @@ bool ImagingWriter::CheckRows(const std::vector<ImagingRow>& rows) {
       Say(owner_, "薬剤 " + row.text + " の数量を入力して下さい");
       return false;
     }
-    if (!row.text.empty() && IsFilmEntry(row) && row.quantity.empty()) {
+    if (!row.text.empty() && IsFilmEntry(row) && !IsCount(row.quantity)) {
       Say(owner_, " " + row.text + " の数量を入力して下さい");
       return false;
     }
@@ -185,11 +193,11 @@ bool ImagingWriter::CheckBlocks(const std::vector<FilmBlock>& blocks) {
   for (const FilmBlock& b : blocks) {
     if (!HasAddition(b)) {
       const int filled = !b.part.empty() + !b.directions.empty() + !b.size.empty() + !b.count.empty();
-      if (filled != 0 && filled != 4) {
+      if ((filled != 0 && filled != 4) || (filled == 4 && (!IsCount(b.directions) || !IsCount(b.count)))) {
         Say(owner_, "単純撮影の項目選択が不正です");
         return false;
       }
-    } else if (b.part.empty() || b.directions.empty()) {
+    } else if (b.part.empty() || !IsCount(b.directions)) {
       Say(owner_, "単純撮影(デジタル処理)の部位、方向選択が不正です");
       return false;
     }
@@ -259,8 +267,21 @@ void ImagingWriter::PlanPricedGroup(const std::vector<ImagingRow>& rows) {
   priced_.points = PointsOfYen(yen);
 }
 
+bool ImagingWriter::CheckOthers(const std::vector<OtherDoctorFilms>& others) {
+  for (const OtherDoctorFilms& o : others) {
+    if (o.kind.empty()) break;
+    if (!o.count.empty() && !IsCount(o.count)) {
+      Say(owner_, " " + FirstWord(o.kind) + " の数量を入力して下さい");
+      return false;
+    }
+  }
+  return true;
+}
+
 bool ImagingWriter::Check(const ImagingEntry& entry) {
-  if (!CheckRows(entry.rows) || !CheckBlocks(entry.blocks) || !CheckDoBoxes(entry.doBoxes)) return false;
+  if (!CheckRows(entry.rows) || !CheckBlocks(entry.blocks) || !CheckOthers(entry.others) ||
+      !CheckDoBoxes(entry.doBoxes))
+    return false;
   PlanPricedGroup(entry.rows);
   return true;
 }

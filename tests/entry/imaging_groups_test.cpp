@@ -105,6 +105,26 @@ TEST_F(ImagingGroups, RefusalsWriteNothing) {
       {"a do-number past the groups", {{"x2"}, {}, false, {}, {}}, "x2 はありません。"},
       {"a repeated group that was after hours", {{"x1"}, {}, false, {}, {}},
        "時間外がついています。新規入力してください。"},
+      // Counts are whole numbers from 1: read up to an odd character these
+      // would price no film, or one where more were typed.
+      {"films counted negative", {{}, {}, false, {Item("胸部単純撮影"), Films(0, "-3")}, {}},
+       " 4切フィルム の数量を入力して下さい"},
+      {"films counted in letters", {{}, {}, false, {Item("胸部単純撮影"), Films(0, "x")}, {}},
+       " 4切フィルム の数量を入力して下さい"},
+      {"films counted with an exponent", {{}, {}, false, {Item("胸部単純撮影"), Films(0, "1e308")}, {}},
+       " 4切フィルム の数量を入力して下さい"},
+      {"no films", {{}, {}, false, {Item("胸部単純撮影"), Films(0, "0")}, {}},
+       " 4切フィルム の数量を入力して下さい"},
+      {"a film block counting letters", {{}, {{"胸", "2", "4", "x2", ""}}, false, {}, {}},
+       "単純撮影の項目選択が不正です"},
+      {"a film block of no films", {{}, {{"胸", "2", "4", "0", ""}}, false, {}, {}},
+       "単純撮影の項目選択が不正です"},
+      {"a film block of negative directions", {{}, {{"胸", "-2", "4", "1", ""}}, false, {}, {}},
+       "単純撮影の項目選択が不正です"},
+      {"another doctor's films counted negative", {{}, {}, false, {}, {{"単純撮影イ 頭,胸,腹,脊椎", "胸", "-1"}}},
+       " 単純撮影イ の数量を入力して下さい"},
+      {"another doctor's films counted 1.5", {{}, {}, false, {}, {{"特殊撮影", "胸", "1.5"}}},
+       " 特殊撮影 の数量を入力して下さい"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
