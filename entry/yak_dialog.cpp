@@ -2,6 +2,7 @@
 
 #include "core/fee_lookup.h"
 #include "core/mo_input_dialog.h"
+#include "entry/drug_groups.h"
 #include "entry/getn_dialog.h"
 #include "entry/procedure_groups.h"
 #include "entry/set_dialog_kit.h"
@@ -58,10 +59,7 @@ std::string PlainQuantity(const std::string& line) {
   if (from == std::string::npos) return {};
   size_t to = line.find_last_not_of(' ');
   std::string text = line.substr(from, to - from + 1);
-  if (text.size() > kQuantityBytes || !IsDigit(text[0])) return {};
-  for (char c : text)
-    if (!IsDigit(c) && c != '.') return {};
-  if (DecimalTenThousandths(text) <= 0) return {};
+  if (text.size() > kQuantityBytes || !IsPlainNumber(text) || DecimalTenThousandths(text) <= 0) return {};
   return text;
 }
 

@@ -190,6 +190,26 @@ TEST_F(StandingOrderTest, QuantitiesThatDoNotFitAreRefused) {
   EXPECT_EQ(lines, Lines{DrugLine("ｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱｶｱ", "12")});
 }
 
+// Read up to its second decimal point, such a quantity would be priced as
+// another number than the one the line shows.
+TEST_F(StandingOrderTest, QuantitiesWithTwoDecimalPointsAreRefused) {
+  for (const char* quantity : {"1.2.3", "1..5"}) {
+    SCOPED_TRACE(quantity);
+    DrugTables();
+    ScopedModals scoped;
+    scoped.OnDialog(yak_list::kDialogId, [&](TDialog& d) {
+      DialogDriver dd(d);
+      dd.Select(yak_list::kDrugList, 0);
+      dd.Type(quantity);
+      dd.Press(IDOK);
+      return IDCANCEL;
+    });
+    scoped.ExpectBox("処方量の書き込みがないところがあります。");
+    EXPECT_EQ(RunStandingOrder(*window, 'p', lines), StandingOrderResult::kCancelled);
+    EXPECT_EQ(FindPointer('p', 1, window->Chart.pointers), -1) << "nothing stored";
+  }
+}
+
 // A set adds a row for each member with the quantity the set gives it; a
 // member the kind's table lacks stops the set with the members before it
 // kept.
