@@ -438,7 +438,11 @@ bool ExamWriter::Reprice(int n) {
     }
   }
   const int summary = line;
-  if (summary >= kRecordLineCount || w_.Chart.recordLines[summary][0] != ' ') return false;
+  // A damaged chart: the group has lost its summary line.
+  if (summary >= kRecordLineCount || w_.Chart.recordLines[summary][0] != ' ') {
+    ExamMessage(owner_, "i" + std::to_string(n) + " はありません。");
+    return false;
+  }
 
   GroupSums sums;
   long multiplier = 1;

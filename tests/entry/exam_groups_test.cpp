@@ -170,6 +170,32 @@ TEST_F(ExamGroups, RefusalsWriteNothing) {
   }
 }
 
+// A damaged chart whose group lost its summary line cannot be priced
+// again: the box says which group, and nothing is written.
+TEST_F(ExamGroups, ARepeatedGroupWithoutItsSummaryLineIsRefused) {
+  for (const char* after : {"", "B "}) {
+    SCOPED_TRACE(after);
+    SetUp();
+    PutText(client->Chart.recordLines[0], "A 採血料 ");
+    if (after[0] == '\0') {
+      client->Chart.recordLines[1][0] = '\0';
+    } else {
+      // Item lines to the very last line: no summary line at all.
+      for (int line = 1; line < kRecordLineCount; ++line) PutText(client->Chart.recordLines[line], after);
+    }
+    PutText(client->Chart.pointers[0], "i0");
+    auto before = std::make_unique<ChartBuffers>(client->Chart);
+    {
+      ScopedModals modals;
+      modals.ExpectBox("i1 はありません。");
+      EXPECT_EQ(Ok({Item("B")}, {"i1"}), ExamOk::kRefused);
+    }
+    EXPECT_EQ(Appended(), "");
+    EXPECT_EQ(std::memcmp(before->recordLines, client->Chart.recordLines, sizeof before->recordLines), 0);
+    EXPECT_EQ(std::memcmp(before->pointers, client->Chart.pointers, sizeof before->pointers), 0);
+  }
+}
+
 // ---- priced rows of drugs and materials
 
 // A drug or material: its price from column 33, or for a capped material
