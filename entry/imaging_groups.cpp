@@ -42,13 +42,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string FirstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
 
-// A count of films, directions or readings: a whole number from 1, as the
-// window prices it (up to 9999).
-bool IsCount(const std::string& text) {
-  return !text.empty() && text.size() <= 4 && text.find_first_not_of("0123456789") == std::string::npos &&
-         text.find_first_not_of('0') != std::string::npos;
-}
-
 bool HasAddition(const FilmBlock& b) { return !b.addition.empty() && b.addition != kNoFilmAddition; }
 
 // The line of a film block, or "" when the block is passed over.
@@ -168,7 +161,7 @@ bool ImagingWriter::CheckRows(const std::vector<ImagingRow>& rows) {
       Say(owner_, "薬剤 " + row.text + " の数量を入力して下さい");
       return false;
     }
-    if (!row.text.empty() && IsFilmEntry(row) && !IsCount(row.quantity)) {
+    if (!row.text.empty() && IsFilmEntry(row) && !IsFilmCount(row.quantity)) {
       Say(owner_, " " + row.text + " の数量を入力して下さい");
       return false;
     }
@@ -193,11 +186,11 @@ bool ImagingWriter::CheckBlocks(const std::vector<FilmBlock>& blocks) {
   for (const FilmBlock& b : blocks) {
     if (!HasAddition(b)) {
       const int filled = !b.part.empty() + !b.directions.empty() + !b.size.empty() + !b.count.empty();
-      if ((filled != 0 && filled != 4) || (filled == 4 && (!IsCount(b.directions) || !IsCount(b.count)))) {
+      if ((filled != 0 && filled != 4) || (filled == 4 && (!IsFilmCount(b.directions) || !IsFilmCount(b.count)))) {
         Say(owner_, "単純撮影の項目選択が不正です");
         return false;
       }
-    } else if (b.part.empty() || !IsCount(b.directions)) {
+    } else if (b.part.empty() || !IsFilmCount(b.directions)) {
       Say(owner_, "単純撮影(デジタル処理)の部位、方向選択が不正です");
       return false;
     }
@@ -270,7 +263,7 @@ void ImagingWriter::PlanPricedGroup(const std::vector<ImagingRow>& rows) {
 bool ImagingWriter::CheckOthers(const std::vector<OtherDoctorFilms>& others) {
   for (const OtherDoctorFilms& o : others) {
     if (o.kind.empty()) break;
-    if (!o.count.empty() && !IsCount(o.count)) {
+    if (!o.count.empty() && !IsFilmCount(o.count)) {
       Say(owner_, " " + FirstWord(o.kind) + " の数量を入力して下さい");
       return false;
     }
@@ -378,6 +371,11 @@ bool ImagingWriter::Write(const ImagingEntry& entry) {
 }
 
 }  // namespace
+
+bool IsFilmCount(const std::string& text) {
+  return !text.empty() && text.size() <= 4 && text.find_first_not_of("0123456789") == std::string::npos &&
+         text.find_first_not_of('0') != std::string::npos;
+}
 
 ImagingOk WriteImagingGroups(DwWindowCl& window, TWindow* owner, const ImagingEntry& entry) {
   ImagingWriter writer(window, owner);

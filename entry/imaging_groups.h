@@ -55,4 +55,8 @@ enum class ImagingOk {
   kRefused,  // a message was shown and nothing was written: the dialog stays open
 };
 
+// A count of films, directions or readings: a whole number from 1 of at
+// most four digits, as the window prices it.
+bool IsFilmCount(const std::string& text);
+
 [[nodiscard]] ImagingOk WriteImagingGroups(DwWindowCl& window, TWindow* owner, const ImagingEntry& entry);

@@ -2,6 +2,7 @@
 
 #include "core/reference_tables.h"
 #include "entry/imaging_choices.h"
+#include "entry/imaging_groups.h"
 #include "entry/procedure_groups.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
@@ -98,12 +99,13 @@ void XyDialog::CmDeleteLastRow() { (void)rows_.ClearLastFilled(); }
 bool XyDialog::Compose(std::vector<std::string>& lines) {
   for (int row = 0; row < rows_.Count(); ++row) {
     const std::string text = rows_.ItemText(row);
-    if (text.empty() || !rows_.Quantity(row).empty()) continue;
-    if (rows_.Mark(row) == 1) {
+    if (text.empty()) continue;
+    if (rows_.Mark(row) == 1 && rows_.Quantity(row).empty()) {
       Tell(this, "薬剤 " + text + " の数量を入力して下さい");
       return false;
     }
-    if (IsFilmEntry(row)) {
+    // The entry dialog takes only a whole count of films from the set.
+    if (IsFilmEntry(row) && !IsFilmCount(rows_.Quantity(row))) {
       Tell(this, " " + text + " の数量を入力して下さい");
       return false;
     }

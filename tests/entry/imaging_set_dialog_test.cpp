@@ -204,6 +204,28 @@ TEST_F(ImagingSetEditor, OkRefusesSetsThatCannotBeExpanded) {
          Pick(dd, "8切フィルム");
        },
        " 8切フィルム の数量を入力して下さい"},
+      // The entry dialog would refuse these films when the set is used.
+      {"films counted in letters",
+       [](DialogDriver& dd) {
+         Pick(dd, "胸部単純撮影");
+         Pick(dd, "8切フィルム");
+         dd.SetText(kQuantityCombos[1], "x");
+       },
+       " 8切フィルム の数量を入力して下さい"},
+      {"no films",
+       [](DialogDriver& dd) {
+         Pick(dd, "胸部単純撮影");
+         Pick(dd, "8切フィルム");
+         dd.SetText(kQuantityCombos[1], "0");
+       },
+       " 8切フィルム の数量を入力して下さい"},
+      {"films counted negative",
+       [](DialogDriver& dd) {
+         Pick(dd, "胸部単純撮影");
+         Pick(dd, "8切フィルム");
+         dd.SetText(kQuantityCombos[1], "-2");
+       },
+       " 8切フィルム の数量を入力して下さい"},
       {"a film block without its count", [](DialogDriver& dd) { FilmBlock(dd, "胸", "2", "4", ""); },
        "単純撮影の項目選択が不正です"},
       {"photography without films",
