@@ -59,6 +59,12 @@ bool IsPlainNumber(std::string_view text) {
 
 namespace {
 
+// Days as a do row's box holds them: a whole number of at most four digits.
+constexpr size_t kDaysLimit = 4;
+bool IsDays(std::string_view text) {
+  return !text.empty() && text.size() <= kDaysLimit && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
 int WholeNumber(std::string_view text) {
   int n = 0;
   for (size_t i = 0; i < text.size() && IsDigit(text[i]) && n < 100000; ++i) n = n * 10 + (text[i] - '0');
@@ -232,7 +238,7 @@ bool Planner::PlanRepeats(const std::vector<DrugDoRow>& doRows, Plan& plan) {
       return false;
     }
     if (!days.empty()) {
-      if (!IsPlainNumber(days)) {
+      if (!IsDays(days)) {
         Message(owner_, "do処方の入力もれです");
         return false;
       }
@@ -391,9 +397,14 @@ bool Planner::PlanRows(const std::vector<DrugEntryRow>& rows, Plan& plan) {
       return false;
     }
   }
-  // A quantity is written into its columns and priced: a plain short number.
-  for (size_t i = 0; i < k && !refused; ++i)
-    refused = (read[i].Drug() || read[i].Usage()) && !IsPlainNumber(read[i].quantity);
+  // A quantity is written into its columns and priced: a plain short number,
+  // above 0 for a drug; the days of a usage row count whole.
+  const bool usageGivesDays = !OneGroupPerOk(kind_);
+  for (size_t i = 0; i < k && !refused; ++i) {
+    const std::string& quantity = read[i].quantity;
+    if (read[i].Drug()) refused = !IsPlainNumber(quantity) || DecimalTenThousandths(quantity) <= 0;
+    else if (read[i].Usage()) refused = usageGivesDays ? !IsDays(quantity) : !IsPlainNumber(quantity);
+  }
   if (refused) {
     Message(owner_, "記入が不正です");
     return false;

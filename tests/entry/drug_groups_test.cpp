@@ -111,6 +111,14 @@ TEST_F(DrugGroups, RefusalsWriteNothing) {
       {'p', {}, {Drug("錠A", "1", 1)}, "記入が不正です"},
       {'p', {}, {Drug("錠A", "", 1), Text("@分3", "7")}, "記入が不正です"},
       {'p', {}, {Drug("錠A", "1234567890", 1), Text("@分3", "7")}, "記入が不正です"},
+      // No drug at all, yet the group would bill its one point.
+      {'p', {}, {Drug("錠A", "0", 1), Text("@分3", "7")}, "記入が不正です"},
+      {'p', {}, {Drug("錠A", "0.00001", 1), Text("@分3", "7")}, "記入が不正です"},
+      // Days count whole, in at most the four digits a do row takes: read
+      // as they were, these would be stored as 7 and 999999 days.
+      {'p', {}, {Drug("錠A", "1", 1), Text("@分3", "7.5")}, "記入が不正です"},
+      {'s', {}, {Drug("錠A", "1", 1), Text("@頓用", "99999999")}, "記入が不正です"},
+      {'p', {{"p1", "7.5"}}, {}, "do処方の入力もれです"},
       {'v', {}, {Drug("注E", "1", 1), Text(""), Drug("注F", "1", 2)}, "記入が不正です"},
       {'p', {{"p1", ""}}, {}, "do処方の入力もれです"},
       {'v', {{"", "3"}}, {}, "do処方の入力もれです"},
