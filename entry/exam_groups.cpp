@@ -518,19 +518,18 @@ ExamOk WriteExamGroups(DwWindowCl& window, TWindow* owner, const ExamEntry& entr
     // A priced group's code ("yi3") names an examination group as a plain
     // one does; either must name a group that is there.
     const bool priced = code[0] == 'y';
-    if (code[0] == 'i' || priced) {
-      size_t at = priced ? 2 : 1;
-      const long n = ReadDigits(code, at, 9999);
-      if (n < 1 || n > groups || (priced && code[1] != 'i') ||
-          FindPointer('i', static_cast<int>(n), window.Chart.pointers) < 0) {
-        ExamMessage(owner, code + " はありません。");
-        return ExamOk::kRefused;
-      }
-      // A group past the entries of judgment bits cannot be priced again.
-      if (!priced && n > kLastExamOrdinal) {
-        ShowLineCapacityMessage();
-        return ExamOk::kRefused;
-      }
+    size_t at = priced ? 2 : 1;
+    const long n = ReadDigits(code, at, 9999);
+    // A code of any other form names no examination group.
+    if ((code[0] != 'i' && !priced) || n < 1 || n > groups || (priced && code[1] != 'i') ||
+        FindPointer('i', static_cast<int>(n), window.Chart.pointers) < 0) {
+      ExamMessage(owner, code + " はありません。");
+      return ExamOk::kRefused;
+    }
+    // A group past the entries of judgment bits cannot be priced again.
+    if (!priced && n > kLastExamOrdinal) {
+      ShowLineCapacityMessage();
+      return ExamOk::kRefused;
     }
     boxes.push_back(code);
   }

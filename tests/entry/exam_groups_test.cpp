@@ -139,6 +139,9 @@ TEST_F(ExamGroups, RefusalsWriteNothing) {
       {"a drug without quantity", {ExamRow{"錠A", "", 0, 1}}, {}, "薬剤の数量記入なし 再入力して下さい", 0},
       {"a do-number box beginning with a blank", {Item("A")}, {" 1"}, "do番号エラー", 0},
       {"a do-number past the groups", {Item("A")}, {"i5"}, "i5 はありません。", 0},
+      // Codes of no examination group would be passed over without a word.
+      {"a do-number of another kind", {Item("A")}, {"x1"}, "x1 はありません。", 1},
+      {"a do-number of digits alone", {Item("A")}, {"1"}, "1 はありません。", 1},
       {"a group past the last ordinal", {Item("A")}, {}, "rcp のメモリー容量をオーバーしました。", kLastExamOrdinal},
       {"a multiplier that would flood the record text", {Item("F", "999", 5), Item("A")}, {},
        "rcp のメモリー容量をオーバーしました。", 0},
