@@ -93,8 +93,8 @@ int FillDoList(TListBox& list, const ChartBuffers& chart, char kind, KnownItems&
 }
 
 bool IsCodeRow(std::string_view row) {
-  if (row.size() < 2 || row.size() > 3 || !IsDigit(row[1])) return false;
-  return row.size() == 2 || IsDigit(row[2]);
+  if (row.size() < 2 || row.size() > 4) return false;
+  return std::all_of(row.begin() + 1, row.end(), IsDigit);
 }
 
 int FindCodeRow(const TListBox& list, int from) {

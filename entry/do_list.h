@@ -50,10 +50,14 @@ using SummaryRow = std::string (*)(const std::string& prefixedLine);
 int FillDoList(TListBox& list, const ChartBuffers& chart, char kind, KnownItems& known, const char* linePrefix,
                SummaryRow summaryRow = nullptr);
 
-// A code row: a letter and a group number of one or two digits.
+// A code row: a letter and a group number of one to three digits (up to
+// the 150 pointer entries).
 bool IsCodeRow(std::string_view row);
 // The code row at or above row `from`, or -1.
 int FindCodeRow(const TListBox& list, int from);
+
+// The longest code a do box holds: "y", the kind letter and three digits.
+inline constexpr size_t kDoCodeBytes = 5;
 
 class DoNumberBoxes {
 public:

@@ -46,7 +46,7 @@ SetFault EntryDialog::PlaceSetMembers(const ItemTable& table, int index, int row
 
 std::vector<std::string> EntryDialog::DoCodes() const {
   std::vector<std::string> codes;
-  for (int box = 0; box < doBoxes_.Count(); ++box) codes.push_back(doBoxes_.Text(box, 4));
+  for (int box = 0; box < doBoxes_.Count(); ++box) codes.push_back(doBoxes_.Text(box, kDoCodeBytes));
   return codes;
 }
 

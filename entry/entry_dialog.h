@@ -69,7 +69,8 @@ protected:
   // the rows filled up first.
   SetFault PlaceSetMembers(const ItemTable& table, int index, int row, FreeRow rule, bool drugsOnly,
                            const std::function<void(int row, const SetMember& member)>& fill);
-  // The do boxes' codes as OK reads them: each at most 4 bytes.
+  // The do boxes' codes as OK reads them: each at most 5 bytes, a priced
+  // group's code of three digits ("yi123") whole.
   std::vector<std::string> DoCodes() const;
   // "*" and the comment picked in the comment list, cut to maxBytes, into
   // the first free row; the row, or -1.

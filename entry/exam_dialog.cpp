@@ -21,7 +21,7 @@ int InsDialog::WheelRest = 0;
 namespace {
 
 constexpr char kKind = 'i';
-constexpr unsigned kDoBoxTextLimit = 5;  // a DoCode of 4 bytes is what OK reads
+constexpr unsigned kDoBoxTextLimit = 5;  // a priced DoCode of three digits: "yi123"
 constexpr unsigned char kMarkItem = 0, kMarkDrug = 1, kMarkComment = 255;
 
 const char* const kTableFault = "ERR テーブルに間違いがあります。";

@@ -2,6 +2,7 @@
 
 #include "core/fee_lookup.h"
 #include "core/text_convert.h"
+#include "entry/do_list.h"
 #include "entry/drug_groups.h"
 #include "entry/visit_snapshot.h"
 #include "platform/modal.h"
@@ -510,7 +511,7 @@ ExamOk WriteExamGroups(DwWindowCl& window, TWindow* owner, const ExamEntry& entr
   std::vector<std::string> boxes;
   for (const std::string& box : entry.doBoxes) {
     if (box.empty()) break;
-    std::string code = box.substr(0, 4);
+    std::string code = box.substr(0, kDoCodeBytes);
     if (code[0] == ' ') {
       ExamMessage(owner, "do番号エラー");
       return ExamOk::kRefused;

@@ -25,7 +25,7 @@ struct ExamRow {
 };
 
 struct ExamEntry {
-  std::vector<std::string> doBoxes;  // as typed, each at most 4 bytes
+  std::vector<std::string> doBoxes;  // as typed, each at most 5 bytes
   std::vector<ExamRow> rows;
 };
 

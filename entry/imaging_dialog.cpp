@@ -24,7 +24,7 @@ int XzDialog::WheelRest = 0;
 
 namespace {
 
-constexpr unsigned kDoBoxTextLimit = 5;  // OK reads a DoCode of 4 bytes
+constexpr unsigned kDoBoxTextLimit = 5;  // a priced DoCode of three digits: "yx123"
 constexpr unsigned kFieldLimit = 8;      // part, directions, film size, count
 constexpr unsigned kAdditionLimit = 24;
 constexpr unsigned kOtherKindLimit = 40;

@@ -2,6 +2,7 @@
 
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
+#include "entry/do_list.h"
 #include "entry/drug_groups.h"
 #include "entry/imaging_choices.h"
 #include "entry/visit_snapshot.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int kTypeColumn = 30;
 constexpr int kPriceColumn = 32;
 constexpr int kQuantityEnd = 30;        // a drug line's quantity ends before its type letter
-constexpr size_t kDoBoxLimit = 4;
 constexpr int kReferenceBytesBound = 16;
 constexpr char kTogether[] = "(同時併施)";
 
@@ -204,7 +204,7 @@ bool ImagingWriter::CheckBlocks(const std::vector<FilmBlock>& blocks) {
 bool ImagingWriter::CheckDoBoxes(const std::vector<std::string>& boxes) {
   for (const std::string& box : boxes) {
     if (box.empty()) break;
-    const std::string code = sjis::Cut(box, kDoBoxLimit);
+    const std::string code = sjis::Cut(box, kDoCodeBytes);
     if (code[0] == ' ') {
       Say(owner_, "do番号エラー");
       return false;
@@ -307,7 +307,7 @@ bool ImagingWriter::Write(const ImagingEntry& entry) {
     if (box.empty()) break;
     const bool priced = box[0] == 'y';
     size_t at = priced ? 2 : 1;
-    const int n = static_cast<int>(ReadDigits(sjis::Cut(box, kDoBoxLimit), at, 9999));
+    const int n = static_cast<int>(ReadDigits(sjis::Cut(box, kDoCodeBytes), at, 9999));
     std::snprintf(w_.ReusedGroup, kReusedGroupSize, "x%d", n);
     if (priced) {
       if (!AppendReference()) return false;

@@ -43,7 +43,7 @@ inline constexpr unsigned char kImagingDrugRow = 1;
 inline constexpr unsigned char kImagingMaterialRow = 2;
 
 struct ImagingEntry {
-  std::vector<std::string> doBoxes;  // as typed, each at most 4 bytes
+  std::vector<std::string> doBoxes;  // as typed, each at most 5 bytes
   std::vector<FilmBlock> blocks;     // up to three
   bool together = false;             // "単純と造影を同時併施"
   std::vector<ImagingRow> rows;

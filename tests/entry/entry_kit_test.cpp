@@ -204,12 +204,14 @@ TEST_F(EntryFiles, TheDoListHidesStaleGroupsButKeepsTheirNumbers) {
   });
 }
 
-TEST(DoList, ACodeRowIsALetterAndOneOrTwoDigits) {
+// The pointer entries hold up to 150 groups of a kind: a group from the
+// hundredth on must not be taken for the group listed above it.
+TEST(DoList, ACodeRowIsALetterAndOneToThreeDigits) {
   struct Case {
     const char* row;
     bool code;
-  } cases[] = {{"t1", true}, {"t12", true}, {"t123", false}, {"t", false},
-               {"    t1", false}, {"tt", false}, {"t1a", false}, {" 52点", false}};
+  } cases[] = {{"t1", true}, {"t12", true}, {"t123", true}, {"t1234", false}, {"t", false},
+               {"    t1", false}, {"tt", false}, {"t1a", false}, {"t12a", false}, {" 52点", false}};
   for (const Case& c : cases) EXPECT_EQ(IsCodeRow(c.row), c.code) << c.row;
   WithKit([](KitDialog& d, DialogDriver&) {
     for (const char* row : {"t1", "    創傷処置", "     52点", "t12", "    鼻処置", "     16点"}) d.list->AddString(row);
@@ -217,6 +219,8 @@ TEST(DoList, ACodeRowIsALetterAndOneOrTwoDigits) {
     EXPECT_EQ(FindCodeRow(*d.list, 2), 0);
     EXPECT_EQ(FindCodeRow(*d.list, 0), 0);
     EXPECT_EQ(FindCodeRow(*d.list, -1), -1);
+    for (const char* row : {"t99", "    鼻処置", "     16点", "t100", "    創傷処置", "     52点"}) d.list->AddString(row);
+    EXPECT_EQ(FindCodeRow(*d.list, 10), 9);
   });
 }
 

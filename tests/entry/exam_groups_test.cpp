@@ -142,6 +142,8 @@ TEST_F(ExamGroups, RefusalsWriteNothing) {
       // Codes of no examination group would be passed over without a word.
       {"a do-number of another kind", {Item("A")}, {"x1"}, "x1 はありません。", 1},
       {"a do-number of digits alone", {Item("A")}, {"1"}, "1 はありません。", 1},
+      // The whole code counts: cut to four bytes this would name group 12.
+      {"a priced do-number past the groups", {Item("A")}, {"yi123"}, "yi123 はありません。", 12},
       {"a group past the last ordinal", {Item("A")}, {}, "rcp のメモリー容量をオーバーしました。", kLastExamOrdinal},
       {"a multiplier that would flood the record text", {Item("F", "999", 5), Item("A")}, {},
        "rcp のメモリー容量をオーバーしました。", 0},

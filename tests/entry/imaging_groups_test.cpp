@@ -103,6 +103,7 @@ TEST_F(ImagingGroups, RefusalsWriteNothing) {
        " 胸部単純撮影 の数量を入力して下さい"},
       {"a do-number box beginning with a blank", {{" 1"}, {}, false, {}, {}}, "do番号エラー"},
       {"a do-number past the groups", {{"x2"}, {}, false, {}, {}}, "x2 はありません。"},
+      {"a priced do-number of three digits", {{"yx100"}, {}, false, {}, {}}, "x100 はありません。"},
       {"a repeated group that was after hours", {{"x1"}, {}, false, {}, {}},
        "時間外がついています。新規入力してください。"},
       // Counts are whole numbers from 1: read up to an odd character these
