@@ -78,9 +78,11 @@ std::string UpToDoubleByte(const std::string& text) {
 // A row of the do-list holds, after its first word, a quantity as a priced
 // group's line writes it: a number of two or more digits, a number with a
 // ".", or, at the row's end, a number with a single letter other than "j"
-// and "x".
+// and "x". A comment row holds none.
 bool HoldsPricedQuantity(const std::string& row) {
   const std::vector<std::string> words = Words(row);
+  // A comment's numbers are the user's own words.
+  if (!words.empty() && words[0][0] == '*') return false;
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
     size_t digits = 0, points = 0;

@@ -103,6 +103,18 @@ TEST_F(ImagingDialog, SetUpListsTheTableTheFilmEntriesThisMonthsGroupsAndTheChoi
   EXPECT_EQ(Visit(), "");  // Cancel writes nothing
 }
 
+// A number in a comment of a plain group is no quantity: the group is
+// repeated as films, not priced as drugs.
+TEST_F(ImagingDialog, ACommentNumberDoesNotMakeAGroupLookPriced) {
+  Group(client->Chart, 'x', 7, {"胸 2方向 4切 2枚", "*再撮影 2回目 15"}, " 12");
+  PutText(client->Chart.recordLines[10], " 218");
+  Enter([](DialogDriver& dd, XzDialog& d) {
+    dd.Select(kDoList, 2);
+    EXPECT_EQ(d.Entry().doBoxes[0], "x1");
+    return IDCANCEL;
+  });
+}
+
 TEST_F(ImagingDialog, PicksFillTheFirstFreeRowAndTheButtonClearsTheLast) {
   Enter([](DialogDriver& dd, XzDialog& d) {
     dd.Select(kItemList, 0);  // the header names the table
