@@ -57,6 +57,11 @@ std::string FilmBlockLine(const FilmBlock& b) {
   return "";
 }
 
+// The line of another doctor's films.
+std::string OtherDoctorLine(const OtherDoctorFilms& o) {
+  return "他医写真診断" + FirstWord(o.kind) + o.part + " " + (o.count.empty() ? "1" : o.count) + "回";
+}
+
 // The word of a record from a column on (leading blanks skipped), up to the
 // next blank or the record's end.
 std::string RecordWord(const char* record, int column) {
@@ -267,6 +272,10 @@ bool ImagingWriter::CheckOthers(const std::vector<OtherDoctorFilms>& others) {
       Say(owner_, " " + FirstWord(o.kind) + " の数量を入力して下さい");
       return false;
     }
+    if (OtherDoctorLine(o).size() > kEntryResultLineWidth - 1) {
+      Say(owner_, "他医撮影の記入が長すぎて入りません。");
+      return false;
+    }
   }
   return true;
 }
@@ -364,7 +373,7 @@ bool ImagingWriter::Write(const ImagingEntry& entry) {
     w_.ResultLines.Blank();
     w_.ChosenGroup = 0;
     w_.ReusedGroup[0] = '\0';
-    Put(0, "他医写真診断" + FirstWord(o.kind) + o.part + " " + (o.count.empty() ? "1" : o.count) + "回");
+    Put(0, OtherDoctorLine(o));
     if (!Store(0)) return false;
   }
   return true;

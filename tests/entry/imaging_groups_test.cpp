@@ -126,6 +126,10 @@ TEST_F(ImagingGroups, RefusalsWriteNothing) {
        " 単純撮影イ の数量を入力して下さい"},
       {"another doctor's films counted 1.5", {{}, {}, false, {}, {{"特殊撮影", "胸", "1.5"}}},
        " 特殊撮影 の数量を入力して下さい"},
+      // Cut to its result line, the line would lose its count and be worth 0.
+      {"another doctor's films of a kind typed too long",
+       {{}, {}, false, {}, {{"ｺﾝﾋﾟｭｰﾀｰ断層撮影ｺﾝﾋﾟｭｰﾀｰ断層撮影ｺﾝﾋﾟｭｰﾀｰ", "胸", "2"}}},
+       "他医撮影の記入が長すぎて入りません。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
