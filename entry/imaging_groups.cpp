@@ -62,6 +62,13 @@ std::string OtherDoctorLine(const OtherDoctorFilms& o) {
   return "他医写真診断" + FirstWord(o.kind) + o.part + " " + (o.count.empty() ? "1" : o.count) + "回";
 }
 
+// The line of a photography item with the films of the row after it.
+std::string PhotographyLine(const ImagingRow& row, const ImagingRow& films, bool together) {
+  const size_t sizeBytes = sjis::CharLength(films.text, 0);
+  return FirstWord(row.text) + (together ? kTogether : "") + " " + films.text.substr(0, sizeBytes) + "切 " +
+         films.quantity + "枚";
+}
+
 // The word of a record from a column on (leading blanks skipped), up to the
 // next blank or the record's end.
 std::string RecordWord(const char* record, int column) {
@@ -98,7 +105,8 @@ private:
   static bool IsPriced(const ImagingRow& row) {
     return row.mark == kImagingDrugRow || row.mark == kImagingMaterialRow;
   }
-  bool CheckRows(const std::vector<ImagingRow>& rows);
+  // together: a film block's line heads the item rows' group.
+  bool CheckRows(const std::vector<ImagingRow>& rows, bool together);
   bool CheckBlocks(const std::vector<FilmBlock>& blocks);
   bool CheckDoBoxes(const std::vector<std::string>& boxes);
   bool CheckOthers(const std::vector<OtherDoctorFilms>& others);
@@ -157,7 +165,7 @@ bool ImagingWriter::GroupLines(int n) {
   return !afterHours;
 }
 
-bool ImagingWriter::CheckRows(const std::vector<ImagingRow>& rows) {
+bool ImagingWriter::CheckRows(const std::vector<ImagingRow>& rows, bool together) {
   bool pricedBegun = false;
   for (size_t r = 0; r < rows.size(); ++r) {
     const ImagingRow& row = rows[r];
@@ -176,6 +184,12 @@ bool ImagingWriter::CheckRows(const std::vector<ImagingRow>& rows) {
     if ((type == 'r' || type == 's') && !pricedBegun &&
         (r + 1 >= rows.size() || !IsFilmEntry(rows[r + 1]) || rows[r + 1].text.empty())) {
       Say(owner_, " " + row.text + " の数量を入力して下さい");
+      return false;
+    }
+    // Cut to its result line, the line would lose its films.
+    if ((type == 'r' || type == 's') && !pricedBegun &&
+        PhotographyLine(row, rows[r + 1], together).size() > kEntryResultLineWidth - 1) {
+      Say(owner_, FirstWord(row.text) + " の記入が長すぎて入りません。");
       return false;
     }
     // A drug or material picked into the row names its record.
@@ -281,7 +295,9 @@ bool ImagingWriter::CheckOthers(const std::vector<OtherDoctorFilms>& others) {
 }
 
 bool ImagingWriter::Check(const ImagingEntry& entry) {
-  if (!CheckRows(entry.rows) || !CheckBlocks(entry.blocks) || !CheckOthers(entry.others) ||
+  bool together = false;
+  for (const FilmBlock& b : entry.blocks) together = together || (entry.together && !FilmBlockLine(b).empty());
+  if (!CheckRows(entry.rows, together) || !CheckBlocks(entry.blocks) || !CheckOthers(entry.others) ||
       !CheckDoBoxes(entry.doBoxes))
     return false;
   PlanPricedGroup(entry.rows);
@@ -353,10 +369,8 @@ bool ImagingWriter::Write(const ImagingEntry& entry) {
     const char type = TypeOf(row);
     std::string line;
     if (type == 'r' || type == 's') {
-      const ImagingRow& films = entry.rows[++r];
-      const size_t sizeBytes = sjis::CharLength(films.text, 0);
-      line = FirstWord(row.text) + (kept.empty() ? "" : kTogether) + " " + films.text.substr(0, sizeBytes) + "切 " +
-             films.quantity + "枚";
+      line = PhotographyLine(row, entry.rows[r + 1], !kept.empty());
+      ++r;
     } else if (row.tableIndex == -1) {
       line = row.text;
     } else {

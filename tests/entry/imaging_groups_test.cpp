@@ -89,7 +89,7 @@ TEST_F(ImagingGroups, RefusalsWriteNothing) {
   struct Case {
     const char* what;
     ImagingEntry entry;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"a film size the film table does not hold",
        {{}, {{"胸", "2", "4", "2", ""}, {"胸", "1", "9", "1", ""}}, false, {}, {}},
@@ -127,6 +127,10 @@ TEST_F(ImagingGroups, RefusalsWriteNothing) {
       {"another doctor's films counted 1.5", {{}, {}, false, {}, {{"特殊撮影", "胸", "1.5"}}},
        " 特殊撮影 の数量を入力して下さい"},
       // Cut to its result line, the line would lose its count and be worth 0.
+      {"a photography name typed too long",
+       {{}, {}, false, {ImagingRow{"胸部単純撮影" + std::string(40, 'X'), "", Item("胸部単純撮影").tableIndex, 0},
+                        Films(0, "3")}, {}},
+       "胸部単純撮影" + std::string(40, 'X') + " の記入が長すぎて入りません。"},
       {"another doctor's films of a kind typed too long",
        {{}, {}, false, {}, {{"ｺﾝﾋﾟｭｰﾀｰ断層撮影ｺﾝﾋﾟｭｰﾀｰ断層撮影ｺﾝﾋﾟｭｰﾀｰ", "胸", "2"}}},
        "他医撮影の記入が長すぎて入りません。"},
