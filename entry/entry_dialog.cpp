@@ -29,7 +29,8 @@ void EntryDialog::ListMonthsGroups(char kind, KnownItems& known, const char* lin
 void EntryDialog::Tell(const char* text) { MessageBox(this, text, ApplicationBoxCaption(), MB_OK); }
 
 int EntryDialog::RowForPick(const ItemTable& table, int index, FreeRow rule) const {
-  if (index < 0 || index >= table.count - 1) return -1;
+  // Record 0 is the table's header and the last its end record.
+  if (index < 1 || index >= table.count - 1) return -1;
   return rows_.FirstFree(rule);
 }
 

@@ -114,6 +114,14 @@ TEST_F(DrugDialog, SetUpListsTheTableTheUsageTextsAndThisMonthsGroups) {
 
 // ---- rows
 
+TEST_F(DrugDialog, APickOfTheHeaderRecordFillsNoRow) {
+  Enter('p', [](DialogDriver& dd, YakDialog2&) {
+    dd.Select(kDrugList, 0);
+    EXPECT_EQ(dd.GetText(kNameCombos[0]), "");
+    return IDCANCEL;
+  });
+}
+
 TEST_F(DrugDialog, PicksFillTheFirstFreeRowAndTheButtonsAndCtrlDClearTheLast) {
   Enter('p', [](DialogDriver& dd, YakDialog2& d) {
     Pick(dd, kDrug2);

@@ -96,6 +96,17 @@ TEST_F(ExamDialog, PicksCommentsAndTheSeparatorFillRows) {
   });
 }
 
+// The header record heads the list but names the table, not an item: a
+// pick of it fills no row (OK would store the table's name as an item).
+TEST_F(ExamDialog, APickOfTheHeaderRecordFillsNoRow) {
+  Enter([](DialogDriver& dd, InsDialog& d) {
+    dd.Select(kItemList, 0);
+    EXPECT_EQ(dd.GetText(kItemEdits[0]), "");
+    EXPECT_EQ(d.Rows().TableIndex(0), 0);
+    return IDCANCEL;
+  });
+}
+
 // Each jump makes its entry the top one, as far as the list scrolls.
 // A set fills a row for each member, without quantities; a member the table
 // lacks stops it with the members before it in place.
