@@ -196,34 +196,12 @@ TEST_F(ImagingSetEditor, OkRefusesSetsThatCannotBeExpanded) {
     Work work;
     std::string box;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"a drug without quantity", [](DialogDriver& dd) { Pick(dd, "ｲｵﾊﾟﾐﾛﾝ"); }, "薬剤 ｲｵﾊﾟﾐﾛﾝ の数量を入力して下さい"},
       {"films without quantity",
        [](DialogDriver& dd) {
          Pick(dd, "胸部単純撮影");
          Pick(dd, "8切フィルム");
-       },
-       " 8切フィルム の数量を入力して下さい"},
-      // The entry dialog would refuse these films when the set is used.
-      {"films counted in letters",
-       [](DialogDriver& dd) {
-         Pick(dd, "胸部単純撮影");
-         Pick(dd, "8切フィルム");
-         dd.SetText(kQuantityCombos[1], "x");
-       },
-       " 8切フィルム の数量を入力して下さい"},
-      {"no films",
-       [](DialogDriver& dd) {
-         Pick(dd, "胸部単純撮影");
-         Pick(dd, "8切フィルム");
-         dd.SetText(kQuantityCombos[1], "0");
-       },
-       " 8切フィルム の数量を入力して下さい"},
-      {"films counted negative",
-       [](DialogDriver& dd) {
-         Pick(dd, "胸部単純撮影");
-         Pick(dd, "8切フィルム");
-         dd.SetText(kQuantityCombos[1], "-2");
        },
        " 8切フィルム の数量を入力して下さい"},
       {"a film block without its count", [](DialogDriver& dd) { FilmBlock(dd, "胸", "2", "4", ""); },
@@ -253,6 +231,15 @@ TEST_F(ImagingSetEditor, OkRefusesSetsThatCannotBeExpanded) {
        },
        "約束処方の行が長すぎます " + std::string(36, 'A') + "  100"},
   };
+  // The entry dialog would refuse these films when the set is used.
+  for (const char* count : {"x", "0", "-2"}) {
+    cases.push_back({count, [count](DialogDriver& dd) {
+                       Pick(dd, "胸部単純撮影");
+                       Pick(dd, "8切フィルム");
+                       dd.SetText(kQuantityCombos[1], count);
+                     },
+                     " 8切フィルム の数量を入力して下さい"});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Run(c.work, {c.box}), IDCANCEL);
