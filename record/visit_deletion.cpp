@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "record/dw_window.h"
+#include "record/past_visits.h"
 #include "record/record_display.h"
 #include "record/record_lines.h"
 #include "record/right_list.h"
@@ -49,7 +50,24 @@ int EraseVisitInProgress(char* text, int length) {
 
 int EraseEditedVisit(char* text, const PastVisitEdit& edit) {
   std::string tail = edit.keptTail;
-  RaiseClosingFlags(tail, edit.flagDifferences);
+  // A public-expense visit closed in two parts: its part outside the public
+  // expense goes with it, and its flags are those of that part's closing.
+  char erasedFlags[kMonthlyFlagCount];
+  std::memcpy(erasedFlags, edit.oldFlags, sizeof erasedFlags);
+  if (tail.size() > 2 && tail[0] == kEndMarker && tail[1] == '#' && tail[2] == 'G') {
+    const size_t closing = tail.find('?');
+    if (closing == std::string::npos || closing + 1 + kFlagsLength > tail.size()) return -1;
+    std::memcpy(erasedFlags, tail.data() + closing + 1, sizeof erasedFlags);
+    tail.erase(0, closing + 1 + kFlagsLength);
+  }
+  // The later visits lose what the erased visit added to the month's flags
+  // (what a computation of it would have changed no longer counts).
+  char before[kMonthlyFlagCount];
+  std::memcpy(before, erasedFlags, sizeof before);
+  FlagsBefore(text, edit.start, before);
+  int differences[kMonthlyFlagCount];
+  for (int i = 0; i < kMonthlyFlagCount; ++i) differences[i] = before[i] - erasedFlags[i];
+  RaiseClosingFlags(tail, differences);
   if (edit.start < kFirstOpenerLimit || edit.start + tail.size() + 2 > static_cast<size_t>(kRecordTextSize))
     return kNoRoom;
   std::memcpy(text + edit.start, tail.data(), tail.size());

@@ -23,8 +23,10 @@ void EraseWholeVisit(DwWindowCl& window);
 int EraseVisitInProgress(char* text, int length);
 
 // "全消去" of a stored visit being edited: the visits set aside take its
-// place, with the flag changes of its last computation. The new length (the
-// end marker not counted), or kNoRoom when they would not fit.
+// place, without the monthly flags it had raised; its part outside the
+// public expense, when it was closed in two parts, goes with it. The new
+// length (the end marker not counted), kNoRoom when they would not fit, or
+// -1 when that part has lost its closing block.
 constexpr int kNoRoom = -2;
 int EraseEditedVisit(char* text, const PastVisitEdit& edit);
 

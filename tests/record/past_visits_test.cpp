@@ -70,6 +70,13 @@ protected:
     std::string bytes;
     return files::ReadFile(dir_.folder() + place, bytes) ? bytes : std::string("<none>");
   }
+  // The chart's record text replaced by text, its end marker added.
+  void WithRecord(const char* place, const std::string& text) {
+    std::string bytes = File(place);
+    const size_t at = bytes.find("?0000000026 12");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + place, bytes.substr(0, at) + text + "\x04\x1A"));
+  }
   std::string Stored(const char* place) {
     char header[kHeaderLines][kHeaderWidth] = {};
     std::string record;
@@ -166,8 +173,9 @@ TEST_F(PastVisits, AVisitTooLongToEditIsRefused) {
   EXPECT_EQ(Working(), text);
 }
 
-// "全消去" of the edited visit: the later visits take its place, with the
-// flag change of its computation (the guidance not taken lowers flag 8).
+// "全消去" of the edited visit: the later visits take its place, without the
+// flags it had raised (its judgment fee and one guidance), whatever its
+// computation would have taken.
 TEST_F(PastVisits, EraseWholeVisitPutsTheLaterVisitsInTheEditedOnesPlace) {
   OpenK1();
   DoubleClickVisit(0);
@@ -177,7 +185,39 @@ TEST_F(PastVisits, EraseWholeVisitPutsTheLaterVisitsInTheEditedOnesPlace) {
       .ExpectBox("この回の診療を全て消去しました\nこの患者さんの入力を続けますか", IDNO);
   NoMorePatients();
   DialogDriver(*frame).Press(CM_DELETE_VISIT);
-  EXPECT_EQ(Stored("k\\k1"), std::string("?0000000026 12!9 10 30 #r01:75:52#a1:225#l1056?00100001\x04\x1A"));
+  EXPECT_EQ(Stored("k\\k1"), std::string("?0000000026 12!9 10 30 #r01:75:52#a1:225#l1056?00000001\x04\x1A"));
+}
+
+// An erased visit leaves nothing of itself behind: neither the monthly
+// flags it raised nor, for a public-expense visit closed in two parts, its
+// part outside the public expense, which would otherwise follow the visit
+// before it as that visit's own.
+TEST_F(PastVisits, AnErasedVisitLeavesNoFlagsAndNoPartOfItselfBehind) {
+  const std::string kTwoParts = "!2 10 15 #K#p1*28;84:11#r0:75#l100?00100000\x04#G#p2*7;30:11#l200?00100001";
+  struct Case {
+    std::string month;
+    int line;
+    std::string left;
+  } cases[] = {
+      {std::string(kDay2) + kDay9, 0, "!9 10 30 #r01:75:52#a1:225#l1056?00000001"},
+      {std::string(kDay2) + kDay9, 1, kDay2},
+      {kTwoParts + "!9 10 30 #r0:75#l300?00100002", 0, "!9 10 30 #r0:75#l300?00000001"},
+      {kDay2 + kTwoParts + "!9 10 30 #r0:75#l300?00100002", 1, kDay2 + std::string("!9 10 30 #r0:75#l300?00100002")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.month);
+    WithRecord("k\\k1", "?0000000026 12" + c.month);
+    OpenK1();
+    DoubleClickVisit(c.line);
+    ASSERT_TRUE(client->PastEditMode);
+    modals.ExpectBox("この回の診療自体を消去しますか？", IDYES)
+        .ExpectBox("この回の診療を全て消去しました\nこの患者さんの入力を続けますか", IDNO);
+    NoMorePatients();
+    DialogDriver(*frame).Press(CM_DELETE_VISIT);
+    EXPECT_EQ(Stored("k\\k1"), "?0000000026 12" + c.left + "\x04\x1A");
+    frame.reset();
+    client = nullptr;
+  }
 }
 
 TEST_F(PastVisits, AnEditedVisitIsStoredWithTheLaterVisitsAfterIt) {
