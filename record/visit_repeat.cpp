@@ -7,6 +7,7 @@
 #include "record/record_lines.h"
 #include "record/visit_entries.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -81,15 +82,86 @@ void RepeatPreviousVisit(DwWindowCl& w) {
   while (closing < current && text[closing] != '?') ++closing;
   const int start = NextItem(text, previous + 1, closing);
 
-  // The listing: the groups as the entry of each item listed them.
+  // The copy ends before the first item the computation wrote.
   int stop = closing;
-  for (int item = start; item < closing;) {
-    const char kind = text[item + 1];
-    if (kComputedKinds.find(kind) != std::string_view::npos) {
+  for (int item = start; item < closing; item = NextItem(text, item + 1, closing))
+    if (kComputedKinds.find(text[item + 1]) != std::string_view::npos) {
       stop = item;
       break;
     }
-    const int end = NextItem(text, item + 1, closing);
+
+  // The copy, after the visit in progress. It is made first: a copy that
+  // does not fit, or stops short, leaves nothing listed or counted that the
+  // text does not hold.
+  bool currentIsPublic = false;
+  for (int i = current; i + 1 < length; ++i)
+    if (text[i] == '#' && text[i + 1] == 'K') currentIsPublic = true;
+  std::string copy;
+  int copied = stop;  // the end of what the copy takes of the previous visit
+  bool excludesManagement = false;
+  int homeVisitsMarked = 0;
+  char itemKind = 0;
+  const ItemTable& treatments = TableOfKind('t');
+  for (int i = start; i < stop;) {
+    const char c = text[i];
+    if (c == '#') {
+      itemKind = text[i + 1];
+      // A public-expense visit already carries its mark.
+      if (itemKind == 'K' && currentIsPublic) {
+        i = NextItem(text, i + 1, stop);
+        continue;
+      }
+    }
+    const bool reference = c == itemKind && i + 1 < stop && IsDigit(text[i + 1]);
+    if (reference && c == 'h') {
+      const int first = FindPointer('h', OrdinalAt(text, stop, i + 1), w.Chart.pointers);
+      if (first >= 0 && ColumnOf(w.Chart, first, 31) == 'j') ++homeVisitsMarked;
+    }
+    if (reference && c == 't') {
+      const int n = OrdinalAt(text, stop, i + 1);
+      const int first = FindPointer('t', n, w.Chart.pointers);
+      std::string name(first >= 0 ? RecordLine(w.Chart, first).substr(0, kTreatmentNameEnd) : std::string_view());
+      name = name.substr(0, name.find_first_of("< "));
+      const int row = first >= 0 ? FindTableItem(name.c_str(), treatments, w.LateElderly, 1) : -1;
+      if (row < 0) {
+        // Said so; what was copied stays, without the item left begun.
+        copied = i;
+        if (!copy.empty() && copy.back() == '#') {
+          copy.pop_back();
+          --copied;
+        }
+        break;
+      }
+      const char mark = treatments.Record(row)[30];
+      excludesManagement = excludesManagement || mark == 'g';
+      const int allowed = mark == 'p' ? 3 : mark == 'q' ? 5 : -1;
+      if (allowed > 0 && CountTreatmentReferences(text, i, n) > allowed && first + 1 < kRecordLineCount) {
+        // Repeated too often this month: half the points, an odd number
+        // raised by one first.
+        const int end = NextItem(text, i + 1, stop);
+        const void* colon = std::memchr(text + i, ':', static_cast<size_t>(end - i));
+        const int upTo = colon ? static_cast<int>(static_cast<const char*>(colon) - text) + 1 : end;
+        int points = std::atoi(w.Chart.recordLines[first + 1] + 1);
+        if (points % 2 != 0) ++points;
+        copy.append(text + i, text + upTo);
+        if (colon) copy += std::to_string(points / 2);
+        i = end;
+        continue;
+      }
+    }
+    copy += c;
+    ++i;
+  }
+  if (!AppendToRecordText(w.Chart, w.StreamLength, copy)) {
+    ShowLineCapacityMessage();
+    return;
+  }
+  if (excludesManagement && w.ManagementExcluded == 0) w.ManagementExcluded = 1;
+
+  // The listing: the groups as the entry of each item listed them.
+  for (int item = start; item < copied;) {
+    const char kind = text[item + 1];
+    const int end = std::min(NextItem(text, item + 1, closing), copied);
     int at = item + 2;
     if (at < end && text[at] == kind) ++at;
     const int ordinalAt = at;
@@ -133,64 +205,6 @@ void RepeatPreviousVisit(DwWindowCl& w) {
     item = end;
   }
 
-  // The copy, after the visit in progress.
-  bool currentIsPublic = false;
-  for (int i = current; i + 1 < length; ++i)
-    if (text[i] == '#' && text[i + 1] == 'K') currentIsPublic = true;
-  std::string copy;
-  int homeVisitsMarked = 0;
-  char itemKind = 0;
-  const ItemTable& treatments = TableOfKind('t');
-  for (int i = start; i < stop;) {
-    const char c = text[i];
-    if (c == '#') {
-      itemKind = text[i + 1];
-      // A public-expense visit already carries its mark.
-      if (itemKind == 'K' && currentIsPublic) {
-        i = NextItem(text, i + 1, stop);
-        continue;
-      }
-    }
-    const bool reference = c == itemKind && i + 1 < stop && IsDigit(text[i + 1]);
-    if (reference && c == 'h') {
-      const int first = FindPointer('h', OrdinalAt(text, stop, i + 1), w.Chart.pointers);
-      if (first >= 0 && ColumnOf(w.Chart, first, 31) == 'j') ++homeVisitsMarked;
-    }
-    if (reference && c == 't') {
-      const int n = OrdinalAt(text, stop, i + 1);
-      const int first = FindPointer('t', n, w.Chart.pointers);
-      std::string name(first >= 0 ? RecordLine(w.Chart, first).substr(0, kTreatmentNameEnd) : std::string_view());
-      name = name.substr(0, name.find_first_of("< "));
-      const int row = first >= 0 ? FindTableItem(name.c_str(), treatments, w.LateElderly, 1) : -1;
-      if (row < 0) {
-        // Said so; what was copied stays, without the item left begun.
-        if (!copy.empty() && copy.back() == '#') copy.pop_back();
-        break;
-      }
-      const char mark = treatments.Record(row)[30];
-      if (mark == 'g' && w.ManagementExcluded == 0) w.ManagementExcluded = 1;
-      const int allowed = mark == 'p' ? 3 : mark == 'q' ? 5 : -1;
-      if (allowed > 0 && CountTreatmentReferences(text, i, n) > allowed && first + 1 < kRecordLineCount) {
-        // Repeated too often this month: half the points, an odd number
-        // raised by one first.
-        const int end = NextItem(text, i + 1, stop);
-        const void* colon = std::memchr(text + i, ':', static_cast<size_t>(end - i));
-        const int upTo = colon ? static_cast<int>(static_cast<const char*>(colon) - text) + 1 : end;
-        int points = std::atoi(w.Chart.recordLines[first + 1] + 1);
-        if (points % 2 != 0) ++points;
-        copy.append(text + i, text + upTo);
-        if (colon) copy += std::to_string(points / 2);
-        i = end;
-        continue;
-      }
-    }
-    copy += c;
-    ++i;
-  }
-  if (!AppendToRecordText(w.Chart, w.StreamLength, copy)) {
-    ShowLineCapacityMessage();
-    return;
-  }
   if (homeVisitsMarked > 0 && std::memchr(text + stop, 'r', static_cast<size_t>(closing - stop)) == nullptr &&
       w.NoFeeLines < 255)
     ++w.NoFeeLines;

@@ -360,6 +360,27 @@ TEST_F(RepeatPrevious, ATreatmentMissingFromTheTableStopsTheCopy) {
   modals.ExpectBox("処置甲 はありません。");
   DialogDriver(*frame).Press(CM_SAME_AS_BEFORE);
   EXPECT_EQ(Copied(), "#p1*7;140:11");
+  // Only what was copied is listed.
+  EXPECT_EQ(Heads(), (std::vector<std::string>{"p1"}));
+}
+
+// A copy that does not fit the record text is refused before anything of
+// it is listed or counted: the list shows only what the text holds.
+TEST_F(RepeatPrevious, ACopyThatDoesNotFitLeavesTheVisitAsItWas) {
+  const std::string previous = "!2 9 0 #p1*7;140:11#i3:30?00000000";
+  std::string filler = "!1 9 0 ";
+  // The text then ends ten bytes short of its room, after the opener.
+  const size_t room = kRecordTextSize - 10 - 14 - previous.size() - 9 - 9;
+  while (filler.size() + 3 <= room) filler += "#g1";
+  filler.append(room - filler.size(), ' ');
+  Open(filler + "?00000000" + previous);
+  ASSERT_EQ(client->StreamLength, kRecordTextSize - 10);
+  modals.ExpectBox("rcp のメモリー容量をオーバーしました");
+  DialogDriver(*frame).Press(CM_SAME_AS_BEFORE);
+  EXPECT_EQ(Copied(), "");
+  EXPECT_TRUE(Heads().empty());
+  EXPECT_EQ(client->OralDispensing, 0);
+  EXPECT_EQ(client->Chart.recordText[client->StreamLength], 0x1A);
 }
 
 TEST_F(RepeatPrevious, TheMonthsFirstVisitHasNothingToRepeat) {
