@@ -4,7 +4,6 @@
 #include "core/chart_store.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
-#include "platform/sjis.h"
 #include "record/dw_window.h"
 #include "record/record_lines.h"
 #include "record/right_list.h"
@@ -14,11 +13,15 @@
 
 ForcedTextResult JoinForcedRecordText(const std::vector<std::string>& lines, std::string& text) {
   text.clear();
-  for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(kForcedLineCount); ++i) {
-    std::string_view line = lines[i];
-    line = line.substr(0, sjis::SafeCutLength(line, kForcedLineBytes));
-    for (char c : line)
-      if (c != '\r' && c != '\n') text.push_back(c);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string line;
+    for (char c : lines[i])
+      if (c != '\r' && c != '\n') line.push_back(c);
+    // What the box shows beyond what is read would be lost without a word.
+    if (line.size() > static_cast<size_t>(kForcedLineBytes) ||
+        (i >= static_cast<size_t>(kForcedLineCount) && !line.empty()))
+      return ForcedTextResult::kTooLong;
+    text += line;
   }
   if (!text.empty() && text.back() == '!') text.back() = visit_stream::kEndMarker;
   if (text.size() + 1 > static_cast<size_t>(kRecordTextSize)) return ForcedTextResult::kTooLong;
@@ -30,10 +33,11 @@ void DwWindowCl::CmForceWrite() {
   if (!ControlsBuilt) return;
   if (MessageBox(this, "ht表示の内容を強制書込みしますか", "ht編集", MB_YESNO) != IDYES) return;
 
+  // Every line whole, so that one longer than is read is seen.
   std::vector<std::string> lines;
-  char line[kForcedLineBytes + 1];
-  for (int i = 0; i < HtEdit->GetNumLines() && i < kForcedLineCount; ++i)
-    if (HtEdit->GetLine(line, sizeof line, i)) lines.emplace_back(line);
+  std::vector<char> line(kRecordTextSize + 2);
+  for (int i = 0; i < HtEdit->GetNumLines(); ++i)
+    if (HtEdit->GetLine(line.data(), static_cast<int>(line.size()), i)) lines.emplace_back(line.data());
   std::string text;
   switch (JoinForcedRecordText(lines, text)) {
     case ForcedTextResult::kOk: break;

@@ -15,7 +15,8 @@ enum class ForcedTextResult {
 };
 
 // The box's lines joined into one text, their line ends dropped: the first
-// 31 lines, each cut to 319 bytes on a character boundary. The box shows a
+// 31 lines, each of 319 bytes at most. A longer line, or text on a line
+// after the 31st, makes the text too long: it is refused, never cut. The box shows a
 // visit begun as a last line ending in its opener "!" alone; that opener is
 // not stored (the next opening would begin a second one after it): the end
 // marker it was written over takes its place again.

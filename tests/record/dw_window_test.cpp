@@ -336,9 +336,18 @@ TEST_F(DailyRecordWindow, FullRecordLinesCloseTheWindowAfterTheDialog) {
 
 TEST(ForcedRecordText, JoinsTheBoxsLinesWithinTheRecordText) {
   std::string text;
-  std::vector<std::string> lines(40, "!1 0 0 #p1*7;84:11?00000000");
+  // Nothing the box shows is dropped: text past the 31st line, or past the
+  // bytes read of a line, refuses the whole.
+  std::vector<std::string> lines(31, "!1 0 0 #p1*7;84:11?00000000\r\n");
+  lines.push_back("");
+  lines.push_back("\r\n");
   ASSERT_EQ(JoinForcedRecordText(lines, text), ForcedTextResult::kOk);
-  EXPECT_EQ(text.size(), 31u * lines[0].size());  // only the first 31 lines
+  EXPECT_EQ(text.size(), 31u * (lines[0].size() - 2));
+  lines.push_back("!2 0 0 ");
+  EXPECT_EQ(JoinForcedRecordText(lines, text), ForcedTextResult::kTooLong);
+  std::string longest = "!1 0 0 " + std::string(kForcedLineBytes - 16, '1') + "?00000000";
+  ASSERT_EQ(JoinForcedRecordText({longest + "\r\n"}, text), ForcedTextResult::kOk);
+  EXPECT_EQ(JoinForcedRecordText({"?0000000026 12\r\n", "1" + longest + "\r\n"}, text), ForcedTextResult::kTooLong);
 
   ASSERT_EQ(JoinForcedRecordText({"?0000000026 12\r\n", "!2 10 15 \r\n"}, text), ForcedTextResult::kOk);
   EXPECT_EQ(text, "?0000000026 12!2 10 15 ");
@@ -375,6 +384,25 @@ TEST_F(DailyRecordWindow, ForceWriteStoresTheShownTextAsTheRecord) {
   EXPECT_EQ(window.GetText(IDC_HEADER_BOX_FIRST), "");
   EXPECT_EQ(window.GetText(IDC_HT_EDIT), "");
   EXPECT_EQ(modals.Box(1).caption, "ht編集");
+}
+
+// A visit longer than a line of the box is read: refused as too long, the
+// stored chart and the box left as they were, not stored without its end.
+TEST_F(DailyRecordWindow, ForceWriteRefusesALineLongerThanItReads) {
+  OpenDemoChart();
+  std::string before;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "k\\k1", before));
+  std::string visit = "!2 10 15 ";
+  while (visit.size() < static_cast<size_t>(kForcedLineBytes)) visit += "#p1*28;84:11";
+  const std::string shown = "?0000000026 12\r\n" + visit + "?00000000\x04";
+  DialogDriver window(*frame);
+  window.SetText(IDC_HT_EDIT, shown);
+  modals.ExpectBox("", IDYES).ExpectBox("ht表示の内容が長すぎて書き込めません。");
+  window.Press(CM_FORCE_WRITE);
+  std::string after;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "k\\k1", after));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(window.GetText(IDC_HT_EDIT), shown);
 }
 
 // A text whose item markers break the rules is not stored anywhere, and
