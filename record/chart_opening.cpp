@@ -205,6 +205,7 @@ void DwWindowCl::PrepareMonth(const PatientSelection& selection) {
   ReadMonthlyFlags(Chart, StreamLength, MonthlyFlags);
   for (int i = 0; i < 40; ++i) ExamFlags[i] = 0;
   PastEditMode = false;
+  StoredVisitReopened = false;
   if (!ControlsBuilt) return;
   ShowMonthlyFlags();
   ModeBox->SetText("通常入力ﾓｰﾄﾞ");

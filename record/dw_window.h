@@ -101,6 +101,9 @@ public:
   // Editing a stored visit (set and cleared by the past-edit operations):
   // the mode box and the visit date box then stand out.
   bool PastEditMode = false;
+  // The visit in progress is a stored visit that "前項消" opened again: the
+  // stored chart still holds it, so no edit may set it aside.
+  bool StoredVisitReopened = false;
   // The print dialog is offered with the first prescription slip only.
   bool PrinterPrompted = false;
 

@@ -342,6 +342,7 @@ void ReopenPreviousVisit(DwWindowCl& w, int p) {
   text[cut] = kEofByte;
   // The reopened visit is the visit in progress: "中止" drops it from here.
   w.StoredEnd = opener;
+  w.StoredVisitReopened = true;
 }
 
 bool EditPastVisit(DwWindowCl& w, int s) {
@@ -354,7 +355,8 @@ bool EditPastVisit(DwWindowCl& w, int s) {
     return false;
   };
   if (!w.PastEditMode) {
-    if (w.FeesComputed == 1) return say("入力途中ではﾓｰﾄﾞ変更できません");
+    // A reopened stored visit would be left out of the visits set aside.
+    if (w.FeesComputed == 1 || w.StoredVisitReopened) return say("入力途中ではﾓｰﾄﾞ変更できません");
     if (s >= lines - 1) return false;
   } else {
     const char* kChangeFirst = "点数計算、終了してからでないと別の診療日に移れません";

@@ -101,6 +101,7 @@ int DwWindowCl::BeginVisit(std::string& holidayText) {
   WritableChartHeader header(Chart);
   (void)CheckHeaderNumbers(Chart.header);  // it says what is wrong; the visit goes on
   ResetForNewVisit();
+  StoredVisitReopened = false;
   if (IsPublicExpenseLaw(header.FirstPayer()) || IsPublicExpenseLaw(header.SecondPayer()))
     PublicExpenseMode = kPublicExpenseVisit;
 

@@ -267,6 +267,19 @@ TEST_F(PastVisits, DeletingPastTheVisitsStartReopensTheVisitBefore) {
   EXPECT_EQ(Stored("a\\a1").substr(Stored("a\\a1").find("!8")), std::string("!8 11 20 #p1*5;35:11#r0:75#b0:42#l489?01001000\x04\x1A"));
 }
 
+// A stored visit reopened by "前項消" is still in the stored chart: an edit
+// of an earlier visit that set it aside would store the month without it.
+TEST_F(PastVisits, AReopenedVisitIsNotDroppedByAnEditOfAnEarlierOne) {
+  OpenChosen("a1", "15 10 30");
+  DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+  ASSERT_EQ(client->VisitDate[2], 8);
+  const std::string working = Working();
+  modals.ExpectBox("入力途中ではﾓｰﾄﾞ変更できません");
+  DoubleClickVisit(0);
+  EXPECT_FALSE(client->PastEditMode);
+  EXPECT_EQ(Working(), working);
+}
+
 TEST_F(PastVisits, TheMonthsFirstVisitHasNoneBeforeItToReopen) {
   OpenCrafted(ChartBytes({{0, "k\\k9"}}, {}, "?0000000026 12\x04"));
   BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
