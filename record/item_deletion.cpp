@@ -147,8 +147,9 @@ GroupRemoval RemoveGroupFromVisit(ChartBuffers& chart, int& length, VisitEntrySt
     start = letter;
     out.inner = true;
   } else if (before == kind && letter >= 2 && text[letter - 2] == '#') {
+    // The doubled form (#ii3;120i4;80): the group heads its item, which
+    // goes whole, with its judgment bits and its further group's lines.
     start = letter - 2;
-    out.inner = true;
   } else {
     return out;
   }

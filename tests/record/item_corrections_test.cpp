@@ -51,8 +51,9 @@ TEST(RemoveGroupFromVisit, CutsTheGroupOrItsItemFromTheVisitInProgress) {
       {"?0000000026 12!3 1 0 #t5:120t3;80#p1*7;30", 't', 5, "?0000000026 12!3 1 0 #p1*7;30", false, 1},
       // A further group goes alone, with what follows it in the item.
       {"?0000000026 12!3 1 0 #t5:120t3;80#p1*7;30", 't', 3, "?0000000026 12!3 1 0 #t5:120#p1*7;30", true, 0},
-      // The doubled form: the head group takes the item.
-      {"?0000000026 12!3 1 0 #ii3;120i7;80", 'i', 3, "?0000000026 12!3 1 0 ", true, 1},
+      // The doubled form: the head group heads its item and takes it, its
+      // further group included (the list loses both).
+      {"?0000000026 12!3 1 0 #ii3;120i7;80", 'i', 3, "?0000000026 12!3 1 0 ", false, 1},
       // The dispensing fee of the first drug item passes to the next one.
       {"?0000000026 12!3 1 0 #p1*7;30:42#c2;10:0#s12*3;20:0", 'p', 1, "?0000000026 12!3 1 0 #c2;10:0#s12*3;20:42",
        false, 0},
@@ -90,6 +91,20 @@ TEST(RemoveGroupFromVisit, SetsBackWhatTheGroupCounted) {
   // p12 now carries the fee; its summary line has the narcotic mark.
   EXPECT_EQ(Text(*chart, length), "?0000000026 12!3 1 0 #p12*7;20:42");
   EXPECT_EQ(state.OralDispensing, 2);
+}
+
+// An examination item of the doubled form taken out whole leaves no
+// judgment bits behind to be charged for at the computation.
+TEST(RemoveGroupFromVisit, TheDoubledFormsHeadTakesItsJudgmentBits) {
+  auto chart = GroupsChart();
+  std::string text = "?0000000026 12!3 1 0 #p1*7;30:42#ii3;120i7;80";
+  PutRecordText(*chart, text);
+  int length = static_cast<int>(text.size());
+  VisitEntryState state;
+  state.ExamFlags[3] = 5;
+  ASSERT_TRUE(RemoveGroupFromVisit(*chart, length, state, 'i', 3).found);
+  EXPECT_EQ(Text(*chart, length), "?0000000026 12!3 1 0 #p1*7;30:42");
+  EXPECT_EQ(state.ExamFlags[3], 0);
 }
 
 TEST(RemoveGroupFromVisit, AGroupNotNamedInTheVisitChangesNothing) {
