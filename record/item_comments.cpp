@@ -1,5 +1,6 @@
 #include "record/item_comments.h"
 
+#include "core/chart_file.h"
 #include "platform/sjis.h"
 #include "record/record_lines.h"
 
@@ -55,7 +56,10 @@ CommentWrite WriteGroupComments(ChartBuffers& chart, const GroupComments& old,
   const int c = static_cast<int>(comments.size());
   const int used = CountUsedLines(chart.recordLines);
   const int tail = used > first + o ? used - (first + o) : 0;
-  if (first + c + tail > kRecordLineCount) {
+  // The block a results import keeps at the end of the lines stays put:
+  // the lines in use move no further than up to it.
+  const int kept = KeptEndBlockStart(chart.recordLines);
+  if (first + c + tail > (used <= kept ? kept : kRecordLineCount)) {
     ShowLineCapacityMessage();
     return CommentWrite::kFull;
   }

@@ -1,5 +1,6 @@
 // Taking a group back out of the visit in progress, and writing a group's
 // comment lines back, on small charts built here.
+#include "core/chart_file.h"
 #include "record/item_comments.h"
 #include "record/item_deletion.h"
 #include "record/visit_deletion.h"
@@ -176,6 +177,26 @@ TEST(GroupComments, LinesThatWouldPassTheRecordLinesAreRefused) {
   EXPECT_EQ(WriteGroupComments(*chart, p1, {"*一"}), CommentWrite::kFull);
   EXPECT_STREQ(chart->recordLines[1], " 30");
   EXPECT_STREQ(chart->pointers[1], "t2");
+}
+
+// The results block kept at the end of the lines is not a place the later
+// groups may move into.
+TEST(GroupComments, LinesThatWouldReachTheKeptEndBlockAreRefused) {
+  auto chart = GroupsChart();
+  for (int line = 13; line < kRecordLineCount - 3; ++line) PutText(chart->recordLines[line], "*x");
+  PutText(chart->recordLines[kRecordLineCount - 3], " 5");
+  PutText(chart->recordLines[kRecordLineCount - 1], "*結果");
+  ASSERT_EQ(KeptEndBlockStart(chart->recordLines), kRecordLineCount - 1);
+  GroupComments p1 = ReadGroupComments(*chart, 'p', 1);
+  ScopedModals modals;
+  modals.ExpectBox("rcp のメモリー容量をオーバーしました。ファイルを整理して月始めからやり直してください。");
+  EXPECT_EQ(WriteGroupComments(*chart, p1, {"*一", "*二"}), CommentWrite::kFull);
+  EXPECT_STREQ(chart->recordLines[kRecordLineCount - 1], "*結果");
+  EXPECT_STREQ(chart->recordLines[1], " 30");
+  // One line still fits before it.
+  ASSERT_EQ(WriteGroupComments(*chart, p1, {"*一"}), CommentWrite::kWritten);
+  EXPECT_STREQ(chart->recordLines[kRecordLineCount - 2], " 5");
+  EXPECT_STREQ(chart->recordLines[kRecordLineCount - 1], "*結果");
 }
 
 // ---- whole visits
