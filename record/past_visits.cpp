@@ -210,7 +210,9 @@ int VisitCut(const char* text, int opener, int closing) {
 
 void ReadConsultationCodes(const char* text, int item, VisitEntryState& state) {
   std::string codes;
-  for (int i = item + 2; i < item + 18 && text[i] != ':' && text[i] != '#' && text[i] != '?' && text[i] != '\0'; ++i)
+  // A damaged visit may leave nothing to end the codes before the text ends.
+  const int end = std::min(item + 18, kRecordTextSize);
+  for (int i = item + 2; i < end && text[i] != ':' && text[i] != '#' && text[i] != '?' && text[i] != '\0'; ++i)
     codes += text[i];
   auto has = [&](char c) { return codes.find(c) != std::string::npos; };
   state.DayType = 1;

@@ -19,7 +19,8 @@ class DwWindowCl;
 int VisitCut(const char* text, int opener, int closing);
 
 // The day type, time class, management and telephone marks that the code
-// characters of a consultation item (its "#" at item) tell. A first-visit
+// characters of a consultation item (its "#" at item in a record text of
+// kRecordTextSize bytes) tell. A first-visit
 // item sets the day type or the time class; a revisit item the day type,
 // the management exclusion when the management addition was not taken, and
 // a telephone revisit.

@@ -59,6 +59,18 @@ TEST(ReadConsultationCodes, TellTheTimeOfTheVisitAndTheAdditionsTaken) {
   }
 }
 
+// A consultation item in the last bytes of the record text, with nothing
+// after it to end its codes: they end with the text.
+TEST(ReadConsultationCodes, EndWithTheRecordText) {
+  std::vector<char> text(kRecordTextSize, ' ');
+  const std::string item = "#r0121";
+  std::memcpy(text.data() + kRecordTextSize - item.size(), item.data(), item.size());
+  VisitEntryState state;
+  ReadConsultationCodes(text.data(), kRecordTextSize - static_cast<int>(item.size()), state);
+  EXPECT_EQ(state.DayType, 8);
+  EXPECT_EQ(state.ManagementExcluded, 0);
+}
+
 class PastVisits : public VisitWindowTest {
 protected:
   // The demo's k1 chosen as the clerk chooses it, a visit begun on the 16th.
