@@ -248,9 +248,12 @@ bool FindStoredVisit(const char* text, int storedEnd, int index, StoredVisitPlac
   int seen = -1;
   for (int i = kFirstOpenerFrom; i < storedEnd; ++i) {
     if (text[i] != '!' || ++seen != index) continue;
+    place.start = i;
+    // Without its eight flags the block would end inside the next visit.
     const int closing = ClosingOf(text, i, storedEnd);
     if (closing + 1 + kMonthlyFlagCount > storedEnd) return false;
-    place.start = i;
+    for (int k = 1; k <= kMonthlyFlagCount; ++k)
+      if (!IsDigit(text[closing + k])) return false;
     place.end = closing + 1 + kMonthlyFlagCount;
     place.cut = VisitCut(text, i, closing);
     std::memcpy(place.oldFlags, text + closing + 1, kMonthlyFlagCount);
@@ -263,7 +266,12 @@ void FlagsBefore(const char* text, int opener, char (&flags)[kMonthlyFlagCount])
   int block = opener - 1;
   while (block > 0 && text[block] != '?') --block;
   if (block < 0 || text[block] != '?') return;
-  std::memcpy(flags, text + block + 1, kMonthlyFlagCount);
+  // A block cut short by damage gives "0" for the flags it lost; nothing of
+  // the visit is read as a flag.
+  for (int i = 0; i < kMonthlyFlagCount; ++i) {
+    const int at = block + 1 + i;
+    flags[i] = at < opener && IsDigit(text[at]) ? text[at] : '0';
+  }
 }
 
 void ReopenPreviousVisit(DwWindowCl& w, int p) {
@@ -375,7 +383,8 @@ bool EditPastVisit(DwWindowCl& w, int s) {
     std::memcpy(stored + edit.end, edit.keptTail.data(), edit.keptTail.size());
   }
   StoredVisitPlace place;
-  if (!FindStoredVisit(text, w.StoredEnd, s, place)) return false;
+  if (!FindStoredVisit(text, w.StoredEnd, s, place))
+    return place.start >= 0 ? say("この診療日は記録が壊れていて編集できません") : false;
   if (w.StoredEnd - place.end > kKeptTailLimit || place.cut - place.start >= kEditCopyLimit)
     return say("この診療日は記録が長すぎて編集できません");
 

@@ -27,7 +27,8 @@ int VisitCut(const char* text, int opener, int closing);
 void ReadConsultationCodes(const char* text, int item, VisitEntryState& state);
 
 // A stored visit found by its place in the visit list (0: the month's
-// first), within the stored text.
+// first), within the stored text. False, with start set, for a visit
+// without a closing block of eight flag digits.
 struct StoredVisitPlace {
   int start = -1;  // its "!"
   int end = -1;    // just after the eight flags of its first closing block
@@ -37,7 +38,8 @@ struct StoredVisitPlace {
 bool FindStoredVisit(const char* text, int storedEnd, int index, StoredVisitPlace& place);
 
 // The eight flags of the closing block before the visit opened at opener
-// (the month header's for the month's first visit).
+// (the month header's for the month's first visit); "0" for those that a
+// damaged block lacks.
 void FlagsBefore(const char* text, int opener, char (&flags)[kMonthlyFlagCount]);
 
 // "前項消" with nothing left in the visit in progress, whose "!" stands at

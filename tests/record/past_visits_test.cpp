@@ -71,6 +71,28 @@ TEST(ReadConsultationCodes, EndWithTheRecordText) {
   EXPECT_EQ(state.ManagementExcluded, 0);
 }
 
+// The flags of the closing block before a visit are read no further than
+// the visit's "!": a block cut short gives "0" for the flags it lost.
+TEST(FlagsBefore, AreReadNoFurtherThanTheVisitsOpener) {
+  struct Case {
+    const char* text;
+    const char* flags;
+  } cases[] = {
+      {"?0010000126 12!", "00100001"},
+      {"?0000000026 12!2 9 0 #r0:75?00100002!", "00100002"},
+      {"?0000000026 12!2 9 0 #r0:75?0011!", "00110000"},
+      {"?0000000026 12!2 9 0 #r0:75?!", "00000000"},
+  };
+  for (const Case& c : cases) {
+    // Exactly as long as the text, so that a read past the opener is seen.
+    std::vector<char> text(c.text, c.text + std::strlen(c.text));
+    char flags[kMonthlyFlagCount];
+    std::memset(flags, 'x', sizeof flags);
+    FlagsBefore(text.data(), static_cast<int>(text.size()) - 1, flags);
+    EXPECT_EQ(std::string(flags, sizeof flags), c.flags) << c.text;
+  }
+}
+
 class PastVisits : public VisitWindowTest {
 protected:
   // The demo's k1 chosen as the clerk chooses it, a visit begun on the 16th.
@@ -188,6 +210,23 @@ TEST_F(PastVisits, AVisitTooLongToEditIsRefused) {
 // "全消去" of the edited visit: the later visits take its place, without the
 // flags it had raised (its judgment fee and one guidance), whatever its
 // computation would have taken.
+// A visit whose closing block lost flags would take the next visit's
+// opener as its own: the store would lose that visit's "!". Refused, the
+// text left as it was.
+TEST_F(PastVisits, AVisitWhoseClosingBlockIsCutShortIsNotEdited) {
+  const std::string month = "?0000000026 12!2 10 15 #p1*28;84:11#r0:75?0010!9 10 30 #r0:75#l300?00100002";
+  WithRecord("k\\k1", month);
+  OpenK1();
+  const std::string working = Working();
+  modals.ExpectBox("この診療日は記録が壊れていて編集できません");
+  DoubleClickVisit(0);
+  EXPECT_FALSE(client->PastEditMode);
+  EXPECT_EQ(Working(), working);
+  // The visit after it is sound.
+  DoubleClickVisit(1);
+  EXPECT_TRUE(client->PastEditMode);
+}
+
 TEST_F(PastVisits, EraseWholeVisitPutsTheLaterVisitsInTheEditedOnesPlace) {
   OpenK1();
   DoubleClickVisit(0);
