@@ -81,8 +81,8 @@ void ClosingFlags(const std::string (&boxes)[kMonthlyFlagCount], const char (&mo
                   char (&flags)[kMonthlyFlagCount]);
 
 // Adds the differences to the eight flags of every closing block in text
-// (a "?" followed by eight digits), flags 1 to 7 kept within "0" and "1",
-// flag 8 within "0" and "2".
+// (a "?" followed by eight digits) up to a month block that begins in it,
+// flags 1 to 7 kept within "0" and "1", flag 8 within "0" and "2".
 void RaiseClosingFlags(std::string& text, const int (&differences)[kMonthlyFlagCount]);
 
 // The stored text's end marker: the 0x04 after the last visit, directly

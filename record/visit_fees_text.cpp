@@ -54,7 +54,9 @@ void ClosingFlags(const std::string (&boxes)[kMonthlyFlagCount], const char (&mo
 }
 
 void RaiseClosingFlags(std::string& text, const int (&differences)[kMonthlyFlagCount]) {
-  for (size_t at = text.find('?'); at != std::string::npos; at = text.find('?', at + 1)) {
+  // A month block begun later counts its flags from its own header.
+  const size_t monthEnd = std::min(text.find(std::string{visit_stream::kEndMarker, '?'}), text.size());
+  for (size_t at = text.find('?'); at < monthEnd; at = text.find('?', at + 1)) {
     if (at + kMonthlyFlagCount >= text.size()) break;
     bool block = true;
     for (int i = 1; i <= kMonthlyFlagCount && block; ++i) block = IsDigit(text[at + i]);

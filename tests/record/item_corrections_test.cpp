@@ -213,6 +213,23 @@ TEST(EraseVisitInProgress, PutsTheEndMarkerInPlaceOfTheVisitsOpener) {
   EXPECT_EQ(EraseVisitInProgress(&header[0], 12), -1);
 }
 
+// The flags an erased visit had raised are taken out of the later visits of
+// its month only: a month block begun after it keeps its own.
+TEST(EraseEditedVisit, LowersTheFlagsOfItsOwnMonthOnly) {
+  const std::string visit = "!2 10 15 #i1:63_9#r01:75:52#a1:225#l2376?00100001";
+  const std::string nextMonth = "\x04?0000000027 1!5 10 0 #r0:75#a1:225#l300?00000001";
+  PastVisitEdit edit;
+  edit.start = 14;
+  std::memcpy(edit.oldFlags, "00100001", 8);
+  edit.keptTail = "!9 10 30 #r01:75:52#a1:225#l1056?00100002" + nextMonth;
+  std::string text = "?0000000026 12" + visit + edit.keptTail;
+  text.resize(kRecordTextSize, ' ');
+  const int length = EraseEditedVisit(&text[0], edit);
+  ASSERT_GT(length, 0);
+  EXPECT_EQ(text.substr(0, static_cast<size_t>(length) + 2),
+            "?0000000026 12!9 10 30 #r01:75:52#a1:225#l1056?00000001" + nextMonth + "\x04\x1A");
+}
+
 TEST(RemoveLastStoredVisit, EndsTheTextAfterTheVisitBeforeIt) {
   std::string text = "?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9#l2376?00100001!9 10 30 #r01:75:52#l1056?00100002!12 9 0 #p1";
   const int length = static_cast<int>(text.size());
