@@ -6,6 +6,7 @@
 #include "record/dw_window.h"
 #include "record/record_display.h"
 #include "record/visit_fees.h"
+#include "record/visit_record_stream.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -385,6 +386,11 @@ bool EditPastVisit(DwWindowCl& w, int s) {
   StoredVisitPlace place;
   if (!FindStoredVisit(text, w.StoredEnd, s, place))
     return place.start >= 0 ? say("この診療日は記録が壊れていて編集できません") : false;
+  // The visit would be dated, priced and flagged as one of the month the
+  // chart is open for.
+  if (std::string_view(text + place.end, static_cast<size_t>(w.StoredEnd - place.end))
+          .find(std::string{visit_stream::kEndMarker, '?'}) != std::string_view::npos)
+    return say("前の月の診療日は編集できません");
   if (w.StoredEnd - place.end > kKeptTailLimit || place.cut - place.start >= kEditCopyLimit)
     return say("この診療日は記録が長すぎて編集できません");
 

@@ -227,6 +227,22 @@ TEST_F(PastVisits, AVisitWhoseClosingBlockIsCutShortIsNotEdited) {
   EXPECT_TRUE(client->PastEditMode);
 }
 
+// A chart that holds an earlier month's block before this month's: a visit
+// of the earlier month would be priced and dated as this month's.
+TEST_F(PastVisits, AVisitOfAnEarlierMonthBlockIsNotEdited) {
+  WithRecord("k\\k1", "?0000000026 11" + std::string(kDay2) + kDay9 + "\x04?0000000026 12!5 10 0 #r0:75#l300?00000001");
+  OpenK1();
+  const std::string working = Working();
+  modals.ExpectBox("前の月の診療日は編集できません");
+  DoubleClickVisit(1);
+  EXPECT_FALSE(client->PastEditMode);
+  EXPECT_EQ(Working(), working);
+  DoubleClickVisit(2);
+  ASSERT_TRUE(client->PastEditMode);
+  EXPECT_EQ(client->VisitDate[1], 12);
+  EXPECT_EQ(client->VisitDate[2], 5);
+}
+
 TEST_F(PastVisits, EraseWholeVisitPutsTheLaterVisitsInTheEditedOnesPlace) {
   OpenK1();
   DoubleClickVisit(0);
