@@ -284,6 +284,13 @@ void ReopenPreviousVisit(DwWindowCl& w, int p) {
   }
   int opener = p - 1;
   while (opener > 0 && text[opener] != '!') --opener;
+  // The first visit of a month block: the visit before it is of another
+  // month.
+  if (std::string_view(text + opener, static_cast<size_t>(p - opener))
+          .find(std::string{visit_stream::kEndMarker, '?'}) != std::string_view::npos) {
+    MessageBox(&w, "消す所がありません。", ApplicationBoxCaption(), MB_OK);
+    return;
+  }
   for (int& points : w.VisitCategoryPoints) points = 0;
   w.PublicCategoryPoints = PublicPartTotals();
   if (w.HtEdit) w.HtEdit->SetText(RecordTextView(text, p).c_str());

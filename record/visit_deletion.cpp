@@ -83,10 +83,17 @@ LastVisitRemoval RemoveLastStoredVisit(char* text, int length) {
   const int inProgress = LastOpener(text, length - 1, 0);
   const int stored = inProgress > 0 ? LastOpener(text, inProgress - 1, 0) : -1;
   if (stored < kFirstOpenerLimit) return out;
+  int block = stored - 1;
+  while (block > 0 && text[block] != '?') --block;
+  // The visit in progress opens a month block: the visit before it is of
+  // the month before, not its last stored visit.
+  for (int i = stored; i < inProgress; ++i)
+    if (text[i] == kEndMarker && text[i + 1] == '?') return out;
   out.removed = true;
-  if (stored >= kLaterVisitFrom) {
-    int block = stored - 1;
-    while (block > 0 && text[block] != '?') --block;
+  // The first visit of a month block after the first: as for the first
+  // block, its header keeps its year and month.
+  const bool monthHeader = block > 0 && text[block - 1] == kEndMarker;
+  if (stored >= kLaterVisitFrom && !monthHeader) {
     out.flags.assign(text + block + 1, kFlagsLength);
     out.length = block + kHeaderFlagsEnd + 1;
     const int now = LastOpener(text, block, 0);
@@ -97,7 +104,7 @@ LastVisitRemoval RemoveLastStoredVisit(char* text, int length) {
   } else {
     // The month header keeps its year and month, which the readers of the
     // month need; only its flags start again.
-    std::memset(text + 1, '0', kFlagsLength);
+    std::memset(text + block + 1, '0', kFlagsLength);
     out.flags.assign(kFlagsLength, '0');
     out.length = stored + 1;
   }

@@ -41,6 +41,7 @@ struct LastVisitRemoval {
 };
 
 // Removes the last stored visit and the visit in progress. When the removed
-// visit was the month's first, the month header keeps its year and month
-// and its flags become "00000000".
+// visit was the first of its month block, the block's header keeps its year
+// and month and its flags become "00000000". Nothing is removed when the
+// visit in progress opens a month block.
 LastVisitRemoval RemoveLastStoredVisit(char* text, int length);

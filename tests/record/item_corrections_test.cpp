@@ -258,6 +258,29 @@ TEST(RemoveLastStoredVisit, TheMonthsFirstVisitLeavesTheMonthHeaderWithItsYearAn
   EXPECT_FALSE(RemoveLastStoredVisit(&none[0], 21).removed);
 }
 
+// A chart with a month block begun after an earlier month's: the block's
+// first visit is its month's first (the block header keeps its year and
+// month), and a visit of the earlier month is not the last stored visit of
+// the visit in progress.
+TEST(RemoveLastStoredVisit, StaysWithinTheMonthBlockOfTheVisitInProgress) {
+  const std::string november = "?0000000026 11!2 10 15 #p1*28;84:11?00100001\x04?0010000026 12";
+  std::string text = november + "!5 9 0 #r0:75?00100001!16 10 0 ";
+  int length = static_cast<int>(text.size());
+  text.resize(kRecordTextSize, '\0');
+  LastVisitRemoval removal = RemoveLastStoredVisit(&text[0], length);
+  ASSERT_TRUE(removal.removed);
+  EXPECT_EQ(removal.flags, "00000000");
+  EXPECT_EQ(text.substr(0, static_cast<size_t>(removal.length) + 1),
+            "?0000000026 11!2 10 15 #p1*28;84:11?00100001\x04?0000000026 12\x04\x1A");
+
+  text = november + "!16 10 0 ";
+  length = static_cast<int>(text.size());
+  text.resize(kRecordTextSize, '\0');
+  const std::string before = text.substr(0, static_cast<size_t>(length));
+  EXPECT_FALSE(RemoveLastStoredVisit(&text[0], length).removed);
+  EXPECT_EQ(text.substr(0, static_cast<size_t>(length)), before);
+}
+
 // ---- "前項消"
 
 struct LastItemCase {

@@ -347,6 +347,19 @@ TEST_F(PastVisits, AReopenedVisitIsNotDroppedByAnEditOfAnEarlierOne) {
   EXPECT_EQ(Working(), working);
 }
 
+// The first visit of a month block begun after an earlier month's: the
+// visit before it belongs to that month and is not reopened.
+TEST_F(PastVisits, TheFirstVisitOfALaterMonthBlockReopensNothing) {
+  WithRecord("k\\k1", "?0000000026 11" + std::string(kDay2) + kDay9 + "\x04?0000000026 12");
+  OpenK1();
+  const std::string working = Working();
+  ASSERT_EQ(working.substr(working.size() - 9), "!16 10 0 ");
+  modals.ExpectBox("消す所がありません。");
+  DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+  EXPECT_EQ(Working(), working);
+  EXPECT_EQ(client->VisitDate[2], 16);
+}
+
 TEST_F(PastVisits, TheMonthsFirstVisitHasNoneBeforeItToReopen) {
   OpenCrafted(ChartBytes({{0, "k\\k9"}}, {}, "?0000000026 12\x04"));
   BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
