@@ -207,42 +207,44 @@ TEST_F(PastVisits, AVisitTooLongToEditIsRefused) {
   EXPECT_EQ(Working(), text);
 }
 
+// Visits refused for editing, the text left as it was: one whose closing
+// block lost flags (it would take the next visit's opener as its own, and
+// the store lose that visit's "!"), and one of an earlier month's block
+// before this month's (it would be dated and priced as this month's). The
+// visit after each is opened.
+TEST_F(PastVisits, ADamagedVisitOrOneOfAnEarlierMonthIsNotEdited) {
+  struct Case {
+    std::string month;
+    int refused;
+    const char* message;
+    int day;  // of the visit after it
+  } cases[] = {
+      {"?0000000026 12!2 10 15 #p1*28;84:11#r0:75?0010!9 10 30 #r0:75#l300?00100002", 0,
+       "この診療日は記録が壊れていて編集できません", 9},
+      {"?0000000026 11" + std::string(kDay2) + kDay9 + "\x04?0000000026 12!5 10 0 #r0:75#l300?00000001", 1,
+       "前の月の診療日は編集できません", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.month);
+    WithRecord("k\\k1", c.month);
+    OpenK1();
+    const std::string working = Working();
+    modals.ExpectBox(c.message);
+    DoubleClickVisit(c.refused);
+    EXPECT_FALSE(client->PastEditMode);
+    EXPECT_EQ(Working(), working);
+    DoubleClickVisit(c.refused + 1);
+    ASSERT_TRUE(client->PastEditMode);
+    EXPECT_EQ(client->VisitDate[1], 12);
+    EXPECT_EQ(client->VisitDate[2], c.day);
+    frame.reset();
+    client = nullptr;
+  }
+}
+
 // "全消去" of the edited visit: the later visits take its place, without the
 // flags it had raised (its judgment fee and one guidance), whatever its
 // computation would have taken.
-// A visit whose closing block lost flags would take the next visit's
-// opener as its own: the store would lose that visit's "!". Refused, the
-// text left as it was.
-TEST_F(PastVisits, AVisitWhoseClosingBlockIsCutShortIsNotEdited) {
-  const std::string month = "?0000000026 12!2 10 15 #p1*28;84:11#r0:75?0010!9 10 30 #r0:75#l300?00100002";
-  WithRecord("k\\k1", month);
-  OpenK1();
-  const std::string working = Working();
-  modals.ExpectBox("この診療日は記録が壊れていて編集できません");
-  DoubleClickVisit(0);
-  EXPECT_FALSE(client->PastEditMode);
-  EXPECT_EQ(Working(), working);
-  // The visit after it is sound.
-  DoubleClickVisit(1);
-  EXPECT_TRUE(client->PastEditMode);
-}
-
-// A chart that holds an earlier month's block before this month's: a visit
-// of the earlier month would be priced and dated as this month's.
-TEST_F(PastVisits, AVisitOfAnEarlierMonthBlockIsNotEdited) {
-  WithRecord("k\\k1", "?0000000026 11" + std::string(kDay2) + kDay9 + "\x04?0000000026 12!5 10 0 #r0:75#l300?00000001");
-  OpenK1();
-  const std::string working = Working();
-  modals.ExpectBox("前の月の診療日は編集できません");
-  DoubleClickVisit(1);
-  EXPECT_FALSE(client->PastEditMode);
-  EXPECT_EQ(Working(), working);
-  DoubleClickVisit(2);
-  ASSERT_TRUE(client->PastEditMode);
-  EXPECT_EQ(client->VisitDate[1], 12);
-  EXPECT_EQ(client->VisitDate[2], 5);
-}
-
 TEST_F(PastVisits, EraseWholeVisitPutsTheLaterVisitsInTheEditedOnesPlace) {
   OpenK1();
   DoubleClickVisit(0);
