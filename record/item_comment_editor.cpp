@@ -1,5 +1,6 @@
 #include "record/item_comment_editor.h"
 
+#include "core/chart_buffers.h"
 #include "core/settings.h"
 #include "platform/controls.h"
 #include "platform/files.h"
@@ -80,7 +81,9 @@ void RcpEditDialog::SetupWindow() {
 }
 
 std::string RcpEditDialog::EditText(int i) const {
-  char text[kCommentTextLimit + 1] = "";
+  // Typing stops at the comment limit, but a line another dialog wrote may
+  // be longer: it is read whole, as far as a record line holds.
+  char text[kRecordLineWidth] = "";
   edits_[i]->GetText(text, sizeof text);
   return text;
 }

@@ -13,6 +13,7 @@
 #include "record/right_list.h"
 #include "resources/daily_record_ids.h"
 #include "resources/item_comment_editor_ids.h"
+#include "record/item_comments.h"
 #include "platform/dialog_template.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/temp_folder.h"
@@ -559,6 +560,21 @@ TEST_F(ItemEditor, AChosenPhraseBecomesTheGroupsCommentLine) {
   EXPECT_NE(rows[3].find(" 点"), std::string::npos);
   EXPECT_EQ(client->FeesComputed, 0);
   EXPECT_EQ(VisitText(), "!12 10 0 #p1*7;84:11#i1:63_9");
+}
+
+// A comment line longer than a typed one (another dialog wrote it) comes
+// back whole when the editor is closed with OK.
+TEST_F(ItemEditor, ALongCommentLineIsWrittenBackWhole) {
+  const std::string comment = "*" + std::string(70, 'x');
+  ASSERT_EQ(WriteGroupComments(client->Chart, ReadGroupComments(client->Chart, 'p', 1), {comment}),
+            CommentWrite::kWritten);
+  ASSERT_EQ(std::string(client->Chart.recordLines[2]), comment);
+  modals.OnDialog(item_comment_editor::kResourceId, [](TDialog& d) {
+    DialogDriver(d).Press(IDOK);
+    return IDOK;
+  });
+  DialogDriver(*frame).DoubleClick(IDC_ENTRY_LIST, 0);
+  EXPECT_EQ(std::string(client->Chart.recordLines[2]), comment);
 }
 
 TEST_F(ItemEditor, DeletingTheItemTakesItOutOfTheVisitAndTheList) {
