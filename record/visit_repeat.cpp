@@ -93,9 +93,6 @@ void RepeatPreviousVisit(DwWindowCl& w) {
   // The copy, after the visit in progress. It is made first: a copy that
   // does not fit, or stops short, leaves nothing listed or counted that the
   // text does not hold.
-  bool currentIsPublic = false;
-  for (int i = current; i + 1 < length; ++i)
-    if (text[i] == '#' && text[i + 1] == 'K') currentIsPublic = true;
   std::string copy;
   int copied = stop;  // the end of what the copy takes of the previous visit
   bool excludesManagement = false;
@@ -106,8 +103,10 @@ void RepeatPreviousVisit(DwWindowCl& w) {
     const char c = text[i];
     if (c == '#') {
       itemKind = text[i + 1];
-      // A public-expense visit already carries its mark.
-      if (itemKind == 'K' && currentIsPublic) {
+      // The public-expense mark is the visit's own: a visit of a patient
+      // under public expense begins with it, and one of a patient no longer
+      // under it must not take it from the visit before.
+      if (itemKind == 'K') {
         i = NextItem(text, i + 1, stop);
         continue;
       }

@@ -422,6 +422,16 @@ TEST_F(RepeatPrevious, StopsBeforeTheComputedItemsAndListsEachGroupOnce) {
 
 // As-needed drugs take the oral drugs' dispensing fee: a drug entered after
 // the repeat must not be charged a second one.
+// The public-expense mark is the visit's own, written when it begins for a
+// patient under public expense: a patient no longer under it does not get
+// it from the visit before.
+TEST_F(RepeatPrevious, ThePublicExpenseMarkIsNotCopied) {
+  Open("!2 9 0 #K#p1*7;140:11#r0:75?00000000");
+  ASSERT_EQ(client->PublicExpenseMode, kNoPublicExpense);
+  DialogDriver(*frame).Press(CM_SAME_AS_BEFORE);
+  EXPECT_EQ(Copied(), "#p1*7;140:11");
+}
+
 TEST_F(RepeatPrevious, AnAsNeededDrugCountsAsAnOralDispensing) {
   Open("!2 9 0 #s1*5;5:11#r01:75:52?00000000");
   DialogDriver(*frame).Press(CM_SAME_AS_BEFORE);
