@@ -219,6 +219,7 @@ LastItemRemoval RemoveLastItem(ChartBuffers& chart, int& length, VisitEntryState
   LastItemRemoval out;
   char* text = chart.recordText;
   if (length <= 0 || length >= kRecordTextSize) return out;
+  const VisitEntryState before = state;
   int p = ItemStartBefore(text, length - 1);
   if (p >= 0 && text[p] == '#' && (text[p + 1] == 'K' || text[p + 1] == 'l')) p = ItemStartBefore(text, p - 1);
   state.OralDispensing = state.ExternalDispensing = state.InjectionDispensing = 0;
@@ -264,7 +265,13 @@ LastItemRemoval RemoveLastItem(ChartBuffers& chart, int& length, VisitEntryState
   if (kind == 'K') state.PublicExpenseMode = kNoPublicExpense;
 
   std::string rebuilt = WithDispensingFees(chart, text, opener, cut, state);
-  if (kind == 'B' && opener + rebuilt.size() + 2 <= static_cast<size_t>(kRecordTextSize)) {
+  if (kind == 'B' && opener + rebuilt.size() + 2 > static_cast<size_t>(kRecordTextSize)) {
+    state = before;
+    out.removed = false;
+    out.noRoom = true;
+    return out;
+  }
+  if (kind == 'B') {
     std::memcpy(text + opener, rebuilt.data(), rebuilt.size());
     cut = opener + static_cast<int>(rebuilt.size());
     state.SlipIssued = 0;
@@ -318,6 +325,10 @@ void DwWindowCl::DeleteSelectedItem() {
 
 void DeleteLastItem(DwWindowCl& w) {
   LastItemRemoval removal = RemoveLastItem(w.Chart, w.StreamLength, w);
+  if (removal.noRoom) {
+    ShowLineCapacityMessage();
+    return;
+  }
   if (!removal.removed) {
     ReopenPreviousVisit(w, removal.opener);
     return;

@@ -39,6 +39,9 @@ struct LastItemRemoval {
   int listedGroups = 0;
   // "#B" went: the drug items have their dispensing fees back.
   bool slipRemoved = false;
+  // "#B" stays, and the visit and its counts as they were: the drug items'
+  // dispensing fees would not fit the record text.
+  bool noRoom = false;
 };
 
 // Removes the last item of the visit in progress (with a "#K" or "#l"

@@ -323,6 +323,28 @@ TEST_F(RemoveLastItemTest, TakesTheLastItemAndWhatItCounted) {
   }
 }
 
+// The slip fee of a visit at the end of a full text: its drug items' fees
+// would not fit back, so it stays, with the visit as it was.
+TEST_F(RemoveLastItemTest, ASlipFeeWhoseDrugFeesWouldNotFitStays) {
+  auto chart = GroupsChart();
+  const std::string visit = "!3 1 0 #p1*7;30#c2;10#p12*3;20#B1:68";
+  std::string text = "?0000000026 12!2 1 0 ";
+  while (text.size() + 8 + 9 + visit.size() <= static_cast<size_t>(kRecordTextSize - 2)) text += "#p1*7;30";
+  text.append(kRecordTextSize - 2 - text.size() - 9 - visit.size(), '0');
+  text += "?00000000" + visit;
+  ASSERT_EQ(text.size(), static_cast<size_t>(kRecordTextSize - 2));
+  PutRecordText(*chart, text);
+  int length = static_cast<int>(text.size());
+  VisitEntryState state;
+  state.SlipIssued = 1;
+  LastItemRemoval removal = RemoveLastItem(*chart, length, state);
+  EXPECT_FALSE(removal.removed);
+  EXPECT_TRUE(removal.noRoom);
+  EXPECT_EQ(length, static_cast<int>(text.size()));
+  EXPECT_EQ(Text(*chart, length), text);
+  EXPECT_EQ(state.SlipIssued, 1);
+}
+
 TEST_F(RemoveLastItemTest, AVisitWithoutItemsIsLeftForTheVisitBefore) {
   auto chart = GroupsChart();
   // A public-expense visit that holds only its "#K".
