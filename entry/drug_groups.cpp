@@ -11,6 +11,7 @@
 #include "record/drug_points.h"
 #include "record/dw_window.h"
 #include "record/record_lines.h"
+#include "record/visit_entries.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -202,6 +203,7 @@ public:
 
 private:
   bool PriceRepeat(Repeat& repeat);
+  bool TooManyPoints(int points, int days);
   bool PriceRow(const DrugEntryRow& row, std::string_view quantity, Sums& sums);
   // The record a row names: its columns, and its index in the table (-1 for
   // a line of the ".sub" file). False after a message.
@@ -244,10 +246,19 @@ bool Planner::PlanRepeats(const std::vector<DrugDoRow>& doRows, Plan& plan) {
       }
       repeat.days = WholeNumber(days);
     }
-    if (!PriceRepeat(repeat)) return false;
+    if (!PriceRepeat(repeat) || TooManyPoints(repeat.points, repeat.days)) return false;
     plan.repeats.push_back(repeat);
     if (kind_ == 'q') break;  // a special injection repeats one group
   }
+  return true;
+}
+
+// A group's points over its days beyond any real prescription are a typing
+// slip (a quantity or days of eight digits); they would also overflow the
+// visit's sums.
+bool Planner::TooManyPoints(int points, int days) {
+  if (static_cast<long long>(points) * std::max(days, 1) <= kMostGroupPoints) return false;
+  Message(owner_, "薬剤料が大きすぎて入りません。数量と日数を確かめて下さい。");
   return true;
 }
 
@@ -360,6 +371,7 @@ bool Planner::EndGroup(const std::vector<std::string>& lines, const DrugEntryRow
     Message(owner_, "１５円以下で薬剤料はとれません。");
     return true;  // the group is dropped
   }
+  if (TooManyPoints(points, group.days)) return false;
   if (kind_ == 'q' && !PlanSpecialItem(*endRow, group)) return false;
   plan.groups.push_back(group);
   return true;

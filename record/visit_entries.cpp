@@ -312,7 +312,9 @@ int VisitEntries::ShowItemLines(int n, int value) {
       std::snprintf(shown, sizeof shown, "            %s 点　%d %s分", summaryText.c_str(), days, unit);
     }
     window_.ListEntryLine(shown);
-    return points * counted;
+    // A damaged chart can hold any points and days: the sums stay bounded.
+    const long long total = static_cast<long long>(points) * counted;
+    return total > kMostGroupPoints ? kMostGroupPoints : static_cast<int>(total);
   }
   if (kind == 'x') {
     int imaging = summary + 1 < kRecordLineCount ? SummaryPoints(chart_.recordLines[summary + 1]) : 0;

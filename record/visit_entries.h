@@ -16,6 +16,10 @@
 
 class TWindow;
 
+// The most points a drug group may come to over all its days: beyond it is
+// a typing slip, and the visit's sums would overflow.
+inline constexpr int kMostGroupPoints = 99999999;
+
 // Appends bytes to the month's record text at length and moves length on,
 // with a 0x1A after them; room is kept for the end marker and the 0x1A that
 // close the text. False, nothing written, when they would not fit.

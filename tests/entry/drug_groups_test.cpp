@@ -119,6 +119,8 @@ TEST_F(DrugGroups, RefusalsWriteNothing) {
       {'p', {}, {Drug("錠A", "1", 1), Text("@分3", "7.5")}, "記入が不正です"},
       {'s', {}, {Drug("錠A", "1", 1), Text("@頓用", "99999999")}, "記入が不正です"},
       {'p', {{"p1", "7.5"}}, {}, "do処方の入力もれです"},
+      // Eight digits of tablets over four digits of days overflow the sums.
+      {'p', {}, {Drug("錠A", "99999999", 1), Text("@分3", "9999")}, "薬剤料が大きすぎて入りません"},
       {'v', {}, {Drug("注E", "1", 1), Text(""), Drug("注F", "1", 2)}, "記入が不正です"},
       {'p', {{"p1", ""}}, {}, "do処方の入力もれです"},
       {'v', {{"", "3"}}, {}, "do処方の入力もれです"},

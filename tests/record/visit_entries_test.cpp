@@ -226,6 +226,10 @@ TEST_F(EntryInterface, ShownGroupsAreListedAndMarked) {
   EXPECT_EQ(entries.ShowItemLines(1, 0), 84);
   EXPECT_STREQ(chart->recordLines[4], " 12wb");
   EXPECT_EQ(window.listed.front(), "     錠A          1t");
+
+  // A damaged chart's points over many days stay within the visit's sums.
+  PutText(chart->recordLines[4], " 999999999");
+  EXPECT_EQ(entries.ShowItemLines(1, 9999), kMostGroupPoints);
 }
 
 TEST_F(EntryInterface, ShownInjectionsAndImagingListTheirPoints) {
