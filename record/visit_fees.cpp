@@ -20,6 +20,7 @@
 #include "record/record_lines.h"
 #include "record/right_list.h"
 #include "record/statement_files.h"
+#include "record/visit_drug_groups.h"
 #include "record/visit_record_stream.h"
 
 #include <algorithm>
@@ -112,11 +113,7 @@ int CountItems(const char* text, int from, int to) {
 
 // ---- small services of the steps
 
-int DwWindowCl::VisitStart() const {
-  for (int i = std::min(StreamLength, kRecordTextSize) - 1; i >= 0; --i)
-    if (Chart.recordText[i] == '!') return i;
-  return -1;
-}
+int DwWindowCl::VisitStart() const { return FindOpenVisit(Chart, StreamLength); }
 
 bool DwWindowCl::AppendText(std::string_view bytes) {
   if (textFull_) return false;
