@@ -21,6 +21,7 @@
 #include "record/number_book.h"
 #include "record/record_lines.h"
 #include "record/right_list.h"
+#include "record/visit_drug_groups.h"
 #include "record/visit_record_stream.h"
 #include "resources/daily_record_ids.h"
 
@@ -35,14 +36,6 @@ namespace {
 
 const char kCarryFlagsQuestion[] =
     "判断料、指導料の変更を編集日以降に反映させます\nよければ「はい」やり直しは「いいえ」を押して下さい";
-
-// The day of the visit whose "!" stands at visitStart.
-int OpenerDay(const char* text, int visitStart) {
-  int day = 0;
-  for (int i = visitStart + 1; i < kRecordTextSize && text[i] >= '0' && text[i] <= '9' && day < 1000; ++i)
-    day = day * 10 + (text[i] - '0');
-  return day;
-}
 
 // Line 0 cut after its first run of digits: the chart's own place, without
 // the suffix an earlier renumbering left.
@@ -66,7 +59,7 @@ int DwWindowCl::SaveRecord(int mode) {
   // caller that ended the visit otherwise) has set past the visit's end.
   const int visitStart = VisitStart();
   if (ComputeEnd <= 0 || ComputeEnd <= visitStart || ComputeEnd >= kRecordTextSize) return -1;
-  const int day = visitStart < 0 ? 0 : OpenerDay(Chart.recordText, visitStart);
+  const int day = VisitDay(Chart, visitStart);
   const int carried = CarriedMonth;
   // What the store changes, to be put back when it fails.
   auto before = std::make_unique<ChartBuffers>(Chart);
