@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "record/dw_window.h"
 #include "record/record_lines.h"
+#include "record/visit_drug_groups.h"
 #include "record/visit_entries.h"
 
 #include <algorithm>
@@ -31,10 +32,6 @@ int NextItem(const char* text, int from, int end) {
   for (int i = from; i < end; ++i)
     if (text[i] == '#') return i;
   return end;
-}
-
-std::string_view RecordLine(const ChartBuffers& chart, int line) {
-  return std::string_view(chart.recordLines[line], strnlen(chart.recordLines[line], kRecordLineWidth));
 }
 
 char ColumnOf(const ChartBuffers& chart, int line, size_t column) {
