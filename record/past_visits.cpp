@@ -180,12 +180,6 @@ void ShowFlagsBefore(DwWindowCl& w, int opener) {
   for (int i = 1; i < 40; ++i) w.ExamFlags[i] = 0;
 }
 
-void ShowHistory(DwWindowCl& w, int length) {
-  if (!w.HistoryList) return;
-  w.HistoryList->ClearList();
-  for (const std::string& line : HistoryLines(w.Chart.recordText, length)) w.HistoryList->AddString(line.c_str());
-}
-
 // "#w" and "#x" items the computation left after the consultation item
 // mark a narcotic dispensing.
 void MarkNarcoticDispensing(DwWindowCl& w, int opener, int end) {
@@ -198,6 +192,12 @@ void MarkNarcoticDispensing(DwWindowCl& w, int opener, int end) {
 }
 
 }  // namespace
+
+void ShowHistory(DwWindowCl& w, int length) {
+  if (!w.HistoryList) return;
+  w.HistoryList->ClearList();
+  for (const std::string& line : HistoryLines(w.Chart.recordText, length)) w.HistoryList->AddString(line.c_str());
+}
 
 int VisitCut(const char* text, int opener, int closing) {
   for (int i = opener + 1; i + 1 < closing; ++i)

@@ -42,6 +42,9 @@ bool FindStoredVisit(const char* text, int storedEnd, int index, StoredVisitPlac
 // damaged block lacks.
 void FlagsBefore(const char* text, int opener, char (&flags)[kMonthlyFlagCount]);
 
+// The visit list filled anew from the openers of the text before length.
+void ShowHistory(DwWindowCl& window, int length);
+
 // "前項消" with nothing left in the visit in progress, whose "!" stands at
 // opener: the stored visit before it becomes the visit in progress, cut at
 // its consultation item. The month's first visit has none before it.

@@ -5,7 +5,6 @@
 #include "platform/modal.h"
 #include "record/dw_window.h"
 #include "record/past_visits.h"
-#include "record/record_display.h"
 #include "record/record_lines.h"
 #include "record/right_list.h"
 #include "record/visit_record_stream.h"
@@ -115,16 +114,6 @@ LastVisitRemoval RemoveLastStoredVisit(char* text, int length) {
 
 // ---- the commands
 
-namespace {
-
-void FillHistory(DwWindowCl& w, int length) {
-  if (!w.HistoryList) return;
-  w.HistoryList->ClearList();
-  for (const std::string& line : HistoryLines(w.Chart.recordText, length)) w.HistoryList->AddString(line.c_str());
-}
-
-}  // namespace
-
 void DeleteLastVisit(DwWindowCl& w) {
   // The edited visit is not the month's last: taking "the last" from the
   // working text would take it and the visit before it, and drop the later
@@ -152,7 +141,7 @@ void DeleteLastVisit(DwWindowCl& w) {
     if (w.HistoryList) w.HistoryList->ClearList();
   } else {
     w.ShowMonthlyFlags();
-    FillHistory(w, removal.length - 1);
+    ShowHistory(w, removal.length - 1);
   }
   // The store takes the text up to here, end marker included, not what an
   // earlier computation left.
