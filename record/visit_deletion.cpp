@@ -18,9 +18,8 @@ using visit_stream::kEndMarker;
 // The month's first visit opens at 13 (months 1 to 9) or 14.
 constexpr int kFirstOpenerLimit = 13;
 constexpr int kLaterVisitFrom = 15;
-constexpr int kFlagsLength = 8;
 // "?" and the eight flag digits of the month header.
-constexpr int kHeaderFlagsEnd = 1 + kFlagsLength;
+constexpr int kHeaderFlagsEnd = 1 + kMonthlyFlagCount;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -55,9 +54,9 @@ int EraseEditedVisit(char* text, const PastVisitEdit& edit) {
   std::memcpy(erasedFlags, edit.oldFlags, sizeof erasedFlags);
   if (tail.size() > 2 && tail[0] == kEndMarker && tail[1] == '#' && tail[2] == 'G') {
     const size_t closing = tail.find('?');
-    if (closing == std::string::npos || closing + 1 + kFlagsLength > tail.size()) return -1;
+    if (closing == std::string::npos || closing + 1 + kMonthlyFlagCount > tail.size()) return -1;
     std::memcpy(erasedFlags, tail.data() + closing + 1, sizeof erasedFlags);
-    tail.erase(0, closing + 1 + kFlagsLength);
+    tail.erase(0, closing + 1 + kMonthlyFlagCount);
   }
   // The later visits lose what the erased visit added to the month's flags
   // (what a computation of it would have changed no longer counts).
@@ -93,7 +92,7 @@ LastVisitRemoval RemoveLastStoredVisit(char* text, int length) {
   // block, its header keeps its year and month.
   const bool monthHeader = block > 0 && text[block - 1] == kEndMarker;
   if (stored >= kLaterVisitFrom && !monthHeader) {
-    out.flags.assign(text + block + 1, kFlagsLength);
+    out.flags.assign(text + block + 1, kMonthlyFlagCount);
     out.length = block + kHeaderFlagsEnd + 1;
     const int now = LastOpener(text, block, 0);
     for (int i = now; i >= 0 && i < block; ++i) {
@@ -103,8 +102,8 @@ LastVisitRemoval RemoveLastStoredVisit(char* text, int length) {
   } else {
     // The month header keeps its year and month, which the readers of the
     // month need; only its flags start again.
-    std::memset(text + block + 1, '0', kFlagsLength);
-    out.flags.assign(kFlagsLength, '0');
+    std::memset(text + block + 1, '0', kMonthlyFlagCount);
+    out.flags.assign(kMonthlyFlagCount, '0');
     out.length = stored + 1;
   }
   text[out.length - 1] = kEndMarker;
