@@ -20,7 +20,6 @@ namespace {
 using visit_stream::GroupReference;
 using visit_stream::StreamItem;
 
-constexpr int kLaterVisitFrom = 15;
 // The visit list's lines are counted from here: the month header's flags
 // come before.
 constexpr int kFirstOpenerFrom = 10;

@@ -55,6 +55,10 @@ void ReopenPreviousVisit(DwWindowCl& window, int opener);
 // when a stored visit was opened.
 bool EditPastVisit(DwWindowCl& window, int index);
 
+// The month's first visit opens at 13 (months 1 to 9) or 14: an opener
+// from here on has a visit of the month before it.
+constexpr int kLaterVisitFrom = 15;
+
 // The room for the later visits set aside and for the edited visit's text
 // kept to see whether it changed.
 constexpr int kKeptTailLimit = 2047;

@@ -15,9 +15,7 @@ namespace {
 
 using visit_stream::kEndMarker;
 
-// The month's first visit opens at 13 (months 1 to 9) or 14.
-constexpr int kFirstOpenerLimit = 13;
-constexpr int kLaterVisitFrom = 15;
+constexpr int kFirstOpenerLimit = 13;  // the earliest the month's first visit opens
 // "?" and the eight flag digits of the month header.
 constexpr int kHeaderFlagsEnd = 1 + kMonthlyFlagCount;
 
