@@ -63,8 +63,6 @@ int ClampToInt(long long v) {
   return static_cast<int>(v);
 }
 
-void ShowCapacityMessage() { ShowLineCapacityMessage(); }
-
 }  // namespace
 
 void ShowLineCapacityMessage() { MessageBox(nullptr, kCapacityMessage, "エラー", MB_OK); }
@@ -93,13 +91,13 @@ int FindPointer(char kind, int n, const char pointers[][kPointerWidth]) {
 
 int CheckLineCapacity(int index) {
   if (index >= 0 && index < kRecordLineCount) return 0;
-  ShowCapacityMessage();
+  ShowLineCapacityMessage();
   return -1;
 }
 
 int AppendWordToLines(char lines[][kRecordLineWidth], const char* word, int& column, int& line, char kind) {
   if (line < 0 || line >= kRecordLineCount || column < 0 || column >= kRecordLineWidth - 1) {
-    ShowCapacityMessage();
+    ShowLineCapacityMessage();
     return -1;
   }
   size_t length = strnlen(word, 4 * kRecordLineWidth);
@@ -109,7 +107,7 @@ int AppendWordToLines(char lines[][kRecordLineWidth], const char* word, int& col
     // not into the block kept at the end of the lines.
     if (CheckLineCapacity(next) != 0) return -1;
     if (!IsFreeLine(lines[next])) {
-      ShowCapacityMessage();
+      ShowLineCapacityMessage();
       return -1;
     }
     lines[line][column] = '\0';
@@ -133,7 +131,7 @@ int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int /*position*/, char* r
 
   int groups = CountPointers('g', chart.pointers);
   if (groups < 0) {
-    ShowCapacityMessage();
+    ShowLineCapacityMessage();
     return -1;
   }
   int first = CountUsedLines(chart.recordLines);
@@ -169,7 +167,7 @@ int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int /*position*/, char* r
   // The group and its closing line end before the block kept at the end of
   // the lines (the results a lab import placed there), never over it.
   if (first + lineCount >= KeptEndBlockStart(chart.recordLines) || freePointer < 0) {
-    ShowCapacityMessage();
+    ShowLineCapacityMessage();
     return -1;
   }
 
