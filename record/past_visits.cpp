@@ -262,6 +262,12 @@ bool FindStoredVisit(const char* text, int storedEnd, int index, StoredVisitPlac
   return false;
 }
 
+bool MonthBlockBeginsIn(const char* text, int from, int to) {
+  if (from >= to) return false;
+  const std::string_view part(text + from, static_cast<size_t>(to - from));
+  return part.find(std::string{visit_stream::kEndMarker, '?'}) != std::string_view::npos;
+}
+
 void FlagsBefore(const char* text, int opener, char (&flags)[kMonthlyFlagCount]) {
   int block = opener - 1;
   while (block > 0 && text[block] != '?') --block;
@@ -285,8 +291,7 @@ void ReopenPreviousVisit(DwWindowCl& w, int p) {
   while (opener > 0 && text[opener] != '!') --opener;
   // The first visit of a month block: the visit before it is of another
   // month.
-  if (std::string_view(text + opener, static_cast<size_t>(p - opener))
-          .find(std::string{visit_stream::kEndMarker, '?'}) != std::string_view::npos) {
+  if (MonthBlockBeginsIn(text, opener, p)) {
     MessageBox(&w, "消す所がありません。", ApplicationBoxCaption(), MB_OK);
     return;
   }
@@ -394,8 +399,7 @@ bool EditPastVisit(DwWindowCl& w, int s) {
     return place.start >= 0 ? say("この診療日は記録が壊れていて編集できません") : false;
   // The visit would be dated, priced and flagged as one of the month the
   // chart is open for.
-  if (std::string_view(text + place.end, static_cast<size_t>(w.StoredEnd - place.end))
-          .find(std::string{visit_stream::kEndMarker, '?'}) != std::string_view::npos)
+  if (MonthBlockBeginsIn(text, place.end, w.StoredEnd))
     return say("前の月の診療日は編集できません");
   if (w.StoredEnd - place.end > kKeptTailLimit || place.cut - place.start >= kEditCopyLimit)
     return say("この診療日は記録が長すぎて編集できません");

@@ -37,6 +37,9 @@ struct StoredVisitPlace {
 };
 bool FindStoredVisit(const char* text, int storedEnd, int index, StoredVisitPlace& place);
 
+// Whether a month block begins in text[from, to): a 0x04 followed by "?".
+bool MonthBlockBeginsIn(const char* text, int from, int to);
+
 // The eight flags of the closing block before the visit opened at opener
 // (the month header's for the month's first visit); "0" for those that a
 // damaged block lacks.

@@ -83,8 +83,7 @@ LastVisitRemoval RemoveLastStoredVisit(char* text, int length) {
   while (block > 0 && text[block] != '?') --block;
   // The visit in progress opens a month block: the visit before it is of
   // the month before, not its last stored visit.
-  for (int i = stored; i < inProgress; ++i)
-    if (text[i] == kEndMarker && text[i + 1] == '?') return out;
+  if (MonthBlockBeginsIn(text, stored, inProgress)) return out;
   out.removed = true;
   // The first visit of a month block after the first: as for the first
   // block, its header keeps its year and month.
