@@ -1,5 +1,6 @@
 #include "core/page_template.h"
 
+#include "core/table_file.h"
 #include "platform/sjis.h"
 
 #include <climits>
@@ -14,16 +15,8 @@ using Lines = std::vector<std::string_view>;
 // as it ends a text file for every reader of the program.
 Lines SplitLines(std::string_view text) {
   Lines lines;
-  size_t eof = text.find('\x1A');
-  if (eof != std::string_view::npos) text = text.substr(0, eof);
-  while (!text.empty()) {
-    size_t nl = text.find('\n');
-    std::string_view line = text.substr(0, nl);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (nl == std::string_view::npos) break;
-    text.remove_prefix(nl + 1);
-  }
+  TableLines each(TableTextBody(text));
+  for (std::string_view line; each.Next(line);) lines.push_back(line);
   return lines;
 }
 
