@@ -1,5 +1,6 @@
 #include "core/received_list.h"
 
+#include "core/table_file.h"
 #include "platform/sjis.h"
 
 #include <condition_variable>
@@ -48,13 +49,8 @@ std::vector<std::string> ReceivedEntries() {
 void FillReceivedFromStoredList(std::string_view text) {
   std::lock_guard<std::mutex> guard(g_lock);
   g_entries.clear();
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  TableLines each(text);
+  for (std::string_view line; each.Next(line);) {
     // The end mark of a text file is not a line.
     if (line.size() == 1 && line[0] == 0x1A) continue;
     // A long line goes on in further pieces, as a narrow column shows it.
