@@ -187,8 +187,7 @@ int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages message
   int line = CounterLineOf(place);
   if (line < 0 || line >= LinesBeforeEndMark(ChartHedLines)) {
     guard.unlock();
-    std::snprintf(text, sizeof text, "chart.hed に %s の番号の行がありません。",
-                  std::string(place.substr(0, sjis::SafeCutLength(place, 40))).c_str());
+    std::snprintf(text, sizeof text, "chart.hed に %s の番号の行がありません。", sjis::Cut(place, 40).c_str());
     if (show) MessageBox(nullptr, text, "エラー", MB_OK);
     return -1;
   }

@@ -43,12 +43,6 @@ bool MirrorInStep(TWindow* owner, const char* mirror, long ownSum, const std::st
   return false;
 }
 
-// text cut to at most maxBytes on a character boundary, for a message of a
-// fixed size.
-std::string CutText(std::string_view text, size_t maxBytes) {
-  return std::string(text.substr(0, sjis::SafeCutLength(text, maxBytes)));
-}
-
 void ShowBadName(TWindow* owner, std::string_view name) {
   std::string text = std::string(name) + " ファイル名に間違いがあります。";
   Show(owner, text.c_str());
@@ -373,7 +367,7 @@ int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int 
     fileText = PlainTextFile(data);
   } else if (!TableFile(data, recordWidth, fileText)) {
     char text[300];
-    std::snprintf(text, sizeof text, "%s は %d 行を超えるので書き込めません。", CutText(name, 200).c_str(),
+    std::snprintf(text, sizeof text, "%s は %d 行を超えるので書き込めません。", sjis::Cut(name, 200).c_str(),
                   kMaxTableRows);
     Show(owner, text);
     return kStoreFailed;
@@ -409,7 +403,7 @@ int SendTextFile(TWindow* owner, const char* fileName, std::string_view text, co
   if (end == recordWidth || *end != '\0' || width < 1 || width > kMaxRecordWidth) {
     char message[300];
     std::snprintf(message, sizeof message, "%s の行の幅 %s に誤りがあります。",
-                  CutText(fileName ? fileName : "", 100).c_str(), CutText(recordWidth, 20).c_str());
+                  sjis::Cut(fileName ? fileName : "", 100).c_str(), sjis::Cut(recordWidth, 20).c_str());
     Show(owner, message);
     return kStoreFailed;
   }

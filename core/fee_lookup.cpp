@@ -54,8 +54,7 @@ int FindConstCode(const char* code, int variant) {
     if (i >= 0) return i;
   }
   char msg[128];
-  std::snprintf(msg, sizeof msg, "%s は CONST.CST にありません。",
-                std::string(c.substr(0, sjis::SafeCutLength(c, 64))).c_str());
+  std::snprintf(msg, sizeof msg, "%s は CONST.CST にありません。", sjis::Cut(c, 64).c_str());
   MessageBox(nullptr, msg, "consl", MB_OK);
   return -1;
 }

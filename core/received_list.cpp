@@ -16,7 +16,7 @@ unsigned long g_addedCount = 0;
 
 std::string Cut(std::string_view text, size_t maxBytes) {
   text = text.substr(0, std::min(text.find('\0'), text.size()));
-  return std::string(text.substr(0, sjis::SafeCutLength(text, maxBytes)));
+  return sjis::Cut(text, maxBytes);
 }
 
 // Caller holds g_lock.
