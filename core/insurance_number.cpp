@@ -9,6 +9,7 @@
 #include "core/receipt_row.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
+#include "core/text_convert.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
 
@@ -45,10 +46,7 @@ bool InRange(long a, long low, long high) { return a >= low && a <= high; }
 constexpr int kSmallNumberCap = 1000;
 int SmallNumberAt(std::string_view text, size_t pos) {
   if (pos >= text.size() || text[pos] < '0' || text[pos] > '9') return -1;
-  int value = 0;
-  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
-    value = value >= kSmallNumberCap ? kSmallNumberCap : value * 10 + (text[pos] - '0');
-  return value;
+  return static_cast<int>(ReadDigits(text, pos, kSmallNumberCap));
 }
 
 // The number after the first "(" of a text, or -1 when it has no "(" followed by a digit.
