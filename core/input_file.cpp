@@ -32,13 +32,7 @@ bool HoldsCharacter(std::string_view text, char c) { return sjis::FindChar(text,
 // full-width or Japanese letter is none, whatever its second byte looks
 // like ("Ｋ" ends in the byte of "j").
 bool AsciiLetterEndsAt(std::string_view text, size_t end) {
-  size_t start = 0;
-  size_t i = 0;
-  while (i < end) {
-    start = i;
-    i = sjis::NextChar(text, i);
-  }
-  return end > 0 && i == end && end - start == 1 && IsLetter(text[start]);
+  return end > 0 && end <= text.size() && IsLetter(text[end - 1]) && !sjis::IsSecondByteAt(text, end - 1);
 }
 
 // A full path: it holds a drive and a "\", or it begins with a separator
