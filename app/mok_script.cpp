@@ -245,6 +245,22 @@ unsigned VirtualKey(const std::string& name, unsigned& mods) {
   return 0;
 }
 
+// A "command" step: sent the way a tool-bar button sends it; a command that
+// nothing takes (no row of the frame or its client, no registered handler)
+// fails.
+void CommandStep(const Step& s, TWindow& frame) {
+  unsigned id = 0;
+  if (!CommandId(s.args[0], id)) {
+    Fail(s, "not a command id: " + s.args[0]);
+    return;
+  }
+  Message m;
+  m.msg = WM_COMMAND;
+  m.wParam = MAKEWPARAM(id, 0);
+  LRESULT result = 0;
+  if (!frame.Dispatch(m, &result)) Fail(s, "no handler takes command " + s.args[0]);
+}
+
 // The steps that work a window's or a dialog's controls. False when the
 // verb is not one of them.
 bool ControlAction(const Step& a, DialogDriver& d) {
@@ -675,18 +691,7 @@ private:
     TWindow& frame = *target;
     DialogDriver driver(frame);
     if (s.verb == "command") {
-      // The way a tool-bar button sends it; a command that nothing takes
-      // (no row of the frame or its client, no registered handler) fails.
-      unsigned id = 0;
-      Message m;
-      m.msg = WM_COMMAND;
-      LRESULT result = 0;
-      if (!CommandId(s.args[0], id)) {
-        Fail(s, "not a command id: " + s.args[0]);
-      } else {
-        m.wParam = MAKEWPARAM(id, 0);
-        if (!frame.Dispatch(m, &result)) Fail(s, "no handler takes command " + s.args[0]);
-      }
+      CommandStep(s, frame);
     } else if (s.verb == "keys") {
       TypeInto(frame, Sjis(s.args[0]));
     } else if (s.verb == "key") {
@@ -750,18 +755,7 @@ void RunFrameActions(const Step& step, TFrameWindow& frame) {
   for (const Step& a : step.dialogActions) {
     if (ControlAction(a, d)) continue;
     if (a.verb == "command") {
-      unsigned id = 0;
-      Message m;
-      m.msg = WM_COMMAND;
-      LRESULT result = 0;
-      m.wParam = MAKEWPARAM(CommandId(a.args[0], id) ? id : 0, 0);
-      if (id == 0) Fail(a, "not a command id: " + a.args[0]);
-      else if (!frame.Dispatch(m, &result)) Fail(a, "no handler takes command " + a.args[0]);
-    } else if (a.verb == "key") {
-      unsigned mods = 0;
-      unsigned vk = VirtualKey(a.args[0], mods);
-      if (!vk) Fail(a, "unknown key " + a.args[0]);
-      else SendKeyTo(frame, vk, mods);
+      CommandStep(a, frame);
     } else if (a.verb == "keys") {
       TypeInto(frame, Sjis(a.args[0]));
     } else if (a.verb == "screenshot") {
