@@ -41,15 +41,6 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   }
 }
 
-std::string JoinedWorkFolders() {
-  std::string joined;
-  for (int i = 0; i < kWorkFolderSlots && Settings.wpath[i][0]; ++i) {
-    if (i) joined += ',';
-    joined += Settings.wpath[i];
-  }
-  return joined;
-}
-
 }  // namespace
 
 DEFINE_RESPONSE_TABLE(GeneralDialog, SyohDialog,
@@ -74,7 +65,7 @@ GeneralDialog::GeneralDialog(TWindow* mainFrame, int resourceId)
 void GeneralDialog::SetupWindow() {
   SyohDialog::SetupWindow();
   systemFolder_->SetText(Settings.spath);
-  workFolders_->SetText(JoinedWorkFolders().c_str());
+  workFolders_->SetText(WorkFolderList(Settings).c_str());
   port_->SetText(Settings.port);
   SetNumber(displayRate_, Settings.displayrate);
   SetNumber(receiptScroll_, Settings.rpscroll[0]);

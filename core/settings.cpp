@@ -232,14 +232,7 @@ namespace {
 std::string IniValue(int keyIndex, const SettingsRecord& s) {
   switch (static_cast<IniKey>(keyIndex)) {
     case IniKey::spath: return s.spath;
-    case IniKey::wpath: {
-      std::string wpath;
-      for (int i = 0; i < kWorkFolderSlots && s.wpath[i][0]; ++i) {
-        if (i) wpath += ',';
-        wpath += s.wpath[i];
-      }
-      return wpath;
-    }
+    case IniKey::wpath: return WorkFolderList(s);
     case IniKey::port: return s.port;
     case IniKey::RS232C: return std::to_string(s.RS232C);
     case IniKey::printerdisable: return std::to_string(s.printerdisable);
@@ -346,6 +339,15 @@ int GetExtraSetting(const char* key, char* value, int valueSize) {
     return 1;
   }
   return 0;
+}
+
+std::string WorkFolderList(const SettingsRecord& s) {
+  std::string list;
+  for (int i = 0; i < kWorkFolderSlots && s.wpath[i][0]; ++i) {
+    if (i) list += ',';
+    list += s.wpath[i];
+  }
+  return list;
 }
 
 int WorkFolderCount() {

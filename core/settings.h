@@ -1,6 +1,7 @@
 // The values of mok.ini in memory, read once at start-up.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 constexpr int kFolderPathSize = 96;   // 95 characters and the NUL
@@ -64,3 +65,6 @@ int GetExtraSetting(const char* key, char* value, int valueSize);
 
 // The number of work folders in use (slots up to the first empty one).
 int WorkFolderCount();
+// The work folders in use joined by commas, as the wpath line of mok.ini
+// holds them.
+std::string WorkFolderList(const SettingsRecord& s);
