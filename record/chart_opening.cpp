@@ -21,6 +21,7 @@
 #include "record/dw_window.h"
 #include "record/kan_input_dialog.h"
 #include "record/right_list.h"
+#include "record/visit_record_stream.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,7 +32,7 @@ namespace {
 constexpr int kSelectionSize = 50;
 constexpr int kSelectionHelp = 61311;
 constexpr int kChartPathSize = 256;
-constexpr char kEndMarker = 0x04;
+using visit_stream::kEndMarker;
 
 bool StartsWithDigit(const std::string& text) { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
 

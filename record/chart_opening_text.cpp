@@ -5,12 +5,13 @@
 #include "platform/sjis.h"
 #include "record/chart_opening.h"
 #include "record/record_lines.h"
+#include "record/visit_record_stream.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr char kEndMarker = 0x04;
+using visit_stream::kEndMarker;
 constexpr int kMonthHeaderLength = 12;
 constexpr char kNewBlock[] = "\x04?00000000";
 constexpr int kInquiryDiseases = 12;

@@ -6,13 +6,14 @@
 #include "core/text_convert.h"
 #include "record/copayment.h"
 #include "record/dw_window.h"
+#include "record/visit_record_stream.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
 
-constexpr char kEndMarker = 0x04;
+using visit_stream::kEndMarker;
 
 // The date of the visit whose "!" stands at bang: the year and month of its
 // month block, its own day.

@@ -9,6 +9,7 @@
 #include "record/consultation_fee.h"
 #include "record/dw_window.h"
 #include "record/record_lines.h"
+#include "record/visit_record_stream.h"
 
 #include <cstring>
 #include <string_view>
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr long kNoStart = 100000000;  // an ended disease starts after every date
-constexpr char kEndMarker = 0x04;
+using visit_stream::kEndMarker;
 
 // A two-digit year of a disease in the hundred years of the visit.
 long FullYear(int year2, int visitYear) {

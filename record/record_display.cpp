@@ -6,6 +6,7 @@
 #include "record/chart_opening.h"
 #include "record/dw_window.h"
 #include "record/right_list.h"
+#include "record/visit_record_stream.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr int kListedDiseases = 12;
-constexpr char kEndMarker = 0x04;
+using visit_stream::kEndMarker;
 
 // A number's text in the record: its characters up to the next blank.
 std::string FieldAt(const char* text, int length, int& at) {

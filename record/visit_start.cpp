@@ -16,6 +16,7 @@
 #include "record/dw_window.h"
 #include "record/nitiji_dialog.h"
 #include "record/record_lines.h"
+#include "record/visit_record_stream.h"
 #include "record/visit_time.h"
 
 #include <cstdio>
@@ -33,7 +34,7 @@ constexpr int kYearMonthHelp = 61312;
 constexpr int kDayTimeHelp = 61314;
 // A month block shorter than this after its 0x04 has no year and month yet.
 constexpr int kMonthHeaderLength = 12;
-constexpr char kEndMarker = 0x04;
+using visit_stream::kEndMarker;
 constexpr const char* kChronicPain = "慢性疼痛";
 constexpr const char* kChronicPainFee = "慢性疼痛疾患管理料";
 constexpr int kTablePointsColumn = 37;
