@@ -54,8 +54,10 @@ void TakeBackProcedureLines(const ChartBuffers& chart, VisitEntryState& state, c
   if (summary < 0) return;
   for (int line = first; line < summary; ++line) {
     std::string_view text = RecordLine(chart, line);
+    const bool from31 = text.size() > 31;
     bool counts = kind == 'o' || (kind == 't' && (text.size() <= 30 || text[30] != 'g')) ||
-                  (kind == 'h' && text.size() > 31 && text.substr(31).find('h') != std::string_view::npos);
+                  (kind == 'h' && from31 && text.substr(31).find('h') != std::string_view::npos) ||
+                  (kind == 'i' && from31 && text.substr(31).find('t') != std::string_view::npos);
     if (counts) LowerManagement(state);
     if (text.find("(時間外)") != std::string_view::npos) state.ImagingAfterHoursTaken = 0;
   }
@@ -244,17 +246,7 @@ LastItemRemoval RemoveLastItem(ChartBuffers& chart, int& length, VisitEntryState
   int further = 0;
   if (IsProcedureKind(kind)) {
     for (int i = ordinalAt + 1; i < length; ++i) further += text[i] == kind;
-    const int first = FindPointer(kind, static_cast<int>(n), chart.pointers);
-    const int summary = SummaryLine(chart, first);
-    for (int line = first; summary >= 0 && line < summary; ++line) {
-      std::string_view lineText = RecordLine(chart, line);
-      const bool from31 = lineText.size() > 31;
-      bool counts = kind == 'o' || (kind == 't' && (lineText.size() <= 30 || lineText[30] != 'g')) ||
-                    (kind == 'h' && from31 && lineText.substr(31).find('h') != std::string_view::npos) ||
-                    (kind == 'i' && from31 && lineText.substr(31).find('t') != std::string_view::npos);
-      if (counts) LowerManagement(state);
-      if (lineText.find("(時間外)") != std::string_view::npos) state.ImagingAfterHoursTaken = 0;
-    }
+    TakeBackProcedureLines(chart, state, kind, static_cast<int>(n));
   }
   if (kind == 'G') {
     state.PublicExpenseMode = kClosingPublicPart;
