@@ -59,9 +59,7 @@ std::vector<int> GroupStarts(const char (&pointers)[kPointerCount][kPointerWidth
 void PutLine(char (&slot)[kRecordLineWidth], std::string_view text) {
   std::memset(slot, ' ', sizeof slot);
   slot[kRecordLineWidth - 1] = '\0';
-  size_t n = sjis::SafeCutLength(text, kRecordLineWidth - 1);
-  std::memcpy(slot, text.data(), n);
-  slot[n] = '\0';
+  (void)sjis::CopyBounded(slot, sizeof slot, text);  // a longer text is cut
 }
 
 }  // namespace

@@ -109,9 +109,7 @@ long RoundedShare(long value, long divisor) { return (value + divisor / 2) / div
 
 void PutResult(char* line, std::string_view text) {
   std::memset(line, ' ', kEntryResultLineWidth);
-  size_t n = sjis::SafeCutLength(text, kEntryResultLineWidth - 1);
-  std::memcpy(line, text.data(), n);
-  line[n] = '\0';
+  (void)sjis::CopyBounded(line, kEntryResultLineWidth, text);  // a longer text is cut
 }
 
 }  // namespace

@@ -22,9 +22,7 @@ int EntryLine(const char* entry) {
 
 void WriteLine(char* line, const std::string& text) {
   std::memset(line, ' ', kRecordLineWidth);
-  size_t size = sjis::SafeCutLength(text, kRecordLineWidth - 1);
-  std::memcpy(line, text.data(), size);
-  line[size] = '\0';
+  (void)sjis::CopyBounded(line, kRecordLineWidth, text);  // a longer text is cut
 }
 
 }  // namespace
