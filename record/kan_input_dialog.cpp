@@ -20,10 +20,6 @@ constexpr int kBookExtent = 250;
 constexpr int kYearEntries = 13;  // "00" to "12"
 constexpr size_t kYearLength = 2;
 
-std::string Cut(std::string_view text, size_t maxBytes) {
-  return std::string(text.substr(0, sjis::SafeCutLength(text, maxBytes)));
-}
-
 const KanaButton* FindKanaButton(int id) {
   for (const KanaButton& k : kKanaButtons)
     if (k.id == id) return &k;
@@ -130,7 +126,7 @@ bool KanInputDialog::ListBook(const std::string& year) {
   return true;
 }
 
-std::string KanInputDialog::EditText(size_t maxBytes) const { return Cut(edit_->Text(), maxBytes); }
+std::string KanInputDialog::EditText(size_t maxBytes) const { return sjis::Cut(edit_->Text(), maxBytes); }
 
 std::string KanInputDialog::SelectedLine() const {
   int index = book_->GetSelIndex();
@@ -155,7 +151,7 @@ void KanInputDialog::CmChangeYear() {
   char typed[8] = "";
   yearCombo_->GetText(typed, sizeof typed);
   // As typed: a one-digit year names a book with a one-digit year.
-  std::string year = Cut(typed, kYearLength);
+  std::string year = sjis::Cut(typed, kYearLength);
   if (ListBook(year)) bookYear_ = year;
   else yearCombo_->SetText(bookYear_.c_str());
   edit_->SetFocus();
