@@ -5,10 +5,11 @@
 #include "core/era_date.h"
 #include "core/one_line_question.h"
 #include "core/pick_list_dialogs.h"
+#include "core/program_start.h"
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/modal.h"
-#include "record/clinic_programs.h"
+#include "platform/process.h"
 #include "record/chart_commands.h"
 #include "record/dw_window.h"
 #include "record/record_lines.h"
@@ -59,14 +60,7 @@ void OpenImageViewer(DwWindowCl& w) {
   // image folder comes last.
   char setting[kViewerSettingSize] = "";
   (void)GetExtraSetting("viewer", setting, sizeof setting);
-  std::vector<std::string> words;
-  for (const char* p = setting; *p;) {
-    while (*p == ' ') ++p;
-    const char* end = p;
-    while (*end && *end != ' ') ++end;
-    if (end > p) words.emplace_back(p, end);
-    p = end;
-  }
+  const std::vector<std::string> words = SplitWords(setting);
   TodayInfo today;
   GetToday(today);
   char year[4];
@@ -75,5 +69,9 @@ void OpenImageViewer(DwWindowCl& w) {
   std::string program = words.empty() ? std::string() : words.front();
   std::vector<std::string> args(words.size() > 1 ? words.begin() + 1 : words.end(), words.end());
   args.push_back(files::LinuxPath(folder));
-  (void)StartClinicProgram(program, args, &w, ApplicationBoxCaption(), "Viewer は実行できません。 ErrNo=%d");
+  const int error = process::Start(program, args, "", process::Wait::No);
+  if (error == 0) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "Viewer は実行できません。 ErrNo=%d", error);
+  MessageBox(&w, text, ApplicationBoxCaption(), MB_OK);
 }

@@ -9,13 +9,13 @@
 #include "core/input_file.h"
 #include "core/insurance_number.h"
 #include "core/mok_client.h"
+#include "core/program_start.h"
 #include "core/program_state.h"
 #include "core/settings.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
-#include "record/clinic_programs.h"
 #include "record/carry_over_window.h"
 #include "record/copayment.h"
 #include "record/dw_window.h"
@@ -85,8 +85,7 @@ int DwWindowCl::OpenPatientFile() {
     }
     if (result == IDOK && selection.name.empty()) {
       if (selection.inquiry) {
-        (void)StartClinicProgram(files::LinuxPath(std::string(Settings.spath) + "syokai.exe"), {}, nullptr, "",
-                                 kProgramFailure);
+        (void)StartProgramOrTell(nullptr, files::LinuxPath(std::string(Settings.spath) + "syokai.exe"), {});
         SelectionReady = 1;
         CloseDailyRecord();
         return 0;
@@ -193,8 +192,8 @@ void DwWindowCl::HandToInquiryProgram(const std::string& typedName) {
     MessageBox(this, (inquiry + " に書き込めません").c_str(), ApplicationBoxCaption(), MB_OK);
     return;
   }
-  (void)StartClinicProgram(files::LinuxPath(std::string(Settings.spath) + "syokai.exe"),
-                           {files::LinuxPath(inquiry)}, nullptr, "", kProgramFailure);
+  (void)StartProgramOrTell(nullptr, files::LinuxPath(std::string(Settings.spath) + "syokai.exe"),
+                           {files::LinuxPath(inquiry)});
 }
 
 void DwWindowCl::PrepareMonth(const PatientSelection& selection) {

@@ -1,11 +1,11 @@
 #include "record/kan_input_dialog.h"
 
 #include "core/pick_list_dialogs.h"
+#include "core/program_start.h"
 #include "core/settings.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
-#include "record/clinic_programs.h"
 #include "record/number_book.h"
 
 #include <algorithm>
@@ -213,7 +213,7 @@ void KanInputDialog::CmEditDoList() {
   std::string chart = name.empty() ? std::string() : name.substr(0, 1) + "\\" + name;
   std::string argument = files::LinuxPath(std::string(Settings.wpath[0]) + chart);
   // The dialog stays open whether or not it started.
-  (void)StartClinicProgram(files::LinuxPath(".\\ViveduvEzEzoz.exe"), {argument}, nullptr, "", kProgramFailure);
+  (void)StartProgramOrTell(nullptr, files::LinuxPath(".\\ViveduvEzEzoz.exe"), {argument});
 }
 
 LRESULT KanInputDialog::EvHookKey(WPARAM virtualKey, LPARAM) {
