@@ -14,7 +14,6 @@
 #include "record/disease_dialogs.h"
 #include "record/dw_window.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -277,8 +276,7 @@ void LyDialog::SetupWindow() {
 void LyDialog::EvListSelChange() {
   const int sel = list_->GetSelIndex();
   if (sel < 0) return;
-  std::string line(size_t(list_->GetStringLen(sel)) + 1, '\0');
-  line.resize(size_t(std::max(0, list_->GetString(&line[0], sel, int(line.size())))));
+  const std::string line = list_->StringAt(sel);
   if (line.empty() || line[0] != kind_) return;
   edit_->Insert((line + "\r\n").c_str());
   edit_->SetFocus();

@@ -14,7 +14,7 @@
 #include "record/visit_repeat.h"
 #include "resources/daily_record_ids.h"
 
-#include <vector>
+#include <string>
 
 namespace {
 constexpr unsigned kDailyRecordHelpContext = 102;
@@ -144,12 +144,9 @@ void DwWindowCl::EvItemDblClk() {
   if (!EntryList) return;
   int index = EntryList->GetSelIndex();
   for (; index >= 0; --index) {
-    int length = EntryList->GetStringLen(index);
-    if (length < 0) return;
-    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
-    EntryList->GetString(text.data(), index, static_cast<int>(text.size()));
-    if (text[0] != ' ' && text[0] != '\0') {
-      if (EditEntryGroup(*this, text.data(), index) != IDCANCEL) VisitChanged();
+    const std::string text = EntryList->StringAt(index);
+    if (!text.empty() && text[0] != ' ') {
+      if (EditEntryGroup(*this, text.c_str(), index) != IDCANCEL) VisitChanged();
       return;
     }
   }
