@@ -3,14 +3,13 @@
 #include "core/chart_file.h"
 #include "platform/sjis.h"
 #include "record/record_lines.h"
+#include "record/visit_drug_groups.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 namespace {
-
-std::string_view LineOf(const char* line) { return std::string_view(line, strnlen(line, kRecordLineWidth)); }
 
 // The record line number of a pointer entry, -1 when it names none.
 int EntryLine(const char* entry) {
@@ -37,7 +36,7 @@ GroupComments ReadGroupComments(const ChartBuffers& chart, char kind, int n) {
     // comment would be overwritten by the comments written back.
     out.firstLine = line;
     for (; line < kRecordLineCount && chart.recordLines[line][0] == '*' && out.count < kCommentEditCount; ++line) {
-      out.lines.emplace_back(LineOf(chart.recordLines[line]));
+      out.lines.emplace_back(RecordLine(chart, line));
       ++out.count;
     }
     return out;

@@ -6,6 +6,7 @@
 #include "record/dw_window.h"
 #include "record/past_visits.h"
 #include "record/record_lines.h"
+#include "record/visit_drug_groups.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -29,10 +30,6 @@ int ItemEnd(const char* text, int length, int position) {
   for (int i = position + 1; i < length; ++i)
     if (text[i] == '#') return i;
   return length;
-}
-
-std::string_view RecordLine(const ChartBuffers& chart, int line) {
-  return std::string_view(chart.recordLines[line], strnlen(chart.recordLines[line], kRecordLineWidth));
 }
 
 int SummaryLine(const ChartBuffers& chart, int first) {
