@@ -26,12 +26,6 @@ constexpr int kLongLineBeforeMark = 24;  // a longer line gets the after-hours m
 constexpr char kAfterHoursMark[] = "(時間外)";
 constexpr char kTableErrorMessage[] = "ERR テーブルに間違いがあります。";
 
-bool Holds(std::string_view text, std::string_view part) {
-  for (size_t i = 0; i + part.size() <= text.size(); i = sjis::NextChar(text, i))
-    if (text.compare(i, part.size(), part) == 0) return true;
-  return false;
-}
-
 bool StartsWith(std::string_view text, size_t at, std::string_view part) {
   return at <= text.size() && text.substr(at, part.size()) == part;
 }
@@ -88,20 +82,20 @@ int FindExact(std::string_view name, const VisitEntryState& state) {
 // The diagnosis fee of another doctor's films by the kind of photography,
 // or nullptr when the line names none.
 const char* OtherDoctorCode(std::string_view line) {
-  const bool indirect = Holds(line, "間接");
-  if (Holds(line, "単純撮影イ")) return indirect ? "JXT6" : "JXT1";
-  if (Holds(line, "単純撮影ロ")) return indirect ? "JXT7" : "JXT2";
-  if (Holds(line, "特殊撮影")) return "JXT3";
-  if (Holds(line, "造影剤")) return indirect ? "JXT8" : "JXT4";
-  if (Holds(line, "乳房撮影")) return "JXT5";
-  if (Holds(line, "断層")) return "JXT9";
+  const bool indirect = sjis::Contains(line, "間接");
+  if (sjis::Contains(line, "単純撮影イ")) return indirect ? "JXT6" : "JXT1";
+  if (sjis::Contains(line, "単純撮影ロ")) return indirect ? "JXT7" : "JXT2";
+  if (sjis::Contains(line, "特殊撮影")) return "JXT3";
+  if (sjis::Contains(line, "造影剤")) return indirect ? "JXT8" : "JXT4";
+  if (sjis::Contains(line, "乳房撮影")) return "JXT5";
+  if (sjis::Contains(line, "断層")) return "JXT9";
   return nullptr;
 }
 
 bool HoldsBodyPart(std::string_view line) {
   static const char* const kParts[] = {"頭", "顔", "頚", "椎", "肩", "胸", "腹", "盤", "股", "腰", "殿"};
   for (const char* part : kParts)
-    if (Holds(line, part)) return true;
+    if (sjis::Contains(line, part)) return true;
   return false;
 }
 
@@ -129,7 +123,8 @@ int ParseFilmSpec(std::string_view line, size_t position, int ageClass, TWindow*
   }
   const long price = RecordNumber(films.Record(static_cast<int>(index)), kFilmPriceColumn);
   long yen = price * NumberAfterBlank(line, position);
-  if ((ageClass == 2 || ageClass == 3) && (Holds(line, "胸") || Holds(line, "腹"))) yen += RoundedShare(yen, 10);
+  if ((ageClass == 2 || ageClass == 3) && (sjis::Contains(line, "胸") || sjis::Contains(line, "腹")))
+    yen += RoundedShare(yen, 10);
   return static_cast<int>(RoundedShare(yen, 10));
 }
 
@@ -152,7 +147,7 @@ int VisitEntries::StoreImagingItem(EntryResultLines& result, int ordinal, bool l
     const size_t nameEnd = std::min(line.find(' '), line.find('('));
     const std::string_view name = line.substr(0, nameEnd);
     const size_t afterName = nameEnd == std::string_view::npos ? line.size() : nameEnd;
-    if (Holds(line, "(")) parenthesised = true;
+    if (sjis::Contains(line, "(")) parenthesised = true;
     const int record = FindExact(name, state_);
     if (record >= 0) {
       const char* text = state_.CurrentTable[record];
@@ -163,7 +158,8 @@ int VisitEntries::StoreImagingItem(EntryResultLines& result, int ordinal, bool l
         if (start == std::string_view::npos) start = line.size();
         const long c = std::min<long>(NumberAfterBlank(line, start) + 1, kMaxCountFactor);
         imaging += points * c;
-        if (Holds(line, "(同時併施)")) imaging += FeePoints("JXZD", lateElderly) - FeePoints("JXZS", lateElderly);
+        if (sjis::Contains(line, "(同時併施)"))
+          imaging += FeePoints("JXZD", lateElderly) - FeePoints("JXZS", lateElderly);
         const int films = ParseFilmSpec(line, start, state_.AgeClass, owner);
         if (films < 0) return -1;
         film += films;
@@ -175,23 +171,23 @@ int VisitEntries::StoreImagingItem(EntryResultLines& result, int ordinal, bool l
       } else if (type == '0' && text[kImagingTypeColumn - 1] == ' ') {
         imaging += points;
       }
-    } else if (Holds(line, "方向")) {
+    } else if (sjis::Contains(line, "方向")) {
       const long c = std::min<long>(NumberAfterBlank(line, afterName) + 1, kMaxCountFactor);
       const long diagnosis = FeePoints(HoldsBodyPart(line) ? "JXDH" : "JXDO", lateElderly) * 50L;
-      const long photography = FeePoints(Holds(line, "枚") ? "JXP" : "JXPD", lateElderly) * 50L;
+      const long photography = FeePoints(sjis::Contains(line, "枚") ? "JXP" : "JXPD", lateElderly) * 50L;
       long percent = 100;
       if (infant == 1) percent += FeePoints("JXPB", lateElderly);
       else if (infant == 2 || infant == 3) percent += FeePoints("JXPI", lateElderly);
       else if (state_.AgeClass == 2 || state_.AgeClass == 3) percent += FeePoints("JXPY", lateElderly);
       imaging += RoundedShare(diagnosis * c, 100) + RoundedShare(photography * c * percent, 10000);
-      if (Holds(line, "デジタル") || Holds(line, "ﾃﾞｼﾞﾀﾙ")) {
+      if (sjis::Contains(line, "デジタル") || sjis::Contains(line, "ﾃﾞｼﾞﾀﾙ")) {
         imaging += FeePoints("JXDE", lateElderly);
         film = 0;
-      } else if (Holds(line, "電子画像管理")) {
-        if (Holds(line, "単純")) imaging += FeePoints("JXDP", lateElderly);
-        else if (Holds(line, "特殊")) imaging += FeePoints("JXDS", lateElderly);
-        else if (Holds(line, "乳房")) imaging += FeePoints("JXDB", lateElderly);
-        else if (Holds(line, "造影")) imaging += FeePoints("JXDC", lateElderly);
+      } else if (sjis::Contains(line, "電子画像管理")) {
+        if (sjis::Contains(line, "単純")) imaging += FeePoints("JXDP", lateElderly);
+        else if (sjis::Contains(line, "特殊")) imaging += FeePoints("JXDS", lateElderly);
+        else if (sjis::Contains(line, "乳房")) imaging += FeePoints("JXDB", lateElderly);
+        else if (sjis::Contains(line, "造影")) imaging += FeePoints("JXDC", lateElderly);
         film = 0;
       } else {
         // The film field is the one after the directions.
@@ -202,7 +198,7 @@ int VisitEntries::StoreImagingItem(EntryResultLines& result, int ordinal, bool l
         if (films < 0) return -1;
         film += films;
       }
-    } else if (Holds(line, "他医")) {
+    } else if (sjis::Contains(line, "他医")) {
       const long count = NumberAfterBlank(line, afterName);
       const char* code = OtherDoctorCode(line);
       imaging = code ? FeePoints(code, lateElderly) * count : imaging * count;
