@@ -56,12 +56,10 @@ int StoredRecordLength(const ChartBuffers& chart) {
 }
 
 bool BeginMonthBlock(ChartBuffers& chart, int& length) {
-  const char* text = chart.recordText;
-  // The block begins after the last 0x04 that is not the public part's end
-  // ("#G" goes on with the same visit).
-  int start = 0;
-  for (int i = length - 1; i > 0 && start == 0; --i)
-    if (text[i] == kEndMarker && !(i + 2 < length && text[i + 1] == '#' && text[i + 2] == 'G')) start = i;
+  // From the 0x04 that ends the month before ("#G" goes on with the same
+  // visit), or from the start.
+  const int block = visit_stream::LastMonthBlock(chart.recordText, length);
+  const int start = block > 0 ? block - 1 : 0;
   if (length - start <= kMonthHeaderLength) return false;
   // At the end of the text, where its end marker stands: a new block written
   // at the first 0x04 would overwrite the visits after a public part.

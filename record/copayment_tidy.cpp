@@ -18,13 +18,7 @@ using visit_stream::kEndMarker;
 // The date of the visit whose "!" stands at bang: the year and month of its
 // month block, its own day.
 DateYmd VisitDateAt(const std::string& text, size_t bang, int thisYear) {
-  size_t start = 0;
-  for (size_t i = bang; i > 0; --i) {
-    if (text[i - 1] != kEndMarker) continue;
-    if (i + 1 < text.size() && text[i] == '#' && text[i + 1] == 'G') continue;
-    start = i;
-    break;
-  }
+  const size_t start = static_cast<size_t>(visit_stream::LastMonthBlock(text.data(), static_cast<int>(bang)));
   DateYmd date;
   if (start + 9 < bang) (void)ParseEraDate(std::string_view(text).substr(start + 9, bang - start - 9), date, thisYear, 1);
   size_t at = bang + 1;

@@ -417,4 +417,13 @@ StreamResult WriteVisitRecord(const VisitRecord& record, char* buffer, size_t ca
   return {};
 }
 
+int LastMonthBlock(const char* text, int length) {
+  for (int i = length - 1; i > 0; --i) {
+    if (text[i] != kEndMarker) continue;
+    if (i + 2 < length && text[i + 1] == '#' && text[i + 2] == 'G') continue;
+    return i + 1;
+  }
+  return 0;
+}
+
 }  // namespace visit_stream

@@ -167,4 +167,8 @@ std::string DescribeStreamResult(const StreamResult& result);
 // length receives the count of bytes before the 0x1A.
 [[nodiscard]] StreamResult WriteVisitRecord(const VisitRecord& record, char* buffer, size_t capacity, size_t* length);
 
+// Where the last month block before length begins: just after the last 0x04
+// (past the first byte) that does not go on with a public part's "#G", or 0.
+int LastMonthBlock(const char* text, int length);
+
 }  // namespace visit_stream

@@ -35,6 +35,7 @@ constexpr int kDayTimeHelp = 61314;
 // A month block shorter than this after its 0x04 has no year and month yet.
 constexpr int kMonthHeaderLength = 12;
 using visit_stream::kEndMarker;
+using visit_stream::LastMonthBlock;
 constexpr const char* kChronicPain = "慢性疼痛";
 constexpr const char* kChronicPainFee = "慢性疼痛疾患管理料";
 constexpr int kTablePointsColumn = 37;
@@ -59,17 +60,6 @@ int DaysInMonth(int year, int month) {
 int LastEndMarker(const char* text, int length) {
   for (int i = length - 1; i > 0; --i)
     if (text[i] == kEndMarker) return i;
-  return 0;
-}
-
-// Where the last month block begins: after the last 0x04 before length that
-// does not go on with the public part's "#G", or at the start.
-int LastMonthBlock(const char* text, int length) {
-  for (int i = length - 1; i > 0; --i) {
-    if (text[i] != kEndMarker) continue;
-    if (i + 2 < length && text[i + 1] == '#' && text[i + 2] == 'G') continue;
-    return i + 1;
-  }
   return 0;
 }
 
