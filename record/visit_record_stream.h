@@ -19,6 +19,8 @@
 // parsed text back therefore gives the same bytes.
 #pragma once
 
+#include "core/chart_buffers.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -26,7 +28,7 @@
 namespace visit_stream {
 
 constexpr char kEndMarker = 0x04;
-constexpr char kEofByte = 0x1A;
+using ::kEofByte;  // the chart's own end of its record text
 constexpr int kFlagCount = 8;
 // No month has more than 150 groups, so a longer ordinal is damage.
 constexpr int kMaxOrdinalDigits = 3;
