@@ -42,9 +42,7 @@ void Message(TWindow* owner, const std::string& text) {
   MessageBox(owner, text.c_str(), ApplicationBoxCaption(), MB_OK);
 }
 
-std::string Cut(std::string_view text, size_t limit) {
-  return std::string(text.substr(0, sjis::SafeCutLength(text, limit)));
-}
+using sjis::Cut;
 
 }  // namespace
 
