@@ -5,6 +5,7 @@
 #include "core/fee_lookup.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
+#include "core/table_file.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
@@ -128,15 +129,10 @@ public:
       read_ = true;
       std::string bytes;
       opened_ = !name_.empty() && files::ReadFile(std::string(Settings.wpath[0]) + name_, bytes);
-      std::string_view rest(bytes);
-      while (opened_ && !rest.empty() && rest[0] != '\x1A') {
-        size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines_.push_back(Cut(line, kFileLineLimit));
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
-      }
+      // Walked as the table loader walks the same file, so that a line's
+      // index here is its record's in the switched table.
+      TableLines walk(TableTextBody(bytes));
+      for (std::string_view line; opened_ && walk.Next(line);) lines_.push_back(Cut(line, kFileLineLimit));
     }
     return opened_ ? &lines_ : nullptr;
   }
