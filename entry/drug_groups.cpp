@@ -468,9 +468,8 @@ bool Planner::PlanRows(const std::vector<DrugEntryRow>& rows, Plan& plan) {
 }
 
 int UsedPointers(const ChartBuffers& chart) {
-  int used = 0;
-  while (used < kPointerCount && chart.pointers[used][0] != ' ' && chart.pointers[used][0] != '\0') ++used;
-  return used;
+  const int free = FreePointerEntry(chart);
+  return free < 0 ? kPointerCount : free;
 }
 
 }  // namespace
