@@ -84,10 +84,7 @@ TEST_F(ExamGroups, MultipliersRepeatTheItemOrTheZItemsPoints) {
 }
 
 TEST_F(ExamGroups, ARepeatedGroupIsPricedAgainFromItsWords) {
-  PutText(client->Chart.recordLines[0], "T 採血料 A A ");
-  PutText(client->Chart.recordLines[1], "* 空腹時");
-  PutText(client->Chart.recordLines[2], " 263t");
-  PutText(client->Chart.pointers[0], "i0");
+  Group(client->Chart, 'i', 0, {"T 採血料 A A ", "* 空腹時"}, " 263t");
   PutRecordText(client->Chart, std::string(kVisitText) + "#i1:263_1025");
   client->StreamLength = static_cast<int>(std::strlen(kVisitText)) + 12;
 
@@ -284,9 +281,7 @@ TEST_F(PricedRows, OneYenGroupPickedAsDrugIsDropped) {
 // A repeated priced group by its code: one with no item before it in this
 // OK begins an item of its own; a code naming no group is refused.
 TEST_F(PricedRows, PricedDoNumbers) {
-  PutText(client->Chart.recordLines[0], "錠X  2a");
-  PutText(client->Chart.recordLines[1], " 1");
-  PutText(client->Chart.pointers[0], "i0");
+  Group(client->Chart, 'i', 0, {"錠X  2a"}, " 1");
   ASSERT_EQ(Ok({Item("A")}, {"yi1"}), ExamOk::kWritten);
   EXPECT_EQ(Appended().substr(0, 7), "#ii1;1#");
   EXPECT_EQ(Appended().substr(6), "#i2:100_0");
@@ -294,9 +289,7 @@ TEST_F(PricedRows, PricedDoNumbers) {
   for (const char* code : {"yi2", "yi0", "yt1"}) {
     SCOPED_TRACE(code);
     SetUp();
-    PutText(client->Chart.recordLines[0], "錠X  2a");
-    PutText(client->Chart.recordLines[1], " 1");
-    PutText(client->Chart.pointers[0], "i0");
+    Group(client->Chart, 'i', 0, {"錠X  2a"}, " 1");
     ScopedModals modals;
     modals.ExpectBox(std::string(code) + " はありません。");
     EXPECT_EQ(Ok({Item("A")}, {code}), ExamOk::kRefused);

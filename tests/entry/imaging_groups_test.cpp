@@ -72,10 +72,7 @@ TEST_F(ImagingGroups, DoneTogetherMakesOneGroup) {
 }
 
 TEST_F(ImagingGroups, ARepeatedGroupIsPricedAgain) {
-  PutText(client->Chart.recordLines[0], "胸 2方向 4切 2枚");
-  PutText(client->Chart.recordLines[1], " 12");
-  PutText(client->Chart.recordLines[2], " 218");
-  PutText(client->Chart.pointers[0], "x0");
+  Group(client->Chart, 'x', 0, {"胸 2方向 4切 2枚", " 12"}, " 218");
   ImagingEntry entry;
   entry.doBoxes = {"x1"};
   ASSERT_EQ(WriteImagingGroups(*client, nullptr, entry), ImagingOk::kWritten);
@@ -138,10 +135,7 @@ TEST_F(ImagingGroups, RefusalsWriteNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    PutText(client->Chart.recordLines[0], "胸 2方向 4切 2枚");
-    PutText(client->Chart.recordLines[1], " 12");
-    PutText(client->Chart.recordLines[2], " 218");
-    PutText(client->Chart.pointers[0], "x0");
+    Group(client->Chart, 'x', 0, {"胸 2方向 4切 2枚", " 12"}, " 218");
     if (std::string(c.what).find("after hours") != std::string::npos)
       PutText(client->Chart.recordLines[0], "胸 2方向 4切 2枚(時間外)");
     auto before = std::make_unique<ChartBuffers>(client->Chart);
