@@ -46,6 +46,10 @@ protected:
     Table('n', {"m", "110", "120", "130", "n", "0", "o", "p", "q", "r"});
     OpenWindow("検査");
   }
+  // count groups of one item A (100 points) stored before the OK.
+  void StoredGroups(int count) {
+    for (int g = 0; g < count; ++g) Group(client->Chart, 'i', 2 * g, {"A "}, " 100");
+  }
   ExamOk Ok(std::vector<ExamRow> rows, std::vector<std::string> boxes = {}) {
     return WriteExamGroups(*client, nullptr, ExamEntry{boxes, rows});
   }
@@ -114,11 +118,7 @@ TEST_F(ExamGroups, JudgmentBitsAndVisitCounters) {
 // The last ordinal with judgment bits of its own is taken; a separator
 // after it asks for no further group.
 TEST_F(ExamGroups, TheLastOrdinalIsTaken) {
-  for (int g = 0; g < kLastExamOrdinal - 1; ++g) {
-    PutText(client->Chart.recordLines[2 * g], "A ");
-    PutText(client->Chart.recordLines[2 * g + 1], " 100");
-    PutText(client->Chart.pointers[g], "i" + std::to_string(2 * g));
-  }
+  StoredGroups(kLastExamOrdinal - 1);
   ASSERT_EQ(Ok({Item("B", "", 2), Item("/")}), ExamOk::kWritten);
   EXPECT_EQ(Appended(), "#i39:50_2");
   EXPECT_EQ(client->ExamFlags[kLastExamOrdinal], 2);
@@ -154,11 +154,7 @@ TEST_F(ExamGroups, RefusalsWriteNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    for (int g = 0; g < c.groupsBefore; ++g) {
-      PutText(client->Chart.recordLines[2 * g], "A ");
-      PutText(client->Chart.recordLines[2 * g + 1], " 100");
-      PutText(client->Chart.pointers[g], "i" + std::to_string(2 * g));
-    }
+    StoredGroups(c.groupsBefore);
     auto before = std::make_unique<ChartBuffers>(client->Chart);
     {
       ScopedModals modals;
