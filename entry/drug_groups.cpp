@@ -6,6 +6,7 @@
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "core/table_file.h"
+#include "core/text_convert.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
@@ -65,10 +66,10 @@ bool IsDays(std::string_view text) {
   return !text.empty() && text.size() <= kDaysLimit && std::all_of(text.begin(), text.end(), IsDigit);
 }
 
+// The digits text begins with; a damaged record's run stops at six digits.
 int WholeNumber(std::string_view text) {
-  int n = 0;
-  for (size_t i = 0; i < text.size() && IsDigit(text[i]) && n < 100000; ++i) n = n * 10 + (text[i] - '0');
-  return n;
+  size_t at = 0;
+  return static_cast<int>(ReadDigits(text, at, 999999));
 }
 
 // A record's columns as text: the table keeps a NUL at the name's first
