@@ -9,7 +9,6 @@
 #include "platform/sjis.h"
 #include "record/dw_window.h"
 
-#include <cstring>
 #include <vector>
 
 using namespace imaging_set;
@@ -160,10 +159,8 @@ void XyDialog::CmOk() {
   std::vector<std::string> lines;
   if (!Compose(lines)) return;
   lines_.Blank();
-  for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(kEntryResultLineCount); ++i) {
-    char* line = lines_.lines[i];
-    std::memcpy(line, lines[i].data(), lines[i].size());
-    line[lines[i].size()] = '\0';
-  }
+  // Compose keeps every line within a result line; the copy is bounded all the same.
+  for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(kEntryResultLineCount); ++i)
+    (void)sjis::CopyBounded(lines_.lines[i], kEntryResultLineWidth, lines[i]);
   CloseWindow(IDOK);
 }
