@@ -506,9 +506,11 @@ DrugOkResult WriteDrugGroups(TWindow* owner, DwWindowCl& window, const std::vect
   for (const NewGroup& g : plan.groups) {
     window.CurrentDays = g.days;
     window.ResultLines.Blank();
+    // The rows of one dialog always leave room for the summary line.
     int line = 0;
-    for (const std::string& text : g.lines) std::memcpy(window.ResultLines.lines[line++], text.c_str(), text.size() + 1);
-    std::memcpy(window.ResultLines.lines[line], g.summary.c_str(), g.summary.size() + 1);
+    for (size_t k = 0; k < g.lines.size() && line < kEntryResultLineCount - 1; ++k)
+      (void)sjis::CopyBounded(window.ResultLines.lines[line++], kEntryResultLineWidth, g.lines[k]);
+    (void)sjis::CopyBounded(window.ResultLines.lines[line], kEntryResultLineWidth, g.summary);
     if (window.StoreEntryLines() != StoreLinesResult::kStored) return DrugOkResult::kStopped;
     window.DialogGroupCount = CountPointers(kind, window.Chart.pointers);
     std::snprintf(window.ReusedGroup, sizeof window.ReusedGroup, "%c%d", kind, window.DialogGroupCount);

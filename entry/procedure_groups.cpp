@@ -497,10 +497,8 @@ private:
       }
       EntryResultLines& result = window_.ResultLines;
       result.Blank();
-      for (size_t k = 0; k < group.lines.size(); ++k) {
-        std::memcpy(result.lines[k], group.lines[k].data(), group.lines[k].size());
-        result.lines[k][group.lines[k].size()] = '\0';
-      }
+      for (size_t k = 0; k < group.lines.size() && k < size_t(kEntryResultLineCount); ++k)
+        (void)sjis::CopyBounded(result.lines[k], kEntryResultLineWidth, group.lines[k]);
       if (window_.StoreEntryLines() != StoreLinesResult::kStored) return;
       PutLine(window_.Chart.recordLines[CountUsedLines(window_.Chart.recordLines)],
               Summary(group.points, group.homeUse ? "z" : ""));
