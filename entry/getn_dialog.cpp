@@ -37,17 +37,6 @@ std::string CodeRow(char kind, int ordinal) {
   return code;
 }
 
-std::string ListText(const TListBox& list, int index) {
-  int length = list.GetStringLen(index);
-  if (length < 0) return {};
-  std::string text(size_t(length) + 1, '\0');
-  list.GetString(&text[0], index, length + 1);
-  text.resize(std::strlen(text.c_str()));
-  return text;
-}
-
-std::string EditText(const TEdit& edit) { return edit.Text(); }
-
 }  // namespace
 
 std::vector<std::string> DoNumberRows(const ChartBuffers& chart, char kind, int& groupCount) {
@@ -106,7 +95,7 @@ void GetnDialog::SetupWindow() {
 
 void GetnDialog::EvListSelChange() {
   int sel = list_->GetSelIndex();
-  std::string row = sel < 0 ? std::string() : ListText(*list_, sel);
+  std::string row = sel < 0 ? std::string() : list_->StringAt(sel);
   // Only a code row names a group; the lines under it are not codes and
   // are never handed to the caller.
   if (row.empty() || row[0] == ' ' || row.size() >= sizeof window_.ReusedGroup) {
@@ -118,7 +107,7 @@ void GetnDialog::EvListSelChange() {
 }
 
 void GetnDialog::CmOk() {
-  std::string typed = EditText(*number_);
+  std::string typed = number_->Text();
   typed.resize(sjis::SafeCutLength(typed, kTypedLimit));
   if (typed.empty()) {
     window_.ReusedGroup[0] = '\0';
