@@ -34,7 +34,7 @@ constexpr char kOncePerVisitType = 's';
 // The row of a record as a typed hit writes it: an examination's name, or
 // for the other kinds the record's columns with its NULs read as blanks.
 std::string TypedText(const char* record, char kind) {
-  if (kind == 'i') return NameOf(record);
+  if (kind == 'i') return RecordName(record);
   std::string text(record, kItemRecordWidth - 1);
   for (char& c : text)
     if (c == '\0') c = ' ';
@@ -148,7 +148,7 @@ void InsOrgDialog::EvListSelChange() {
         fault = false;
         break;
       }
-      AddRow(NameOf(table.records[member.record]));
+      AddRow(RecordName(table.records[member.record]));
     }
     if (fault) Tell(this, kClickFault);
     ShowRows();
@@ -160,13 +160,13 @@ void InsOrgDialog::EvListSelChange() {
       Tell(this, kAloneItem);
       return;
     }
-    AddRow(NameOf(picked));
+    AddRow(RecordName(picked));
     ShowRows();
     CmOk();
     return;
   }
   if (!RoomForRow()) return;
-  AddRow(NameOf(picked));
+  AddRow(RecordName(picked));
   ShowRows();
 }
 

@@ -12,10 +12,6 @@ namespace set_dialog {
 
 void Tell(TWindow* owner, const char* text) { MessageBox(owner, text, ApplicationBoxCaption(), MB_OK); }
 
-std::string NameOf(const char* record) { return RecordName(record); }
-
-int FindNamed(const ItemTable& table, const std::string& name) { return FindItemNamed(table, name); }
-
 bool SetMembers(const ItemTable& table, const char* setRecord, std::vector<SetMember>& members) {
   return ExpandSetMembers(table, setRecord, MemberLookup::kItemRecords, false, members) == SetFault::kNone;
 }

@@ -22,13 +22,6 @@ inline constexpr char kNoRoomForRow[] = "行数がオーバーしましたので
 
 void Tell(TWindow* owner, const char* text);
 
-// A table record's name: its text up to the NUL the loader puts at its
-// first blank.
-std::string NameOf(const char* record);
-
-// The index of the kind record whose name is exactly name, or -1.
-int FindNamed(const ItemTable& table, const std::string& name);
-
 // A member of a set, found in the kind's table by its name.
 using SetMember = ::SetMember;
 // The members of the set record, in order, up to the first one that the

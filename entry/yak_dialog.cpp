@@ -121,7 +121,7 @@ void YakDialog::AppendRow(int record, const char* quantity) {
   row.text[kItemRecordWidth - 1] = '\0';
   rows_.push_back(row);
   // The caret stands where the reading's line was.
-  names_->Insert((NameOf(row.text) + "\r\n").c_str());
+  names_->Insert((RecordName(row.text) + "\r\n").c_str());
   if (quantity) AppendQuantity(quantity);
 }
 
@@ -202,7 +202,7 @@ void YakDialog::CmSameAsBefore() {
     // drugs.
     if (line[0] == '@' || line[0] == '*') continue;
     std::string name = line.substr(0, line.find(' '));
-    int found = FindNamed(table, name);
+    int found = FindItemNamed(table, name);
     if (found < 0) {
       Tell(this, kGroupFault);
       break;
