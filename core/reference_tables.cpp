@@ -5,6 +5,7 @@
 #include "core/era_date.h"
 #include "core/settings.h"
 #include "core/table_file.h"
+#include "core/table_values.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
@@ -46,8 +47,10 @@ void ReleaseSlot(ItemTable& t) {
 // that columns 41 to 49 hold when the line is read 51 wide. bytes is the
 // file when the caller has read it already (else null). A file that cannot
 // be read is reported twice, once for each width it is read at, and gives
-// an empty table (just the end record). False only when memory ran out.
-bool ReadItemTable(TWindow* owner, const char* file, const std::string* bytes, ItemTable& t) {
+// an empty table (just the end record); so does a file with a damaged price,
+// points or quantity, after the message that names its line. False only
+// when memory ran out.
+bool ReadItemTable(TWindow* owner, char letter, const char* file, const std::string* bytes, ItemTable& t) {
   std::string path = OwnFolderPath(file);
   std::string read;
   if (!bytes) {
@@ -72,7 +75,10 @@ bool ReadItemTable(TWindow* owner, const char* file, const std::string* bytes, I
 
   TableLines each(body);
   std::string_view line;
+  TableLineChecker values(letter);
+  int damagedLine = 0;
   for (size_t i = 0; i < kept && each.Next(line); ++i) {
+    if (!damagedLine && !values.Next(line)) damagedLine = static_cast<int>(i) + 1;
     TableLineCut cut;
     TableLineCut wide;
     CutTableLine(line, kItemRecordWidth, kWideRecordWidth, cut, wide);
@@ -93,11 +99,15 @@ bool ReadItemTable(TWindow* owner, const char* file, const std::string* bytes, I
       code[k] = line[column];
     }
   }
-  std::memset(t.records[kept], 0, kItemRecordWidth);
-  t.records[kept][0] = 0x1A;
-  std::memset(t.codes[kept], ' ', kClaimCodeSize - 1);
-  t.codes[kept][kClaimCodeSize - 1] = '\0';
-  t.count = count;
+  // A damaged table is not used at all: an empty table is what every
+  // reader already meets when a file is missing.
+  const size_t end = damagedLine ? 0 : kept;
+  if (damagedLine) ReportDamagedTableLine(owner, path.c_str(), damagedLine);
+  std::memset(t.records[end], 0, kItemRecordWidth);
+  t.records[end][0] = 0x1A;
+  std::memset(t.codes[end], ' ', kClaimCodeSize - 1);
+  t.codes[end][kClaimCodeSize - 1] = '\0';
+  t.count = static_cast<int>(end) + 1;
   return true;
 }
 
@@ -235,7 +245,7 @@ int LoadReferenceTables(TWindow* owner, TableList list) {
     const std::string* bytes = std::strcmp(file, kDrugTableFile) == 0 ? &drugTable : nullptr;
     std::string constText;
     if (letter == 'u' && !bytes && files::ReadFile(OwnFolderPath(file), constText)) bytes = &constText;
-    if (!ReadItemTable(owner, file, bytes, t)) {
+    if (!ReadItemTable(owner, letter, file, bytes, t)) {
       char msg[128];
       std::snprintf(msg, sizeof msg, "メモリー取得できませんでした。  %s", file);
       ShowError(owner, msg);

@@ -273,7 +273,7 @@ TEST_F(TablesTest, SwitchingToTheSubTableAndBack) {
   EXPECT_STREQ("アスピリン錠100mg/1錠", TableOfKind('p').Record(1));
 
   Write("peros.sub", "peros.sub                                123456789\r\n"
-                     "ロキソニン錠60mg              t     10.10 620098801\r\n");
+                     "ロキソニン錠60mg              t    10.10 620098801\r\n");
   EXPECT_EQ(1, SwitchTableVariant(nullptr, 's'));
   EXPECT_STREQ("peros.sub", YakList['p' - 'a' + 1]);
   EXPECT_STREQ("ロキソニン錠60mg", TableOfKind('p').Record(1));
