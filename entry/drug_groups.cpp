@@ -6,7 +6,10 @@
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "core/table_file.h"
+#include "core/table_values.h"
 #include "core/text_convert.h"
+#include "entry/quantity_line.h"
+#include "entry/set_members.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
@@ -24,12 +27,10 @@
 namespace {
 
 constexpr size_t kBoxLimit = 4;        // a do box and a days combo
-constexpr size_t kNameLimit = 51;
 constexpr size_t kQuantityLimit = 32;  // as typed; a usable one is a short plain number
 constexpr size_t kNumberLimit = 8;
 constexpr size_t kFileLineLimit = 63;
 constexpr size_t kResultLineLimit = kEntryResultLineWidth - 1;
-constexpr int kQuantityLastColumn = 29;
 constexpr int kTypeColumn = 30;
 constexpr int kClassColumn = 31;
 constexpr int kPriceColumn = 32;
@@ -125,11 +126,13 @@ class TableFile {
 public:
   explicit TableFile(std::string name) : name_(std::move(name)) {}
 
+  std::string Path() const { return std::string(Settings.wpath[0]) + name_; }
+
   const std::vector<std::string>* Lines() {
     if (!read_) {
       read_ = true;
       std::string bytes;
-      opened_ = !name_.empty() && files::ReadFile(std::string(Settings.wpath[0]) + name_, bytes);
+      opened_ = !name_.empty() && files::ReadFile(Path(), bytes);
       // Walked as the table loader walks the same file, so that a line's
       // index here is its record's in the switched table.
       TableLines walk(TableTextBody(bytes));
@@ -161,6 +164,21 @@ std::string OtherDrugTableFile(char kind) {
 namespace {
 
 std::string NameOf(std::string_view line) { return std::string(line.substr(0, line.find(' '))); }
+
+// The slot that reads the kind's table files: their lines have its layout.
+char TableLetter(char kind) {
+  switch (kind) {
+    case 's': return 'p';
+    case 'q':
+    case 'v': return 'm';
+    default: return kind;
+  }
+}
+
+const char kNoSuchItem[] = " はありません。";
+const char kUsageTooLong[] = "用法が長すぎて入りません。";
+const char kNameTooLong[] = "薬名が長すぎて入りません。";
+const char kBlankInName[] = "薬名に空白があります。";
 
 // ---- the plan: everything OK will write, worked out before it writes
 
@@ -198,6 +216,9 @@ public:
 
 private:
   bool PriceRepeat(Repeat& repeat);
+  // Line index of a table file: its price is read from the line, so it is
+  // checked as the loader checks a table's lines. False after a message.
+  bool FileLineUsable(TableFile& file, size_t index);
   bool TooManyPoints(int points, int days);
   bool PriceRow(const DrugEntryRow& row, std::string_view quantity, Sums& sums);
   // The record a row names: its columns, and its index in the table (-1 for
@@ -277,13 +298,19 @@ bool Planner::PriceRepeat(Repeat& repeat) {
       sums.Add(Columns(TableOfKind(kind_).records[found], kItemRecordWidth), quantity);
       continue;
     }
+    // An item neither file has would add nothing: the group would be
+    // priced below what it holds.
     const std::vector<std::string>* lines = otherFile_.Lines();
-    if (!lines) continue;  // the other file cannot be read: the item adds nothing
+    if (!lines) {
+      Message(owner_, name + kNoSuchItem);
+      return false;
+    }
     auto hit = std::find_if(lines->begin(), lines->end(), [&](const std::string& l) { return NameOf(l) == name; });
     if (hit == lines->end()) {
       Message(owner_, "subファイル異常");
       return false;
     }
+    if (!FileLineUsable(otherFile_, static_cast<size_t>(hit - lines->begin()))) return false;
     sums.Add(Columns(hit->data(), hit->size()), quantity);
   }
   // A group without its summary line cannot be priced again.
@@ -291,8 +318,15 @@ bool Planner::PriceRepeat(Repeat& repeat) {
   return false;
 }
 
+bool Planner::FileLineUsable(TableFile& file, size_t index) {
+  const std::vector<std::string>* lines = file.Lines();
+  if (lines && index < lines->size() && TableLineValuesOk(TableLetter(kind_), (*lines)[index])) return true;
+  ReportDamagedTableLine(owner_, file.Path().c_str(), static_cast<int>(index) + 1);
+  return false;
+}
+
 bool Planner::RowRecord(const DrugEntryRow& row, std::string& columns, int& index) {
-  std::string name = Cut(row.name, kNameLimit);
+  const std::string& name = row.name;
   if (row.reference < 0) {
     size_t r = row.reference == -1000 ? 0 : size_t(-row.reference);
     const std::vector<std::string>* lines = subFile_.Lines();
@@ -300,12 +334,16 @@ bool Planner::RowRecord(const DrugEntryRow& row, std::string& columns, int& inde
       Message(owner_, "subファイルに" + name + "がありません");
       return false;
     }
+    if (!FileLineUsable(subFile_, r)) return false;
     columns = Columns((*lines)[r].data(), (*lines)[r].size());
     index = -1;
     return true;
   }
   const ItemTable& table = TableOfKind(kind_);
   index = row.reference;
+  // A name changed after its pick no longer names the picked record.
+  if (index > 0 && index < table.count - 1 && RecordName(table.records[index]) != name.substr(0, name.find('<')))
+    index = 0;
   // A typed name has no record of its own (0 is the table's header): it is
   // looked up by its name.
   if (index == 0) index = FindTableItem(name.c_str(), table, window_.LateElderly, 1);
@@ -360,8 +398,13 @@ bool Planner::EndGroup(const std::vector<std::string>& lines, const DrugEntryRow
   char head[16];
   std::snprintf(head, sizeof head, " %d%s", points, sums.homeUse > 0 ? "z" : "");
   group.summary = head;
-  // The usage text is cut so that the summary fits its line.
-  if (!endName.empty() && endName[0] == '@') group.summary = Cut(group.summary + "b" + endName.substr(1), kResultLineLimit);
+  // The usage is kept whole or refused: a cut one would be printed on the
+  // slip as the whole instruction.
+  if (!endName.empty() && endName[0] == '@') group.summary += "b" + endName.substr(1);
+  if (group.summary.size() > kResultLineLimit) {
+    Message(owner_, kUsageTooLong);
+    return false;
+  }
   if (window_.DrugPickMode && points == 1) {
     Message(owner_, "１５円以下で薬剤料はとれません。");
     return true;  // the group is dropped
@@ -381,8 +424,10 @@ bool Planner::PlanRows(const std::vector<DrugEntryRow>& rows, Plan& plan) {
     bool Bare() const { return !name.empty() && name[0] != '*' && name[0] != '@' && quantity.empty(); }
     bool Drug() const { return !name.empty() && name[0] != '*' && name[0] != '@' && !quantity.empty(); }
   };
+  // Names are read whole: a drug line or a usage that does not fit its
+  // line is refused below, never cut.
   std::vector<Row> read;
-  for (const DrugEntryRow& r : rows) read.push_back({Cut(r.name, kNameLimit), Cut(r.quantity, kQuantityLimit)});
+  for (const DrugEntryRow& r : rows) read.push_back({r.name, Cut(r.quantity, kQuantityLimit)});
   size_t k = 0;
   while (k < read.size() && !read[k].Empty()) ++k;
   if (k == 0) return true;
@@ -429,25 +474,33 @@ bool Planner::PlanRows(const std::vector<DrugEntryRow>& rows, Plan& plan) {
       continue;
     }
     if (row.Drug()) {
+      // The stored line is read back as the name up to its first blank and
+      // the quantity after the blanks.
+      if (row.name.find(' ') != std::string::npos) {
+        Message(owner_, kBlankInName);
+        return false;
+      }
       if (!PriceRow(rows[i], row.quantity, sums)) return false;
-      char line[kEntryResultLineWidth];
-      std::memset(line, ' ', sizeof line);
-      size_t start = size_t(kQuantityLastColumn + 1) - row.quantity.size();
-      // The quantity covers the end of a long name; a character it would
-      // split is left out.
-      std::string name = Cut(row.name, start);
-      std::memcpy(line, name.data(), name.size());
-      std::memcpy(line + start, row.quantity.data(), row.quantity.size());
-      line[kTypeColumn] = rows[i].typeLetter;
-      line[kTypeColumn + 1] = '\0';
-      lines.emplace_back(line);
+      std::string line = QuantityLine(row.name, row.quantity, rows[i].typeLetter);
+      if (line.empty()) {
+        Message(owner_, kNameTooLong);
+        return false;
+      }
+      lines.push_back(line);
       continue;
     }
     bool named = !row.name.empty() && row.name[0] != '@';
     bool ends = row.Usage() || (OneGroupPerOk(kind_) && row.Empty()) ||
                 ((kind_ == 'q' || kind_ == 'c') && named && row.quantity.empty());
     if (!ends) continue;
-    if (kind_ == 'c' && named) lines.push_back(Cut(row.name, kResultLineLimit));
+    if (kind_ == 'c' && named) {
+      // An external drug's usage stands on a line of its own.
+      if (row.name.size() > kResultLineLimit) {
+        Message(owner_, kUsageTooLong);
+        return false;
+      }
+      lines.push_back(row.name);
+    }
     if (!EndGroup(lines, &rows[i], row.name, row.quantity, sums, plan)) return false;
     lines.clear();
     sums = Sums();

@@ -5,6 +5,7 @@
 #include "entry/do_list.h"
 #include "entry/drug_groups.h"
 #include "entry/imaging_choices.h"
+#include "entry/quantity_line.h"
 #include "entry/visit_snapshot.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kTypeColumn = 30;
 constexpr int kPriceColumn = 32;
-constexpr int kQuantityEnd = 30;        // a drug line's quantity ends before its type letter
 constexpr int kReferenceBytesBound = 16;
 constexpr char kTogether[] = "(同時併施)";
 
@@ -174,6 +174,10 @@ bool ImagingWriter::CheckRows(const std::vector<ImagingRow>& rows, bool together
       Say(owner_, "薬剤 " + row.text + " の数量を入力して下さい");
       return false;
     }
+    if (row.mark == kImagingDrugRow && QuantityLine(row.text, row.quantity, 't').empty()) {
+      Say(owner_, FirstWord(row.text) + " の記入が長すぎて入りません。");
+      return false;
+    }
     if (!row.text.empty() && IsFilmEntry(row) && !IsFilmCount(row.quantity)) {
       Say(owner_, " " + row.text + " の数量を入力して下さい");
       return false;
@@ -261,11 +265,8 @@ void ImagingWriter::PlanPricedGroup(const std::vector<ImagingRow>& rows) {
     if (row.mark == kImagingDrugRow) {
       const char* record = table_.records[row.tableIndex];
       char type = record[kTypeColumn] == '\0' ? ' ' : record[kTypeColumn];
-      // The name gives way to the quantity, a blank between them.
-      const size_t room = static_cast<size_t>(kQuantityEnd) - row.quantity.size() - 1;
-      std::string name = sjis::Cut(row.text, room);
-      name.resize(static_cast<size_t>(kQuantityEnd) - row.quantity.size(), ' ');
-      priced_.lines.push_back(name + row.quantity + type);
+      // Checked to fit before: the name is stored whole, apart from its quantity.
+      priced_.lines.push_back(QuantityLine(row.text, row.quantity, type));
       yen += PriceTimesQuantity(RecordWord(record, kPriceColumn), row.quantity);
     } else if (row.mark == kImagingMaterialRow) {
       std::string number = RecordWord(table_.records[row.tableIndex], kPriceColumn);

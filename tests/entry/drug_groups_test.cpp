@@ -31,7 +31,8 @@ protected:
     std::snprintf(TableOfKind('q').records[2] + 32, 9, " 30");
     std::snprintf(TableOfKind('q').records[3] + 32, 9, " 50");
     std::snprintf(TableOfKind('p').records[0], kItemRecordWidth, "peros.yak");
-    Write("peros.sub", "peros.sub\r\n錠S                           t   2.50\r\n散T                           t   8.00\r\n");
+    Write("peros.sub", "peros.sub\r\n錠S                           t   2.50\r\n散T                           t   8.00\r\n"
+                       "錠X                           t   2x50\r\n");
   }
 
   DrugOkResult Ok(char kind, const std::vector<DrugDoRow>& doRows, const std::vector<DrugEntryRow>& rows) {
@@ -133,6 +134,15 @@ TEST_F(DrugGroups, RefusalsWriteNothing) {
       {'q', {}, {Drug("特注G", "", 2, 'j'), Text("@朝", "1")}, "特殊注射の記入が不正です"},
       {'q', {}, {Drug("注H", "1", 1)}, "特殊注射の記入が不正です"},
       {'q', {}, {Drug("注H", "", 1)}, "特殊注射の項目が不正です"},
+      // A line of the ".sub" file is priced from its own columns: checked
+      // as the loader checks a table.
+      {'p', {}, {Drug("錠X", "1", -3), Text("@分3", "7")}, "peros.sub の 4 行目の点数・金額・数量に誤りがあります。"},
+      // The stored line is read as the name up to its first blank.
+      {'p', {}, {Drug("錠A 朝", "1", 1), Text("@分3", "7")}, "薬名に空白があります。"},
+      // A name changed after its pick is the drug it names, which no table has.
+      {'p', {}, {Drug("錠AX", "1", 1), Text("@分3", "7")}, "錠AX はありません。"},
+      {'p', {}, {Drug(("錠A<" + std::string(47, 'x') + ">").c_str(), "12", 1), Text("@分3", "7")},
+       "薬名が長すぎて入りません。"},
   };
   for (const Case& c : cases) {
     std::string before = Bytes();
@@ -140,6 +150,50 @@ TEST_F(DrugGroups, RefusalsWriteNothing) {
     EXPECT_EQ(Ok(c.kind, c.doRows, c.rows), DrugOkResult::kRefused) << c.message;
     EXPECT_EQ(Bytes(), before) << c.message;
   }
+}
+
+// A drug of a 28-byte name with a quantity of two characters: the name keeps
+// every byte and a blank stands before the quantity, so the stored line names
+// the drug and its do number prices the group again in full.
+TEST_F(DrugGroups, ALongNameAndItsQuantityNeverTouch) {
+  const std::string name = "ｱﾝﾌﾞﾛｷｿｰﾙ塩酸塩徐放ｶﾌﾟｾﾙ錠15";
+  ASSERT_EQ(name.size(), 28u);
+  std::string record = name + "  t     5.70";
+  record[name.size()] = '\0';
+  Table('p', {record});
+  ASSERT_EQ(Ok('p', {}, {Drug(name.c_str(), "12", 1), Text("@分3", "7")}), DrugOkResult::kDone);
+  EXPECT_EQ(RecordLines(), (Lines{name + "  12t", " 7b分3"}));  // 68.40 yen
+  EXPECT_EQ(Items(), "#p1*7;49:11");
+
+  ASSERT_EQ(Ok('p', {{"p1", "7"}}, {}), DrugOkResult::kDone);
+  EXPECT_EQ(RecordLines(), (Lines{name + "  12t", " 7b分3"}));
+  EXPECT_EQ(Items(), "#p1*7;49:11#p1*7;49:0");
+}
+
+// A group stored with a name that no table and no other table file has is
+// never priced again at nothing: its do number is refused.
+TEST_F(DrugGroups, ARepeatedGroupWithAnItemNoTableHasIsRefused) {
+  Remove("peros.sub");
+  Group(client->Chart, 'p', 0, {"錠A1512t"}, " 45b分3");
+  const std::string before = Bytes();
+  modals.ExpectBox("錠A1512t はありません。");
+  EXPECT_EQ(Ok('p', {{"p1", "7"}}, {}), DrugOkResult::kRefused);
+  EXPECT_EQ(Bytes(), before);
+}
+
+// The usage is stored whole on the summary line, or refused: a cut one
+// would be printed on the slip as the whole instruction.
+TEST_F(DrugGroups, AUsageIsKeptWholeOrRefused) {
+  std::string usage = "@";
+  while (usage.size() < 49) usage += "服";
+  ASSERT_EQ(Ok('p', {}, {Drug("錠A", "1", 1), Text(usage.c_str(), "7")}), DrugOkResult::kDone);
+  EXPECT_EQ(RecordLines().back(), " 1b" + usage.substr(1));
+
+  usage += "服";  // " 1b" and 50 bytes: one byte over the line
+  const std::string before = Bytes();
+  modals.ExpectBox("用法が長すぎて入りません。");
+  EXPECT_EQ(Ok('p', {}, {Drug("錠A", "1", 1), Text(usage.c_str(), "7")}), DrugOkResult::kRefused);
+  EXPECT_EQ(Bytes(), before);
 }
 
 TEST_F(DrugGroups, AGroupOfOnePointIsDroppedInDrugPickMode) {

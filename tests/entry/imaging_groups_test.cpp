@@ -123,6 +123,10 @@ TEST_F(ImagingGroups, RefusalsWriteNothing) {
        " 単純撮影イ の数量を入力して下さい"},
       {"another doctor's films counted 1.5", {{}, {}, false, {}, {{"特殊撮影", "胸", "1.5"}}},
        " 特殊撮影 の数量を入力して下さい"},
+      // A drug's name is stored whole beside its quantity, or refused.
+      {"a drug name typed too long for its quantity",
+       {{}, {}, false, {ImagingRow{"ﾊﾞﾘﾄｯﾌﾟhd99%" + std::string(40, 'X'), "300", Item("ﾊﾞﾘﾄｯﾌﾟhd99%").tableIndex, 1}}, {}},
+       "ﾊﾞﾘﾄｯﾌﾟhd99%" + std::string(40, 'X') + " の記入が長すぎて入りません。"},
       // Cut to its result line, the line would lose its count and be worth 0.
       {"a photography name typed too long",
        {{}, {}, false, {ImagingRow{"胸部単純撮影" + std::string(40, 'X'), "", Item("胸部単純撮影").tableIndex, 0},

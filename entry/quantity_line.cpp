@@ -1,0 +1,22 @@
+#include "entry/quantity_line.h"
+
+#include "record/visit_entry_state.h"
+
+namespace {
+
+constexpr size_t kQuantityEnd = 30;  // the quantity ends before column 30
+constexpr size_t kLineBytes = kEntryResultLineWidth - 1;
+
+}  // namespace
+
+std::string QuantityLine(std::string_view name, std::string_view quantity, char typeLetter) {
+  // At least one blank between them.
+  const size_t quantityAt =
+      name.size() + quantity.size() < kQuantityEnd ? kQuantityEnd - quantity.size() : name.size() + 1;
+  std::string line(name);
+  line.resize(quantityAt, ' ');
+  line += quantity;
+  if (typeLetter != '\0') line += typeLetter;
+  if (line.size() > kLineBytes) return std::string();
+  return line;
+}
