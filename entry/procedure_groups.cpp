@@ -4,6 +4,7 @@
 #include "core/era_date.h"
 #include "core/fee_lookup.h"
 #include "core/reference_tables.h"
+#include "entry/drug_groups.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
 #include "record/drug_points.h"
@@ -36,7 +37,7 @@ constexpr int kItemBytesBound = 16;
 constexpr int64_t kPointsCap = 99999999;
 
 const char* const kNoQuantity = "薬剤の数量記入なし 再入力して下さい";
-const char* const kRowsAfterGap = "記入が不正です";
+const char* const kBadEntry = "記入が不正です";
 const char* const kDoNumberError = "do番号エラー";
 const char* const kNoSuchGroup = "%s はありません。";
 const char* const kFifteenYen = "１５円以下で薬剤料はとれません。";
@@ -163,7 +164,7 @@ private:
     // would never be written, so the user is told instead of losing it.
     for (size_t i = end; i < entry.rows.size(); ++i)
       if (!entry.rows[i].text.empty() || !entry.rows[i].quantity.empty()) {
-        Tell(owner_, kRowsAfterGap);
+        Tell(owner_, kBadEntry);
         return false;
       }
     for (size_t i = 0; i < end; ++i) {
@@ -181,12 +182,21 @@ private:
     return true;
   }
 
+  // A quantity prices its row (or counts its minutes): one the number
+  // readers would take as 0 ("１５" typed full width) would drop the drug
+  // as a group of 15 yen or less.
   bool CheckDrugQuantities() {
-    for (const Row& row : rows_)
+    for (const Row& row : rows_) {
       if (row.record && row.record->IsDrug() && row.quantity.empty()) {
         Tell(owner_, kNoQuantity);
         return false;
       }
+      if (row.record && !row.quantity.empty() &&
+          (!IsPlainNumber(row.quantity) || DecimalTenThousandths(row.quantity) <= 0)) {
+        Tell(owner_, kBadEntry);
+        return false;
+      }
+    }
     return true;
   }
 

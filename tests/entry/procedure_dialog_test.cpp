@@ -428,6 +428,24 @@ TEST_F(ProcedureDialog, ADrugGroupOfFifteenYenIsRefusedAndOfSixteenYenTakesTwoPo
   EXPECT_EQ(listed[listed.size() - 2], "t3  ﾕﾍﾞﾗ軟膏  6.4g");
 }
 
+// A quantity typed full width is no number the pricing reads: the drug is
+// refused with the entry, never dropped as a group of 15 yen.
+TEST_F(ProcedureDialog, AQuantityThatIsNoPlainNumberIsRefused) {
+  for (const char* quantity : {"６．４", "6.4g", "0"}) {
+    Enter(
+        't',
+        [&](DialogDriver& dd, OthDialog&) {
+          Pick(dd, kItemList, "創傷処置(100cm2未)");
+          Pick(dd, kDrugList, "ﾕﾍﾞﾗ軟膏");
+          dd.SetText(kQuantityCombos[1], quantity);
+          dd.Press(IDOK);
+          return IDCANCEL;
+        },
+        {"記入が不正です"});
+    EXPECT_EQ(Visit(), "") << quantity;
+  }
+}
+
 // Oxygen is priced at 1.3 times its price and stored with the sum written
 // out; a home-use drug marks its group "z".
 TEST_F(ProcedureDialog, OxygenAndAHomeUseDrug) {
