@@ -158,6 +158,18 @@ int DiseaseListView::FindModifier(std::string_view text) const {
   return -1;
 }
 
+int DiseaseListView::FindModifierCode(std::string_view code) const {
+  char own[kModifierCodeSize];
+  for (int i = ModifierBegin(); i < ModifierEnd(); ++i)
+    if (ModifierCode(i, own) && code == own) return i;
+  return -1;
+}
+
+std::string SuspectedModifier(const DiseaseListView& list) {
+  const int i = list.FindModifierCode(kSuspectedModifierCode);
+  return i >= 0 ? std::string(list.Text(i)) : std::string(kSuspectedModifierText);
+}
+
 CodingCandidates FindCodingCandidates(const DiseaseListView& list, std::string_view baseName) {
   CodingCandidates c;
   if (baseName.empty()) return c;

@@ -14,6 +14,7 @@
 #include "core/reference_tables.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 class TWindow;
@@ -78,12 +79,23 @@ struct DiseaseListView {
   // none.
   int FindName(std::string_view text) const;
   int FindModifier(std::string_view text) const;
+  // The modifier entry whose four-digit code is code; -1 when none.
+  int FindModifierCode(std::string_view code) const;
 
 private:
   const DiseaseList& list_;
   int lines_ = 0;
   int nameEnd_ = 0;
 };
+
+// A suspected disease is marked with the modifier of this code in the
+// modifier master ("の疑い"), so that it is coded like any other modifier
+// and reaches a claim as suspected.
+inline constexpr char kSuspectedModifierCode[] = "8002";
+inline constexpr char kSuspectedModifierText[] = "の疑い";
+// The text of the suspected modifier in the list; the master's text when the
+// list lacks it.
+std::string SuspectedModifier(const DiseaseListView& list);
 
 inline constexpr int kCandidateCount = 8;
 struct CodingCandidates {

@@ -246,7 +246,8 @@ void DiagDialog2::CmSuspected() {
   const int empty = FirstEmptyRow();
   if (empty == 0) return;
   const int row = empty - 1;
-  name_[row]->SetText((name_[row]->Text() + "@疑い").c_str());
+  const std::string modifier = SuspectedModifier(DiseaseListView(DiseaseNameList[kDiagRef]));
+  name_[row]->SetText((name_[row]->Text() + "@" + modifier).c_str());
 }
 
 void DiagDialog2::CmSwitchList() { FillList(listSlot_ == kDiagRef ? kDiagSub : kDiagRef); }

@@ -45,7 +45,8 @@ public:
   void CmDeleteRow(int buttonId);
   void DeleteRow(int row);
   void JumpToHeader(int buttonId);
-  // "@疑い" after the name of the last filled row.
+  // "@" and the suspected modifier ("の疑い") after the name of the last
+  // filled row.
   void CmSuspected();
   // The other list: diag.sub in place of diag.ref, and back.
   void CmSwitchList();

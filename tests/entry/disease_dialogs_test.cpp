@@ -174,6 +174,23 @@ TEST_F(DiseaseDialogs, ANameChosenInTheCodingKeepsWhatWasTypedAfterIt) {
   EXPECT_EQ(Utf8(std::string(DiseaseRecord(buffer[2]).Name())), Utf8("アルツハイマー病,胃潰瘍"));
 }
 
+// 疑い marks the disease with the modifier master's "の疑い", which the coding
+// knows: the suspected disease is stored with its code and the modifier's.
+TEST_F(DiseaseDialogs, SuspectedIsTheMastersModifierAndIsCoded) {
+  RunTable([&](DialogDriver& dd, DiagDialog2&) {
+    dd.SetText(kNameEdits[0], "アルツハイマー型認知症");
+    dd.Press(kSuspected);
+    EXPECT_EQ(Utf8(dd.GetText(kNameEdits[0])), Utf8("アルツハイマー型認知症@の疑い"));
+    dd.Press(IDOK);  // coded without a question
+  });
+  const std::string stored(DiseaseRecord(buffer[0]).Name());
+  EXPECT_EQ(Utf8(stored), Utf8("アルツハイマー型認知症@の疑い"));
+  ModifierCodes modifiers;
+  char supplement[64];
+  EXPECT_EQ(CodeDiseaseName(nullptr, stored.c_str(), modifiers, supplement, sizeof supplement, kPatient), 8842549);
+  EXPECT_STREQ(modifiers[0], "8002");
+}
+
 TEST_F(DiseaseDialogs, TheDeleteButtonMovesTheWholeRowsBelowUp) {
   const std::string longName = "アルツハイマー型認知症@の疑い_右側頭葉優位";  // longer than 39 bytes
   RunTable([&](DialogDriver& dd, DiagDialog2&) {
@@ -262,7 +279,7 @@ TEST_F(DiseaseDialogs, TheListFillsRowsAndItsButtonsMoveIt) {
     dd.Select(kNameList, lineOf("高血圧症"));
     dd.Press(kSuspected);
     EXPECT_EQ(Utf8(dd.GetText(kNameEdits[0])), Utf8("胃潰瘍@右"));
-    EXPECT_EQ(Utf8(dd.GetText(kNameEdits[1])), Utf8("高血圧症@疑い"));
+    EXPECT_EQ(Utf8(dd.GetText(kNameEdits[1])), Utf8("高血圧症@の疑い"));
 
     // か: the line after "%カ" at the top; the wheel moves the top line.
     dd.Press(107);
