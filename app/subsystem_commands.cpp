@@ -1,5 +1,6 @@
 #include "app/subsystem_commands.h"
 
+#include "admin/admin_commands.h"
 #include "app/placeholder_commands.h"
 #include "entry/entry_registration.h"
 #include "record/record_commands.h"
@@ -11,5 +12,5 @@ bool RegisterSubsystemCommands() {
   // serves yet get their placeholders last. The entry side also hands the
   // daily record the dialogs it cannot name itself.
   RegisterEntryDialogs();
-  return RegisterRecordCommands() && RegisterPlaceholderCommands();
+  return RegisterRecordCommands() && RegisterAdminCommands() && RegisterPlaceholderCommands();
 }
