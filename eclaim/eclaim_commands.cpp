@@ -1,0 +1,3 @@
+#include "eclaim/eclaim_commands.h"
+
+bool RegisterEclaimCommands() { return true; }
