@@ -12,6 +12,7 @@
 #include "core/serial_frame.h"
 #include "entry/standing_orders.h"
 #include "platform/clock.h"
+#include "platform/control_bar.h"
 #include "platform/recording_dc.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
@@ -114,6 +115,8 @@ const std::map<std::string, size_t> kVerbs = {
     {"frame", 1},   {"wheel", 2},
     // A standing order composed over a chart.
     {"standing-order", 3},
+    // A button of the window's tool bars.
+    {"expect-button", 2},
 };
 
 // Long enough for the slowest machine; reached only when something is broken.
@@ -243,6 +246,13 @@ unsigned VirtualKey(const std::string& name, unsigned& mods) {
   if (k == "pagedown") return VK_NEXT;
   if (k.size() == 1) return static_cast<unsigned>(std::toupper(static_cast<unsigned char>(k[0])));
   return 0;
+}
+
+// Whether a tool bar of the window has a button of the command.
+bool HasToolButton(TWindow& window, int command) {
+  for (TWindow* child : window.GetChildren())
+    if (auto* bar = dynamic_cast<TControlBar*>(child); bar && bar->GadgetWithId(command)) return true;
+  return false;
 }
 
 // A "command" step: sent the way a tool-bar button sends it; a command that
@@ -711,6 +721,10 @@ private:
       std::string want = Sjis(s.args[0]);
       if (!bar || std::string(bar->GetText()).find(want) == std::string::npos)
         Fail(s, "status line is \"" + (bar ? sjis::ToUtf8(bar->GetText()) : std::string("(none)")) + "\"");
+    } else if (s.verb == "expect-button") {
+      bool want = s.args[1] == "yes";
+      if (HasToolButton(frame, std::atoi(s.args[0].c_str())) != want)
+        Fail(s, std::string("the tool bars have ") + (want ? "no" : "a") + " button " + s.args[0]);
     } else if (s.verb == "expect-running") {
       // Reaching here means it runs.
     } else if (s.verb == "clock") {

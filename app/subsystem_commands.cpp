@@ -2,7 +2,9 @@
 
 #include "admin/admin_commands.h"
 #include "app/placeholder_commands.h"
+#include "eclaim/eclaim_commands.h"
 #include "entry/entry_registration.h"
+#include "receipts/receipt_commands.h"
 #include "record/record_commands.h"
 
 bool RegisterSubsystemCommands() {
@@ -12,5 +14,6 @@ bool RegisterSubsystemCommands() {
   // serves yet get their placeholders last. The entry side also hands the
   // daily record the dialogs it cannot name itself.
   RegisterEntryDialogs();
-  return RegisterRecordCommands() && RegisterAdminCommands() && RegisterPlaceholderCommands();
+  return RegisterRecordCommands() && RegisterAdminCommands() && RegisterReceiptCommands() &&
+         RegisterEclaimCommands() && RegisterPlaceholderCommands();
 }

@@ -1,7 +1,8 @@
 // The program's pictures, drawn here rather than shipped as files: the face
 // of the tool-bar buttons (226), the faces of the carry-over window's
 // treatment, examination and imaging buttons (210, 212, 213), the face of
-// the settings button (230), the face used by the other windows' bars (467)
+// the settings button (230), the face used by the other windows' bars (467),
+// the claim window's closing and help buttons (293)
 // and the program's icon (32700).
 // The captions are painted over the faces by the buttons themselves, so the
 // faces are plain.
@@ -51,6 +52,8 @@ QImage Draw(int resourceId) {
     case 213: return ButtonFace(QColor(236, 244, 248), QColor(204, 222, 232), QColor(166, 192, 208));
     case 230: return ButtonFace(QColor(236, 246, 236), QColor(204, 224, 204), QColor(160, 190, 160));
     case 467: return ButtonFace(QColor(246, 242, 232), QColor(226, 216, 196), QColor(196, 184, 160));
+    // The claim window's 〆 and ヘルプ.
+    case 293: return ButtonFace(QColor(248, 236, 240), QColor(232, 204, 214), QColor(206, 166, 180));
     case 32700: return Icon();
     default:
       std::fprintf(stderr, "bitmap resource %d does not exist\n", resourceId);

@@ -30,6 +30,11 @@
 #include "record/kan_input_dialog.h"
 #include "record/nitiji_dialog.h"
 #include "record/usage_dialog.h"
+#include "receipts/next_back_dialog.h"
+#include "receipts/rp_cont_dialog.h"
+#include "receipts/rp_dialog.h"
+#include "receipts/rp_window_cl.h"
+#include "resources/claim_window_ids.h"
 #include "resources/carry_over_ids.h"
 #include "resources/chart_view_ids.h"
 #include "resources/general_dialog_ids.h"
@@ -72,6 +77,14 @@ struct Inputs {
   clock_source::ScopedPin clock{2026, 12, 14};
   DateYmd date{2026, 12, 14};
   ChosenGroups chosen;
+  ClaimPeriod claim;
+  unsigned char flag = 0;
+  // The browse bar's opener, a claim window's client.
+  std::unique_ptr<RpWindowCl> claims;
+  RpWindowCl& Claims() {
+    if (!claims) claims = std::make_unique<RpWindowCl>("RP");
+    return *claims;
+  }
   Inputs() {
     ClearChartBuffers(chart);
     if (!settings.SetWorkFolder(0, folder.folder()) || !WriteExactFile(folder.path() + "/bangobo26.txt", "bangobo\r\n"))
@@ -157,6 +170,12 @@ const std::vector<DialogRow>& Rows() {
       {drug_dialog::kDialogId, "YakDialog2", [](Inputs& in) { return new YakDialog2(in.Window()); }},
       {imaging_dialog::kDialogId, "XzDialog", [](Inputs& in) { return new XzDialog(in.Window()); }},
       {imaging_set::kDialogId, "XyDialog", [](Inputs& in) { return new XyDialog(in.Window()); }},
+      {claim_window::kMonthDialogId, "RpDialog",
+       [](Inputs& in) { return new RpDialog(nullptr, in.claim, &in.picked); }},
+      {claim_window::kContinueDialogId, "RpContDialog",
+       [](Inputs& in) { return new RpContDialog(nullptr, "", in.flag, in.flag); }},
+      {claim_window::kBrowseDialogId, "NextBackDialog",
+       [](Inputs& in) { return new NextBackDialog(in.Claims()); }},
   };
   return rows;
 }

@@ -1,0 +1,18 @@
+#include "receipts/receipt_commands.h"
+
+#include "core/main_command_registry.h"
+#include "core/main_commands.h"
+#include "core/mok_window.h"
+#include "receipts/rp_window.h"
+#include "receipts/rp_window_cl.h"
+
+void OpenClaimWindow(MokWindow& frame) {
+  auto* client = new RpWindowCl("RP");
+  auto* window = new RpWindow(&frame, "プリント", client);
+  // A window that closed while it was set up (no receipt form) is not shown.
+  if (!window->Create()) return;
+  window->Show(SW_SHOWNORMAL);
+  client->AskClaimMonth();
+}
+
+bool RegisterReceiptCommands() { return RegisterMainCommand(CM_RECEIPT, OpenClaimWindow); }

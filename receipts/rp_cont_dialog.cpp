@@ -1,0 +1,52 @@
+#include "receipts/rp_cont_dialog.h"
+
+#include "core/settings.h"
+#include "platform/controls.h"
+#include "resources/claim_window_ids.h"
+
+using namespace claim_window;
+
+namespace {
+constexpr int kDialogX = 200;
+constexpr int kDialogY = 0;
+}  // namespace
+
+DEFINE_RESPONSE_TABLE(RpContDialog, SyohDialog,
+  EV_COMMAND(IDOK, CmOk),
+  EV_COMMAND(IDCANCEL, CmCancel),
+  EV_COMMAND(kPassButton, CmPass),
+  EV_COMMAND(kContinuousButton, CmContinuous));
+
+RpContDialog::RpContDialog(TWindow* parent, const char* text, unsigned char& passFlag, unsigned char& continuousFlag)
+    : SyohDialog(parent, kContinueDialogId), text_(text ? text : ""), pass_(passFlag), continuous_(continuousFlag) {
+  static_ = new TStatic(this, kContinueText);
+  box_ = new TCheckBox(this, kNoPrintBox);
+}
+
+RpContDialog::~RpContDialog() = default;
+
+void RpContDialog::SetupWindow() {
+  SyohDialog::SetupWindow();
+  HelpContext = kContinueHelpContext;
+  static_->SetText(text_.c_str());
+  box_->SetCheck(Settings.printerdisable ? BF_CHECKED : BF_UNCHECKED);
+  MoveTo(kDialogX, kDialogY);
+}
+
+void RpContDialog::Close(int result) {
+  if (box_->GetCheck() == BF_CHECKED) Settings.printerdisable = 1;
+  CloseWindow(result);
+}
+
+void RpContDialog::CmOk() { Close(IDOK); }
+void RpContDialog::CmCancel() { Close(IDCANCEL); }
+
+void RpContDialog::CmPass() {
+  pass_ = 1;
+  Close(0);
+}
+
+void RpContDialog::CmContinuous() {
+  continuous_ = 1;
+  Close(0);
+}

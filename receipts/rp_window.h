@@ -1,0 +1,26 @@
+// The claim window's frame: the tool bar of the claim commands (the three
+// electronic-claim buttons only while electronic claims are enabled), the
+// status line, the keys of accelerator table 5, and the client that owns
+// the receipt engine.
+#pragma once
+
+#include "platform/frame_window.h"
+
+class RpWindowCl;
+
+class RpWindow : public TDecoratedFrame {
+  DECLARE_RESPONSE_TABLE(RpWindow);
+
+public:
+  RpWindow(TWindow* parent, const char* caption, RpWindowCl* client);
+  ~RpWindow() override;
+
+  void SetupWindow() override;
+  // 終了: the main client takes the focus, the window closes.
+  void CmEnd();
+  void CmFont();
+  void CmHelp();
+
+private:
+  RpWindowCl* client_;
+};

@@ -1,0 +1,75 @@
+// The client of the claim window: it owns the receipt engine and shows the
+// engine's page; everything else it keeps is the window's own (the first
+// question of the claim month, the printing switch to put back, the browse
+// bar's place, the preview's bitmap and scrolling). The claim commands of
+// the tool bar come here and run on the engine.
+#pragma once
+
+#include "platform/dc.h"
+#include "platform/window.h"
+#include "receipts/receipt_engine.h"
+#include "receipts/receipt_host.h"
+
+#include <memory>
+
+class RpWindowCl : public TWindow {
+  DECLARE_RESPONSE_TABLE(RpWindowCl);
+
+public:
+  explicit RpWindowCl(const char* title, TWindow* parent = nullptr);
+  // Puts back the printing switch as it was when the window opened.
+  ~RpWindowCl() override;
+
+  // Without its page template the window closes at once, asking nothing;
+  // else the claim month is asked as soon as the window is up.
+  void SetupWindow() override;
+  void Paint(TDC& dc, bool erase, const TRect& rect) override;
+  // The main window's client takes the focus back.
+  void CloseWindow(int retVal = 0) override;
+
+  // The first question of the window: the claim month (and whether charts
+  // without a visit are printed). Cancel closes the window. Asked once.
+  void AskClaimMonth();
+
+  ReceiptEngine& Engine() { return engine_; }
+  // The engine's page drawn into the preview bitmap.
+  void RenderPage();
+
+  // ---- commands
+  void CmPrintEach();
+  void CmPrintAll();
+  void CmCloseClaims();
+  void CmListUnclosed();
+  void CmCheckContinuous();
+  void CmElectronicClaim();
+  void CmElectronicCheck();
+  void CmElectronicMedia();
+  void CmScrollUp();
+  void CmScrollDown();
+  void EvLButtonDown(unsigned modKeys, const TPoint& point) override;
+  void EvRButtonDown(unsigned modKeys, const TPoint& point) override;
+
+  // ---- window state
+  int AskMonthOnPaint = 0;
+  int SavedNoPrint = 0;
+  TRect NextBackRect{};
+  int BrowseIndex = 0;
+  int BrowseBack = 0;
+  int BrowseLetter = 0;
+  int PrinterDialogNow = 0;
+  unsigned char PrinterDialogShown = 0;
+  COLORREF TextColor = 0;
+  int FontHeight = 13;
+  int ScrollPos = 0;
+  int RightClickToggle = 0;
+
+private:
+  LRESULT EvAskMonth(WPARAM, LPARAM);
+  void Close();
+  void NotYet(const char* what);
+
+  ModalReceiptHost host_;
+  ReceiptEngine engine_;
+  std::unique_ptr<TMemoryDC> pageDC_;
+  std::unique_ptr<TBitmap> pageBitmap_;
+};
