@@ -9,7 +9,9 @@ fee computation adds to a visit (consultation, judgement and collection fees,
 specific-disease guidance, prescription fee, co-payment) are worked out here
 the way the program works them out for a plain weekday visit within the
 consultation hours. The charts are Shift-JIS with CR LF line ends; the files
-written are committed, so nothing needs this script at build or test time."""
+written are committed, so nothing needs this script at build or test time.
+The claim charts b2 and b3 are stored through the program itself afterwards:
+run make_claim_charts.sh after this script (it raises the counter of b)."""
 import datetime
 import os
 import re
