@@ -51,9 +51,9 @@ protected:
     return text.substr(text.find_first_not_of(' '));
   }
 
-  const ReceiptState& s = engine.State();
   ModalReceiptHost host;
   ReceiptEngine engine{host};
+  const ReceiptState& s = engine.State();
 
 private:
   clock_source::ScopedPin today_;
