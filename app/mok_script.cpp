@@ -519,8 +519,9 @@ private:
     return out.empty() ? "nothing" : out;
   }
 
-  // Waits until the list of received files holds a row (the link stores
-  // after it has answered, so the answer alone says nothing of the store).
+  // Waits until the list of received files holds a row (the link lists a
+  // transmission after it has answered it, so the answer alone does not
+  // say that the row is there).
   void WaitReceived(const Step& s) {
     std::string want = Sjis(s.args[0]);
     auto deadline = std::chrono::steady_clock::now() + kPatience;

@@ -17,6 +17,11 @@ constexpr int kReceiveBufferSize = 32768;
 constexpr int kMaxFrameData = kReceiveBufferSize - 3;  // before the 0x1A
 constexpr char kFrameEnd = 0x1A;
 
+// The answer to a whole frame that is not stored: no whole frame counts 0
+// bytes (its 0x1A at the very start would be data), so the sender sees its
+// count refused.
+constexpr long kRefusedAnswer = 0;
+
 // What one burst of bytes is while the link waits for a sender.
 enum class Burst { kIncomplete, kHandshake, kGarbage };
 // kIncomplete: the start of "abc", more may come.
@@ -44,7 +49,8 @@ public:
     kCut,             // it stopped midway
   };
   Ending End() const;
-  // What the link answers: the position of the frame's 0x1A, or for a
+  // What the link answers: the position of the frame's 0x1A (for a whole
+  // frame only once its data is stored, else kRefusedAnswer), or for a
   // transmission too long the bytes read (never a count the sender could
   // have sent). False for a cut transmission, which gets no answer.
   bool Answer(long& value) const;

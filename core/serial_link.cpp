@@ -17,7 +17,128 @@ namespace {
 
 std::unique_ptr<SerialReceiver> g_link;
 
+// The port as the answer loop's line.
+class PortLine : public SerialLine {
+public:
+  explicit PortLine(SerialPort& port) : port_(port) {}
+  SerialPort::Wait WaitForData(int timeoutMs) override { return port_.WaitForData(timeoutMs); }
+  bool ReadAvailable(std::string& out) override { return port_.ReadAvailable(out); }
+  bool Write(std::string_view bytes) override { return port_.Write(bytes); }
+  void ClearError() override { port_.ClearError(); }
+
+private:
+  SerialPort& port_;
+};
+
+class AnswerLoop {
+public:
+  AnswerLoop(SerialLine& line, const std::function<void()>& handled) : line_(line), handled_(handled) {}
+
+  // One burst while idle; false when the loop is to stop.
+  bool TakeBurst();
+
+private:
+  bool TakeTransmission();
+  // Reads and drops bytes until the line has been silent for a while.
+  bool DrainUntilSilent();
+  void Answer(long value) {
+    if (!line_.Write(TwoByteNumber(value))) line_.ClearError();
+  }
+
+  void MarkHandled() {
+    if (handled_) handled_();
+  }
+
+  SerialLine& line_;
+  const std::function<void()>& handled_;
+};
+
+bool AnswerLoop::DrainUntilSilent() {
+  for (;;) {
+    switch (line_.WaitForData(kInterCharacterMs)) {
+      case SerialPort::Wait::kCancelled: return false;
+      case SerialPort::Wait::kData: {
+        std::string dropped;
+        if (!line_.ReadAvailable(dropped)) line_.ClearError();
+        break;
+      }
+      case SerialPort::Wait::kTimedOut:
+      case SerialPort::Wait::kFailed: return true;
+    }
+  }
+}
+
+bool AnswerLoop::TakeBurst() {
+  SerialPort::Wait wait = line_.WaitForData(-1);
+  if (wait == SerialPort::Wait::kCancelled) return false;
+  if (wait != SerialPort::Wait::kData) {
+    line_.ClearError();
+    return true;
+  }
+  std::string burst;
+  if (!line_.ReadAvailable(burst)) {
+    line_.ClearError();
+    return true;
+  }
+  // "abc" may come in more than one piece on a slow line.
+  Burst kind = ClassifyBurst(burst);
+  while (kind == Burst::kIncomplete) {
+    wait = line_.WaitForData(kInterCharacterMs);
+    if (wait == SerialPort::Wait::kCancelled) return false;
+    if (wait != SerialPort::Wait::kData || !line_.ReadAvailable(burst)) break;
+    kind = ClassifyBurst(burst);
+  }
+  if (kind != Burst::kHandshake) {
+    // Whatever else comes in the same burst is dropped with it.
+    bool goOn = kind == Burst::kIncomplete || DrainUntilSilent();
+    MarkHandled();
+    return goOn;
+  }
+  Answer(ChartCounterSum(Settings.wpath[0], ChartHedMessages::kQuiet));
+  bool goOn = TakeTransmission();
+  MarkHandled();
+  return goOn;
+}
+
+bool AnswerLoop::TakeTransmission() {
+  SerialFrameReader reader;
+  // The data may take as long as it likes to begin.
+  int limit = -1;
+  while (!reader.Whole()) {
+    SerialPort::Wait wait = line_.WaitForData(limit);
+    if (wait == SerialPort::Wait::kCancelled) return false;
+    if (wait == SerialPort::Wait::kTimedOut) break;
+    std::string bytes;
+    if (wait == SerialPort::Wait::kFailed || !line_.ReadAvailable(bytes)) {
+      line_.ClearError();
+      continue;
+    }
+    reader.Feed(bytes);
+    limit = kInterCharacterMs;
+  }
+  long answer = 0;
+  bool answered = reader.Answer(answer);
+  if (reader.End() != SerialFrameReader::Ending::kWhole) {
+    if (answered) Answer(answer);
+    return true;
+  }
+  // Stored before it is answered: the sender's own count goes back only for
+  // data that is kept here.
+  ReceivedStore stored = StoreReceivedFrame(reader.Data());
+  Answer(stored.stored ? answer : kRefusedAnswer);
+  MessageBeep(MB_OK);
+  AddReceived(stored.listText);
+  if (MainClient) MainClient->RequestRepaint(true);
+  return true;
+}
+
 }  // namespace
+
+void RunAnswerLoop(SerialLine& line, const std::function<void()>& handled) {
+  AnswerLoop loop(line, handled);
+  while (loop.TakeBurst()) {
+  }
+}
 
 SerialReceiver::~SerialReceiver() { Stop(); }
 
@@ -29,7 +150,10 @@ SerialReceiver::Start SerialReceiver::Open(const std::string& portName) {
   bool started = thread_.Start([this, portName, opened] {
     bool ok = port_.Open(portName);
     opened->set_value(ok);
-    if (ok) Run();
+    if (ok) {
+      PortLine line(port_);
+      RunAnswerLoop(line, [this] { MarkHandled(); });
+    }
     port_.Close();
   });
   if (!started) return Start::kNoThread;
@@ -64,85 +188,6 @@ void SerialReceiver::MarkHandled() {
     ++handled_;
   }
   handledChanged_.notify_all();
-}
-
-void SerialReceiver::Run() {
-  while (TakeBurst()) {
-  }
-}
-
-bool SerialReceiver::DrainUntilSilent() {
-  for (;;) {
-    switch (port_.WaitForData(kInterCharacterMs)) {
-      case SerialPort::Wait::kCancelled: return false;
-      case SerialPort::Wait::kData: {
-        std::string dropped;
-        if (!port_.ReadAvailable(dropped)) port_.ClearError();
-        break;
-      }
-      case SerialPort::Wait::kTimedOut:
-      case SerialPort::Wait::kFailed: return true;
-    }
-  }
-}
-
-bool SerialReceiver::TakeBurst() {
-  SerialPort::Wait wait = port_.WaitForData(-1);
-  if (wait == SerialPort::Wait::kCancelled) return false;
-  if (wait != SerialPort::Wait::kData) {
-    port_.ClearError();
-    return true;
-  }
-  std::string burst;
-  if (!port_.ReadAvailable(burst)) {
-    port_.ClearError();
-    return true;
-  }
-  // "abc" may come in more than one piece on a slow line.
-  Burst kind = ClassifyBurst(burst);
-  while (kind == Burst::kIncomplete) {
-    wait = port_.WaitForData(kInterCharacterMs);
-    if (wait == SerialPort::Wait::kCancelled) return false;
-    if (wait != SerialPort::Wait::kData || !port_.ReadAvailable(burst)) break;
-    kind = ClassifyBurst(burst);
-  }
-  if (kind != Burst::kHandshake) {
-    // Whatever else comes in the same burst is dropped with it.
-    bool goOn = kind == Burst::kIncomplete || DrainUntilSilent();
-    MarkHandled();
-    return goOn;
-  }
-  if (!port_.Write(TwoByteNumber(ChartCounterSum(Settings.wpath[0], ChartHedMessages::kQuiet)))) port_.ClearError();
-  bool goOn = TakeTransmission();
-  MarkHandled();
-  return goOn;
-}
-
-bool SerialReceiver::TakeTransmission() {
-  SerialFrameReader reader;
-  // The data may take as long as it likes to begin.
-  int limit = -1;
-  while (!reader.Whole()) {
-    SerialPort::Wait wait = port_.WaitForData(limit);
-    if (wait == SerialPort::Wait::kCancelled) return false;
-    if (wait == SerialPort::Wait::kTimedOut) break;
-    std::string bytes;
-    if (wait == SerialPort::Wait::kFailed || !port_.ReadAvailable(bytes)) {
-      port_.ClearError();
-      continue;
-    }
-    reader.Feed(bytes);
-    limit = kInterCharacterMs;
-  }
-  long answer = 0;
-  if (reader.Answer(answer) && !port_.Write(TwoByteNumber(answer))) port_.ClearError();
-  if (reader.End() != SerialFrameReader::Ending::kWhole) return true;
-
-  ReceivedStore stored = StoreReceivedFrame(reader.Data());
-  MessageBeep(MB_OK);
-  AddReceived(stored.listText);
-  if (MainClient) MainClient->RequestRepaint(true);
-  return true;
 }
 
 bool StartSerialLink(TWindow* owner) {

@@ -3,12 +3,15 @@
 // main frame closes.
 //
 // The receive thread answers each sender's "abc" with this PC's counter sum,
-// reads one transmission, answers the position of its 0x1A and, when the
-// count agrees, stores it in the own work folder only (core/serial_store.h),
-// lists it for the main client and asks the client to repaint. A line that
-// falls silent for a second midway gives up the transmission and waits for
-// the next "abc"; nothing is stored but a whole, counted frame. The thread
-// never shows a message.
+// reads one transmission and, when its count agrees, stores it in the own
+// work folder only (core/serial_store.h), answers the position of its 0x1A,
+// lists it for the main client and asks the client to repaint. A whole frame
+// that is not stored (a new chart on a number taken here, a place that is no
+// chart's, a chart that does not read) is answered with a count that is not
+// the sender's, so the sender never takes it for delivered, and the list
+// says why. A line that falls silent for a second midway gives up the
+// transmission and waits for the next "abc"; nothing is stored but a whole,
+// counted frame. The thread never shows a message.
 #pragma once
 
 #include "platform/serial_port.h"
@@ -16,13 +19,31 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 class TWindow;
 
 // How long the line may fall silent inside a burst or a transmission.
 constexpr int kInterCharacterMs = 1000;
+
+// What the answer loop asks of the line, as SerialPort offers it: the port
+// in the program, a line of scripted events in the fuzz target.
+class SerialLine {
+public:
+  virtual ~SerialLine() = default;
+  virtual SerialPort::Wait WaitForData(int timeoutMs) = 0;
+  virtual bool ReadAvailable(std::string& out) = 0;
+  virtual bool Write(std::string_view bytes) = 0;
+  virtual void ClearError() = 0;
+};
+
+// Answers senders on the line until a wait is cancelled. handled runs each
+// time the loop goes back to waiting for a sender (after a store, a refusal,
+// a cut transmission or garbage).
+void RunAnswerLoop(SerialLine& line, const std::function<void()>& handled);
 
 class SerialReceiver {
 public:
@@ -47,12 +68,6 @@ public:
   bool WaitForHandled(unsigned long above, std::chrono::milliseconds limit) const;
 
 private:
-  void Run();
-  // One burst while idle; false when the link is to stop.
-  bool TakeBurst();
-  bool TakeTransmission();
-  // Reads and drops bytes until the line has been silent for a while.
-  bool DrainUntilSilent();
   void MarkHandled();
 
   SerialPort port_;

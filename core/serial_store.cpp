@@ -22,6 +22,12 @@ ReceivedStore NotOpened(std::string_view what) {
   return r;
 }
 
+ReceivedStore NumberTaken(std::string_view place) {
+  ReceivedStore r;
+  r.listText = std::string(place) + "番号重複";
+  return r;
+}
+
 ReceivedStore StoreClosingMark(std::string_view data) {
   std::string_view place = data.size() > kClosingPrefix ? data.substr(kClosingPrefix) : std::string_view();
   place = place.substr(0, place.find('\r'));
@@ -58,8 +64,9 @@ ReceivedStore StoreChartBytes(std::string_view data) {
   std::string path = std::string(Settings.wpath[0]) + std::string(place);
   switch (WriteOwnChartFile(place, bytes, isNew ? ChartAge::kNew : ChartAge::kExisting)) {
     case OwnChartWrite::kWritten: break;
-    // A new chart never replaces a chart that holds its number here.
-    case OwnChartWrite::kTaken: return NotOpened(place);
+    // A new chart never replaces a chart that holds its number here; the
+    // list says so, since the sender cannot tell it from its answer alone.
+    case OwnChartWrite::kTaken: return NumberTaken(place);
     case OwnChartWrite::kFailed: return NotOpened(path);
   }
   if (isNew) {

@@ -11,7 +11,9 @@
 struct ReceivedStore {
   bool stored = false;
   // The line the main client lists: the place, with "新" for a new chart or
-  // "〆" for a closing mark, or why nothing was stored.
+  // "〆" for a closing mark, or why nothing was stored ("番号重複" after the
+  // place of a new chart whose number a chart here holds; every place fits
+  // a list entry with it).
   std::string listText;
 };
 

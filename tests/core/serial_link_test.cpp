@@ -128,20 +128,22 @@ TEST_F(SerialLinkTest, ANewChartIsStoredWithoutItsHashAndItsCounterRaised) {
   EXPECT_EQ(Handshake(), TwoByteNumber(134));
 }
 
+// A chart that is not kept is never answered with the sender's own count,
+// which would tell the sender it was delivered.
 TEST_F(SerialLinkTest, ANewChartNeverReplacesAChartOfItsNumberAndNeedsItsCounter) {
   ASSERT_TRUE(files::MakeFolder(own.folder() + "k"));
   ASSERT_TRUE(files::ReplaceFile(own.folder() + "k/k7", "the chart of another patient"));
   std::string taken = ChartFileText("k\\k7#", "?00000000 6 6\x04");
-  Transmit(taken, static_cast<long>(taken.size()));
+  EXPECT_EQ(Transmit(taken, static_cast<long>(taken.size())), TwoByteNumber(kRefusedAnswer));
   EXPECT_EQ(Read("k/k7"), "the chart of another patient");
   EXPECT_EQ(Read("chart.hed"), Hed(123));
 
   // Without chart.hed no counter can be raised, and the chart is not kept.
   ASSERT_TRUE(files::DeleteFile(own.folder() + "chart.hed"));
   std::string fresh = ChartFileText("k\\k8#", "?00000000 6 6\x04");
-  Transmit(fresh, static_cast<long>(fresh.size()));
+  EXPECT_EQ(Transmit(fresh, static_cast<long>(fresh.size())), TwoByteNumber(kRefusedAnswer));
   EXPECT_EQ(Read("k/k8"), "(missing)");
-  EXPECT_EQ(ReceivedEntries(), (std::vector<std::string>{"k\\k7 ファイルは", "k\\k8 ファイルは"}));
+  EXPECT_EQ(ReceivedEntries(), (std::vector<std::string>{"k\\k7番号重複", "k\\k8 ファイルは"}));
 }
 
 TEST_F(SerialLinkTest, AChartIsStoredAsSentAndAWrongCountStoresNothing) {
@@ -169,7 +171,7 @@ TEST_F(SerialLinkTest, AClosingMarkIsAppendedToTheOwnChartOnly) {
 
   // A chart that is not here is not made by its closing mark.
   std::string missing = "xsimek\\k6\r\n";
-  Transmit(missing, static_cast<long>(missing.size()));
+  EXPECT_EQ(Transmit(missing, static_cast<long>(missing.size())), TwoByteNumber(kRefusedAnswer));
   EXPECT_EQ(Read("k/k6"), "(missing)");
   ASSERT_EQ(ReceivedEntries().size(), 2u);
   EXPECT_NE(ReceivedEntries().back(), "k\\k6〆");
@@ -180,9 +182,9 @@ TEST_F(SerialLinkTest, APlaceOtherThanLetterBackslashLetterNumberIsRefused) {
   auto before = Snapshot(own.path());
   for (const char* place : places) {
     std::string chart = ChartFileText(place, "?00000000 6 6\x04");
-    Transmit(chart, static_cast<long>(chart.size()));
+    EXPECT_EQ(Transmit(chart, static_cast<long>(chart.size())), TwoByteNumber(kRefusedAnswer)) << place;
     std::string closing = std::string("xsime") + place + "\r\n";
-    Transmit(closing, static_cast<long>(closing.size()));
+    EXPECT_EQ(Transmit(closing, static_cast<long>(closing.size())), TwoByteNumber(kRefusedAnswer)) << place;
   }
   EXPECT_EQ(Snapshot(own.path()), before);
   ASSERT_EQ(ReceivedEntries().size(), 16u);
@@ -193,7 +195,7 @@ TEST_F(SerialLinkTest, APlaceOtherThanLetterBackslashLetterNumberIsRefused) {
 TEST_F(SerialLinkTest, AChartThatDoesNotReadBackIsNotStored) {
   std::string broken = "k\\k5\r\nno sections\r\n";
   auto before = Snapshot(own.path());
-  Transmit(broken, static_cast<long>(broken.size()));
+  EXPECT_EQ(Transmit(broken, static_cast<long>(broken.size())), TwoByteNumber(kRefusedAnswer));
   EXPECT_EQ(Snapshot(own.path()), before);
   EXPECT_EQ(ReceivedEntries(), (std::vector<std::string>{"k\\k5 ファイルは"}));
 }
