@@ -4,9 +4,13 @@
 // every machine runs the same inputs. A longer run by hand takes another
 // random seed from MOK_FUZZ_SEED and more inputs from its first argument:
 //   MOK_FUZZ_SEED=7 fuzz_chart 2000000 tests/fixtures/charts
+// or runs for a time instead (the count then only bounds it), and says how
+// many inputs it ran:
+//   MOK_FUZZ_SECONDS=60 fuzz_chart 0 tests/fixtures/charts
 // The targets keep libFuzzer's entry point, so they can also be linked
 // against libFuzzer.
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,13 +107,20 @@ int main(int argc, char** argv) {
   unsigned long randomSeed = 12345;
   if (const char* fromEnvironment = std::getenv("MOK_FUZZ_SEED")) randomSeed = std::strtoul(fromEnvironment, nullptr, 10);
   std::mt19937 rng(static_cast<std::mt19937::result_type>(randomSeed));
-  for (long i = 0; i < iterations; ++i) {
+  // A run by time: as many inputs as fit (the count given, when not 0,
+  // still bounds them).
+  double seconds = 0;
+  if (const char* fromEnvironment = std::getenv("MOK_FUZZ_SECONDS")) seconds = std::strtod(fromEnvironment, nullptr);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  if (seconds > 0 && iterations <= 0) iterations = std::numeric_limits<long>::max();
+  long i = 0;
+  for (; i < iterations; ++i) {
+    if (seconds > 0 && (i & 15) == 0 && std::chrono::steady_clock::now() >= until) break;
     Bytes b = seeds[i % static_cast<long>(seeds.size())];
     int rounds = 1 + static_cast<int>(rng() % 8);
     for (int r = 0; r < rounds; ++r) Mutate(b, rng, seeds);
     LLVMFuzzerTestOneInput(b.data(), b.size());
   }
-  std::printf("%zu seeds, %ld mutated inputs from random seed %lu: no fault\n", seeds.size(), iterations,
-              randomSeed);
+  std::printf("%zu seeds, %ld mutated inputs from random seed %lu: no fault\n", seeds.size(), i, randomSeed);
   return 0;
 }
