@@ -3,6 +3,7 @@
 #include "core/table_file.h"
 #include "platform/sjis.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -55,8 +56,11 @@ void FillReceivedFromStoredList(std::string_view text) {
     if (line.size() == 1 && line[0] == 0x1A) continue;
     // A long line goes on in further pieces, as a narrow column shows it.
     do {
+      // Nothing can be cut before a NUL or a lone lead byte at the end: that
+      // byte is a piece of its own, and the rest goes on in further pieces.
+      // An empty line is one empty piece.
       size_t cut = sjis::SafeCutLength(line, kStoredLineMax);
-      if (cut == 0) cut = line.size();
+      if (cut == 0) cut = std::min<size_t>(1, line.size());
       Push(std::string(line.substr(0, cut)));
       line.remove_prefix(cut);
     } while (!line.empty());

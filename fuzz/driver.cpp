@@ -7,9 +7,12 @@
 // or runs for a time instead (the count then only bounds it), and says how
 // many inputs it ran:
 //   MOK_FUZZ_SECONDS=60 fuzz_chart 0 tests/fixtures/charts
+// An input that ends the run (an abort, a sanitizer's report) is written to
+// the file MOK_FUZZ_CRASH names, to become a regression seed.
 // The targets keep libFuzzer's entry point, so they can also be linked
 // against libFuzzer.
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +26,35 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
+
+// The input being run, for the signal handler.
+const uint8_t* g_input = nullptr;
+size_t g_inputSize = 0;
+const char* g_crashFile = nullptr;
+
+void KeepInput(int signal) {
+  int fd = ::open(g_crashFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd >= 0) {
+    if (g_input && ::write(fd, g_input, g_inputSize) < 0) {
+      // Nothing more can be done in a signal handler.
+    }
+    ::close(fd);
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void Run(const uint8_t* data, size_t size) {
+  g_input = data;
+  g_inputSize = size;
+  LLVMFuzzerTestOneInput(data, size);
+}
 
 using Bytes = std::vector<uint8_t>;
 
@@ -102,7 +131,10 @@ int main(int argc, char** argv) {
   std::vector<Bytes> seeds;
   for (const auto& f : files) seeds.push_back(ReadAll(f));
   if (seeds.empty()) seeds.push_back(Bytes());
-  for (const Bytes& s : seeds) LLVMFuzzerTestOneInput(s.data(), s.size());
+  g_crashFile = std::getenv("MOK_FUZZ_CRASH");
+  if (g_crashFile)
+    for (int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) std::signal(signal, KeepInput);
+  for (const Bytes& s : seeds) Run(s.data(), s.size());
 
   unsigned long randomSeed = 12345;
   if (const char* fromEnvironment = std::getenv("MOK_FUZZ_SEED")) randomSeed = std::strtoul(fromEnvironment, nullptr, 10);
@@ -119,7 +151,7 @@ int main(int argc, char** argv) {
     Bytes b = seeds[i % static_cast<long>(seeds.size())];
     int rounds = 1 + static_cast<int>(rng() % 8);
     for (int r = 0; r < rounds; ++r) Mutate(b, rng, seeds);
-    LLVMFuzzerTestOneInput(b.data(), b.size());
+    Run(b.data(), b.size());
   }
   std::printf("%zu seeds, %ld mutated inputs from random seed %lu: no fault\n", seeds.size(), i, randomSeed);
   return 0;

@@ -233,4 +233,14 @@ TEST(ReceivedListTest, HoldsTheLastTwentyEntriesEachCutToFifteenBytesOnACharacte
   ClearReceivedList();
 }
 
+// A damaged mok.fil: nothing can be cut before a NUL or a lone lead byte at a
+// line's end, yet every row stays within the column.
+TEST(ReceivedListTest, RowsOfADamagedStoredListKeepTheirWidth) {
+  using namespace std::string_literals;
+  FillReceivedFromStoredList("k\\k1\0"s + std::string(40, 'x') + "\r\n\r\nk\\k2\x81\r\n");
+  EXPECT_EQ(ReceivedEntries(), (std::vector<std::string>{"k\\k1", "\0"s, std::string(14, 'x'), std::string(14, 'x'),
+                                                          std::string(12, 'x'), "", "k\\k2", "\x81"}));
+  ClearReceivedList();
+}
+
 }  // namespace
