@@ -10,7 +10,19 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
+
+// Writes an input file of a fuzz run. The old file is removed first: a
+// file truncated and written again is flushed to the disk when it is
+// closed (as ext4 does for files replaced in place), which would make a run
+// wait for the disk at every input.
+[[nodiscard]] inline bool WriteInputFile(const std::string& path, std::string_view bytes) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  return WriteExactFile(path, bytes);
+}
 
 class FuzzClinic {
 public:

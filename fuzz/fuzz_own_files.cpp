@@ -40,7 +40,7 @@ void Check(bool ok, const char* what) {
 bool EndsWhole(std::string_view text) { return sjis::SafeCutLength(text, text.size()) == text.size(); }
 
 void MemoFileCase(const std::string& folder, std::string_view bytes, bool rewrite) {
-  Check(WriteExactFile(folder + "memo24.mem", bytes), "cannot write memo24.mem");
+  Check(WriteInputFile(folder + "memo24.mem", bytes), "cannot write memo24.mem");
   MemoFile file;
   MemoRead read = ReadMemoFile(24, file);
   if (read != MemoRead::kRead) {
@@ -64,7 +64,7 @@ void MemoFileCase(const std::string& folder, std::string_view bytes, bool rewrit
 }
 
 void ReminderCase(const std::string& folder, std::string_view bytes, int month, bool rewrite) {
-  Check(WriteExactFile(folder + "secretry", bytes), "cannot write secretry");
+  Check(WriteInputFile(folder + "secretry", bytes), "cannot write secretry");
   ReadReminderFile(month);
   Check(ReminderList.count >= 0 && ReminderList.count <= kReminderMax, "a count outside the list");
   for (int i = 0; i < ReminderList.count; ++i)
@@ -119,7 +119,7 @@ void PointsMemoCase(std::string_view bytes) {
 }
 
 void CommentsCase(const std::string& folder, std::string_view bytes) {
-  Check(WriteExactFile(folder + "comment.yak", bytes), "cannot write comment.yak");
+  Check(WriteInputFile(folder + "comment.yak", bytes), "cannot write comment.yak");
   std::vector<std::string> lines;
   Check(ReadOwnFolderLines("comment.yak", kCommentLineLimit, lines), "comment.yak not read");
   for (const std::string& line : lines) {
@@ -142,8 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t choice = data[0];
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  // Writing back goes through to the disk: one input in four does it.
-  const bool rewrite = (choice & 0x60) == 0;
+  // Writing back goes through to the disk: one input in eight does it.
+  const bool rewrite = size % 8 == 0;
   switch (choice % 5) {
     case 0: MemoFileCase(clinic.folder(), bytes, rewrite); break;
     case 1: ReminderCase(clinic.folder(), bytes, 1 + (choice >> 3) % 12, rewrite); break;
