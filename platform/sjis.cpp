@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -46,12 +47,10 @@ bool Contains(std::string_view text, std::string_view part) {
 
 bool CopyBounded(char* dst, size_t cap, std::string_view src) {
   if (cap == 0) return false;
-  size_t len = src.size();
-  if (const void* nul = std::memchr(src.data(), '\0', src.size())) {
-    len = static_cast<const char*>(nul) - src.data();
-  }
+  // An empty view may have no data at all: nothing is searched or copied.
+  size_t len = std::min(src.find('\0'), src.size());
   size_t cut = SafeCutLength(src.substr(0, len), cap - 1);
-  std::memcpy(dst, src.data(), cut);
+  if (cut > 0) std::memcpy(dst, src.data(), cut);
   dst[cut] = '\0';
   return cut == len;
 }

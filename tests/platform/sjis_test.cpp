@@ -43,6 +43,9 @@ TEST(Sjis, CutsNeverSplitADoubleByteCharacter) {
   EXPECT_TRUE(sjis::CopyBounded(enough, sizeof enough, text));
   EXPECT_STREQ(enough, text.c_str());
   EXPECT_EQ(sjis::Cut(text, 2), "a");
+  // A view of nothing (no data behind it) copies an empty text.
+  EXPECT_TRUE(sjis::CopyBounded(enough, sizeof enough, std::string_view()));
+  EXPECT_STREQ(enough, "");
 }
 
 // A part is found only where a character begins: "ソ" is 0x83 0x5C and "ャ"
