@@ -6,6 +6,7 @@
 //
 // Positions stay inside the text, a converted date is a date, and every
 // result is one of the values its callers know.
+#include "core/chart_buffers.h"
 #include "core/era_date.h"
 #include "core/insurance_number.h"
 #include "core/reference_tables.h"
@@ -64,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)loaded;
 
+  // No text the program reads a date or a number from is longer than a
+  // record text.
+  if (size > static_cast<size_t>(kRecordTextSize)) size = kRecordTextSize;
   // A field of text as the program holds one: up to its NUL.
   const std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
   const std::string_view view(reinterpret_cast<const char*>(data), size);
@@ -90,8 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             yearMonth / 100 <= 2100),
         "a year and month that are none");
 
-  // The record text's numbers, from every place a reader may stand.
+  // The record text's numbers, from every place a reader may stand: the
+  // start of a run of digits or signs.
   for (int at = 0; at < static_cast<int>(text.size()); ++at) {
+    if (at > 0 && ((text[at - 1] >= '0' && text[at - 1] <= '9') || text[at - 1] == '-')) continue;
     int position = at;
     (void)ReadNumberAt(text.c_str(), position);
     Check(position >= at && position <= static_cast<int>(text.size()), "a number read past the text");
