@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -247,27 +248,81 @@ void painting::Line(QPainter& painter, const TDC& dc, int x1, int y1, int x2, in
   painter.drawLine(a.x, a.y, b.x, b.y);
 }
 
-void painting::Text(QPainter& painter, const TDC& dc, int x, int y, const std::string& sjisText) {
+namespace {
+
+// Where a text stands on a device of the DC's resolution: the font Qt draws
+// it with, the left edge of each character (a surrogate pair is one) and the
+// baseline, in device units. The character extra is added after every
+// character here, never by Qt: Qt takes its own letter spacing in screen
+// pixels and widens it with the device's resolution (three times on a 300-dot
+// PDF, twelve times on a 1,200-dot printer). device, when given, is the one
+// the font is measured on.
+struct TextPlacement {
+  QFont font;
+  QString text;
+  std::vector<int> left;
+  std::vector<QString> characters;
+  int baseline = 0;
+  int width = 0;  // the advances and the extra of every character
+  int ascent = 0, height = 0;
+};
+
+TextPlacement PlaceText(const TDC& dc, int x, int y, const std::string& sjisText, const QPaintDevice* device) {
+  TextPlacement out;
   TFont deviceFont = dc.GetFont();
   if (deviceFont.height) deviceFont.height = dc.LengthToDevice(deviceFont.height);
   if (deviceFont.width) deviceFont.width = dc.LengthToDevice(deviceFont.width);
-  QFont font = MakeQFont(deviceFont);
-  if (int extra = dc.LengthToDevice(dc.CharacterExtra())) font.setLetterSpacing(QFont::AbsoluteSpacing, extra);
-  painter.setFont(font);
-  QFontMetrics fm(font);
-  QString text = Q(sjisText);
-  int w = fm.horizontalAdvance(text);
+  out.font = MakeQFont(deviceFont);
+  out.text = Q(sjisText);
+  QFontMetricsF fm = device ? QFontMetricsF(out.font, device) : QFontMetricsF(out.font);
+  const int extra = dc.LengthToDevice(dc.CharacterExtra());
+  // Each place is worked out from the sum of the advances before it, so
+  // rounding to device units never adds up along the line.
+  std::vector<double> starts;
+  double advance = 0;
+  const qsizetype size = out.text.size();
+  for (qsizetype i = 0; i < size;) {
+    qsizetype len = out.text[i].isHighSurrogate() && i + 1 < size && out.text[i + 1].isLowSurrogate() ? 2 : 1;
+    QString character = out.text.mid(i, len);
+    starts.push_back(advance);
+    advance += fm.horizontalAdvance(character);
+    out.characters.push_back(character);
+    i += len;
+  }
+  const long long count = (long long)out.characters.size();
+  out.width = int(std::clamp<long long>(qRound64(advance) + count * extra, INT_MIN / 2, INT_MAX / 2));
   TPoint p = dc.LPtoDP({x, y});
   unsigned a = dc.TextAlign();
-  if ((a & TA_CENTER) == TA_CENTER) p.x -= w / 2;
-  else if (a & TA_RIGHT) p.x -= w;
-  int baseline;
-  if ((a & TA_BASELINE) == TA_BASELINE) baseline = p.y;
-  else if (a & TA_BOTTOM) baseline = p.y - fm.descent();
-  else baseline = p.y + fm.ascent();
-  if (dc.GetBkMode() == OPAQUE) painter.fillRect(p.x, baseline - fm.ascent(), w, fm.height(), ToQColor(dc.BkColor()));
+  if ((a & TA_CENTER) == TA_CENTER) p.x -= out.width / 2;
+  else if (a & TA_RIGHT) p.x -= out.width;
+  for (size_t k = 0; k < starts.size(); ++k)
+    out.left.push_back(int(std::clamp<long long>(p.x + qRound64(starts[k]) + (long long)k * extra, INT_MIN / 2,
+                                                 INT_MAX / 2)));
+  QFontMetrics im = device ? QFontMetrics(out.font, device) : QFontMetrics(out.font);
+  out.ascent = im.ascent();
+  out.height = im.height();
+  if ((a & TA_BASELINE) == TA_BASELINE) out.baseline = p.y;
+  else if (a & TA_BOTTOM) out.baseline = p.y - im.descent();
+  else out.baseline = p.y + im.ascent();
+  return out;
+}
+
+}  // namespace
+
+void painting::Text(QPainter& painter, const TDC& dc, int x, int y, const std::string& sjisText) {
+  TextPlacement placed = PlaceText(dc, x, y, sjisText, painter.device());
+  if (placed.characters.empty()) return;
+  painter.setFont(placed.font);
+  if (dc.GetBkMode() == OPAQUE)
+    painter.fillRect(placed.left[0], placed.baseline - placed.ascent, placed.width, placed.height,
+                     ToQColor(dc.BkColor()));
   painter.setPen(ToQColor(dc.GetTextColor()));
-  painter.drawText(p.x, baseline, text);
+  if (dc.CharacterExtra() == 0) {
+    painter.drawText(placed.left[0], placed.baseline, placed.text);
+    return;
+  }
+  for (size_t k = 0; k < placed.characters.size(); ++k)
+    painter.drawText(placed.left[k], placed.baseline, placed.characters[k]);
 }
 
 void painting::Rectangle(QPainter& painter, const TDC& dc, const TRect& r, bool outline, const TBrush& fill) {
@@ -397,6 +452,18 @@ void TRecordingDC::SetResolution(int dotsPerInch) { dpi_ = dotsPerInch > 0 ? dot
 
 int TRecordingDC::GetDeviceCaps(int index) const {
   return index == LOGPIXELSX || index == LOGPIXELSY ? dpi_ : TDC::GetDeviceCaps(index);
+}
+
+std::vector<int> TRecordingDC::CharacterPlaces(const DrawnItem& text) const {
+  if (text.kind != DrawnItem::Text) return {};
+  TRecordingDC state;
+  state.SetResolution(dpi_);
+  state.SelectObject(text.font);
+  state.SetMapMode(text.mapMode);
+  state.SetViewportOrg(text.origin);
+  state.SetTextAlign(text.align);
+  state.SetTextCharacterExtra(text.charExtra);
+  return PlaceText(state, text.x, text.y, text.text, nullptr).left;
 }
 
 DrawnItem TRecordingDC::NewItem(DrawnItem::Kind kind) const {

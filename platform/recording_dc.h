@@ -32,6 +32,11 @@ public:
   // unless set).
   void SetResolution(int dotsPerInch);
   int GetDeviceCaps(int index) const override;
+  // Where each character of a recorded text stands on a device of the
+  // recording's resolution, in device units: its left edge, as a printer or
+  // the screen puts it. Measured with the installed fonts (a Qt GUI
+  // application must exist); the recording itself needs none.
+  std::vector<int> CharacterPlaces(const DrawnItem& text) const;
 
 protected:
   void DoLine(int x1, int y1, int x2, int y2) override;

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +134,40 @@ protected:
     return n;
   }
 
+  static size_t Utf8Characters(const std::string& text) {
+    size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+  }
+
+  // The words of a PDF page with their boxes in points from the top left
+  // corner of the paper (pdftotext -bbox of poppler-utils).
+  struct PdfWord {
+    std::string text;  // UTF-8
+    double xMin, yMin, xMax, yMax;
+  };
+  static std::vector<PdfWord> PdfWords(const std::string& pdf) {
+    std::string html = pdf.substr(0, pdf.size() - 4) + ".html";
+    int exitCode = -1;
+    int err = process::Start("pdftotext", {"-bbox", pdf, html}, "", process::Wait::Yes, &exitCode);
+    EXPECT_EQ(err, 0) << "pdftotext could not be started";
+    EXPECT_EQ(exitCode, 0);
+    std::string text = FileText(html);
+    EXPECT_FALSE(text.empty()) << html;
+    std::vector<PdfWord> words;
+    for (size_t at = text.find("<word "); at != std::string::npos; at = text.find("<word ", at + 1)) {
+      PdfWord w{};
+      size_t open = text.find('>', at), close = text.find("</word>", at);
+      if (open == std::string::npos || close == std::string::npos) break;
+      if (std::sscanf(text.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &w.xMin,
+                      &w.yMin, &w.xMax, &w.yMax) != 4)
+        continue;
+      w.text = text.substr(open + 1, close - open - 1);
+      words.push_back(w);
+    }
+    return words;
+  }
+
   ScopedSettings settings;
   ScopedModals modals;
   TempFolder prints;
@@ -212,6 +247,73 @@ TEST_F(PagePrinting, TheDemoSlipPrintsToPdfWithEveryTextInItsBox) {
   // The frame of the form (lines 4 wide at 8 mm) and nothing left of it.
   EXPECT_GE(Ink(*picture, 30, 300, 34, 310), 10);
   EXPECT_EQ(Ink(*picture, 0, 300, 28, 310), 0);
+}
+
+// A form in page units with a spaced fixed text and a spaced placed text:
+// every character stands where the template puts it (its x, then the font's
+// height plus the pitch for each character before it), on the recording of
+// a print at 300 and 1,200 dots an inch and in the PDF of each.
+TEST_F(PagePrinting, SpacedTextsStandWhereTheTemplatePutsThemAtEveryResolution) {
+  std::string tmpl = prints.path() + "/spaced.tmp";
+  ASSERT_TRUE(WriteExactFile(tmpl, "\"spaced\"\r\n!\r\n#\r\n$\r\n%\r\n"
+                                   "300 600 30 40 処方箋\r\n&\r\nR0 60 900 450 0 0 0\r\n"));
+  struct Spaced {
+    std::string text;
+    int x, y, pitch;  // page units, as the template gives them
+  } const spaced[] = {{"処方箋", 300, 600, 30}, {"内服薬", 450, 900, 60}};
+
+  for (int dpi : {300, 1200}) {
+    SCOPED_TRACE(dpi);
+    delete page;
+    TestPage* p = Open(tmpl);
+    ASSERT_TRUE(p->TemplateLoaded);
+    p->Fill({{"R0", {"内服薬", 20}}});
+    p->Printer->SetupCopy.dmPrintQuality = short(dpi);
+
+    RpPrintout recorded("spaced", p);
+    TRecordingDC dc;
+    dc.SetResolution(dpi);
+    recorded.SetPrintParams(&dc, {dpi * 1748 / 300, dpi * 2480 / 300});
+    TRect rect{};
+    recorded.PrintPage(1, rect, 0);
+    std::vector<DrawnItem> texts = dc.Texts();
+
+    RpPrintout printout("spaced", p);
+    p->PaperKind = kPaperA5Portrait;
+    ASSERT_EQ(p->Printer->PrintWindow(p, printout, 0), 1);
+    Keep(p->Printer->LastPdfFile());
+    std::vector<PdfWord> words = PdfWords(p->Printer->LastPdfFile());
+
+    for (const Spaced& s : spaced) {
+      SCOPED_TRACE(sjis::ToUtf8(s.text));
+      auto item = std::find_if(texts.begin(), texts.end(), [&](const DrawnItem& t) { return t.text == s.text; });
+      ASSERT_NE(item, texts.end());
+      // The font is as tall as the drawing makes it (in 0.01 inch), three
+      // page units to each of its units; a full-width character is as wide.
+      const int em = item->font.height * 3;
+      auto left = [&](size_t k) { return s.x + double(k) * (em + s.pitch); };  // page units
+      std::vector<int> places = dc.CharacterPlaces(*item);
+      ASSERT_EQ(places.size(), 3u);
+      for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(places[k] * 300.0 / dpi, left(k), 0.5) << k;
+
+      // pdftotext makes one word of characters that stand close and several
+      // of those that stand apart: a word begins at its first character's
+      // left edge and ends at its last one's right edge. A page unit is 0.24
+      // point.
+      size_t k = 0;
+      for (const PdfWord& w : words) {
+        size_t n = Utf8Characters(w.text);
+        if (k + n > 3 || sjis::ToUtf8(s.text).compare(3 * k, w.text.size(), w.text) != 0) continue;
+        EXPECT_NEAR(w.xMin / 0.24, left(k), 1.0) << w.text;
+        EXPECT_NEAR(w.xMax / 0.24, left(k + n - 1) + em, 1.0) << w.text;
+        // The box reaches the face's own descent, a few units off the cell
+        // the text stands on.
+        EXPECT_NEAR(w.yMax / 0.24, s.y, 8.0) << w.text;
+        k += n;
+      }
+      EXPECT_EQ(k, 3u) << "characters found in the PDF";
+    }
+  }
 }
 
 TEST_F(PagePrinting, ThePreviewIsTheBitmapOfThePageAtTheScale) {

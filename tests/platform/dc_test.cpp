@@ -76,6 +76,36 @@ TEST(TextExtent, GrowsWithTextAndCharacterExtra) {
   EXPECT_EQ(tm.tmHeight, one.cy);
 }
 
+// The preview draws its spaced texts with the same pitch as the printer:
+// each character one advance plus the extra to the right of the one before.
+TEST(MemoryDC, CharacterExtraIsInTheCallersUnits) {
+  TBitmap page(200, 40);
+  TMemoryDC mem;
+  mem.SelectObject(page);
+  mem.FillRect({0, 0, 200, 40}, TBrush{RGB(255, 255, 255)});
+  mem.SetBkMode(TRANSPARENT);
+  mem.SelectFont("ＭＳ ゴシック", 20);
+  mem.SetTextCharacterExtra(10);
+  mem.TextOut(10, 10, "■■■");
+  // The left edge of each run of inked columns.
+  std::vector<int> starts;
+  bool inked = false;
+  for (int x = 0; x < page.Width(); ++x) {
+    bool any = false;
+    for (int y = 0; y < page.Height(); ++y) any = any || page.GetPixel(x, y) != RGB(255, 255, 255);
+    if (any && !inked) starts.push_back(x);
+    inked = any;
+  }
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_NEAR(starts[1] - starts[0], 20 + 10, 1);
+  EXPECT_NEAR(starts[2] - starts[1], 20 + 10, 1);
+  TRecordingDC dc;
+  dc.SelectFont("ＭＳ ゴシック", 20);
+  dc.SetTextCharacterExtra(10);
+  dc.TextOut(10, 10, "■■■");
+  EXPECT_EQ(dc.CharacterPlaces(dc.Texts()[0]), (std::vector<int>{10, 40, 70}));
+}
+
 TEST(MemoryDC, DrawsIntoTheSelectedBitmapAndCopiesOut) {
   TBitmap page(40, 30);
   ASSERT_TRUE(page.IsValid());
