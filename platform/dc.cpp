@@ -237,7 +237,45 @@ void ApplyPen(QPainter& painter, const TDC& dc) {
   int width = p.width <= 0 ? 0 : dc.LengthToDevice(p.width);
   pen.setWidth(width <= 1 ? 0 : width);
   pen.setStyle(p.style == PS_DOT ? Qt::DotLine : p.style == PS_DASH ? Qt::DashLine : Qt::SolidLine);
+  if (p.style != PS_SOLID && width <= 1) {
+    // A thin pen's dots and dashes are device pixels: on a printer finer
+    // than the forms' 300 dots an inch they keep that printer's length, or
+    // a dotted line prints as a faint solid one.
+    const qreal k = std::max(1, (dc.GetDeviceCaps(LOGPIXELSX) + 150) / 300);
+    pen.setDashPattern(p.style == PS_DOT ? QList<qreal>{k, 2 * k} : QList<qreal>{4 * k, 2 * k});
+  }
   painter.setPen(pen);
+}
+
+// A diagonal cross hatch drawn as lines, never as Qt's pattern brush: a
+// pattern is eight device pixels a cell, a grey of single dots at 1,200 dots
+// an inch that printers turn into bars or a tint. The lines stand 8 dots
+// apart at 300 dots an inch (the forms' own resolution) and 8 pixels on the
+// screen, one such dot wide, each direction aligned to the device's corner
+// so that hatched areas side by side join.
+void DiagonalCross(QPainter& painter, const TDC& dc, QRect rect, const QColor& colour) {
+  const int dpi = dc.GetDeviceCaps(LOGPIXELSX);
+  const int period = std::max(8, (dpi * 8 + 150) / 300);
+  const int width = std::max(1, (dpi + 150) / 300);
+  // Only the part on the device is hatched: a damaged template's huge area
+  // costs no more than the page.
+  if (const QPaintDevice* device = painter.device())
+    rect = rect.intersected(QRect(0, 0, device->width(), device->height()));
+  if (rect.isEmpty()) return;
+  auto floorTo = [period](long long v) { return (v >= 0 ? v / period : -((-v + period - 1) / period)) * period; };
+  const long long top = rect.top() - width, bottom = rect.bottom() + 1 + width;
+  painter.save();
+  painter.setClipRect(rect, Qt::IntersectClip);
+  QPen pen(colour);
+  pen.setWidth(width);
+  pen.setCapStyle(Qt::FlatCap);
+  painter.setPen(pen);
+  // x + y = s falls to the left, x - y = d to the right.
+  for (long long s = floorTo(rect.left() + top); s <= rect.right() + 1 + bottom; s += period)
+    painter.drawLine(QLineF(double(s - top), double(top), double(s - bottom), double(bottom)));
+  for (long long d = floorTo(rect.left() - bottom); d <= rect.right() + 1 - top; d += period)
+    painter.drawLine(QLineF(double(d + top), double(top), double(d + bottom), double(bottom)));
+  painter.restore();
 }
 
 }  // namespace
@@ -329,10 +367,8 @@ void painting::Rectangle(QPainter& painter, const TDC& dc, const TRect& r, bool 
   TPoint a = dc.LPtoDP({r.left, r.top}), b = dc.LPtoDP({r.right, r.bottom});
   // With y up the top of the rectangle is below its bottom on the device.
   QRect rect = QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1)).normalized();
-  if (fill.hatch != NULL_BRUSH) {
-    QBrush brush(ToQColor(fill.color), fill.hatch == HS_DIAGCROSS ? Qt::DiagCrossPattern : Qt::SolidPattern);
-    painter.fillRect(rect, brush);
-  }
+  if (fill.hatch == HS_DIAGCROSS) DiagonalCross(painter, dc, rect, ToQColor(fill.color));
+  else if (fill.hatch != NULL_BRUSH) painter.fillRect(rect, ToQColor(fill.color));
   if (outline) {
     ApplyPen(painter, dc);
     painter.setBrush(Qt::NoBrush);

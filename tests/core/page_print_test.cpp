@@ -316,6 +316,58 @@ TEST_F(PagePrinting, SpacedTextsStandWhereTheTemplatePutsThemAtEveryResolution) 
   }
 }
 
+// A hatched area is a diagonal cross of lines 8 dots apart at 300 dots an
+// inch, and a dotted line keeps its dots, whatever the printer's resolution:
+// the page of a 1,200-dot job looks as that of a 300-dot one.
+TEST_F(PagePrinting, HatchAndDotsAreTheSameAtEveryResolution) {
+  std::string tmpl = prints.path() + "/hatch.tmp";
+  ASSERT_TRUE(WriteExactFile(tmpl, "\"hatch\"\r\n!\r\n#\r\n$\r\n300 1500 1500 1500\r\n?\r\n"
+                                   "300 300 1101 900\r\n%\r\n&\r\n"));
+  TestPage* p = Open(tmpl);
+  ASSERT_TRUE(p->TemplateLoaded);
+  p->PaperKind = kPaperA5Portrait;
+  std::unique_ptr<TBitmap> pictures[2];
+  for (int i = 0; i < 2; ++i) {
+    p->Printer->SetupCopy.dmPrintQuality = short(i == 0 ? 300 : 1200);
+    RpPrintout printout("hatch", p);
+    ASSERT_EQ(p->Printer->PrintWindow(p, printout, 0), 1);
+    Keep(p->Printer->LastPdfFile());
+    pictures[i] = Rasterize(p->Printer->LastPdfFile(), 300);  // a dot a page unit
+    ASSERT_TRUE(pictures[i]->IsValid());
+  }
+  auto dark = [](const TBitmap& b, int x, int y) { return Ink(b, x, y, x + 1, y + 1) == 1; };
+  auto paper = [](const TBitmap& b, int x, int y) {
+    COLORREF c = b.GetPixel(x, y);
+    return GetRValue(c) + GetGValue(c) + GetBValue(c) > 3 * 200;
+  };
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "300 dpi" : "1200 dpi");
+    const TBitmap& b = *pictures[i];
+    // Inside the area: a line through every 8 x 8 dots each way, paper
+    // between them, and the same dots inked as on the 300-dot page.
+    int inked = 0, blank = 0, differ = 0, all = 0;
+    for (int y = 310; y < 890; ++y)
+      for (int x = 310; x < 1090; ++x, ++all) {
+        inked += dark(b, x, y);
+        blank += paper(b, x, y);
+        differ += dark(b, x, y) != dark(*pictures[0], x, y);
+      }
+    EXPECT_NEAR(double(inked) / all, 15.0 / 64, 0.06);
+    EXPECT_GT(double(blank) / all, 0.3);
+    EXPECT_LT(double(differ) / all, 0.02);
+    // Along the dotted line: inked dots with paper between them.
+    int dots = 0, gaps = 0;
+    for (int x = 310; x < 1490; ++x) {
+      bool any = false;
+      for (int y = 1497; y <= 1502; ++y) any = any || dark(b, x, y);
+      dots += any;
+      gaps += !any;
+    }
+    EXPECT_GT(dots, 1180 / 5);
+    EXPECT_GT(gaps, 1180 / 4);
+  }
+}
+
 TEST_F(PagePrinting, ThePreviewIsTheBitmapOfThePageAtTheScale) {
   Settings.displayrate = 4;
   TestPage* p = Open(DemoSlip());
