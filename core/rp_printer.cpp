@@ -4,6 +4,8 @@
 #include "core/settings.h"
 #include "platform/dc.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 DEVMODE PaperSetup(DEVMODE setup, int paperKind) {
@@ -42,11 +44,19 @@ void RpPrintout::PrintPage(int, TRect&, unsigned) {
   Page->PrinterDpi = dpi;
 
   // 0.01 inch a unit, y upwards: the page is drawn at a third of its units
-  // with y negated. The origin is in device units.
+  // with y negated. The origin is the paper's corner moved by the print
+  // origin of the settings and the template (0.1 mm) and by the cycle's
+  // shift (page units, 1/300 inch); the device takes it in its own dots, so
+  // it is scaled by the device's resolution and means the same on paper at
+  // 300 and at 1,200 dots an inch.
   DC->SetMapMode(MM_LOENGLISH);
   long long shift = 10LL * Counter;
-  DC->SetViewportOrg({int((long long)(Settings.porgx + Page->Template.offsetH) * 300 / 254 + shift),
-                      int((long long)(Settings.porgy + Page->Template.offsetV) * 300 / 254 + shift)});
+  auto toDevice = [](long long pageUnits, int dpi) {
+    return int(std::clamp<long long>(pageUnits * dpi / 300, INT_MIN / 2, INT_MAX / 2));
+  };
+  DC->SetViewportOrg(
+      {toDevice((long long)(Settings.porgx + Page->Template.offsetH) * 300 / 254 + shift, DC->GetDeviceCaps(LOGPIXELSX)),
+       toDevice((long long)(Settings.porgy + Page->Template.offsetV) * 300 / 254 + shift, DC->GetDeviceCaps(LOGPIXELSY))});
 
   Page->DisplayUnit = 3;
   Page->Printing = 1;

@@ -1,8 +1,9 @@
 // Printing a page window: RpPrinter chooses paper and orientation from the
 // page's paper kind and runs the job; RpPrintout draws the page on the
-// printer in 0.01-inch units, from the print origin of the settings and the
-// template, moved 10 device units right and down on each page of a cycle of
-// four so that a stack of forms does not wear the same spot.
+// printer in 0.01-inch units, from the paper's corner moved by the print
+// origin of the settings and the template, and 10 page units (1/300 inch)
+// right and down on each page of a cycle of four so that a stack of forms does
+// not wear the same spot.
 #pragma once
 
 #include "platform/printer.h"

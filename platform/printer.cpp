@@ -7,6 +7,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 
 #include <cstdio>
@@ -45,6 +46,36 @@ QPageSize PageSizeOf(short paper) {
     case DMPAPER_B5: return QPageSize(QPageSize::JisB5);
     default: return QPageSize(QPageSize::A4);
   }
+}
+
+// The forms place everything from the paper's corner (the settings' print
+// origin moves it), on a PDF page and on every printer alike: no printer's
+// unprintable margin may move the origin, or the whole form moves with it.
+//
+// A print server's filters then place the page on the printer's paper: in
+// its middle when the printer's own size of the paper differs from ours by a
+// fraction of a point (A5 is 420 points wide here, 421 in some printers'
+// descriptions), shrunk when ours is the larger. Neither may move or shrink a
+// form, so the job asks for its page at the paper's top left corner, at its
+// own size ("position" and "print-scaling" of the CUPS options, which Qt's
+// CUPS engine takes as a list of names and values under this key).
+void UsePaperCorner(QPrinter& printer) {
+  printer.setFullPage(true);
+  printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  if (printer.outputFormat() != QPrinter::NativeFormat) return;
+  constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+  QStringList options = printer.printEngine()->property(kCupsOptions).toStringList();
+  auto set = [&options](const QString& name, const QString& value) {
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+      if (options[i] == name) {
+        options[i + 1] = value;
+        return;
+      }
+    options << name << value;
+  };
+  set(QStringLiteral("print-scaling"), QStringLiteral("none"));
+  set(QStringLiteral("position"), QStringLiteral("top-left"));
+  printer.printEngine()->setProperty(kCupsOptions, options);
 }
 
 // The first "mokprintNNN.pdf" not yet in the folder.
@@ -90,8 +121,6 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
     job.printer.setOutputFormat(QPrinter::PdfFormat);
     // The file is written under a name of its own and renamed when whole.
     job.printer.setOutputFileName(QString::fromStdString(pdf + ".part"));
-    // A PDF page has no unprintable margin: its origin is the paper's corner.
-    job.printer.setFullPage(true);
     job.printer.setResolution(setup_.dmPrintQuality > 0 ? setup_.dmPrintQuality : kPdfResolution);
   } else if (setup_.dmPrintQuality > 0) {
     job.printer.setResolution(setup_.dmPrintQuality);
@@ -100,11 +129,14 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
   job.printer.setPageSize(PageSizeOf(setup_.dmPaperSize));
   job.printer.setPageOrientation(setup_.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
                                                                               : QPageLayout::Portrait);
+  UsePaperCorner(job.printer);
   if (prompt) {
     job_ = &job;
     int answer = CurrentModalRunner().PrintDialog(parent, *this);
     job_ = nullptr;
     if (answer != IDOK) return false;
+    // The dialog may have brought the printer's own margins back.
+    UsePaperCorner(job.printer);
   }
 
   QPainter painter;

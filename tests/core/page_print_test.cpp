@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -368,6 +370,108 @@ TEST_F(PagePrinting, HatchAndDotsAreTheSameAtEveryResolution) {
   }
 }
 
+// The printer check (tests/core/printer_check.sh) runs the next two with
+// MOK_PRINTER_CHECK naming a folder. The first prints the demo slip on A5
+// portrait and on A4 landscape, each into a PDF file there (mokprint001.pdf,
+// mokprint002.pdf) and through the default printer in a job named after the
+// folder and the file's number; the script puts what the printer made beside
+// them (printer001.pdf, printer002.pdf) and the second compares each pair.
+const char* PrinterCheckFolder() {
+  const char* folder = std::getenv("MOK_PRINTER_CHECK");
+  return folder && *folder ? folder : nullptr;
+}
+
+TEST_F(PagePrinting, TheSlipGoesIntoAPdfAndThroughTheDefaultPrinter) {
+  const char* check = PrinterCheckFolder();
+  if (!check) GTEST_SKIP() << "part of tests/core/printer_check.sh";
+  TestPage* p = Open(DemoSlip());
+  p->Fill(kSlipTexts);
+  const std::string name = std::filesystem::path(check).filename().string();
+  const int kinds[] = {kPaperA5Portrait, kPaperA4Landscape};
+  for (int n = 1; n <= 2; ++n) {
+    p->PaperKind = kinds[n - 1];
+    char title[300];
+    std::snprintf(title, sizeof title, "%s-%03d", name.c_str(), n);
+    {
+      ScopedPdfFolder pdf(check);
+      RpPrintout printout(title, p);
+      ASSERT_EQ(p->Printer->PrintWindow(p, printout, 0), 1);
+    }
+    ScopedPdfFolder printer("");
+    RpPrintout printout(title, p);
+    ASSERT_EQ(p->Printer->PrintWindow(p, printout, 0), 1);
+    // The second job went to a printer, not into a file.
+    EXPECT_EQ(p->Printer->LastPdfFile(), std::string(check) + "/mokprint00" + std::to_string(n) + ".pdf");
+  }
+}
+
+// A page of a picture as seen from the top left of the form: a printer's
+// paper goes through it upright, so a landscape page comes out on portrait
+// paper turned a quarter to the left.
+struct PageView {
+  const TBitmap& picture;
+  bool turned;
+  bool Dark(int x, int y) const {
+    COLORREF c = turned ? picture.GetPixel(y, picture.Height() - 1 - x) : picture.GetPixel(x, y);
+    return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
+  }
+};
+
+// Where the ink stands inside a box of a page: its outer edges, or an empty
+// box when there is none.
+TRect InkBox(const PageView& page, const TRect& box) {
+  TRect ink{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) {
+      if (!page.Dark(x, y)) continue;
+      ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x + 1);
+      ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y + 1);
+    }
+  return ink.left == INT_MAX ? TRect{} : ink;
+}
+
+TEST_F(PagePrinting, TheSlipThroughThePrinterLandsWhereThePdfPutsIt) {
+  const char* check = PrinterCheckFolder();
+  if (!check) GTEST_SKIP() << "part of tests/core/printer_check.sh";
+  constexpr int kDpi = 400;  // 0.06 mm a dot; A4 at 600 is beyond what Qt reads
+  auto toDots = [](int tenthsOfMm) { return int((long long)tenthsOfMm * kDpi / 254); };
+  auto toMm = [](int dots) { return dots * 25.4 / kDpi; };
+
+  // The boxes looked at, in 0.1 mm from the paper's top left corner: the
+  // form's frame, the hatched box, and the room of every placed text (its
+  // line, from 1 mm before its x to 40 mm after).
+  std::vector<std::pair<std::string, TRect>> boxes = {
+      {"frame", {0, 0, 1480, 2100}}, {"hatched box", {1240, 905, 1395, 995}}};
+  TestPage* p = Open(DemoSlip());
+  for (const auto& item : p->Fill(kSlipTexts)) {
+    int height = item.size * 254 / 144;  // half points to 0.1 mm
+    boxes.push_back({sjis::ToUtf8(item.text), {item.x - 10, item.y - height - 10, item.x + 400, item.y + 15}});
+  }
+  for (int n = 1; n <= 2; ++n) {
+    char pdfName[32], printerName[32];
+    std::snprintf(pdfName, sizeof pdfName, "/mokprint%03d.pdf", n);
+    std::snprintf(printerName, sizeof printerName, "/printer%03d.pdf", n);
+    auto pdf = Rasterize(check + std::string(pdfName), kDpi);
+    auto printed = Rasterize(check + std::string(printerName), kDpi);
+    ASSERT_TRUE(pdf->IsValid() && printed->IsValid()) << n;
+    const bool landscape = pdf->Width() > pdf->Height();
+    PageView want{*pdf, false}, got{*printed, landscape && printed->Width() < printed->Height()};
+    std::printf("%s (%s)\n", pdfName + 1, landscape ? "A4 landscape" : "A5 portrait");
+    double worst = 0;
+    for (const auto& [name, box] : boxes) {
+      TRect dots{toDots(box.left), toDots(box.top), toDots(box.right), toDots(box.bottom)};
+      TRect a = InkBox(want, dots), b = InkBox(got, dots);
+      ASSERT_GT(a.Width(), 0) << name;
+      double d[4] = {toMm(b.left - a.left), toMm(b.top - a.top), toMm(b.right - a.right), toMm(b.bottom - a.bottom)};
+      std::printf("  %-36s left %+.2f  top %+.2f  right %+.2f  bottom %+.2f mm\n", name.c_str(), d[0], d[1], d[2],
+                  d[3]);
+      for (double v : d) worst = std::max(worst, std::abs(v));
+    }
+    std::printf("  largest difference %.2f mm\n", worst);
+    EXPECT_LE(worst, 0.2) << pdfName + 1;
+  }
+}
+
 TEST_F(PagePrinting, ThePreviewIsTheBitmapOfThePageAtTheScale) {
   Settings.displayrate = 4;
   TestPage* p = Open(DemoSlip());
@@ -454,6 +558,16 @@ TEST_F(PagePrinting, PagesOfAPrintoutMoveInACycleOfFourFromTheOrigin) {
   printout.PrintPage(1, r, 0);
   EXPECT_EQ(dc.GetViewportOrg().x, 135);  // (100 + 15) * 300 / 254
   EXPECT_EQ(dc.GetViewportOrg().y, 94);   // (100 - 20) * 300 / 254
+  // The same place on paper on a finer printer: four of its dots to one of
+  // those, for the origin and for the cycle's shift.
+  TRecordingDC fine;
+  fine.SetResolution(1200);
+  printout.SetPrintParams(&fine, {9921, 14031});
+  printout.Counter = 1;
+  printout.PrintPage(2, r, 0);
+  EXPECT_EQ(fine.GetViewportOrg().x, 4 * (135 + 10));
+  EXPECT_EQ(fine.GetViewportOrg().y, 4 * (94 + 10));
+  printout.SetPrintParams(&dc, {2480, 3508});
 
   // Loading a template without offsets sets them back to 0.
   std::snprintf(p->TemplatePath, sizeof p->TemplatePath, "%s", DemoSlip().c_str());
