@@ -264,44 +264,53 @@ const char* ChartSectionName(ChartSection section) {
   return "";
 }
 
-ChartSection ParseChartFile(std::string_view bytes, ChartBuffers& chart) {
+ChartSection ParseChartFile(std::string_view bytes, ChartBuffers& chart, ChartFileOffsets* offsets) {
   // The buffers end up as ClearChartBuffers leaves them with the lines read
   // copied in; each section's reader blanks its own array, and the arrays of
   // the sections after a damaged one are blanked whole.
   FillSpaces(chart.recordText, kRecordTextSize);
   chart.recordText[0] = kEofByte;
   size_t pos = 0;
+  ChartFileOffsets places;
+  auto damaged = [&](ChartSection section, size_t at) {
+    places.damage = at;
+    if (offsets) *offsets = places;
+    return section;
+  };
   SectionReader reader(bytes, pos);
 
   if (reader.Read<kHeaderWidth>(chart.header[0], kHeaderLines, '$', true) != SectionEnd::Marker) {
     BlankLines(chart.diseases);
     BlankLines(chart.recordLines);
     BlankLines(chart.pointers);
-    return ChartSection::Header;
+    return damaged(ChartSection::Header, pos);
   }
 
   if (reader.Read<kDiseaseWidth>(chart.diseases[0], kDiseaseCount, '%', true) != SectionEnd::Marker) {
     BlankLines(chart.recordLines);
     BlankLines(chart.pointers);
-    return ChartSection::Diseases;
+    return damaged(ChartSection::Diseases, pos);
   }
   for (int i = 0; i < kDiseaseCount && chart.diseases[i][0] != ' '; ++i) DiseaseRecord::Realign(chart.diseases[i]);
 
   if (reader.Read<kRecordLineWidth>(chart.recordLines[0], kRecordLineCount, '&', true) != SectionEnd::Marker) {
     BlankLines(chart.pointers);
-    return ChartSection::RecordLines;
+    return damaged(ChartSection::RecordLines, pos);
   }
   MoveEndBlock(chart.recordLines, reader.lines());
 
   if (reader.Read<kPointerWidth>(chart.pointers[0], kPointerCount, '!', true) != SectionEnd::Marker)
-    return ChartSection::Pointers;
+    return damaged(ChartSection::Pointers, pos);
 
   // The record text holds no line end; it runs to the end of the data or of
   // the pack entry, and an "@" in it means the file is not a chart. A full
   // text (its 0x1A in the buffer's last byte) leaves no room for the closing
   // mark "*" after it: the chart reads all the same, without the mark.
+  const size_t textStart = pos;
+  places.recordText = textStart;
   size_t textEnd = bytes.find(kEndOfPackEntry, pos);
   if (textEnd == std::string_view::npos) textEnd = bytes.size();
+  places.recordTextEnd = textEnd;
   std::string_view textBytes = bytes;
   if (textEnd - pos == kRecordTextSize + 1 && bytes[pos + kRecordTextSize - 1] == kEofByte &&
       bytes[pos + kRecordTextSize] == '*')
@@ -309,12 +318,25 @@ ChartSection ParseChartFile(std::string_view bytes, ChartBuffers& chart) {
   SectionReader textReader(textBytes, pos);
   if (textReader.Read<kRecordTextSize>(chart.recordText, 1, '@', false) != SectionEnd::EndOfData ||
       textReader.lines() != 0)
-    return ChartSection::RecordText;
+    return damaged(ChartSection::RecordText, textStart);
   int filled = textReader.filled();
   if (filled < kRecordTextSize) {
     chart.recordText[filled] = kEofByte;
   } else if (!std::memchr(chart.recordText, kEofByte, kRecordTextSize)) {
-    return ChartSection::RecordText;  // full to the last byte without its end mark
+    return damaged(ChartSection::RecordText, textStart);  // full to the last byte without its end mark
   }
+  // The text ends at its first 0x1A; after it only closing marks may stand.
+  // A stray 0x1A (or a NUL, which ends the text for every writer as well)
+  // with more of the month after it is damage, not an end.
+  const char* text = chart.recordText;
+  const size_t used = static_cast<size_t>(filled);
+  if (const void* nul = std::memchr(text, '\0', used))
+    return damaged(ChartSection::RecordText, textStart + static_cast<size_t>(static_cast<const char*>(nul) - text));
+  if (const void* eof = std::memchr(text, kEofByte, used)) {
+    const size_t end = static_cast<size_t>(static_cast<const char*>(eof) - text);
+    for (size_t i = end + 1; i < used; ++i)
+      if (text[i] != '*' && text[i] != kEofByte) return damaged(ChartSection::RecordText, textStart + end);
+  }
+  if (offsets) *offsets = places;
   return ChartSection::None;
 }

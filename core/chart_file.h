@@ -17,6 +17,7 @@
 
 #include "core/chart_buffers.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -43,12 +44,23 @@ enum class ChartSection { None, Header, Diseases, RecordLines, Pointers, RecordT
 // The section's name in messages ("頭書", "病名", "処方欄", "ポインタ", "記録").
 const char* ChartSectionName(ChartSection section);
 
+// Offsets into the bytes a chart was read from, for messages that tell the
+// user where in the file to look.
+struct ChartFileOffsets {
+  size_t recordText = 0;     // the record text's first byte (after "!")
+  size_t recordTextEnd = 0;  // the first byte after it: the 0x03 of a pack entry, or the end
+  size_t damage = 0;         // the damaged byte, or the start of the damaged line
+};
+
 // Reads one chart from bytes, which start at the chart and run to the end of
 // the file or of the chart's pack entry (a 0x03 ends the record text).
 // Clears the buffers first. Returns ChartSection::None, or the first section
 // that is damaged: a missing marker, a line longer than its slot, more lines
-// than the section has, or a record text larger than its buffer. Nothing is
-// ever written outside the buffers; after a failure they hold a partial chart
-// that must not be stored.
-ChartSection ParseChartFile(std::string_view bytes, ChartBuffers& chart);
+// than the section has, or a record text larger than its buffer. A record
+// text that holds a NUL, or anything but closing marks ("*") after its first
+// 0x1A, is damaged too: every writer stops at the first of those bytes, so
+// storing such a chart would drop what follows it. Nothing is ever written
+// outside the buffers; after a failure they hold a partial chart that must
+// not be stored. offsets, when given, tells where the parts and the damage lie.
+ChartSection ParseChartFile(std::string_view bytes, ChartBuffers& chart, ChartFileOffsets* offsets = nullptr);
 

@@ -10,6 +10,8 @@
 #include "platform/modal.h"
 #include "platform/sjis.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,13 +141,19 @@ bool InputFile::Resolve(const std::string& typed, std::string& path) {
         showMessages_ = false;
         std::string last;
         bool found = false;
-        for (int month = firstMonth; month >= 1 && !found; --month) {
+        // A damaged chart ends the search: an older month's chart in its
+        // place would start this month from the wrong visits.
+        for (int month = firstMonth; month >= 1 && !found && damagedSection == ChartSection::None; --month) {
           char monthText[12];
           std::snprintf(monthText, sizeof monthText, "%02d", month);
           last = system + prefix + monthText + "\\" + place;
           found = ReadChartAt(last);
         }
         showMessages_ = show;
+        if (damagedSection != ChartSection::None) {
+          ShowDamage();
+          return false;
+        }
         if (!found) {
           Show(WithPath("%s ファイルはありません。", last.empty() ? prefix + tail : last));
           return false;
@@ -202,12 +210,40 @@ bool InputFile::ReadChartAt(const std::string& path) {
     if (start == std::string::npos) return false;
     if (place.year != thisYear_ % 100) otherYear = 1;
   }
-  ChartSection damaged = ParseChartFile(std::string_view(bytes).substr(start), chart_);
+  const std::string_view chartBytes = std::string_view(bytes).substr(start);
+  ChartFileOffsets offsets;
+  ChartSection damaged = ParseChartFile(chartBytes, chart_, &offsets);
+  // A chart file of its own ends where its bytes end: a 0x03 that ends its
+  // record text early would leave what follows out of every store.
+  if (damaged == ChartSection::None && !archive && offsets.recordTextEnd < chartBytes.size()) {
+    damaged = ChartSection::RecordText;
+    offsets.damage = offsets.recordTextEnd;
+  }
   if (damaged != ChartSection::None) {
-    Show(WithPath("%s ファイルの %s に文法上の誤りがあります。", file, ChartSectionName(damaged)));
+    damagedSection = damaged;
+    damagedAt = PlaceIn(file, bytes, start + offsets.damage);
+    ShowDamage();
     return false;
   }
+  recordText = PlaceIn(file, bytes, start + offsets.recordText);
   return true;
+}
+
+void InputFile::ShowDamage() {
+  char where[64];
+  std::snprintf(where, sizeof where, "\n%zu バイト目 (%d 行目)", damagedAt.byte, damagedAt.line);
+  const char* section = ChartSectionName(damagedSection);
+  Show(WithPath("%s ファイルの %s に文法上の誤りがあります。", damagedAt.file, section) + where);
+}
+
+InputFile::FilePlace InputFile::PlaceIn(const std::string& file, std::string_view bytes, size_t offset) {
+  FilePlace place;
+  place.file = file;
+  if (offset > bytes.size()) offset = bytes.size();
+  place.byte = offset + 1;
+  const auto end = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
+  place.line = 1 + static_cast<int>(std::count(bytes.begin(), end, '\n'));
+  return place;
 }
 
 // A chart of another year, or of this year but not from the own folder, or

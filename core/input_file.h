@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/chart_buffers.h"
+#include "core/chart_file.h"
 
 #include <cstddef>
 #include <string>
@@ -53,9 +54,28 @@ public:
   // Non-zero when the chart was read from the own work folder.
   int inOwnFolder = 0;
 
+  // A place in the file read: its path (a closed month's pack for an archived
+  // chart) and a byte and line counted from 1 from the file's start.
+  struct FilePlace {
+    std::string file;
+    size_t byte = 0;
+    int line = 0;
+  };
+  // On success: where the chart's record text begins in its file, so that a
+  // caller that finds fault with the text can say where it is (the text holds
+  // no line end: its bytes lie on that line).
+  FilePlace recordText;
+  // On failure because the chart was found but is damaged: the damaged
+  // section and where it lies. Section None when the read failed otherwise
+  // (no such chart, a wrong name). Quiet readers tell the user from here.
+  ChartSection damagedSection = ChartSection::None;
+  FilePlace damagedAt;
+
 private:
   bool Resolve(const std::string& typed, std::string& path);
   bool ReadChartAt(const std::string& path);
+  void ShowDamage();
+  static FilePlace PlaceIn(const std::string& file, std::string_view bytes, size_t offset);
   int InOwnFolder(const std::string& path, bool plainName) const;
   void ApplyResetRule(bool prefixOfThisYear);
   void Show(const std::string& text);

@@ -162,6 +162,57 @@ TEST(ChartFile, DamagedChartsNameTheirSectionAndWriteNothingOutside) {
   }
 }
 
+// Every writer stops the record text at its first 0x1A (or NUL): a stray one
+// with visits after it must not read as the text's end, or the next store
+// would drop those visits. Closing marks after the end are no such bytes, and
+// a text that merely stops (a chart cut short) loses nothing when stored.
+TEST(ChartFile, StrayEndBytesInTheRecordTextAreDamageWhereTheyStand) {
+  const std::string head = Chart("", "", "", "");
+  const size_t text = head.size() - 1;  // where the record text begins
+  const std::string month = "?0000000026 12!2 10 15 #p1*28;84:11?00000000";
+  const std::string visit = "!9 10 30 #r01:75:52?00000000\x04";
+  struct Case {
+    const char* why;
+    std::string recordText;  // the file's bytes after "!"
+    ChartSection expected;
+    size_t damage;           // from the text's start
+  } cases[] = {
+      {"a stray 0x1A before a visit", month + "\x1A" + visit + "\x1A", ChartSection::RecordText, month.size()},
+      {"a stray 0x1A inside an item", "?0000000026 12!2 10 15 #p1*28\x1A;84:11?00000000\x04\x1A",
+       ChartSection::RecordText, 29},
+      {"a NUL inside the text", month + std::string("\x04\0\x1A", 3), ChartSection::RecordText, month.size() + 1},
+      {"something after the closing mark", month + "\x04\x1A*!9", ChartSection::RecordText, month.size() + 1},
+      {"the closing mark", month + "\x04\x1A*", ChartSection::None, 0},
+      {"two closing marks and a second 0x1A", month + "\x04\x1A**\x1A", ChartSection::None, 0},
+      {"a text cut in a visit, without its 0x1A", month + "!9 10 30 #r01:7", ChartSection::None, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    auto guarded = std::make_unique<GuardedChart>();
+    const std::string bytes = head.substr(0, text) + c.recordText;
+    ChartFileOffsets offsets;
+    ASSERT_EQ(ParseChartFile(bytes, guarded->chart, &offsets), c.expected);
+    EXPECT_TRUE(guarded->GuardsIntact());
+    if (c.expected == ChartSection::None) {
+      EXPECT_EQ(offsets.recordText, text);
+      EXPECT_EQ(offsets.recordTextEnd, bytes.size());
+      // What a store writes keeps every byte of the text before its end.
+      const std::string kept = c.recordText.substr(0, c.recordText.find('\x1A'));
+      EXPECT_EQ(FormatChartFile(guarded->chart).substr(text), kept + "\x1A");
+    } else {
+      EXPECT_EQ(offsets.damage, text + c.damage);
+      EXPECT_EQ(bytes[offsets.damage] == '\x1A' || bytes[offsets.damage] == '\0', true);
+    }
+  }
+
+  // In a pack the next chart after the 0x03 is no part of this one.
+  ChartFileOffsets offsets;
+  auto chart = std::make_unique<ChartBuffers>();
+  const std::string entry = head.substr(0, text) + month + "\x04\x1A*";
+  ASSERT_EQ(ParseChartFile(entry + "\x03" + Chart("", "", "", "?"), *chart, &offsets), ChartSection::None);
+  EXPECT_EQ(offsets.recordTextEnd, entry.size());
+}
+
 TEST(ChartFile, BinaryGarbageIsRefused) {
   const std::string garbage = GarbageBytes(20000, 12345);
   auto guarded = std::make_unique<GuardedChart>();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -281,6 +282,53 @@ TEST_F(InputFileTest, DamagedChartsFailWithTheirSectionsMessage) {
     EXPECT_NE(modals_.Boxes()[modals_.Boxes().size() - 2].text.find("に文法上の誤りがあります。"),
               std::string::npos);
   }
+}
+
+// A chart whose record text has a stray 0x1A (or a 0x03 in a file of its
+// own) is found but damaged: the read fails and says where, by byte and line
+// of the file, and a quiet reader learns the same to tell the user itself.
+TEST_F(InputFileTest, StrayBytesInTheRecordTextAreReportedWithTheirPlace) {
+  const std::string head = ChartFileText("k\\k9", "");
+  const std::string before = head.substr(0, head.size() - 1) + "?0000000024 6!3 10 15 ?00000000";
+  const size_t line = static_cast<size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+  for (const char stray : {'\x1A', '\x03'}) {
+    SCOPED_TRACE(static_cast<int>(stray));
+    Put("work/k/k9", before + stray + "!5 9 0 ?00000000\x04\x1A");
+    const std::string where =
+        "\n" + std::to_string(before.size() + 1) + " バイト目 (" + std::to_string(line) + " 行目)";
+    modals_.ExpectBox(work_ + "k\\k9 ファイルの 記録 に文法上の誤りがあります。" + where);
+    modals_.ExpectBox("ファイルに間違いがあります。");
+    EXPECT_EQ(Read("k9"), "");
+    EXPECT_EQ(modals_.Boxes()[modals_.Boxes().size() - 2].text,
+              work_ + "k\\k9 ファイルの 記録 に文法上の誤りがあります。" + where);
+
+    char name[64] = "k9";
+    InputFile quiet(nullptr, name, *chart_, false, true);
+    EXPECT_FALSE(quiet.ok());
+    EXPECT_EQ(quiet.damagedSection, ChartSection::RecordText);
+    EXPECT_EQ(quiet.damagedAt.file, work_ + "k\\k9");
+    EXPECT_EQ(quiet.damagedAt.byte, before.size() + 1);
+    EXPECT_EQ(quiet.damagedAt.line, static_cast<int>(line));
+  }
+
+  // A sound chart tells where its record text begins.
+  Put("work/k/k9", before + "\x04\x1A*");
+  char name[64] = "k9";
+  InputFile sound(nullptr, name, *chart_, false, true);
+  ASSERT_TRUE(sound.ok());
+  EXPECT_EQ(sound.damagedSection, ChartSection::None);
+  EXPECT_EQ(sound.recordText.byte, head.size());
+  EXPECT_EQ(sound.recordText.line, static_cast<int>(line));
+}
+
+// A damaged chart of a closed month ends the search for the newest month that
+// holds the chart: an older month would start this one from the wrong visits.
+TEST_F(InputFileTest, TwoDigitYearStopsAtADamagedMonth) {
+  Put("sys/2405/k/k100", ChartFileText("k\\k123", "?0000000024 5\x1A!2 9 0 ?00000000\x04") + "\x03");
+  Put("sys/2404/k/k100", ChartFileText("k\\k123", "?0000000024 4") + "\x03");
+  modals_.ExpectBox(system_ + "2405\\k\\k100 ファイルの 記録 に文法上の誤りがあります。");
+  EXPECT_EQ(Read("24k123", true, true), "");
+  ASSERT_EQ(modals_.Boxes().size(), 1u);
 }
 
 TEST_F(InputFileTest, MissingChartAndQuietReads) {
