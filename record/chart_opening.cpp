@@ -148,21 +148,35 @@ DwWindowCl::ChartRead DwWindowCl::ReadPatientChart(const PatientSelection& selec
   InputFile reader(this, path, Chart, false, true);
   ChartInOwnFolder = reader.inOwnFolder ? 1 : 0;
   int otherYear = reader.otherYear;
+  RecordTextPlace place{reader.recordText.file, reader.recordText.byte, reader.recordText.line};
   bool earlierMonth = false;
-  if (!reader.ok() && !StartsWithDigit(selection.name)) {
+  // A chart that is there but damaged is no chart to record in, and no
+  // reason to start this month anew from a closed month's chart either:
+  // storing that would replace the month the damaged file holds.
+  std::string damage;
+  auto damaged = [&](const InputFile& read) {
+    if (read.damagedSection == ChartSection::None) return false;
+    damage = DamagedChartMessage(read.damagedAt.file, ChartSectionName(read.damagedSection), read.damagedAt.byte,
+                                 read.damagedAt.line);
+    return true;
+  };
+  if (!reader.ok() && !damaged(reader) && !StartsWithDigit(selection.name)) {
     // This year's closed months: the patient has not come this month yet.
     std::snprintf(path, sizeof path, "%02d%s", Today.year % 100, selection.name.c_str());
     InputFile again(this, path, Chart, false, true);
     if (again.ok()) {
       ChartInOwnFolder = again.inOwnFolder ? 1 : 0;
       otherYear = again.otherYear;
+      place = RecordTextPlace{again.recordText.file, again.recordText.byte, again.recordText.line};
       earlierMonth = true;
+    } else {
+      (void)damaged(again);
     }
   }
   if (!reader.ok() && !earlierMonth) {
     // What a failed read left is no chart: it is never shown or stored.
     ClearChartBuffers(Chart);
-    std::string message = selection.name + " ファイルはありません。";
+    std::string message = damage.empty() ? selection.name + " ファイルはありません。" : damage;
     MessageBox(this, message.c_str(), ApplicationBoxCaption(), MB_OK);
     return ChartRead::kNotFound;
   }
@@ -182,6 +196,15 @@ DwWindowCl::ChartRead DwWindowCl::ReadPatientChart(const PatientSelection& selec
   if (selection.inquiry) {
     HandToInquiryProgram(selection.name);
     return ChartRead::kHandedOver;
+  }
+  // Every visit of the month is written at the text's end and stored with
+  // all the text before it: a text that does not read as the month's visits
+  // (a stray 0x04, a chart cut in a visit) is told of, and left as it lies.
+  damage = RecordTextDamage(Chart, place);
+  if (!damage.empty()) {
+    ClearChartBuffers(Chart);
+    MessageBox(this, damage.c_str(), ApplicationBoxCaption(), MB_OK);
+    return ChartRead::kNotFound;
   }
   return earlierMonth ? ChartRead::kEarlierMonth : ChartRead::kRead;
 }

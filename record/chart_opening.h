@@ -40,6 +40,29 @@ int StoredRecordLength(const ChartBuffers& chart);
 // or when it does not fit.
 bool BeginMonthBlock(ChartBuffers& chart, int& length);
 
+// Where a chart's file lies and where in it its record text begins (byte
+// and line counted from 1), as the chart's reader found them.
+struct RecordTextPlace {
+  std::string file;
+  size_t byte = 0;
+  int line = 0;
+};
+
+// Empty when a visit can be stored after the record text without losing or
+// misplacing what it holds. Otherwise the message that names the chart's file
+// and the byte and line where the text goes wrong: a 0x04 that neither ends
+// the text nor goes on with a month block or a public part's "#G" (every
+// reader that stops at it misses what follows), or a text cut in the middle
+// of a visit or before its end marker (the next visit would be written into
+// the cut one). A visit malformed inside the month is none of these: the
+// month goes on after it.
+std::string RecordTextDamage(const ChartBuffers& chart, const RecordTextPlace& place);
+
+// The message for a chart the reader found damaged (section and place as
+// the reader gives them).
+std::string DamagedChartMessage(const std::string& file, const char* section, size_t byte, int line,
+                                const char* what = nullptr);
+
 // The diseases of one month only (marked "*") leave a chart read from
 // another folder or a closed month; the records below move up.
 void RemoveMonthOnlyDiseases(ChartBuffers& chart);

@@ -7,6 +7,7 @@
 #include "record/record_lines.h"
 #include "record/visit_record_stream.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -40,6 +41,58 @@ PatientSelection ReadPatientSelection(std::string_view text) {
     if (c == 'l') ++selection.newMonthBlock;
   }
   return selection;
+}
+
+std::string DamagedChartMessage(const std::string& file, const char* section, size_t byte, int line,
+                                const char* what) {
+  char where[96];
+  std::snprintf(where, sizeof where, "\n%zu バイト目 (%d 行目)", byte, line);
+  std::string text = file + " ファイルの " + section + " に文法上の誤りがあります。" + where;
+  if (what) text += std::string(": ") + what;
+  return text + "\nファイルを直すまでこのカルテには記録できません。";
+}
+
+std::string RecordTextDamage(const ChartBuffers& chart, const RecordTextPlace& place) {
+  const char* text = chart.recordText;
+  const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
+  if (!eof) return DamagedChartMessage(place.file, ChartSectionName(ChartSection::RecordText), place.byte, place.line,
+                                       visit_stream::StreamErrorText(visit_stream::StreamError::NoEofByte));
+  const size_t length = static_cast<size_t>(static_cast<const char*>(eof) - text);
+  auto message = [&](size_t at, visit_stream::StreamError error) {
+    return DamagedChartMessage(place.file, ChartSectionName(ChartSection::RecordText), place.byte + at, place.line,
+                               visit_stream::StreamErrorText(error));
+  };
+  // A 0x04 ends the text, or goes on with a further month block ("?") or
+  // with the rest of a public-expense visit ("#G"); anywhere else it hides
+  // what follows from every reader that stops at it.
+  for (size_t i = 0; i + 1 < length; ++i) {
+    if (text[i] != kEndMarker) continue;
+    if (text[i + 1] == '?' || (i + 2 < length && text[i + 1] == '#' && text[i + 2] == 'G')) continue;
+    return message(i, visit_stream::StreamError::StrayEndMarker);
+  }
+  // The text of a month that has a visit ends with its closing block and the
+  // 0x04: a text that stops before them was cut, and the next visit would be
+  // written into the cut one.
+  const int lastVisit = [&] {
+    for (size_t i = length; i > 0; --i) {
+      if (text[i - 1] == '!') return static_cast<int>(i - 1);
+      if (text[i - 1] == kEndMarker && i < length && text[i] == '?') return -1;  // a later month block without visits
+    }
+    return -1;
+  }();
+  if (lastVisit >= 0) {
+    if (text[length - 1] != kEndMarker) return message(length, visit_stream::StreamError::NoEndMarker);
+    if (!std::memchr(text + lastVisit, '?', length - static_cast<size_t>(lastVisit)))
+      return message(length, visit_stream::StreamError::NoClosingBlock);
+  }
+  // The grammar reader stops at the first fault; one at the text's end is a
+  // cut, one at a 0x04 a stray end. A malformed visit inside the month loses
+  // nothing when the next visit is stored after it (it cannot be edited).
+  visit_stream::VisitRecord record;
+  const visit_stream::StreamResult read = visit_stream::ReadVisitRecord(text, kRecordTextSize, record);
+  if (!read.ok() && length > 0 && (read.offset >= length || text[read.offset] == kEndMarker))
+    return message(read.offset, read.error);
+  return std::string();
 }
 
 void StartNewMonth(ChartBuffers& chart) {

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -249,6 +250,56 @@ TEST_F(ChartOpening, ChartsThatCannotBeOpened) {
   Settle();
   EXPECT_TRUE(frame->IsClosed());
   EXPECT_EQ(FolderBytes(dir_.path()), before);
+}
+
+// A chart whose record text would lose or misplace visits when the next one
+// is stored (a stray 0x1A, NUL or 0x04, a file cut in a visit) is told of by
+// its file, byte and line, the choice is asked again, and the file stays as
+// it lies. A damaged chart of this month is no reason to start the month
+// again from the closed month's chart either.
+TEST_F(ChartOpening, DamagedChartsAreToldOfAndLeftAsTheyLie) {
+  Clinic(2026, 12, 15);
+  const std::string demo = DemoChart();
+  std::string lastMonth = demo;
+  lastMonth.replace(lastMonth.find("26 12!"), 5, "26 11");
+  WriteChart("2611\\k\\k1", lastMonth + "\x03");
+  const size_t secondVisit = demo.find("!9 10 30");
+  const size_t item = demo.find("#i1:63_9") + 6;
+  struct Case {
+    const char* why;
+    std::string bytes;
+    size_t at;           // the damaged byte, from 0
+    const char* section;
+    const char* what;    // the record's own fault, if any
+  } cases[] = {
+      {"a stray 0x1A before a visit", demo.substr(0, secondVisit) + "\x1A" + demo.substr(secondVisit), secondVisit,
+       "記録", nullptr},
+      {"a stray NUL in an item", demo.substr(0, item) + std::string(1, '\0') + demo.substr(item), item, "記録", nullptr},
+      {"a stray 0x04 in an item", demo.substr(0, item) + "\x04" + demo.substr(item), item, "記録",
+       "記録の途中に終端記号 (04) があります。"},
+      {"a file cut in its last visit", demo.substr(0, demo.size() - 20), demo.size() - 20, "記録",
+       "記録の終端記号 (04) がありません。"},
+      {"a header line too long", "k\\k1" + std::string(60, 'x') + demo.substr(4), 0, "頭書", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    WriteChart("k\\k1", c.bytes);
+    auto before = FolderBytes(dir_.path());
+    const int line = 1 + static_cast<int>(std::count(c.bytes.begin(), c.bytes.begin() + static_cast<long>(c.at), '\n'));
+    std::string message = dir_.folder() + "k\\k1 ファイルの " + c.section + " に文法上の誤りがあります。\n" +
+                          std::to_string(c.at + 1) + " バイト目 (" + std::to_string(line) + " 行目)";
+    if (c.what) message += std::string(": ") + c.what;
+    message += "\nファイルを直すまでこのカルテには記録できません。";
+    Choose("k1");
+    modals.ExpectBox(message);
+    NoMorePatients();
+    Open();
+    Settle();
+    EXPECT_TRUE(frame->IsClosed());
+    ASSERT_FALSE(modals.Boxes().empty());
+    EXPECT_EQ(modals.Boxes().back().text, message);
+    EXPECT_EQ(FolderBytes(dir_.path()), before);
+  }
 }
 
 // "/f" opens the carry-over window on the chart's month: the groups chosen
@@ -566,6 +617,44 @@ TEST(ChartOpeningText, ANewMonthBlockAtTheEnd) {
   EXPECT_EQ(std::string(chart->recordText, static_cast<size_t>(length) + 1),
             text.substr(0, text.size() - 2) + "\x04?00000000\x1A");
   EXPECT_FALSE(BeginMonthBlock(*chart, length));
+}
+
+// What stands in the way of recording: only faults that would lose or
+// misplace what the month holds when a visit is stored after them. A visit
+// malformed inside the month does not (it cannot be edited, the rest can).
+TEST(ChartOpeningText, RecordTextsThatCannotTakeAVisit) {
+  const std::string month = "?0000000026 12!2 10 15 #p1*28;84:11?00000000";
+  struct Case {
+    std::string text;  // up to its 0x1A
+    long at;           // -1: sound
+  } cases[] = {
+      {"?00000000", -1},
+      {"?0000000026 12\x04", -1},
+      {month + "\x04", -1},
+      {"?0000000026 12!2 10 0 #K#r1:75?00000000\x04#G#l300?00000000\x04", -1},
+      {month + "\x04?0000000027 1!3 9 0 ?00000000\x04", -1},
+      {month + "\x04?00000000", -1},
+      {"?0000000026 12!2 10 15 #r0:75?0010!9 10 30 #l300?00100002\x04", -1},
+      {"", -1},
+      {month + "\x04!9 10 30 ?00000000\x04", static_cast<long>(month.size())},
+      {"?0000000026 12!2 10 15 #p1*28\x04;84:11?00000000\x04", 29},
+      {month + "!9 10 30 #r01:7", static_cast<long>(month.size()) + 15},
+      {month + "!9 10 30 #r01:75?001", static_cast<long>(month.size()) + 20},
+      {month, static_cast<long>(month.size())},
+      {month + "\x04?0000", static_cast<long>(month.size()) + 6},
+  };
+  auto chart = BlankChart("k\\k1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PutRecordText(*chart, c.text);
+    const std::string damage = RecordTextDamage(*chart, RecordTextPlace{"k\\k1", 100, 30});
+    if (c.at < 0) {
+      EXPECT_EQ(damage, "");
+      continue;
+    }
+    const std::string where = "\n" + std::to_string(100 + c.at) + " バイト目 (30 行目): ";
+    EXPECT_NE(damage.find(where), std::string::npos) << damage;
+  }
 }
 
 TEST(ChartOpeningText, DiseaseLines) {
