@@ -6,6 +6,7 @@
 #include "record/dw_window.h"
 #include "record/record_display.h"
 #include "record/right_list.h"
+#include "record/visit_drug_groups.h"
 #include "record/visit_record_stream.h"
 
 #include <string>
@@ -30,12 +31,12 @@ void EditDiseases(DwWindowCl& window) {
   RunDiseaseTable(&window, window.Chart.diseases, visit, patient.c_str());
   ListDiseases(window);
 
-  // The open visit begins where the stored month ends, with its "!".
+  // The open visit is the last "!" of the text, at or after where the stored
+  // month ends: on a month's first visit the month's year and month were
+  // written there before it.
   char* text = window.Chart.recordText;
-  const int open = window.StoredEnd;
-  if (open < 0 || open >= window.StreamLength || text[open] != '!' ||
-      window.StreamLength - open >= kEmptyVisitLength)
-    return;
+  const int open = FindOpenVisit(window.Chart, window.StreamLength);
+  if (open < 0 || open < window.StoredEnd || window.StreamLength - open >= kEmptyVisitLength) return;
   if (MessageBox(&window, "病名変更だけで終わりますか。", "", MB_YESNO) != IDYES) return;
   const char opener[2] = {text[open], text[open + 1]};
   const int length = window.StreamLength;
@@ -46,7 +47,7 @@ void EditDiseases(DwWindowCl& window) {
   // left, and the day's money line counts nothing.
   window.ComputeEnd = window.StreamLength;
   window.Totals = VisitTotals();
-  if (window.SaveRecord(0) == 0) return;
+  if (window.SaveRecord(0, window.VisitDate[2]) == 0) return;
   // Not stored (the store has said why): the visit stays open as it was.
   text[open] = opener[0];
   text[open + 1] = opener[1];

@@ -195,8 +195,10 @@ public:
   void AddDrugInfoFee(int which);
   void AddJudgementFee(int field, int points, const char* name);
   // Mode 0 "終了新", 1 "終了同". 0 when the chart was stored; -1 when it was
-  // not (the visit stays open, computed as it was).
-  [[nodiscard]] int SaveRecord(int mode);
+  // not (the visit stays open, computed as it was). The money list's line
+  // takes the day of the last visit stored, or moneyDay when that is given
+  // (a visit ended without items leaves no opener to take it from).
+  [[nodiscard]] int SaveRecord(int mode, int moneyDay = -1);
   void SaveRecordSamePatient();
 
   // Gives the mode box and the visit date box the colours of the mode the

@@ -54,12 +54,12 @@ void ShowCannotStart(TWindow* owner, int error) {
 
 }  // namespace
 
-int DwWindowCl::SaveRecord(int mode) {
+int DwWindowCl::SaveRecord(int mode, int moneyDay) {
   // Stored: the text up to ComputeEnd, which the computation (or the
   // caller that ended the visit otherwise) has set past the visit's end.
   const int visitStart = VisitStart();
   if (ComputeEnd <= 0 || ComputeEnd <= visitStart || ComputeEnd >= kRecordTextSize) return -1;
-  const int day = VisitDay(Chart, visitStart);
+  const int day = moneyDay >= 0 ? moneyDay : VisitDay(Chart, visitStart);
   const int carried = CarriedMonth;
   // What the store changes, to be put back when it fails.
   auto before = std::make_unique<ChartBuffers>(Chart);

@@ -84,15 +84,29 @@ TEST_F(DiseaseTable, OpensOnTheChartsDiseasesAndListsThemAgain) {
   EXPECT_EQ(sjis::ToUtf8(line), sjis::ToUtf8("胃潰瘍\t特\t24 6  1 \t "));
 }
 
+// The open visit is the last "!" at or after where the stored month ends:
+// on the month's first visit the month's year and month stand before it.
 TEST_F(DiseaseTable, AVisitWithoutItemsMayEndWithTheDiseaseChangeAlone) {
-  PutRecordText(client->Chart, "?00000000!12 10 0 ");
-  client->StoredEnd = 9;
-  client->StreamLength = 18;
-  modals.OnDialog(carry_over::kGroupDialogId, [](TDialog&) { return IDCANCEL; });
-  modals.ExpectBox("病名変更だけで終わりますか。", IDNO);
-  client->SendMessage(WM_COMMAND, CM_DIAGNOSIS);
-  EXPECT_EQ(modals.Box(0).caption, "");
-  EXPECT_EQ(std::string(client->Chart.recordText, 19), "?00000000!12 10 0 \x1A") << "no: the visit goes on";
+  struct Case {
+    const char* why;
+    std::string text;
+    int storedEnd;
+  } cases[] = {
+      {"a visit of a month that has visits", "?0000000026 12!2 10 0 ?00000000\x04!12 10 0 ", 31},
+      {"the first visit of a month", "?0000000026 12!12 10 0 ", 9},
+      {"the first visit of a public-expense patient", "?0000000026 12!12 10 0 #K", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    PutRecordText(client->Chart, c.text);
+    client->StoredEnd = c.storedEnd;
+    client->StreamLength = static_cast<int>(c.text.size());
+    modals.OnDialog(carry_over::kGroupDialogId, [](TDialog&) { return IDCANCEL; });
+    modals.ExpectBox("病名変更だけで終わりますか。", IDNO);
+    client->SendMessage(WM_COMMAND, CM_DIAGNOSIS);
+    EXPECT_EQ(modals.Boxes().back().caption, "");
+    EXPECT_EQ(std::string(client->Chart.recordText, c.text.size() + 1), c.text + "\x1A") << "no: the visit goes on";
+  }
 }
 
 }  // namespace
