@@ -566,7 +566,9 @@ void DwWindowCl::ComputeTotals() {
     takeCategories(Totals, categories);
     categories[kCategoryOther] = otherOf(categories, Totals[kTotalPoints]);
     pub.share = Totals[kCopaymentRounded];
-    if (PublicExpenseMode == kClosingPublicPart) {
+    // A public-expense visit not closed in parts is public as a whole: its
+    // public part is the visit, not what an earlier visit (or patient) left.
+    if (PublicExpenseMode == kClosingPublicPart || PublicExpenseMode == kPublicExpenseVisit) {
       std::memcpy(pub.categories, categories, sizeof pub.categories);
       pub.total = Totals[kTotalPoints];
     }
@@ -607,6 +609,9 @@ void DwWindowCl::ComputeTotals() {
     int corrected = Totals[kCopaymentYen];
     confirm(kPublicShare, pub.share, corrected);
     SetConfirmedCopayment(corrected);
+    // The amount confirmed is the public part's co-payment wherever it is
+    // shown or written, not the one computed before the question.
+    pub.share = Totals[kCopaymentRounded];
   } else if (PublicExpenseMode == kNonPublicPart) {
     if (pub.copayment != 0) confirm(kPublicShare, pub.share, pub.share);
     int corrected = Totals[kCopaymentYen];
@@ -688,7 +693,11 @@ void DwWindowCl::WriteStatementFiles(int visitStart) {
     v.copayment = copayment;
     return v;
   };
-  StatementValues visit = values(VisitCategoryPoints, Totals[kTotalPoints], Totals[kCopaymentRounded]);
+  // A visit closed in two parts costs what both parts cost, as the window
+  // shows it.
+  int copayment = Totals[kCopaymentRounded];
+  if (PublicExpenseMode == kNonPublicPart) copayment += PublicCategoryPoints.share;
+  StatementValues visit = values(VisitCategoryPoints, Totals[kTotalPoints], copayment);
   const PublicPartTotals& pub = PublicCategoryPoints;
   StatementValues publicPart = values(pub.categories, pub.total, pub.share);
   (void)WriteStatementSummary(this, Chart, VisitDate[0], VisitDate[1], VisitDate[2], visit,

@@ -22,6 +22,7 @@
 #include "record/record_lines.h"
 #include "record/right_list.h"
 #include "record/visit_drug_groups.h"
+#include "record/visit_fees.h"
 #include "record/visit_record_stream.h"
 #include "resources/daily_record_ids.h"
 
@@ -44,6 +45,16 @@ std::string PlaceUpToNumber(std::string_view line0) {
   if (at == std::string_view::npos) return std::string(line0);
   while (at < line0.size() && line0[at] >= '0' && line0[at] <= '9') ++at;
   return std::string(line0.substr(0, at));
+}
+
+// The yen of the "#l" items of the visit that opens at visitStart and ends
+// before end.
+int StoredCopayment(const char* text, int visitStart, int length) {
+  if (visitStart < 0) return 0;
+  long yen = 0;
+  for (const visit_stream::StreamItem& item : ItemsBetween(text, visitStart, length))
+    if (item.kind == 'l') yen += item.Yen();
+  return static_cast<int>(std::min<long>(yen, 2000000000L));
 }
 
 void ShowCannotStart(TWindow* owner, int error) {
@@ -166,8 +177,12 @@ int DwWindowCl::SaveRecord(int mode, int moneyDay) {
     ApplyControlColours();
   }
 
-  // 2. The money list gains the visit once it is stored.
-  (void)AppendMoneyCsv(this, Chart, VisitDate[0], VisitDate[1], day, Totals);
+  // 2. The money list gains the visit once it is stored, with what the
+  // visit's "#l" items hold: the amount a clerk confirmed, and both parts of
+  // a visit closed in two. A visit ended without items has none.
+  VisitTotals money = Totals;
+  if (moneyDay < 0) money[kCopaymentYen] = StoredCopayment(Chart.recordText, visitStart, ComputeEnd);
+  (void)AppendMoneyCsv(this, Chart, VisitDate[0], VisitDate[1], day, money);
 
   // 9. A renumbered chart goes into this year's number book, whichever end
   // button stored it: it is renumbered only once.

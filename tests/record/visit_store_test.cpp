@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,78 @@ TEST_F(VisitStore, AMissingStatementProgramIsReported) {
   modals.ExpectBox("プログラムは実行できません。 ErrNo=2").ExpectBox("プログラムは実行できません。 ErrNo=2");
   window.Press(CM_SIMPLE_STATEMENT);
   window.Press(CM_DETAILED_STATEMENT);
+}
+
+// A patient of a public-expense law at one tenth: the co-payment a clerk
+// confirms (or types over the computed one) is the visit's one co-payment
+// in the chart's "#l", on the screen, in both lines of meisai.txt and in
+// the money list; a visit closed in two parts costs what both parts cost.
+TEST_F(VisitStore, AConfirmedPublicShareIsTheCoPaymentInEveryFile) {
+  const std::string heading =
+      "佐々木　久 様\r\n"
+      "ファイルNO,日付,診察料,医学管理料,在宅料,投薬料,注射料,処置料,手術料,検査料,病理診断料,X線料,その他,合計点,負担金\r\n";
+  const std::string moneyHeading = "26 年 12 月,日,氏名,ファイルNO,合計点,一部負担金額\r\n\r\n\r\n";
+  const std::string publicHeading =
+      "公費点数,日付,診察料,医学管理料,在宅料,投薬料,注射料,処置料,手術料,検査料,病理診断料,X線料,その他,合計点,負担金\r\n";
+  struct Case {
+    const char* why;
+    bool twoParts;
+    std::vector<std::string> answers;  // the co-payment confirmations, in the order asked
+    const char* visit;                 // as stored
+    const char* screen;                // the co-payment box
+    const char* meisai;                // the visit's line, then the public part's
+    const char* money;
+  } cases[] = {
+      {"the computed share confirmed", false, {""}, "!16 10 0 #K#r0:75#l75?00000000\x04", " 80 円",
+       "k\\k9,2026年12月16日,75,0,0,0,0,0,0,0,0,0,0,75,80\r\n",
+       ",16,佐々木　久,k9,75,75\r\n"},
+      {"another amount typed", false, {"100"}, "!16 10 0 #K#r0:75#l100?00000000\x04", " 100 円",
+       "k\\k9,2026年12月16日,75,0,0,0,0,0,0,0,0,0,0,75,100\r\n",
+       ",16,佐々木　久,k9,75,100\r\n"},
+      {"two parts, the public share typed", true, {"50", ""},
+       "!16 10 0 #K#r0:75#l50?00000000\x04#G#i1:63_0#l63?00000000\x04", "110円(公費50円)",
+       "k\\k9,2026年12月16日,75,0,0,0,0,0,0,63,0,0,0,138,110\r\n",
+       ",16,佐々木　久,k9,138,113\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "mony2612.csv", moneyHeading));
+    std::string chart = ChartBytes({{0, "k\\k9"}, {2, "佐々木　久"}, {9, "s40 1 1"}, {11, "01130012"}, {14, "7(1)"},
+                                    {16, "21136012"}},
+                                   {{"うつ病", ' ', 25, 1, 10}}, "?0000000026 12");
+    chart.replace(chart.find("%&"), 2, "%ﾃｽﾄ検査\r\n 63\r\n&i0\r\n");
+    OpenCrafted(chart);
+    BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
+    client->PublicExpenseMode = kPublicExpenseVisit;
+    ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#K"));
+    std::optional<ScopedOneLineAnswers> confirmations;
+    if (c.twoParts) {
+      // "公費外" closes the public part (its share typed over), "計算" then
+      // prices what follows at the patient's own tenth.
+      confirmations.emplace(std::initializer_list<std::string>{c.answers[0], c.answers[1]});
+      modals.ExpectBox("公費外入力に移ります", IDYES);
+      for (const auto& [text, answer] : {kNoManagement, kNoInfectionControl, kNoFeverRevisit})
+        modals.ExpectBox(text, answer);
+      DialogDriver(*frame).Press(CM_NON_PUBLIC);
+      ASSERT_EQ(client->PublicExpenseMode, kNonPublicPart);
+      ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#i1:63_0"));
+      Compute({});
+    } else {
+      confirmations.emplace(std::initializer_list<std::string>{c.answers[0]});
+      Compute({kNoManagement, kNoInfectionControl, kNoFeverRevisit});
+    }
+    EXPECT_EQ(Box(client->HeaderBoxes[11]), c.screen);
+    // The public part of a visit that is public as a whole is the visit.
+    const std::string publicLine = c.twoParts ? "k\\k9,2026年12月16日,75,0,0,0,0,0,0,0,0,0,0,75,50\r\n" : c.meisai;
+    EXPECT_EQ(File(dir_.folder() + "meisai.txt"), heading + c.meisai + publicHeading + publicLine);
+    DialogDriver(*frame).Press(CM_END_NEW);  // the window was set up without its choice: none comes
+    EXPECT_EQ(StoredText(dir_.folder(), "k\\k9"), "?0000000026 12" + std::string(c.visit) + "\x1A");
+    EXPECT_EQ(File(dir_.folder() + "mony2612.csv"),
+              moneyHeading + c.money);
+    frame.reset();
+    client = nullptr;
+    ASSERT_TRUE(files::DeleteFile(dir_.folder() + "k\\k9"));
+  }
 }
 
 }  // namespace
