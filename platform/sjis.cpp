@@ -57,36 +57,73 @@ bool CopyBounded(char* dst, size_t cap, std::string_view src) {
 
 namespace {
 
+// One converter per direction and thread, opened on first use and kept:
+// opening one costs far more than converting the short texts the screen
+// shows, and listing a number book converts thousands of them. A converter
+// is not safe to share between threads, so each thread keeps its own.
+class Converter {
+public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (IsOpen()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool IsOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t Get() const { return cd_; }
+
+private:
+  iconv_t cd_;
+};
+
+Converter& SjisToUtf8() {
+  thread_local Converter converter("UTF-8", "CP932");
+  return converter;
+}
+
+Converter& Utf8ToSjis() {
+  thread_local Converter converter("CP932", "UTF-8");
+  return converter;
+}
+
 // exact becomes false when a byte had to be marked.
-std::string Convert(const char* to, const char* from, std::string_view in, bool* exact = nullptr) {
+std::string Convert(Converter& converter, std::string_view in, bool* exact = nullptr) {
   if (exact) *exact = true;
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  if (!converter.IsOpen()) {
     if (exact) *exact = false;
     return std::string(in);
   }
-  std::string out;
-  out.reserve(in.size() * 3 / 2 + 8);
+  iconv_t cd = converter.Get();
+  // Whatever an earlier text left half done does not reach this one.
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  // Room for most texts in one call (a converter that runs out of room
+  // converts part of the text again); it doubles when a text needs more.
+  std::string out(in.size() * 2 + 16, '\0');
+  size_t done = 0;
   const char* src = in.data();
   size_t left = in.size();
-  char buf[512];
   while (left > 0) {
     char* inPtr = const_cast<char*>(src);
-    char* outPtr = buf;
-    size_t outLeft = sizeof buf;
+    char* outPtr = out.data() + done;
+    size_t outLeft = out.size() - done;
     size_t r = iconv(cd, &inPtr, &left, &outPtr, &outLeft);
-    out.append(buf, outPtr - buf);
+    done = static_cast<size_t>(outPtr - out.data());
     src = inPtr;
-    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      // An invalid or truncated sequence: mark it and step over one byte.
-      out.push_back('?');
-      if (exact) *exact = false;
-      ++src;
-      --left;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (r != static_cast<size_t>(-1)) continue;
+    if (errno == E2BIG) {
+      out.resize(out.size() * 2);
+      continue;
     }
+    // An invalid or truncated sequence: mark it and step over one byte.
+    if (done == out.size()) out.resize(out.size() * 2);
+    out[done++] = '?';
+    if (exact) *exact = false;
+    ++src;
+    --left;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
-  iconv_close(cd);
+  out.resize(done);
   return out;
 }
 
@@ -100,13 +137,13 @@ bool IsAscii(std::string_view s) {
 
 std::string ToUtf8(std::string_view sjisText) {
   if (IsAscii(sjisText)) return std::string(sjisText);
-  return Convert("UTF-8", "CP932", sjisText);
+  return Convert(SjisToUtf8(), sjisText);
 }
 
 std::string FromUtf8(std::string_view utf8Text, bool* exact) {
   if (exact) *exact = true;
   if (IsAscii(utf8Text)) return std::string(utf8Text);
-  return Convert("CP932", "UTF-8", utf8Text, exact);
+  return Convert(Utf8ToSjis(), utf8Text, exact);
 }
 
 QString ToQString(std::string_view sjisText) {
