@@ -315,7 +315,9 @@ bool SaveIniFileChanges(const char* folder, unsigned changedKeys) {
 
 bool SetFolderSetting(char (&dst)[kFolderPathSize], std::string_view folder) {
   std::string f(folder);
-  if (!files::EndsWithBackslash(f)) f.push_back('\\');
+  // A folder typed the Linux way already ends with its separator.
+  bool endsWithSeparator = files::EndsWithBackslash(f) || (!f.empty() && f.back() == '/');
+  if (!endsWithSeparator) f.push_back('\\');
   if (f.size() >= static_cast<size_t>(kFolderPathSize)) return false;
   std::memcpy(dst, f.data(), f.size());
   dst[f.size()] = '\0';

@@ -54,10 +54,10 @@ constexpr unsigned IniKeyBit(IniKey key) { return 1u << static_cast<unsigned>(ke
 // message) when it cannot be written.
 [[nodiscard]] bool SaveIniFileChanges(const char* folder, unsigned changedKeys);
 
-// Copies a folder into a setting with its final "" (appended unless the
-// folder already ends with one; a 0x5C that is the second byte of a
-// double-byte character is not one). False, and dst untouched, when it does
-// not fit.
+// Copies a folder into a setting with its final separator: "\" is appended
+// unless the folder already ends with "\" or "/" (a 0x5C that is the second
+// byte of a double-byte character is no separator). False, and dst
+// untouched, when it does not fit.
 [[nodiscard]] bool SetFolderSetting(char (&dst)[kFolderPathSize], std::string_view folder);
 // 1 and the value copied (at most valueSize - 1 bytes) when a line of the
 // extra block has the key; else 0 and value untouched.

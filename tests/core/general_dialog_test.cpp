@@ -114,7 +114,25 @@ TEST_F(GeneralDialogTest, WorkFoldersGainOneFinalSeparatorAndOnlyTheFirstFiveAre
   EXPECT_STREQ(Settings.wpath[0], "C:\\MOK\\");
   EXPECT_STREQ(Settings.wpath[1], "D:\\表\\");  // the 0x5C of 表 is not a separator
   EXPECT_STREQ(Settings.wpath[4], "d\\");
-  EXPECT_EQ(Ini(), With("wpath=" + dir.path() + "\\,/mnt/pc2/mok", "wpath=C:\\MOK\\,D:\\表\\,/b/\\,c\\,d\\"));
+  EXPECT_EQ(Ini(), With("wpath=" + dir.path() + "\\,/mnt/pc2/mok", "wpath=C:\\MOK\\,D:\\表\\,/b/,c\\,d\\"));
+}
+
+// A folder typed the Linux way keeps its one final "/": no "\" after it.
+TEST_F(GeneralDialogTest, FoldersTypedWithSlashesKeepTheirOneFinalSeparator) {
+  Run([](DialogDriver& dd) {
+    dd.SetText(kSystemFolder, "/srv/mok/");
+    dd.SetText(kWorkFolders, "/srv/mok/,/mnt/pc2/mok/");
+  });
+  modals.ExpectBox("この変更を MOK.INI に書き込みますか。", IDYES);
+  modals.ExpectBox("この変更は次回立ちあげた時から有効になります。");
+  RunGeneralDialog(nullptr);
+  EXPECT_STREQ(Settings.spath, "/srv/mok/");
+  EXPECT_STREQ(Settings.wpath[0], "/srv/mok/");
+  EXPECT_STREQ(Settings.wpath[1], "/mnt/pc2/mok/");
+  std::string want = With("spath=" + dir.path() + "\\", "spath=/srv/mok/");
+  want.replace(want.find("wpath="), ("wpath=" + dir.path() + "\\,/mnt/pc2/mok").size(),
+               "wpath=/srv/mok/,/mnt/pc2/mok/");
+  EXPECT_EQ(Ini(), want);
 }
 
 TEST_F(GeneralDialogTest, AChangedSystemFolderIsNotedForTheNextStartAfterTheQuestion) {
