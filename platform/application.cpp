@@ -6,7 +6,9 @@
 #include "platform/qt_bridge.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,10 +22,18 @@ char* g_argv[] = {g_arg0, nullptr};
 
 struct TApplication::QtApp {
   std::unique_ptr<QApplication> app;  // only when no QApplication existed before
+  // Qt's own words (the print dialog, an edit's menu) in Japanese, when
+  // Debian's translations of Qt are installed; the program's own boxes name
+  // their buttons themselves and need none.
+  std::unique_ptr<QTranslator> qtJapanese;
 };
 
 TApplication::TApplication(const char* name) : name_(name ? name : ""), qtApp_(new QtApp) {
   if (!QApplication::instance()) qtApp_->app.reset(new QApplication(g_argc, g_argv));
+  auto japanese = std::make_unique<QTranslator>();
+  if (japanese->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(japanese.get()))
+    qtApp_->qtJapanese = std::move(japanese);
   // The program decides when it ends: when its main window closes.
   QApplication::setQuitOnLastWindowClosed(false);
   InstallKeyFilter();
@@ -34,6 +44,8 @@ TApplication::TApplication(const char* name) : name_(name ? name : ""), qtApp_(n
 TApplication::~TApplication() {
   delete mainWindow_;
   mainWindow_ = nullptr;
+  if (qtApp_->qtJapanese) QCoreApplication::removeTranslator(qtApp_->qtJapanese.get());
+  qtApp_->qtJapanese.reset();
   if (g_current == this) g_current = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 #include "platform/dialog_template.h"
 #include "platform/modal.h"
+#include "platform/qt_bridge.h"
 
 #include <QAbstractScrollArea>
 #include <QButtonGroup>
@@ -34,9 +35,7 @@ void SendCommand(TDialog* d, int id) {
 
 class DialogWidget : public QDialog {
 public:
-  DialogWidget(TDialog* owner, QWidget* parent) : QDialog(parent), owner_(owner) {
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  }
+  DialogWidget(TDialog* owner, QWidget* parent) : QDialog(parent), owner_(owner) { UseDialogFrame(this); }
 
   // Esc, the title bar's close button and Cancel all mean command IDCANCEL,
   // which the dialog's own table handles.
@@ -94,6 +93,12 @@ private:
 };
 
 }  // namespace
+
+void UseDialogFrame(QWidget* window) {
+  // Spelled out whole: left to itself a window manager may give a dialog
+  // without an owner the buttons of a main window.
+  window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
 
 DEFINE_RESPONSE_TABLE(TDialog, TWindow,
   EV_COMMAND(IDOK, CmOk),

@@ -6,6 +6,8 @@
 #include "platform/printer_job.h"
 #include "platform/qt_bridge.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -27,6 +29,32 @@ QWidget* OwnerWidget(TWindow* owner) {
   return w ? w->window() : nullptr;
 }
 
+// A box of a service has no owner of its own: it stands over the window the
+// clerk is working in, as that window's dialog.
+QWidget* BoxParent(TWindow* owner) {
+  if (QWidget* w = OwnerWidget(owner)) return w;
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return QApplication::activeWindow();
+}
+
+// The words on a box's buttons are the ones its questions tell the clerk to
+// press (「はい」「いいえ」「キャンセル」), whatever language Qt itself speaks.
+const struct {
+  QMessageBox::StandardButton button;
+  const char* caption;
+} kBoxButtonCaptions[] = {
+    {QMessageBox::Ok, "OK"},
+    {QMessageBox::Yes, "はい"},
+    {QMessageBox::No, "いいえ"},
+    {QMessageBox::Cancel, "キャンセル"},
+};
+
+void SetButtons(QMessageBox& box, QMessageBox::StandardButtons buttons) {
+  box.setStandardButtons(buttons);
+  for (const auto& b : kBoxButtonCaptions)
+    if (QAbstractButton* button = box.button(b.button)) button->setText(Q(b.caption));
+}
+
 // The help pages: help/<context>.txt (UTF-8) beside the program, or in the
 // source tree's resources/help when run from a build folder.
 QString HelpPage(unsigned contextId) {
@@ -37,13 +65,14 @@ QString HelpPage(unsigned contextId) {
     QFile f(QDir(dir).filePath(name));
     if (!dir.isEmpty() && f.open(QIODevice::ReadOnly)) return QString::fromUtf8(f.readAll());
   }
-  return QStringLiteral("There is no help page for context %1.").arg(contextId);
+  return Q("このヘルプはありません。") + QStringLiteral(" (%1)").arg(contextId);
 }
 
 class ScreenRunner : public ModalRunner {
 public:
   int Box(TWindow* owner, const char* text, const char* caption, unsigned flags) override {
-    QMessageBox box(OwnerWidget(owner));
+    QMessageBox box(BoxParent(owner));
+    UseDialogFrame(&box);
     box.setWindowTitle(Q(caption));
     box.setText(Q(text));
     box.setTextFormat(Qt::PlainText);
@@ -55,10 +84,10 @@ public:
       default: break;
     }
     switch (flags & MB_TYPEMASK) {
-      case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-      case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
-      case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-      default: box.setStandardButtons(QMessageBox::Ok);
+      case MB_YESNO: SetButtons(box, QMessageBox::Yes | QMessageBox::No); break;
+      case MB_YESNOCANCEL: SetButtons(box, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+      case MB_OKCANCEL: SetButtons(box, QMessageBox::Ok | QMessageBox::Cancel); break;
+      default: SetButtons(box, QMessageBox::Ok);
     }
     switch (box.exec()) {
       case QMessageBox::Ok: return IDOK;
@@ -74,6 +103,10 @@ public:
   int Run(TDialog& dialog) override {
     auto* w = qobject_cast<QDialog*>(dialog.GetWidget());
     if (!w) return -1;
+    // The controls stand where the template puts them: a larger dialog
+    // would only show empty space, so the window manager offers no
+    // maximising.
+    w->setFixedSize(w->size());
     int code = w->exec();
     return dialog.HasEnded() ? dialog.GetResult() : code;
   }
@@ -100,8 +133,9 @@ public:
   void Help(TWindow* owner, unsigned contextId) override {
     // Not modal: the page stays open beside the window it explains.
     auto* viewer = new QDialog(OwnerWidget(owner));
+    UseDialogFrame(viewer);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->setWindowTitle(QStringLiteral("Help %1").arg(contextId));
+    viewer->setWindowTitle(Q("ヘルプ") + QStringLiteral(" %1").arg(contextId));
     auto* layout = new QVBoxLayout(viewer);
     auto* text = new QPlainTextEdit(HelpPage(contextId), viewer);
     text->setReadOnly(true);

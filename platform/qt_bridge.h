@@ -25,6 +25,10 @@ QFont MakeQFont(const TFont& font);
 // A dialog's font: face and point size.
 QFont MakeDialogQFont(const char* sjisFace, int pointSize);
 
+// The frame of every dialog and box: a title and a close button, nothing to
+// minimise or maximise it with. Before the window is shown.
+void UseDialogFrame(QWidget* window);
+
 // The window object a widget shows, or null.
 TWindow* WindowOfWidget(const QObject* widget);
 void BindWidgetToWindow(QWidget* widget, TWindow* window);

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev libgl-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-ocr-b
+  qt6-translations-l10n  # Qt's own dialogs (printing, an edit's menu) in Japanese
   poppler-utils  # the tests turn printed PDF pages into pictures to look at
 )
 

@@ -1,12 +1,20 @@
-// The program's own message boxes, shown on the offscreen platform and
-// answered by pressing their buttons, as a person would.
+// The program's own message boxes and dialogs, shown by the screen's runner
+// on the offscreen platform and answered by pressing their buttons, as a
+// person would.
+#include "platform/dialog.h"
+#include "platform/dialog_template.h"
 #include "platform/modal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +31,8 @@ private:
 struct Pressed {
   QMessageBox::StandardButtons offered;
   bool found = false;
+  std::vector<std::string> captions;  // the buttons' texts (UTF-8): yes, no, OK, cancel
+  Qt::WindowFlags flags;
 };
 
 // Once the box is up (inside its own modal loop), notes which buttons it
@@ -36,6 +46,9 @@ void PressWhenShown(QMessageBox::StandardButton which, Pressed& pressed, int pas
       if (!box || !box->isVisible()) continue;
       pressed.found = true;
       pressed.offered = box->standardButtons();
+      pressed.flags = box->windowFlags();
+      for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel})
+        if (QAbstractButton* button = box->button(b)) pressed.captions.push_back(button->text().toStdString());
       if (QAbstractButton* button = box->button(which)) button->click();
       else box->done(QMessageBox::Abort);  // not offered: closes the box all the same
       return;
@@ -73,6 +86,73 @@ TEST(ScreenMessageBox, EachButtonOfEachBoxTypeGivesItsOwnResult) {
     EXPECT_TRUE(pressed.found);
     EXPECT_EQ(pressed.offered, c.offered) << "box type " << c.flags;
   }
+}
+
+// The questions tell the clerk to press 「はい」「いいえ」「キャンセル」: the
+// buttons say exactly that, and a box has no buttons to minimise or
+// maximise it.
+TEST(ScreenMessageBox, ButtonsSpeakTheWordsTheQuestionsNameAndTheBoxOnlyCloses) {
+  const std::string yes = u8"はい", no = u8"いいえ", ok = "OK", cancel = u8"キャンセル";
+  struct Case {
+    unsigned flags;
+    std::vector<std::string> captions;
+  } cases[] = {
+      {MB_OK, {ok}},
+      {MB_OKCANCEL, {ok, cancel}},
+      {MB_YESNO | MB_ICONQUESTION, {yes, no}},
+      {MB_YESNOCANCEL, {yes, no, cancel}},
+  };
+  ScopedScreenRunner screen;
+  for (const Case& c : cases) {
+    Pressed pressed;
+    PressWhenShown(QMessageBox::Cancel, pressed);
+    (void)MessageBox(nullptr, "本日付で印刷は「はい」日付空欄は「いいえ」中止は「キャンセル」", "", c.flags);
+    ASSERT_TRUE(pressed.found);
+    EXPECT_EQ(pressed.captions, c.captions) << "box type " << c.flags;
+    EXPECT_FALSE(pressed.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << "box type " << c.flags;
+    EXPECT_TRUE(pressed.flags & Qt::CustomizeWindowHint) << "box type " << c.flags;
+    EXPECT_TRUE(pressed.flags & Qt::WindowCloseButtonHint) << "box type " << c.flags;
+  }
+}
+
+const int kPlainDialog = 9301;
+const DialogTemplateRegistrar kPlainTemplate{{kPlainDialog, 120, 40, "ＭＳ ゴシック", 9, "確認",
+    {
+        {2, ControlKind::Button, "ｷｬﾝｾﾙ", 40, 20, 36, 14, 0},
+        {1, ControlKind::Button, "OK", 80, 20, 36, 14, 0},
+    }}};
+
+// A dialog shows a title and a close button only, at the size its template
+// gives: nothing to minimise, maximise or stretch.
+TEST(ScreenDialog, ShowsOnlyTitleAndCloseAtItsTemplateSize) {
+  ScopedScreenRunner screen;
+  TDialog dialog(nullptr, kPlainDialog);
+  bool seen = false;
+  Qt::WindowFlags flags;
+  QSize least, most;
+  std::function<void(int)> look = [&](int passesLeft) {
+    QTimer::singleShot(0, [&, passesLeft] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || !w->isVisible()) {
+        if (passesLeft > 0) look(passesLeft - 1);
+        return;
+      }
+      seen = true;
+      flags = w->windowFlags();
+      least = w->minimumSize();
+      most = w->maximumSize();
+      static_cast<QDialog*>(w)->reject();  // the title bar's close button
+    });
+  };
+  look(10000);
+  EXPECT_EQ(dialog.Execute(), IDCANCEL);
+  ASSERT_TRUE(seen);
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+  EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(least, most);
+  EXPECT_EQ(least, dialog.GetWidget()->size());
 }
 
 }  // namespace
