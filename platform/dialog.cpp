@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -205,6 +206,19 @@ LRESULT TDialog::DefaultMessage(const Message& m) {
     return 0;
   }
   return TWindow::DefaultMessage(m);
+}
+
+void TDialog::CenterOn(const TWindow* owner) {
+  QWidget* w = GetWidget();
+  if (!w) return;
+  // The owner's whole window: a client or a control may not have its size
+  // yet while its frame is being shown.
+  QWidget* ownerWindow = owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
+  QRect area;
+  if (ownerWindow && ownerWindow->isVisible()) area = ownerWindow->frameGeometry();
+  else if (QScreen* screen = w->screen()) area = screen->availableGeometry();
+  QRect frame = w->frameGeometry();
+  MoveTo(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
 }
 
 TRect TDialog::MapDialogRect(const TRect& du) const { return DialogUnitsToPixels(du, controls_->units); }

@@ -36,6 +36,11 @@ public:
   // Enter from their controls override it.
   virtual bool SwallowsEnter() const { return false; }
 
+  // Places the dialog over the middle of owner's window (of the screen when
+  // owner is null or not shown). For a dialog whose set-up changes its own size: the
+  // place the layer would give it was found for the template's size.
+  void CenterOn(const TWindow* owner);
+
   // Dialog units of this dialog's font to pixels.
   TRect MapDialogRect(const TRect& dialogUnits) const;
 

@@ -39,6 +39,8 @@ void RpprDialog::SetupWindow() {
   TRect grow = MapDialogRect({0, 0, 0, kLineHeight * lineCount_});
   TRect frame = GetWindowRect();
   MoveWindow(frame.left, frame.top, frame.Width(), frame.Height() + grow.Height());
+  // Over the slip it asks for, not where the resize left it.
+  CenterOn(GetParent());
   edit_->SetFocus();
 }
 

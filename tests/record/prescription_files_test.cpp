@@ -76,14 +76,18 @@ protected:
     }
     return client.get();
   }
-  // The usage dialog shows the group's lines, grown to hold them, and is
-  // answered.
+  // The usage dialog shows the group's lines, grown to hold them, over the
+  // middle of the slip it asks for, and is answered.
   void AnswerUsage(const char* answer, const char* lines) {
     modals.OnDialog(kUsageDialogId, [answer, lines](TDialog& d) {
       DialogDriver dd(d);
       EXPECT_STREQ(d.GetCaption(), "用法をいれてください。");
       EXPECT_EQ(dd.GetText(kUsageLinesId), lines);
       EXPECT_GE(d.GetControlRect(kUsageLinesId).Height(), d.MapDialogRect({0, 0, 0, 24}).Height());
+      TRect box = d.GetWindowRect(), slip = d.GetParent()->GetParent()->GetWindowRect();  // the slip's frame
+      // Within a window border, whose width is known only once it is shown.
+      EXPECT_NEAR((box.left + box.right) / 2, (slip.left + slip.right) / 2, 4);
+      EXPECT_NEAR((box.top + box.bottom) / 2, (slip.top + slip.bottom) / 2, 4);
       dd.SetText(kUsageEditId, answer);
       dd.Press(IDOK);
       return IDOK;
