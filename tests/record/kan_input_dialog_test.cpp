@@ -6,17 +6,22 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/modal_driver.h"
+#include "platform/sjis.h"
 #include "record/number_book.h"
 #include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -93,6 +98,31 @@ TEST_F(ChartNumberInput, ListsThisYearsBookAsTheFileReads) {
               EXPECT_EQ(dd.FocusedId(), kKanNameEdit);
             }),
             IDCANCEL);
+}
+
+// A line shows whole, birth date included, without scrolling: the widest
+// line a book holds (every column filled, a full-width name, a two-digit
+// month and day) measured in the list's own font.
+TEST_F(ChartNumberInput, AWholeLineOfTheBookShowsBirthDateIncluded) {
+  char widest[64];
+  std::snprintf(widest, sizeof widest, "%-15s%-6s%-8s%-14s%-9s", "ﾜﾀﾅﾍﾞ ｼﾞｭﾝｲﾁﾛｳ", "k1234", "25k1234",
+                "渡邊潤一郎太郎", "h10 12 31");
+  ASSERT_EQ(std::strlen(widest), 52u);
+  // Enough lines for the list's vertical scroll bar to take its room.
+  WriteBook("26", Book(std::vector<std::string>(40, widest)));
+  Run([&](KanInputDialog& k, DialogDriver&) {
+    QListWidget* list = nullptr;
+    for (TWindow* child : k.GetChildren())
+      if (auto* l = dynamic_cast<TListBox*>(child); l && l->GetId() == kKanBookList)
+        list = qobject_cast<QListWidget*>(l->GetWidget());
+    ASSERT_NE(list, nullptr);
+    k.GetWidget()->show();  // laid out as the clerk sees it
+    QFontMetrics fm(list->font());
+    const int textStart = 2;  // where the list draws a line's first character
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    EXPECT_LE(textStart + fm.horizontalAdvance(sjis::ToQString(widest)), list->viewport()->width());
+    k.GetWidget()->hide();
+  });
 }
 
 TEST_F(ChartNumberInput, WithoutABookTheListStaysEmpty) {
