@@ -119,8 +119,11 @@ void DwWindowCl::BuildControls() {
   for (int i = 0; i < kHeaderBoxCount; ++i) {
     const LabelPlace& l = kHeaderLabels[i];
     Label(this, l.text, l.x, l.y, 80, 20);
-    int boxX = l.x + (l.x == 550 ? 88 : 90);
-    HeaderBoxes[i] = FramedEdit(this, IDC_HEADER_BOX_FIRST + i, boxX, l.y, 150, 20);
+    bool thirdColumn = l.x == 550;
+    int boxX = l.x + (thirdColumn ? 88 : 90);
+    // The third column is wider: the visit's day and time with a two-digit
+    // month, day, hour and minute ("2026年12月31日23:59") would not fit in 150.
+    HeaderBoxes[i] = FramedEdit(this, IDC_HEADER_BOX_FIRST + i, boxX, l.y, thirdColumn ? 170 : 150, 20);
   }
 
   for (const CaptionPlace& c : kListCaptions) Label(this, c.text, c.x, 202, c.w, 20);

@@ -8,7 +8,9 @@
 #include "platform/files.h"
 #include "platform/modal_driver.h"
 #include "platform/recording_dc.h"
+#include "platform/sjis.h"
 #include "record/force_write.h"
+#include "record/record_display.h"
 #include "record/record_lines.h"
 #include "record/right_list.h"
 #include "resources/daily_record_ids.h"
@@ -20,6 +22,7 @@
 #include "tests/record/item_tables.h"
 #include "tests/record/open_visit.h"
 
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -114,7 +117,7 @@ TEST_F(DailyRecordWindow, HasEveryControlInItsPlace) {
   EXPECT_EQ(client->DiseaseList->ListKind(), RightListKind::kDiseases);
   EXPECT_EQ(client->AutoList->ListKind(), RightListKind::kAutomaticItems);
   ExpectPlace(client->HeaderBoxes[0], 100, 93, 150, 20);   // beside "カルテ番号"
-  ExpectPlace(client->HeaderBoxes[8], 638, 93, 150, 20);   // the third column: 88 to the right
+  ExpectPlace(client->HeaderBoxes[8], 638, 93, 170, 20);   // the third column: 88 to the right, wider
   ExpectPlace(client->ModeBox, 818, 119, 150, 20);
   ExpectPlace(client->CategoryBoxes[9], 313, 522, 64, 20);  // "病理,他": 3 left of its label
   ExpectPlace(client->FlagEdits[7], 934, 667, 47, 20);      // "特定疾患": 2 right of its label
@@ -135,6 +138,21 @@ TEST_F(DailyRecordWindow, HasEveryControlInItsPlace) {
   EXPECT_STREQ(mode, "通常入力ﾓｰﾄﾞ");
   EXPECT_FALSE(client->ButtonWithId(CM_END_NEW)->IsWindowEnabled());
   EXPECT_FALSE(client->ButtonWithId(CM_END_SAME)->IsWindowEnabled());
+}
+
+// The visit's day and time show whole in the 診療日時 box, the longest
+// there is (two-digit month, day, hour and minute) included, measured in the
+// box's own font inside the margins a line edit keeps.
+TEST_F(DailyRecordWindow, TheLongestVisitDayShowsWholeInItsBox) {
+  auto* box = qobject_cast<QLineEdit*>(client->VisitDateBox()->GetWidget());
+  ASSERT_NE(box, nullptr);
+  const int lineEditMargin = 2;  // each side, inside the text margins
+  QMargins margins = box->textMargins();
+  int room = box->contentsRect().width() - margins.left() - margins.right() - 2 * lineEditMargin;
+  for (const std::string& text : {VisitDayText(2026, 12, 31, 23, 59), VisitDayText(2026, 6, 5, 10, 30)}) {
+    client->VisitDateBox()->SetText(text.c_str());
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(sjis::ToQString(text)), room) << sjis::ToUtf8(text);
+  }
 }
 
 // Only the title "DW" builds the controls: a derived window's client has
