@@ -297,7 +297,7 @@ void ReopenPreviousVisit(DwWindowCl& w, int p) {
   }
   for (int& points : w.VisitCategoryPoints) points = 0;
   w.PublicCategoryPoints = PublicPartTotals();
-  if (w.HtEdit) w.HtEdit->SetText(RecordTextView(text, p).c_str());
+  if (w.HtEdit) ShowRecordText(*w.HtEdit, RecordTextView(text, p));
 
   // The public part and its co-payment.
   int g = -1;

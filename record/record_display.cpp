@@ -91,6 +91,12 @@ std::vector<std::string> DiseaseListLines(const ChartBuffers& chart) {
   return lines;
 }
 
+void ShowRecordText(TEdit& box, const std::string& text) {
+  box.SetText(text.c_str());
+  int end = static_cast<int>(text.size());
+  box.SetSelection(end, end);
+}
+
 std::string RecordTextLines(const char* text, int length, int storedEnd) {
   std::string out;
   int at = 0;
@@ -134,7 +140,7 @@ int DwWindowCl::ShowRecord() {
   ReadMonthlyFlags(Chart, StreamLength, MonthlyFlags);
   if (!ControlsBuilt) return 0;
   ModeBox->SetText("通常入力ﾓｰﾄﾞ");
-  HtEdit->SetText(RecordTextLines(Chart.recordText, StreamLength, StoredEnd).c_str());
+  ShowRecordText(*HtEdit, RecordTextLines(Chart.recordText, StreamLength, StoredEnd));
   ShowMonthlyFlags();
   return 0;
 }

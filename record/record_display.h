@@ -24,6 +24,12 @@ std::vector<std::string> HistoryLines(const char* text, int length);
 std::string DiseaseListLine(const char* record);
 // The diseases in use (at most 12) as the list shows them.
 std::vector<std::string> DiseaseListLines(const ChartBuffers& chart);
+class TEdit;
+
+// Shows a record text in the window's record box with the caret after its
+// last line, so the newest visit is in view however long the month is.
+void ShowRecordText(TEdit& box, const std::string& text);
+
 // The record text for the window's text box: the month header and each
 // stored visit on a line of its own, each line ending with the "!" that
 // opens the next visit; lines end with CR LF. It stops at the end marker,

@@ -17,6 +17,7 @@
 #include "record/consultation_fee.h"
 #include "record/copayment.h"
 #include "record/dw_window.h"
+#include "record/record_display.h"
 #include "record/record_lines.h"
 #include "record/right_list.h"
 #include "record/statement_files.h"
@@ -658,7 +659,7 @@ void DwWindowCl::ShowComputedVisit() {
   else
     std::snprintf(text, sizeof text, " %d 円", Totals[kCopaymentRounded]);
   HeaderBoxes[11]->SetText(text);
-  HtEdit->SetText(RecordTextView(Chart.recordText, StreamLength).c_str());
+  ShowRecordText(*HtEdit, RecordTextView(Chart.recordText, StreamLength));
 
   static constexpr VisitCategory kBoxes[kCategoryBoxCount - 1] = {
       kCategoryConsultation, kCategoryManagement, kCategoryHomeCare, kCategoryMedication, kCategoryInjection,

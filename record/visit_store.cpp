@@ -19,6 +19,7 @@
 #include "record/dw_window.h"
 #include "record/money_list.h"
 #include "record/number_book.h"
+#include "record/record_display.h"
 #include "record/record_lines.h"
 #include "record/right_list.h"
 #include "record/visit_drug_groups.h"
@@ -98,7 +99,7 @@ int DwWindowCl::SaveRecord(int mode, int moneyDay) {
     std::memcpy(Chart.recordText + end, tail.data(), tail.size());
     Chart.recordText[end + tail.size()] = visit_stream::kEndMarker;
     Chart.recordText[end + tail.size() + 1] = kEofByte;
-    if (HtEdit) HtEdit->SetText(RecordTextView(Chart.recordText, end + static_cast<int>(tail.size()) + 1).c_str());
+    if (HtEdit) ShowRecordText(*HtEdit, RecordTextView(Chart.recordText, end + static_cast<int>(tail.size()) + 1));
     if (!AskYesNo(kCarryFlagsQuestion)) {
       restore();
       Chart.recordText[end] = visit_stream::kEndMarker;

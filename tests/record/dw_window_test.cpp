@@ -23,6 +23,8 @@
 #include "tests/record/open_visit.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -201,6 +203,24 @@ TEST_F(DailyRecordWindow, TheEndButtonsFollowTheComputation) {
   SendKeyTo(*frame, '1');
   EXPECT_FALSE(window.IsEnabled(CM_END_NEW));
   EXPECT_TRUE(window.Failures().empty());
+}
+
+// The record box shows its newest line: after "計算" the visit just
+// computed stands at the bottom of the box, however long the month's record.
+TEST_F(DailyRecordWindow, TheRecordBoxScrollsToItsNewestLine) {
+  DialogDriver window(*frame);
+  ScopedCurrentFolder here(dir_.path());
+  ASSERT_TRUE(OpenChartInWindow(*client, dir_.folder() + "k\\k1"));
+  BeginVisitInWindow(*client, 16, 10, 0, 3, 0);
+  modals.ExpectBox("外来管理加算をとりますか？", IDNO)
+      .ExpectBox("外来感染対策向上加算(再診)をとりますか？", IDNO)
+      .ExpectBox("発熱患者等対応加算（再診）をとりますか？", IDNO);
+  window.Press(CM_COMPUTE);
+  auto* box = qobject_cast<QPlainTextEdit*>(client->HtEdit->GetWidget());
+  ASSERT_NE(box, nullptr);
+  QScrollBar* bar = box->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the month's record should be longer than the box";
+  EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 // The page and arrow keys and the right button do nothing; a person typing
