@@ -14,6 +14,7 @@
 #include "platform/sjis.h"
 #include "record/entry_dialogs.h"
 #include "resources/daily_record_ids.h"
+#include "tests/common/temp_folder.h"
 #include "tests/entry/drug_visit.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,40 @@ TEST_F(DrugDialog, SetUpListsTheTableTheUsageTextsAndThisMonthsGroups) {
     return IDCANCEL;
   });
   EXPECT_EQ(Items(), "");  // Cancel writes nothing
+}
+
+// The demo clinic's mok.ini gives the name rows their usage texts: usage
+// rows (each beginning with "@") short enough for the slip, one list for
+// oral and as-needed drugs, another for external ones.
+TEST_F(DrugDialog, TheDemoClinicsSettingsGiveUsageTextsToEveryKind) {
+  std::string extra;
+  {
+    SettingsRecord fixture = Settings;
+    ScopedCurrentFolder demo(MOK_DEMO);  // mok.ini is read from the folder the program starts in
+    ASSERT_TRUE(LoadIniFile(nullptr));
+    extra = Settings.extra;
+    Settings = fixture;
+  }
+  ASSERT_TRUE(sjis::CopyBounded(Settings.extra, sizeof Settings.extra, extra));
+  Rows oral, external;
+  Enter('p', [&oral](DialogDriver& dd, YakDialog2&) {
+    oral = dd.Rows(kNameCombos[0]);
+    return IDCANCEL;
+  });
+  Enter('c', [&external](DialogDriver& dd, YakDialog2&) {
+    external = dd.Rows(kNameCombos[0]);
+    return IDCANCEL;
+  });
+  ASSERT_GE(oral.size(), 3u);
+  ASSERT_GE(external.size(), 3u);
+  EXPECT_EQ(oral.front(), "@分3毎食後");
+  EXPECT_EQ(external.front(), "@1日2回塗布");
+  for (const Rows* list : {&oral, &external}) {
+    for (const std::string& text : *list) {
+      EXPECT_EQ(text[0], '@') << text;
+      EXPECT_LE(text.size() - 1, 29u) << text;  // what the slip's usage question keeps
+    }
+  }
 }
 
 // ---- rows
