@@ -168,7 +168,7 @@ void ReadOpener(DwWindowCl& w, int opener, int end) {
   w.VisitDate[2] = fields[0];
   w.VisitHour = fields[1];
   w.VisitMinute = fields[2];
-  std::snprintf(w.DayText(), kShortTextWidth, "%d年%d月%d日%d:%d", w.VisitDate[0], w.VisitDate[1], w.VisitDate[2],
+  std::snprintf(w.DayText(), kShortTextWidth, "%d年%d月%d日%d:%02d", w.VisitDate[0], w.VisitDate[1], w.VisitDate[2],
                 w.VisitHour, w.VisitMinute);
   if (w.ControlsBuilt) w.VisitDateBox()->SetText(w.DayText());
 }

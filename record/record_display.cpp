@@ -46,7 +46,8 @@ std::string DayTypeText(int dayType, const std::string& holidayText) {
 std::string VisitDayText(int year, int month, int day, int hour, int minute) {
   char text[64];
   int n = std::snprintf(text, sizeof text, "%d年%d月%d日", year, month, day);
-  if ((hour != 0 || minute != 0) && n > 0) std::snprintf(text + n, sizeof text - n, "%d:%d", hour, minute);
+  // Minutes in two digits as a clock shows them: "10:05", not "10:5".
+  if ((hour != 0 || minute != 0) && n > 0) std::snprintf(text + n, sizeof text - n, "%d:%02d", hour, minute);
   return text;
 }
 

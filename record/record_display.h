@@ -14,7 +14,7 @@
 std::string AgeSexText(const ChartBuffers& chart, const DateYmd& visit);
 // "<holiday>で休日診療", "時間外診療", "深夜診療", or "" for a weekday.
 std::string DayTypeText(int dayType, const std::string& holidayText);
-// "%d年%d月%d日", with "%d:%d" after it unless the time is 0:00.
+// "%d年%d月%d日", with "%d:%02d" after it unless the time is 0:00.
 std::string VisitDayText(int year, int month, int day, int hour, int minute);
 // One line "<day>日<hour>:<minute>" for every visit opener of the text
 // before length, the visit begun included.

@@ -162,16 +162,16 @@ TEST_F(ChartOpening, DayTypeAndTimeClassOfTheVisit) {
     const char* date;
   } cases[] = {
       {"a weekday within the hours", "k1", "15 10 30", 2, 0, "", "2026年12月15日10:30"},
-      {"a weekday between the morning and the afternoon", "k1", "15 13 0", 8, 0, "時間外診療", "2026年12月15日13:0"},
-      {"a weekday evening within the hours", "k1", "15 18 0", 2, 8, "", "2026年12月15日18:0"},
-      {"a weekday after the hours", "k1", "16 19 0", 8, 0, "時間外診療", "2026年12月16日19:0"},
+      {"a weekday between the morning and the afternoon", "k1", "15 13 0", 8, 0, "時間外診療", "2026年12月15日13:00"},
+      {"a weekday evening within the hours", "k1", "15 18 0", 2, 8, "", "2026年12月15日18:00"},
+      {"a weekday after the hours", "k1", "16 19 0", 8, 0, "時間外診療", "2026年12月16日19:00"},
       {"Saturday noon within the morning", "k1", "19 12 30", 6, 8, "", "2026年12月19日12:30"},
-      {"Saturday afternoon", "k1", "19 14 0", 8, 0, "時間外診療", "2026年12月19日14:0"},
-      {"Sunday", "k1", "20 10 0", 7, 7, "日曜日で休日診療", "2026年12月20日10:0"},
-      {"a national holiday", "k4", "23 10 0", 7, 7, "勤労感謝の日で休日診療", "2026年11月23日10:0"},
+      {"Saturday afternoon", "k1", "19 14 0", 8, 0, "時間外診療", "2026年12月19日14:00"},
+      {"Sunday", "k1", "20 10 0", 7, 7, "日曜日で休日診療", "2026年12月20日10:00"},
+      {"a national holiday", "k4", "23 10 0", 7, 7, "勤労感謝の日で休日診療", "2026年11月23日10:00"},
       {"late at night", "k1", "16 23 30", 9, 9, "深夜診療", "2026年12月16日23:30"},
       {"a day typed alone: the time does not matter", "k1", "16", 3, 0, "", "2026年12月16日"},
-      {"nothing typed: now", "k1", "", 2, 0, "", "2026年12月15日10:0"},
+      {"nothing typed: now", "k1", "", 2, 0, "", "2026年12月15日10:00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -397,7 +397,7 @@ TEST_F(ChartOpening, ADayOutsideTheMonthIsAskedAgain) {
   At("0");
   At("31 10 0");
   Open();
-  EXPECT_EQ(Header(8), "2026年12月31日10:0");
+  EXPECT_EQ(Header(8), "2026年12月31日10:00");
   EXPECT_EQ(client->DayType, 4);  // a Thursday
 }
 
@@ -418,7 +418,7 @@ TEST_F(ChartOpening, TheVisitsChoices) {
   EXPECT_EQ(client->VisitLetter, 'a');
   EXPECT_EQ(client->NursingHome, 1);
   EXPECT_EQ(client->FeeInNonPublicPart, 0);
-  EXPECT_EQ(Header(8), "2026年12月16日10:0");
+  EXPECT_EQ(Header(8), "2026年12月16日10:00");
 }
 
 // Cancelling the visit drops what was begun and asks for the next patient.
@@ -599,7 +599,7 @@ TEST(ChartOpeningText, TheRecordTextOneVisitALine) {
   EXPECT_EQ(RecordTextLines(stored.c_str(), static_cast<int>(stored.size()) - 2, 100),
             "?0000000026 12!\r\n2 10 15 ?00000000\x04\r\n");
   EXPECT_EQ(VisitDayText(2026, 12, 5, 0, 0), "2026年12月5日");
-  EXPECT_EQ(VisitDayText(2026, 12, 5, 9, 5), "2026年12月5日9:5");
+  EXPECT_EQ(VisitDayText(2026, 12, 5, 9, 5), "2026年12月5日9:05");  // the minute in two digits
   EXPECT_EQ(DayTypeText(7, "日曜日"), "日曜日で休日診療");
   EXPECT_EQ(DayTypeText(3, ""), "");
 }
