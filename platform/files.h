@@ -34,9 +34,10 @@ std::string LinuxPath(std::string_view path);
 // writer holds a lock on the one it writes, and takes the first that no live
 // writer holds, so two writers at once (two PCs, two programs, the receive
 // thread) never mix their data: the last rename wins whole. A new file left
-// by a writer that was killed midway is no one's: the next store of the same
-// file takes it over and renames it away, and RemoveLeftoverNewFiles clears
-// the rest at start-up.
+// by a writer that was killed midway is no one's, and may even be a second
+// name of the live file: the next store of the same file removes its name
+// and creates its own new file afresh, never writing into it, and
+// RemoveLeftoverNewFiles clears the rest at start-up.
 [[nodiscard]] bool ReplaceFile(std::string_view path, std::string_view data);
 // The Linux path of the new file that ReplaceFile(path, ...) writes when no
 // other writer is at work on the same file (tests put something in its way

@@ -69,31 +69,77 @@ bool StillNamed(int fd, const std::string& name) {
          held.st_ino == named.st_ino;
 }
 
-// Opens, locks and empties the first new file for target that no live writer
-// holds. On a folder without locks the first slot is used as it is. -1 (with
-// errno) when none can be had.
+// What became of a new file's name that was there already.
+enum class Slot { kHeld, kRemoved, kFailed };
+
+// A new file that is there when a writer wants to create it is a live
+// writer's (it holds the lock) or a left-over of a writer that was killed.
+// A left-over is never written: a writer killed between linking its new file
+// to the target's name and removing the new file's own name leaves it as a
+// second name of the live file, and writing into it would truncate and
+// rewrite the live file in place. Its name is removed instead.
+Slot RemoveLeftOverSlot(const std::string& tmp) {
+  int fd = ::open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return Slot::kRemoved;  // its writer is done with it
+    if (errno != ELOOP) return Slot::kFailed;
+    // A link in the new file's place leads nowhere we write.
+    return ::unlink(tmp.c_str()) == 0 || errno == ENOENT ? Slot::kRemoved : Slot::kFailed;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;  // not a file this program made: left to a person
+    return Slot::kFailed;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int error = errno;
+    if (error == EWOULDBLOCK || error == EINTR) {
+      ::close(fd);
+      return Slot::kHeld;
+    }
+    // No lock support here: no live writer can be told from a left-over,
+    // and a new file of this PC's name is ours to remove.
+  } else if (!StillNamed(fd, tmp)) {
+    ::close(fd);
+    return Slot::kRemoved;  // another writer removed it first
+  }
+  bool removed = ::unlink(tmp.c_str()) == 0 || errno == ENOENT;
+  int error = errno;
+  ::close(fd);
+  errno = error;
+  return removed ? Slot::kRemoved : Slot::kFailed;
+}
+
+// Creates and locks a new file for target in the first slot that no live
+// writer holds. The file is always created afresh and exclusively, with the
+// mode that new data files get (0666 less the user's umask), so it is
+// nobody's file but this writer's. -1 (with errno) when none can be had.
 int OpenNewFile(const std::string& target, std::string& tmp) {
   for (int slot = 0, tries = 0; slot < kNewFileSlots && tries < 4 * kNewFileSlots; ++tries) {
     tmp = NewFileFor(target, slot);
-    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return -1;
+    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno != EEXIST) return -1;
+      switch (RemoveLeftOverSlot(tmp)) {
+        case Slot::kHeld: ++slot; break;
+        case Slot::kRemoved: break;  // create it again
+        case Slot::kFailed: return -1;
+      }
+      continue;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       int error = errno;
       if (error == EWOULDBLOCK || error == EINTR) {
+        // Another writer took it for a left-over between our create and
+        // our lock; it removes the name and makes its own.
         ::close(fd);
-        ++slot;
         continue;
       }
-      // No lock support here: the slot is taken as it is.
+      // No lock support here: the file is ours, as created.
     } else if (!StillNamed(fd, tmp)) {
-      ::close(fd);  // try the same slot again under its new file
+      ::close(fd);  // removed as a left-over before we locked it
       continue;
-    }
-    if (::ftruncate(fd, 0) != 0) {
-      int error = errno;
-      ::close(fd);
-      errno = error;
-      return -1;
     }
     return fd;
   }

@@ -181,6 +181,23 @@ std::unique_ptr<ChartBuffers> LargeChart(char fill) {
   return chart;
 }
 
+// How many kills a campaign makes: MOK_STORE_KILLS when it is set (a longer
+// campaign run by hand), else the count given.
+int Kills(int fallback) {
+  const char* set = std::getenv("MOK_STORE_KILLS");
+  int n = set ? std::atoi(set) : 0;
+  return n > 0 ? n : fallback;
+}
+
+// Gives the chart at path a second name at the new file its next store
+// writes first, as a registration killed between linking its new file to
+// the chart's name and removing the new file's own name leaves it.
+void LeaveSecondName(const std::string& path) {
+  std::string slot = files::NewFilePath(path);
+  ::unlink(slot.c_str());
+  ASSERT_EQ(::link(files::LinuxPath(path).c_str(), slot.c_str()), 0) << slot;
+}
+
 // A fresh seed each run, printed with any failure so that it can be rerun.
 unsigned Seed() {
   unsigned seed = std::random_device{}();
@@ -205,7 +222,10 @@ protected:
 };
 
 // A chart stored again and again, killed at any moment: each folder's chart
-// is exactly the old or exactly the new one, never half of either.
+// is exactly the old or exactly the new one, never half of either. Every
+// other trial begins with a second name of the chart left where the store
+// puts its new file, as a killed registration leaves it: the store must
+// never write through it.
 TEST_F(StoreCrashTest, KilledStoreLeavesOldOrNewChart) {
   auto oldChart = LargeChart('o');
   auto newChart = LargeChart('n');
@@ -227,7 +247,13 @@ TEST_F(StoreCrashTest, KilledStoreLeavesOldOrNewChart) {
   ASSERT_GT(oneStore.count(), 0) << "the storing child never completed a store";
   KillMoments kills(oneStore, Seed());
 
-  for (int trial = 0; trial < 200; ++trial) {
+  const int trials = Kills(1000);
+  int torn = 0, tornWithSecondName = 0;
+  for (int trial = 0; trial < trials; ++trial) {
+    const bool secondName = trial % 2 == 1;
+    if (secondName) {
+      for (const std::string& path : paths) LeaveSecondName(path);
+    }
     Child child(storing);
     ASSERT_TRUE(child.Started());
     ASSERT_TRUE(child.WaitFor('S'));
@@ -238,11 +264,17 @@ TEST_F(StoreCrashTest, KilledStoreLeavesOldOrNewChart) {
 
     for (const std::string& path : paths) {
       std::string now = FileText(path);
-      ASSERT_TRUE(now == oldFile || now == newFile)
-          << "trial " << trial << ": " << path << " holds " << now.size() << " bytes";
+      if (now == oldFile || now == newFile) continue;
+      ADD_FAILURE() << "trial " << trial << ": " << path << " holds " << now.size() << " bytes";
+      ++(secondName ? tornWithSecondName : torn);
+      ::unlink(files::NewFilePath(path).c_str());
+      ASSERT_TRUE(files::ReplaceFile(path, oldFile));
     }
     ASSERT_EQ(FileText(own.folder() + "chart.hed"), hed);
   }
+  std::printf("%d kills: %d stores cut short, %d charts torn, %d torn through a second name\n", trials, kills.cut(),
+              torn, tornWithSecondName);
+  EXPECT_EQ(torn + tornWithSecondName, 0);
   // Both kinds of trial happened: the kills fell inside stores, and stores
   // did complete between them.
   EXPECT_GT(kills.cut(), 0);
@@ -250,7 +282,7 @@ TEST_F(StoreCrashTest, KilledStoreLeavesOldOrNewChart) {
   ::testing::Test::RecordProperty("storesCut", kills.cut());
 
   // The new files of the stores cut short are no one's: a start-up clears
-  // them (and the next store of each file would have taken it over).
+  // them (and the next store of each file would have removed it).
   files::RemoveLeftoverNewFiles(own.folder());
   files::RemoveLeftoverNewFiles(mirror.folder());
   for (const std::string& folder : {own.folder(), own.folder() + "k\\", mirror.folder(), mirror.folder() + "k\\"}) {
@@ -305,10 +337,13 @@ std::map<std::string, std::string> Completed(const std::string& told) {
   return done;
 }
 
-// Registrations killed at any moment: every chart that was stored stays that
-// patient's, whole, in every folder that has it, and no number is handed out
-// twice. A mirror left one chart behind by a kill is brought level by
-// sending chart.hed, as the clinic would.
+// Registrations killed at any moment, with no start-up between the kills:
+// every chart that was stored stays that patient's, whole, in every folder
+// that has it, and no number is handed out twice. A kill between the new
+// file's link to the chart's name and the removal of its own name leaves a
+// second name of the chart, and the refused registration that next draws
+// the number must not write through it. A mirror left one chart behind by
+// a kill is brought level by sending chart.hed, as the clinic would.
 TEST_F(StoreCrashTest, KilledRegistrationsNeverGiveANumberTwice) {
   Clock::duration oneStore = MeasureOneStore([](int fd) { Registering(fd, "m"); });
   ASSERT_GT(oneStore.count(), 0) << "the registering child never completed a store";
@@ -319,7 +354,8 @@ TEST_F(StoreCrashTest, KilledRegistrationsNeverGiveANumberTwice) {
   KillMoments kills(oneStore, Seed());
 
   std::map<std::string, std::string> stored;  // place -> patient
-  for (int trial = 0; trial < 150; ++trial) {
+  const int trials = Kills(1000);
+  for (int trial = 0; trial < trials; ++trial) {
     Child child([trial](int fd) { Registering(fd, "p" + std::to_string(trial)); });
     ASSERT_TRUE(child.Started());
     ASSERT_TRUE(child.WaitFor('S'));
@@ -337,16 +373,21 @@ TEST_F(StoreCrashTest, KilledRegistrationsNeverGiveANumberTwice) {
       ASSERT_EQ(SendTextFile(nullptr, "chart.hed", FileText(own.folder() + "chart.hed")), kStoreOk);
     }
     ASSERT_EQ(ChartCounterSum(mirror.folder().c_str()), ownSum) << "trial " << trial;
+  }
 
-    for (const auto& [place, patient] : stored) {
-      std::string file = RegisteredFile(place, patient);
-      ASSERT_EQ(FileText(own.folder() + place), file) << "trial " << trial << ": " << place;
-      std::string inMirror = mirror.folder() + place;
-      if (files::FileExists(inMirror)) {
-        ASSERT_EQ(FileText(inMirror), file) << "trial " << trial << ": " << place;
-      }
+  int overwritten = 0;
+  for (const auto& [place, patient] : stored) {
+    std::string file = RegisteredFile(place, patient);
+    for (const std::string& folder : {own.folder(), mirror.folder()}) {
+      std::string path = folder + place;
+      if (folder != own.folder() && !files::FileExists(path)) continue;
+      if (FileText(path) == file) continue;
+      ++overwritten;
+      ADD_FAILURE() << path << " no longer holds " << patient << "'s chart";
     }
   }
+  std::printf("%d kills: %d registrations stored, %d charts overwritten\n", trials, static_cast<int>(stored.size()),
+              overwritten);
   EXPECT_GT(kills.cut(), 0);
   EXPECT_GT(kills.completed(), 0);
   ::testing::Test::RecordProperty("registrations", static_cast<int>(stored.size()));

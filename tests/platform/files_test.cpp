@@ -144,6 +144,29 @@ TEST(Files, NewFileNeverReplacesAnother) {
   EXPECT_TRUE(HiddenFiles(dir.path()).empty());
 }
 
+// A writer killed between giving a new file its name and removing the new
+// file's own name leaves that new file as a second name of the live file.
+// The next writer of the same file removes that name and starts a file of
+// its own: the live file is never truncated or written in place (a third
+// name of it shows its bytes untouched).
+TEST(Files, ASecondNameOfTheLiveFileIsNeverWritten) {
+  TempFolder dir;
+  std::string p = dir.path() + "/k1";
+  std::string witness = dir.path() + "/witness";
+  ASSERT_EQ(files::CreateNewFile(p, "the chart of k1"), files::CreateResult::kCreated);
+  ASSERT_EQ(::link(p.c_str(), witness.c_str()), 0);
+
+  ASSERT_EQ(::link(p.c_str(), files::NewFilePath(p).c_str()), 0);
+  EXPECT_EQ(files::CreateNewFile(p, "another patient"), files::CreateResult::kExists);
+  EXPECT_EQ(FileText(p), "the chart of k1");
+
+  ASSERT_EQ(::link(p.c_str(), files::NewFilePath(p).c_str()), 0);
+  ASSERT_TRUE(files::ReplaceFile(p, "k1 stored again"));
+  EXPECT_EQ(FileText(p), "k1 stored again");
+  EXPECT_EQ(FileText(witness), "the chart of k1");
+  EXPECT_TRUE(HiddenFiles(dir.path()).empty());
+}
+
 std::vector<std::string> g_written;
 void RecordWrite(const std::string& linuxPath) { g_written.push_back(linuxPath); }
 
