@@ -283,7 +283,7 @@ bool ReadFile(std::string_view path, std::string& out) {
 
 bool AppendToFile(std::string_view path, std::string_view data) {
   std::string p = LinuxPath(path);
-  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return Fail();
   bool ok = WriteAll(fd, data);
   if (!ok) Fail();
@@ -336,7 +336,7 @@ bool MakeFolder(std::string_view path) {
     size_t next = p.find('/', pos);
     if (next == std::string::npos) next = p.size();
     cur = p.substr(0, next);
-    if (!cur.empty() && ::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return Fail();
+    if (!cur.empty() && ::mkdir(cur.c_str(), 0777) != 0 && errno != EEXIST) return Fail();
     pos = next + 1;
   }
   struct stat st;

@@ -12,6 +12,11 @@
 //   case-insensitively (single-byte letters only) against the names in its
 //   folder, as Windows would find it;
 // - names are converted from Shift-JIS to UTF-8 for the disk.
+//
+// Files hold patients' data. A new file is made with mode 0666 and a new
+// folder with 0777, both less the user's umask, so a clinic that runs the
+// program with umask 007 keeps them to its own group; a file that is
+// replaced whole keeps the mode and group it had.
 #pragma once
 
 #include <cstdint>

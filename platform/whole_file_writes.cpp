@@ -169,6 +169,22 @@ void SyncFolder(const std::string& target) {
   }
 }
 
+// A file that a store replaces keeps what the clinic set on it: its mode
+// and its group, so that a chart kept from other accounts stays so after the
+// next visit. Both are given to the new file before any data goes into it.
+// A group the user is not in cannot be given; the file then keeps the group
+// it was created with (the folder's, in a folder marked to pass its group on).
+void TakeModeAndGroupOf(int fd, const std::string& target) {
+  struct stat old, made;
+  if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::fstat(fd, &made) != 0) return;
+  if (made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // Not the user's group: see above.
+  }
+  if ((made.st_mode & 0777) != (old.st_mode & 0777) && ::fchmod(fd, old.st_mode & 0777) != 0) {
+    // A shared folder without modes: the mode is the folder's to give.
+  }
+}
+
 bool FailClosing(int fd, const std::string& tmp) {
   Fail();
   ::unlink(tmp.c_str());
@@ -200,7 +216,7 @@ CreateResult LinkNew(int fd, const std::string& tmp, const std::string& target, 
   // never over another chart, but a crash can leave this one short.
   ::unlink(tmp.c_str());
   ::close(fd);
-  int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (out < 0) {
     if (errno == EEXIST) return CreateResult::kExists;
     Fail();
@@ -270,6 +286,7 @@ bool ReplaceFile(std::string_view path, std::string_view data) {
   std::string tmp;
   int fd = OpenNewFile(target, tmp);
   if (fd < 0) return Fail();
+  TakeModeAndGroupOf(fd, target);
   if (!FillNewFile(fd, tmp, data)) return false;
   // Renamed while still locked, so no other writer takes over the slot
   // between the last byte and the rename.
@@ -305,7 +322,7 @@ int RemoveLeftoverNewFiles(std::string_view folder) {
 
 FolderLock::FolderLock(std::string_view folder, const char* lockName) {
   std::string path = LinuxPath(std::string(folder) + "." + lockName + ".lock");
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd_ < 0) return;
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;

@@ -7,6 +7,7 @@
 #include "core/reference_tables.h"
 #include "platform/files.h"
 #include "tests/common/chart_text.h"
+#include "tests/common/file_modes.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
@@ -269,6 +270,31 @@ TEST_F(StoreTest, FailedCounterBumpStoresNothing) {
     EXPECT_FALSE(files::FileExists(Folder(1) + "k\\k51"));
     EXPECT_EQ(FileText(Folder(0) + "chart.hed"), HedText({{'k', 50}}));
     EXPECT_EQ(FileText(Folder(1) + "chart.hed"), HedText({{'k', 50}}));
+  }
+}
+
+// A clinic keeps its charts to its own group: a chart made 0660 in the
+// clinic's group stays so when the next visit stores it again, in the own
+// folder and in a mirror, and a new chart under umask 007 is 0660.
+TEST_F(StoreTest, ChartsKeepTheModeAndGroupTheClinicGaveThem) {
+  ScopedUmask clinic(007);
+  UseFolders(2, HedText({{'k', 8}}));
+  auto chart = MakeChart("k\\k8#", "?00000000");
+  ASSERT_EQ(SendFile(nullptr, *chart), kStoreOk);
+  const gid_t group = AnotherGroupOfTheUser();
+  for (int i = 0; i < 2; ++i) {
+    const std::string path = files::LinuxPath(Folder(i) + "k\\k8");
+    EXPECT_EQ(ModeOf(path).mode, 0660u) << path;
+    ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), group), 0);
+  }
+
+  ScopedUmask careless(022);
+  PutRecordText(*chart, "?00000000!16 10 0 #r0:75#l225?00100002");
+  ASSERT_EQ(SendFile(nullptr, *chart), kStoreOk);
+  for (int i = 0; i < 2; ++i) {
+    const std::string path = files::LinuxPath(Folder(i) + "k\\k8");
+    EXPECT_EQ(FileText(path), Expected(*chart, "k\\k8"));
+    EXPECT_EQ(ModeOf(path), (FileMode{0660, group})) << path;
   }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/process.h"
 #include "platform/clock.h"
 
+#include "tests/common/file_modes.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,35 @@ TEST(Files, ASecondNameOfTheLiveFileIsNeverWritten) {
   EXPECT_EQ(FileText(p), "k1 stored again");
   EXPECT_EQ(FileText(witness), "the chart of k1");
   EXPECT_TRUE(HiddenFiles(dir.path()).empty());
+}
+
+// Patients' files are kept from other accounts as the clinic sets it up: new
+// files and folders follow the user's umask, and a file replaced whole keeps
+// the mode and group it had, however it is written again.
+TEST(Files, NewFilesFollowTheUmaskAndReplacedFilesKeepModeAndGroup) {
+  TempFolder dir;
+  ScopedUmask clinic(007);
+  const std::string folder = dir.path() + "/k";
+  ASSERT_TRUE(files::MakeFolder(folder));
+  EXPECT_EQ(ModeOf(folder).mode, 0770u);
+  ASSERT_TRUE(files::ReplaceFile(folder + "/replaced", "x"));
+  ASSERT_EQ(files::CreateNewFile(folder + "/created", "x"), files::CreateResult::kCreated);
+  ASSERT_TRUE(files::AppendToFile(folder + "/appended", "x"));
+  for (const char* name : {"/replaced", "/created", "/appended"}) EXPECT_EQ(ModeOf(folder + name).mode, 0660u) << name;
+
+  const gid_t group = AnotherGroupOfTheUser();
+  for (mode_t mode : {0640u, 0600u, 0664u}) {
+    SCOPED_TRACE(mode);
+    const std::string chart = folder + "/chart";
+    ASSERT_TRUE(files::ReplaceFile(chart, "old"));
+    ASSERT_EQ(::chown(chart.c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(::chmod(chart.c_str(), mode), 0);
+    ASSERT_TRUE(files::ReplaceFile(chart, "new"));
+    EXPECT_EQ(ModeOf(chart), (FileMode{mode, group}));
+    ASSERT_TRUE(files::CopyFile(folder + "/created", chart));
+    EXPECT_EQ(ModeOf(chart), (FileMode{mode, group}));
+    EXPECT_EQ(FileText(chart), "x");
+  }
 }
 
 std::vector<std::string> g_written;
