@@ -49,6 +49,18 @@ long CounterSum(std::string_view text) {
   return sum;
 }
 
+// The counter lines of a chart.hed text that make the sum.
+ChartCounters CountersOf(std::string_view text) {
+  ChartCounters counters;
+  counters.read = true;
+  TableLines each(TableTextBody(text));
+  std::string_view line;
+  for (int i = 0; i < ChartHedLastLine && each.Next(line); ++i) {
+    if (i >= kChartHedFirstCounterLine) counters.lines.emplace_back(line);
+  }
+  return counters;
+}
+
 std::string OwnChartHedPath() { return std::string(Settings.wpath[0]) + "chart.hed"; }
 
 // The name of the lock under which a folder's chart.hed is read and written
@@ -168,11 +180,15 @@ bool ReadChartHed(ChartHedMessages messages) {
   return result == HedResult::kOk;
 }
 
-int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages messages) {
-  std::string_view place = ChartHeader(header).ChartName();
-  bool show = messages == ChartHedMessages::kShow;
-  char text[160];
+namespace {
 
+// Raises the own counter lines through raise(table) under the folder's lock:
+// it changes the lines it must in the copy it is given and returns false
+// (after its message) when it cannot. The table changes only once the file
+// is written.
+template <typename Raise>
+int RaiseOwnCounters(ChartHedMessages messages, Raise raise) {
+  bool show = messages == ChartHedMessages::kShow;
   // Another PC raises counters in our chart.hed too (we are its mirror): the
   // read and the write hold the folder's lock, so neither undoes the other.
   files::FolderLock folderLock(Settings.wpath[0], kLockName);
@@ -184,20 +200,15 @@ int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages message
     if (show) ShowReadFailure(read, badLine);
     return -1;
   }
-  int line = CounterLineOf(place);
-  if (line < 0 || line >= LinesBeforeEndMark(ChartHedLines)) {
-    guard.unlock();
-    std::snprintf(text, sizeof text, "chart.hed に %s の番号の行がありません。", sjis::Cut(place, 40).c_str());
-    if (show) MessageBox(nullptr, text, "エラー", MB_OK);
-    return -1;
-  }
-
-  // Work on a copy: the table changes only when the file has been written.
   char next[kChartHedMaxLines][kChartHedWidth];
   std::memcpy(next, ChartHedLines, sizeof next);
-  std::string raised = RaisedCounterLine(next[line], place);
-  std::snprintf(next[line], kChartHedWidth, "%s", raised.c_str());
-
+  std::string refusal;
+  if (!raise(next, refusal)) {
+    guard.unlock();
+    if (show && !refusal.empty()) MessageBox(nullptr, refusal.c_str(), "エラー", MB_OK);
+    return -1;
+  }
+  if (std::memcmp(next, ChartHedLines, sizeof next) == 0) return 1;
   if (!files::ReplaceFile(OwnChartHedPath(), TableText(next))) {
     guard.unlock();
     if (show) MessageBox(nullptr, kCannotOpen, "chedchg", MB_OK);
@@ -207,17 +218,120 @@ int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages message
   return 1;
 }
 
-MirrorHed RaiseMirrorCounter(const char* mirror, std::string_view place, long expectedSum) {
+}  // namespace
+
+int RaiseChartCounterPast(std::string_view place, ChartHedMessages messages) {
+  return RaiseOwnCounters(messages, [place](char (&next)[kChartHedMaxLines][kChartHedWidth], std::string& refusal) {
+    int line = CounterLineOf(place);
+    if (line < 0 || line >= LinesBeforeEndMark(next)) {
+      char text[160];
+      std::snprintf(text, sizeof text, "chart.hed に %s の番号の行がありません。", sjis::Cut(place, 40).c_str());
+      refusal = text;
+      return false;
+    }
+    std::string raised = RaisedCounterLine(next[line], place);
+    std::snprintf(next[line], kChartHedWidth, "%s", raised.c_str());
+    return true;
+  });
+}
+
+int BumpChartCounter(const char header[][kHeaderWidth], ChartHedMessages messages) {
+  return RaiseChartCounterPast(ChartHeader(header).ChartName(), messages);
+}
+
+long ChartCounters::Sum() const {
+  if (!read) return -1;
+  long sum = 0;
+  for (const std::string& line : lines) sum += NumberFromColumn3(line);
+  return sum;
+}
+
+long ChartCounters::NextNumber(std::string_view place) const {
+  int line = CounterLineOf(place);
+  size_t at = static_cast<size_t>(line - kChartHedFirstCounterLine);
+  if (line < 0 || at >= lines.size()) return -1;
+  return NumberFromColumn3(lines[at]);
+}
+
+bool SameCounters(const ChartCounters& a, const ChartCounters& b) {
+  if (!a.read || !b.read || a.lines.size() != b.lines.size()) return false;
+  for (size_t i = 0; i < a.lines.size(); ++i) {
+    if (NumberFromColumn3(a.lines[i]) != NumberFromColumn3(b.lines[i])) return false;
+  }
+  return true;
+}
+
+long PlaceNumber(std::string_view place) { return NumberFromColumn3(place); }
+
+bool ReadChartCounters(const char* folder, ChartCounters& out, ChartHedMessages messages) {
+  out = ChartCounters();
+  if (files::SameFolder(folder, Settings.wpath[0])) {
+    HedResult result;
+    int badLine = 0;
+    {
+      std::lock_guard<std::mutex> guard(g_lock);
+      result = LoadTable(ChartHedLines, badLine);
+      if (result == HedResult::kOk) out = CountersOf(TableText(ChartHedLines));
+    }
+    if (result != HedResult::kOk && messages == ChartHedMessages::kShow) ShowReadFailure(result, badLine);
+    return result == HedResult::kOk;
+  }
+  std::string text;
+  if (!files::ReadFile(std::string(folder) + "chart.hed", text)) return false;
+  out = CountersOf(text);
+  return true;
+}
+
+namespace {
+
+// A mirror's counter line may be taken into ours only when it is the counter
+// of the same category: its first three characters are ours ("k\k").
+bool SameCategoryLine(std::string_view theirs, std::string_view ours) {
+  return theirs.size() >= 3 && ours.size() >= 3 && theirs.substr(0, 3) == ours.substr(0, 3);
+}
+
+}  // namespace
+
+MirrorHed RaiseOwnCountersTo(const char* mirror) {
+  std::string text;
+  if (!files::ReadFile(std::string(mirror) + "chart.hed", text)) return {MirrorHedResult::kOutOfStep, -1};
+  ChartCounters theirs = CountersOf(text);
+  long sum = theirs.Sum();
+  bool laidOutAsOurs = true;
+  int raised = RaiseOwnCounters(ChartHedMessages::kQuiet, [&](char (&next)[kChartHedMaxLines][kChartHedWidth],
+                                                                std::string&) {
+    int ours = LinesBeforeEndMark(next);
+    for (size_t i = 0; i < theirs.lines.size(); ++i) {
+      int line = kChartHedFirstCounterLine + static_cast<int>(i);
+      const std::string& their = theirs.lines[i];
+      if (line >= ours || !SameCategoryLine(their, next[line])) {
+        laidOutAsOurs = false;
+        return false;
+      }
+      if (NumberFromColumn3(their) > NumberFromColumn3(next[line])) {
+        std::string raisedLine = std::string(next[line], 3) + std::to_string(NumberFromColumn3(their));
+        if (raisedLine.size() >= static_cast<size_t>(kChartHedWidth)) continue;
+        std::snprintf(next[line], kChartHedWidth, "%s", raisedLine.c_str());
+      }
+    }
+    return true;
+  });
+  if (raised == 1) return {MirrorHedResult::kWritten, sum};
+  return {laidOutAsOurs ? MirrorHedResult::kCannotWrite : MirrorHedResult::kOutOfStep, sum};
+}
+
+MirrorHed RaiseMirrorCounter(const char* mirror, std::string_view place, const ChartCounters& expected) {
   int line = CounterLineOf(place);
   files::FolderLock folderLock(mirror, kLockName);
   std::string path = std::string(mirror) + "chart.hed";
   std::string text;
   if (!files::ReadFile(path, text)) return {MirrorHedResult::kOutOfStep, -1};
-  long sum = CounterSum(text);
+  ChartCounters theirs = CountersOf(text);
   std::vector<LineSpan> lines = SplitLines(text);
-  if (sum != expectedSum || line < 0 || static_cast<size_t>(line) >= lines.size()) {
-    return {MirrorHedResult::kOutOfStep, sum};
+  if (!SameCounters(theirs, expected) || line < 0 || static_cast<size_t>(line) >= lines.size()) {
+    return {MirrorHedResult::kOutOfStep, theirs.Sum()};
   }
+  long sum = theirs.Sum();
   const LineSpan& at = lines[static_cast<size_t>(line)];
   std::string_view old(text.data() + at.begin, at.end - at.begin);
   std::string raised = RaisedCounterLine(old, place);
@@ -227,13 +341,13 @@ MirrorHed RaiseMirrorCounter(const char* mirror, std::string_view place, long ex
   return {MirrorHedResult::kWritten, sum};
 }
 
-MirrorHed LevelMirrorChartHed(const char* mirror, long expectedSum) {
+MirrorHed LevelMirrorChartHed(const char* mirror) {
   files::FolderLock folderLock(mirror, kLockName);
   std::string path = std::string(mirror) + "chart.hed";
   std::string text;
   if (!files::ReadFile(path, text)) return {MirrorHedResult::kOutOfStep, -1};
-  long sum = CounterSum(text);
-  if (sum != expectedSum) return {MirrorHedResult::kOutOfStep, sum};
+  ChartCounters theirs = CountersOf(text);
+  long sum = theirs.Sum();
 
   char merged[kChartHedMaxLines][kChartHedWidth];
   {
@@ -241,13 +355,14 @@ MirrorHed LevelMirrorChartHed(const char* mirror, long expectedSum) {
     std::memcpy(merged, ChartHedLines, sizeof merged);
   }
   int ours = LinesBeforeEndMark(merged);
-  std::vector<LineSpan> lines = SplitLines(text);
-  for (int i = kChartHedFirstCounterLine; i < ours && static_cast<size_t>(i) < lines.size(); ++i) {
-    std::string_view theirs(text.data() + lines[i].begin, lines[i].end - lines[i].begin);
-    bool theirsAhead = NumberFromColumn3(theirs) > NumberFromColumn3(merged[i]);
-    if (theirsAhead && theirs.size() < static_cast<size_t>(kChartHedWidth)) {
-      std::memset(merged[i], 0, kChartHedWidth);
-      std::memcpy(merged[i], theirs.data(), theirs.size());
+  for (size_t i = 0; i < theirs.lines.size(); ++i) {
+    int line = kChartHedFirstCounterLine + static_cast<int>(i);
+    const std::string& their = theirs.lines[i];
+    if (line >= ours || !SameCategoryLine(their, merged[line])) return {MirrorHedResult::kOutOfStep, sum};
+    bool theirsAhead = NumberFromColumn3(their) > NumberFromColumn3(merged[line]);
+    if (theirsAhead && their.size() < static_cast<size_t>(kChartHedWidth)) {
+      std::memset(merged[line], 0, kChartHedWidth);
+      std::memcpy(merged[line], their.data(), their.size());
     }
   }
   if (!files::ReplaceFile(path, TableText(merged))) return {MirrorHedResult::kCannotWrite, sum};

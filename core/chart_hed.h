@@ -16,6 +16,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr int kChartHedWidth = 50;             // text and NUL
 constexpr int kChartHedFirstCounterLine = 27;  // the counter line of category "a"
@@ -51,28 +52,61 @@ enum class ChartHedMessages { kShow, kQuiet };
 // read. For the own work folder the table is read again first.
 long ChartCounterSum(const char* folder, ChartHedMessages messages = ChartHedMessages::kShow);
 
-// What became of another work folder's chart.hed (a mirror) when the store
-// tried to bring it along with ours. kOutOfStep: its counter sum was not the
-// one asked for (or it could not be read, sum -1), and nothing was written.
+// The counter lines of a work folder's chart.hed that make its counter sum,
+// as read. Two folders are in step when every one of these lines holds the
+// same number in both: equal sums say nothing, as two PCs that registered in
+// different categories during an outage have equal sums and different
+// tables.
+struct ChartCounters {
+  bool read = false;  // false: the chart.hed could not be read, and in step with nothing
+  std::vector<std::string> lines;
+  long Sum() const;  // -1 when not read
+  // The number a category's counter line holds (the next free number there),
+  // for the category of a place ("k\k123"); -1 when there is no such line.
+  long NextNumber(std::string_view place) const;
+};
+bool SameCounters(const ChartCounters& a, const ChartCounters& b);
+
+// Reads a work folder's counters; false when its chart.hed cannot be read.
+// For the own work folder the table is read again first (and a failure is
+// shown unless kQuiet).
+[[nodiscard]] bool ReadChartCounters(const char* folder, ChartCounters& out,
+                                     ChartHedMessages messages = ChartHedMessages::kShow);
+
+// The number a place names from column 3 ("k\k123" -> 123).
+long PlaceNumber(std::string_view place);
+
+// Raises the own folder's counter of the category of a place past the
+// place's number, as BumpChartCounter does for a chart's header: for a number
+// that another folder has taken. 1, or -1 as BumpChartCounter.
+[[nodiscard]] int RaiseChartCounterPast(std::string_view place, ChartHedMessages messages = ChartHedMessages::kShow);
+
+// Raises each counter of the own folder to the mirror's where the mirror's is
+// ahead: numbers another PC handed out are never handed out here again. Only
+// counter lines of the same category as ours are taken. kOutOfStep when the
+// mirror's chart.hed cannot be read or is not laid out as ours (sum as found);
+// kCannotWrite when the own file cannot be written.
 enum class MirrorHedResult { kWritten, kOutOfStep, kCannotWrite };
 struct MirrorHed {
   MirrorHedResult result;
   long sum;  // the mirror's counter sum as found
 };
+[[nodiscard]] MirrorHed RaiseOwnCountersTo(const char* mirror);
 
 // Raises, in the mirror's chart.hed, only the counter line of the category of
 // the chart whose place is given ("k\k123"), to the chart's number + 1
 // unless it is already above; every other byte of the file stays as it was,
-// and no counter is ever lowered. Done only when the mirror's counter sum is
-// expectedSum (the sum our own folder had before the chart was counted).
-// The check and the write hold the mirror's lock.
-[[nodiscard]] MirrorHed RaiseMirrorCounter(const char* mirror, std::string_view place, long expectedSum);
+// and no counter is ever lowered. Done only when the mirror's counters are
+// those given (our own before the chart was counted), line by line; else
+// kOutOfStep and nothing is written. The check and the write hold the
+// mirror's lock.
+[[nodiscard]] MirrorHed RaiseMirrorCounter(const char* mirror, std::string_view place, const ChartCounters& expected);
 
-// Brings a mirror that missed new charts level with our chart.hed: done only
-// when the mirror's counter sum is expectedSum. The labels are ours; each
-// counter is the larger of ours and the mirror's, so a mirror that went its
-// own way during an outage keeps the numbers it handed out.
-[[nodiscard]] MirrorHed LevelMirrorChartHed(const char* mirror, long expectedSum);
+// Brings a mirror level with our chart.hed: the labels are ours; each counter
+// is the larger of ours and the mirror's, so a mirror that went its own way
+// during an outage keeps the numbers it handed out. kOutOfStep when the
+// mirror's chart.hed cannot be read or is not laid out as ours.
+[[nodiscard]] MirrorHed LevelMirrorChartHed(const char* mirror);
 
 // The bytes of chart.hed as the table stands: every line up to the end mark
 // (empty lines included), each with CR LF, then 0x1A.

@@ -8,11 +8,13 @@
 #include "platform/modal.h"
 #include "platform/sjis.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,12 +36,14 @@ void ShowOutOfStep(TWindow* owner, const char* folder, long mirrorSum, long ownS
   Show(owner, text);
 }
 
-// A mirror whose counters differ from the own folder's has missed a store:
-// writing into it would mix charts of two states.
-bool MirrorInStep(TWindow* owner, const char* mirror, long ownSum, const std::string& what) {
-  long sum = ChartCounterSum(mirror);
-  if (sum >= 0 && sum == ownSum) return true;
-  ShowOutOfStep(owner, mirror, sum, ownSum, what);
+// A mirror whose counters differ from the own folder's has missed a store
+// or handed out numbers of its own: writing into it would mix charts of two
+// states. The counters are compared line by line; equal sums are not enough.
+bool MirrorInStep(TWindow* owner, const char* mirror, const ChartCounters& own, const std::string& what) {
+  ChartCounters theirs;
+  (void)ReadChartCounters(mirror, theirs, ChartHedMessages::kQuiet);
+  if (SameCounters(theirs, own)) return true;
+  ShowOutOfStep(owner, mirror, theirs.Sum(), own.Sum(), what);
   return false;
 }
 
@@ -154,42 +158,68 @@ void ShowTaken(TWindow* owner, std::string_view place) {
 
 // Raises the counter of a new chart's category in a mirror that is in step;
 // false (after its message) when the mirror is to be left out.
-bool RaiseCounterIn(TWindow* owner, const char* mirror, std::string_view place, long ownSum,
+bool RaiseCounterIn(TWindow* owner, const char* mirror, std::string_view place, const ChartCounters& ownBefore,
                     const std::string& what) {
-  MirrorHed hed = RaiseMirrorCounter(mirror, place, ownSum);
+  MirrorHed hed = RaiseMirrorCounter(mirror, place, ownBefore);
   switch (hed.result) {
     case MirrorHedResult::kWritten: return true;
-    case MirrorHedResult::kOutOfStep: ShowOutOfStep(owner, mirror, hed.sum, ownSum, what); return false;
+    case MirrorHedResult::kOutOfStep: ShowOutOfStep(owner, mirror, hed.sum, ownBefore.Sum(), what); return false;
     case MirrorHedResult::kCannotWrite: ShowNoFile(owner, std::string(mirror) + "chart.hed"); return false;
   }
   return false;
 }
 
-// A new chart's number was already taken in the own folder: a registration
-// built on a counter that a crash or another PC left behind. The chart there
-// is kept; the counter is raised past it here and in the mirrors in step, so
-// that the caller's second try draws a free number.
-void RefuseTakenNumber(TWindow* owner, std::string_view place, const char header[][kHeaderWidth], long ownSum,
+// The place of the same category as place with another number ("k\\k" and n).
+std::string PlaceWithNumber(std::string_view place, long number) {
+  return std::string(place.substr(0, 3)) + std::to_string(number);
+}
+
+// The highest number, from the new chart's on, that a mirror has taken: the
+// chart is there, or the mirror's counter has gone past its number (another
+// PC handed it out, during an outage or at the same moment). -1 when the
+// number is free there, or the mirror cannot be reached.
+long TakenIn(const char* mirror, std::string_view place) {
+  long number = PlaceNumber(place);
+  long taken = files::FileExists(std::string(mirror) + std::string(place)) ? number : -1;
+  ChartCounters theirs;
+  if (ReadChartCounters(mirror, theirs, ChartHedMessages::kQuiet)) {
+    long next = theirs.NextNumber(place);
+    if (next > number) taken = std::max(taken, next - 1);
+  }
+  return taken;
+}
+
+// A new chart's number was taken already, here or in another work folder: a
+// registration built on a counter that a crash, an outage or another PC left
+// behind. The chart there is kept; the counter is raised past the highest
+// number taken (takenUpTo), here and in the mirrors in step, so that the
+// caller's second try draws a free number.
+void RefuseTakenNumber(TWindow* owner, std::string_view place, long takenUpTo, const ChartCounters& ownBefore,
                        bool raiseCounter) {
   ShowTaken(owner, place);
-  if (!raiseCounter || BumpChartCounter(header) < 0) return;
+  std::string past = PlaceWithNumber(place, takenUpTo);
+  if (!raiseCounter || RaiseChartCounterPast(past) < 0) return;
   int folders = WorkFolderCount();
   for (int i = 1; i < folders; ++i) {
     const char* mirror = Settings.wpath[i];
-    if (RaiseCounterIn(owner, mirror, place, ownSum, std::string(place))) LogInMokFil(mirror, "chart.hed");
+    if (RaiseCounterIn(owner, mirror, past, ownBefore, std::string(place))) LogInMokFil(mirror, "chart.hed");
   }
 }
 
 // The chart store: the own folder first, then each mirror in step.
 //
 // A new chart ("#" in line 0) is created, never written over a file that is
-// there: a number handed out twice (a stale counter, two PCs registering at
-// once, a store killed midway) then costs a second try, never another
-// patient's chart. In each folder the chart comes before the counter is
-// raised only in the own folder; in a mirror the counter line comes first.
-// So a store killed anywhere leaves the own chart counted or refused next
-// time, and at most the mirrors not yet reached one chart behind, which
-// sending chart.hed brings level.
+// there, and only under a number that is free in every work folder it can
+// reach: a number handed out twice (a stale counter, an outage, two PCs
+// registering at once, a store killed midway) then costs a second try, never
+// a number that holds two patients. Each PC creates its chart in its own
+// folder before it looks into the others', so of two PCs that draw one
+// number at the same moment at least one sees the other's chart and takes
+// its own back. In each folder the chart comes before the counter is raised
+// only in the own folder; in a mirror the counter line comes first. So a
+// store killed anywhere leaves the own chart counted or refused next time,
+// and at most the mirrors not yet reached one chart behind, which sending
+// chart.hed brings level.
 int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
   ChartHeader header(chart);
   std::string_view place = header.Place();
@@ -212,15 +242,21 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
   std::string placeText(place);
 
   const char* own = Settings.wpath[0];
-  long ownSum = ChartCounterSum(own);
-  if (bump && ownSum < 0) return kStoreFailed;  // its message is shown
+  ChartCounters ownBefore;
+  if (!ReadChartCounters(own, ownBefore) && bump) return kStoreFailed;  // its message is shown
 
   std::string ownPath = std::string(own) + placeText;
   if (isNew) {
+    long taken = -1;
+    for (int i = 1; i < folders; ++i) taken = std::max(taken, TakenIn(Settings.wpath[i], place));
+    if (taken >= 0) {
+      RefuseTakenNumber(owner, place, taken, ownBefore, bump);
+      return kStoreFailed;
+    }
     switch (CreateChartIn(own, place, fileText)) {
       case files::CreateResult::kCreated: break;
       case files::CreateResult::kExists:
-        RefuseTakenNumber(owner, place, chart.header, ownSum, bump);
+        RefuseTakenNumber(owner, place, PlaceNumber(place), ownBefore, bump);
         return kStoreFailed;
       case files::CreateResult::kFailed: ShowNoFile(owner, ownPath); return kStoreFailed;
     }
@@ -236,39 +272,52 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
     return kStoreFailed;
   }
 
-  WritableChartHeader(chart).DropNewMark();
-  if (emptyMonth) StartEmptyMonth(chart.recordText);
-
   std::string lastPath = ownPath;
   std::string logEntry = placeText + (isNew ? "新" : "");
-  for (int i = 1; i < folders; ++i) {
+  std::vector<std::string> createdPaths{ownPath};
+  std::vector<const char*> logged;
+  bool takenElsewhere = false;
+  for (int i = 1; i < folders && !takenElsewhere; ++i) {
     const char* mirror = Settings.wpath[i];
-    if (bump) {
-      if (!RaiseCounterIn(owner, mirror, place, ownSum, lastPath)) continue;
-      LogInMokFil(mirror, "chart.hed");
-    } else if (!MirrorInStep(owner, mirror, ownSum, lastPath)) {
+    std::string path = std::string(mirror) + placeText;
+    bool inStep = bump ? RaiseCounterIn(owner, mirror, place, ownBefore, lastPath)
+                       : MirrorInStep(owner, mirror, ownBefore, lastPath);
+    if (bump && inStep) LogInMokFil(mirror, "chart.hed");
+    if (!inStep) {
+      // Not written, but looked into all the same: another PC may have
+      // drawn the number at the same moment.
+      takenElsewhere = isNew && files::FileExists(path);
       continue;
     }
-    std::string path = std::string(mirror) + placeText;
     if (isNew) {
       files::CreateResult created = CreateChartIn(mirror, place, fileText);
       if (created == files::CreateResult::kExists) {
-        // Another PC's chart under the number: it stays, and this mirror is
-        // out of step with us from now on.
-        ShowOutOfStep(owner, mirror, ChartCounterSum(mirror), ownSum, path);
+        takenElsewhere = true;
         continue;
       }
       if (created == files::CreateResult::kFailed) {
         ShowNoFile(owner, path);
         continue;
       }
+      createdPaths.push_back(path);
     } else if (!WriteChartInto(mirror, place, fileText)) {
       ShowNoFile(owner, path);
       continue;
     }
-    LogInMokFil(mirror, logEntry);
+    logged.push_back(mirror);
     lastPath = path;
   }
+  if (takenElsewhere) {
+    // Another PC's chart under the number: it stays, ours is taken back from
+    // every folder it reached, and our counter is past the number already.
+    for (const std::string& path : createdPaths) (void)files::DeleteFile(path);
+    ShowTaken(owner, place);
+    return kStoreFailed;
+  }
+  for (const char* mirror : logged) LogInMokFil(mirror, logEntry);
+
+  WritableChartHeader(chart).DropNewMark();
+  if (emptyMonth) StartEmptyMonth(chart.recordText);
   return kStoreOk;
 }
 
@@ -283,18 +332,36 @@ bool IsChartHedName(std::string_view name) {
   return true;
 }
 
-// chart.hed sent on its own repairs a mirror that missed one new chart: our
-// own file is the source and is not written, and only a mirror exactly one
-// chart behind us is brought level. Storing stops at the first other.
+// chart.hed sent on its own brings the folders level after a crash or an
+// outage: first our own counters are raised to every mirror's that is ahead
+// (numbers another PC handed out are never handed out here), then every
+// mirror gets our labels and the larger of each counter. Nothing is ever
+// lowered. Storing stops at the first mirror whose chart.hed cannot be read,
+// is not laid out as ours or cannot be written.
 int SendChartHed(TWindow* owner) {
-  long ownSum = ChartCounterSum(Settings.wpath[0]);
-  if (ownSum < 0) return kStoreFailed;  // its message is shown
+  const char* own = Settings.wpath[0];
+  ChartCounters ours;
+  if (!ReadChartCounters(own, ours)) return kStoreFailed;  // its message is shown
   int folders = WorkFolderCount();
-  for (int i = 1; i < folders; ++i) {
-    const char* mirror = Settings.wpath[i];
-    MirrorHed hed = LevelMirrorChartHed(mirror, ownSum - 1);
+  int reached = 1;
+  for (; reached < folders; ++reached) {
+    const char* mirror = Settings.wpath[reached];
+    MirrorHed hed = RaiseOwnCountersTo(mirror);
     if (hed.result == MirrorHedResult::kOutOfStep) {
-      ShowOutOfStep(owner, mirror, hed.sum, ownSum, "chart.hed");
+      ShowOutOfStep(owner, mirror, hed.sum, ours.Sum(), "chart.hed");
+      break;
+    }
+    if (hed.result == MirrorHedResult::kCannotWrite) {
+      ShowNoFile(owner, std::string(own) + "chart.hed");
+      return kStoreFailed;
+    }
+  }
+  if (!ReadChartCounters(own, ours)) return kStoreFailed;
+  for (int i = 1; i < reached; ++i) {
+    const char* mirror = Settings.wpath[i];
+    MirrorHed hed = LevelMirrorChartHed(mirror);
+    if (hed.result == MirrorHedResult::kOutOfStep) {
+      ShowOutOfStep(owner, mirror, hed.sum, ours.Sum(), "chart.hed");
       break;
     }
     if (hed.result == MirrorHedResult::kCannotWrite) {
@@ -324,11 +391,12 @@ int SendClosingMark(TWindow* owner, std::string_view closingMessage) {
     return kStoreFailed;
   }
   std::string placeText(place);
-  long ownSum = ChartCounterSum(Settings.wpath[0]);
+  ChartCounters ownCounters;
+  (void)ReadChartCounters(Settings.wpath[0], ownCounters);
   int folders = WorkFolderCount();
   for (int i = 1; i < folders; ++i) {
     const char* mirror = Settings.wpath[i];
-    if (!MirrorInStep(owner, mirror, ownSum, placeText)) break;
+    if (!MirrorInStep(owner, mirror, ownCounters, placeText)) break;
     // A mirror without the chart has been told of; the own folder's mark
     // is what the status reports.
     (void)AppendClosingMark(owner, std::string(mirror) + placeText);
@@ -382,10 +450,11 @@ int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int 
     ShowNoFile(owner, ownPath);
     return kStoreFailed;
   }
-  long ownSum = ChartCounterSum(own);
+  ChartCounters ownCounters;
+  (void)ReadChartCounters(own, ownCounters);
   for (int i = 1; i < folders; ++i) {
     const char* mirror = Settings.wpath[i];
-    if (!MirrorInStep(owner, mirror, ownSum, name)) break;
+    if (!MirrorInStep(owner, mirror, ownCounters, name)) break;
     std::string path = std::string(mirror) + name;
     if (!files::ReplaceFile(path, fileText)) {
       ShowNoFile(owner, path);

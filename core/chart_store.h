@@ -2,8 +2,9 @@
 // folder (Settings.wpath[0]) and names the other PCs' work folders as mirrors
 // (slots 1 to 4, up to the first empty one). Whatever one PC stores goes into
 // its own folder and into every mirror that is in step, so that each PC holds
-// the whole month. A mirror is in step when the counters of its chart.hed add
-// up to the same sum as ours; a mirror out of step is reported, never written.
+// the whole month. A mirror is in step when every counter line of its
+// chart.hed holds the same number as ours (equal sums are not enough); a
+// mirror out of step is reported, never written.
 // Each mirror's mok.fil lists what other PCs stored into it.
 //
 // SendFile and its two sister forms are the one way to store. Each returns the
@@ -29,7 +30,11 @@ constexpr int kStoreFailed = -1;
 
 // The chart form. Header line 0 names the chart's place below every work
 // folder ("k\k123"), followed by its registration suffix. A "#" in line 0
-// marks a new chart: its category counter in chart.hed is raised first, the
+// marks a new chart. Its number must be free in every work folder that can
+// be reached: a chart there, or a counter there that has gone past the
+// number, refuses the store with "... のカルテはすでにあります。..." and raises
+// our counter past it, so that the caller's second try draws a free number.
+// Otherwise its category counter in chart.hed is raised, the
 // new chart.hed goes to every mirror with the chart, each mirror's mok.fil
 // gets the place followed by "新", and the record text starts as an empty
 // month unless it already begins with "?". On success line 0 loses its "#"

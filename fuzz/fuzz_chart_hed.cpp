@@ -54,12 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     long after = ChartCounterSum(own.c_str(), ChartHedMessages::kQuiet);
     if (ownBefore >= 0 && after < ownBefore) Fault("a raised counter made the own sum smaller");
   }
-  MirrorHed raised = RaiseMirrorCounter(mirror.c_str(), name, mirrorBefore);
+  ChartCounters mirrorCounters;
+  (void)ReadChartCounters(mirror.c_str(), mirrorCounters, ChartHedMessages::kQuiet);
+  MirrorHed raised = RaiseMirrorCounter(mirror.c_str(), name, mirrorCounters);
   if (raised.result == MirrorHedResult::kWritten) {
     long after = ChartCounterSum(mirror.c_str(), ChartHedMessages::kQuiet);
     if (mirrorBefore >= 0 && after < mirrorBefore) Fault("a raised mirror counter made its sum smaller");
   }
-  long mirrorNow = ChartCounterSum(mirror.c_str(), ChartHedMessages::kQuiet);
-  (void)LevelMirrorChartHed(mirror.c_str(), mirrorNow);
+  (void)RaiseOwnCountersTo(mirror.c_str());
+  (void)LevelMirrorChartHed(mirror.c_str());
   return 0;
 }

@@ -328,31 +328,81 @@ std::string DrawNumber(char letter) {
   return std::string(ChartHedLines[27 + (letter - 'a')]) + "#";
 }
 
-// Two PCs registered apart during an outage, so that their counter totals
-// are equal but their counters are not. A's next registration must not hand
-// A's counters to B: B would draw b5 again and store over BOB.
-TEST_F(StoreTest, OutageWithEqualTotalsNeverLowersAMirrorCounter) {
-  UseFolders(2, HedText({}));
-  ASSERT_TRUE(files::ReplaceFile(Folder(0) + "chart.hed", HedText({{'a', 6}, {'b', 5}})));  // A stored a\a5
-  ASSERT_TRUE(files::ReplaceFile(Folder(1) + "chart.hed", HedText({{'a', 5}, {'b', 6}})));  // B stored b\b5
-  std::string bob = ChartFileText("b\\b5", "?00000000");
-  ASSERT_TRUE(files::MakeFolder(Folder(1) + "b"));
-  ASSERT_TRUE(files::ReplaceFile(Folder(1) + "b\\b5", bob));
+// Two PCs, each the other's mirror, register apart during an outage: A a
+// patient in "c", B BOB in "b". Their counter totals are then equal, their
+// tables are not. Afterwards no number holds two patients: A's next "b"
+// registration finds b5 taken in B's folder, is refused and raised past it;
+// B's finds A's b6 the same way. Meanwhile each store sees the other folder
+// out of step although the totals agree, and writes nothing there; sending
+// chart.hed brings both tables to the larger of each counter.
+TEST_F(StoreTest, AnOutageNeverLeavesTwoPatientsUnderOneNumber) {
+  UseFolders(2, HedText({{'b', 5}, {'c', 5}}));
+  const std::string a = Folder(0), b = Folder(1);
+  const std::string aPath = dirs[0]->path(), bPath = dirs[1]->path();
+  // PC at work registers patient in the category: the number drawn from its
+  // own chart.hed, drawn again after a refusal. The place stored.
+  auto registerAt = [&](const std::string& pc, const std::string& other, char category, const char* patient) {
+    EXPECT_TRUE(settings.SetWorkFolder(0, pc) && settings.SetWorkFolder(1, other));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      auto chart = MakeChart(DrawNumber(category).c_str(), "?00000000");
+      EXPECT_TRUE(WritableChartHeader(*chart).Set(HeaderLine::PatientName, patient));
+      if (SendFile(nullptr, *chart) == kStoreOk) return std::string(ChartHeader(*chart).Place());
+    }
+    ADD_FAILURE() << patient << " was not stored";
+    return std::string();
+  };
+  auto outage = [](const std::string& path) { std::filesystem::rename(path, path + ".away"); };
+  auto back = [](const std::string& path) { std::filesystem::rename(path + ".away", path); };
 
-  auto carol = MakeChart(DrawNumber('a').c_str(), "?00000000");
+  outage(bPath);
+  modals.ExpectBox(b + " に異常があります。h=-1");
+  EXPECT_EQ(registerAt(a, b, 'c', "CAROL"), "c\\c5");
+  back(bPath);
+  outage(aPath);
+  modals.ExpectBox(a + " に異常があります。h=-1");
+  EXPECT_EQ(registerAt(b, a, 'b', "BOB"), "b\\b5");
+  back(aPath);
+  ASSERT_EQ(ChartCounterSum(a.c_str()), ChartCounterSum(b.c_str()));
+
+  // A visit stored on A: B's totals agree, its table does not.
+  const long sum = ChartCounterSum(a.c_str());
+  auto carol = MakeChart("c\\c5", "?00000000!visit");
+  ASSERT_TRUE(settings.SetWorkFolder(0, a) && settings.SetWorkFolder(1, b));
+  modals.ExpectBox(b + " に異常があります。h=" + std::to_string(sum) + " I=" + std::to_string(sum));
   ASSERT_EQ(SendFile(nullptr, *carol), kStoreOk);
-  EXPECT_EQ(FileText(Folder(1) + "chart.hed"), HedText({{'a', 7}, {'b', 6}}));  // only "a" raised
+  EXPECT_FALSE(files::FileExists(b + "c\\c5"));
 
-  // Now at B: B draws b6, and BOB stays. A's folder is out of step with B's
-  // from here on, and B says so.
-  ASSERT_TRUE(settings.SetWorkFolder(0, Folder(1)));
-  ASSERT_TRUE(settings.SetWorkFolder(1, Folder(0)));
-  auto dave = MakeChart(DrawNumber('b').c_str(), "?00000000");
-  EXPECT_EQ(ChartHeader(*dave).ChartName(), "b\\b6#");
-  modals.ExpectBox(Folder(0) + " に異常があります。");
-  ASSERT_EQ(SendFile(nullptr, *dave), kStoreOk);
-  EXPECT_EQ(FileText(Folder(1) + "b\\b5"), bob);
-  EXPECT_TRUE(files::FileExists(Folder(1) + "b\\b6"));
+  modals.ExpectBox("b\\b5 のカルテはすでにあります。番号を進めましたので、もう一度登録して下さい。");
+  modals.ExpectBox(b + " に異常があります。");  // the raise does not reach B
+  modals.ExpectBox(b + " に異常があります。");  // nor does the chart
+  EXPECT_EQ(registerAt(a, b, 'b', "ERIN"), "b\\b6");
+  modals.ExpectBox("b\\b6 のカルテはすでにあります。");
+  modals.ExpectBox(a + " に異常があります。");
+  modals.ExpectBox(a + " に異常があります。");
+  EXPECT_EQ(registerAt(b, a, 'b', "FRED"), "b\\b7");
+
+  std::map<std::string, std::string> patients;  // place -> patient, across both folders
+  int twice = 0;
+  for (const std::string& folder : {a, b}) {
+    for (const char* place : {"b\\b5", "b\\b6", "b\\b7", "c\\c5"}) {
+      char header[kHeaderLines][kHeaderWidth] = {};
+      std::string record;
+      if (!SplitChartText(folder + place, header, record)) continue;
+      auto [at, first] = patients.emplace(place, header[2]);
+      twice += !first && at->second != header[2];
+    }
+  }
+  EXPECT_EQ(twice, 0);
+  EXPECT_EQ(patients.size(), 4u);
+
+  // chart.hed sent from A: both tables hold the larger of each counter, and
+  // stores reach B again.
+  ASSERT_TRUE(settings.SetWorkFolder(0, a) && settings.SetWorkFolder(1, b));
+  ASSERT_EQ(SendTextFile(nullptr, "chart.hed", FileText(a + "chart.hed")), kStoreOk);
+  EXPECT_EQ(FileText(a + "chart.hed"), HedText({{'b', 8}, {'c', 6}}));
+  EXPECT_EQ(FileText(b + "chart.hed"), HedText({{'b', 8}, {'c', 6}}));
+  ASSERT_EQ(SendFile(nullptr, *carol), kStoreOk);
+  EXPECT_EQ(FileText(b + "c\\c5"), FileText(a + "c\\c5"));
 }
 
 // A registration built on a counter that was left behind (a crash, another
@@ -376,36 +426,54 @@ TEST_F(StoreTest, RegistrationOverAnExistingChartIsRefused) {
     EXPECT_EQ(FileText(Folder(i) + "chart.hed"), HedText({{'k', 124}}));
   }
 
-  // The mirror has k124 already: the own folder stores, the mirror keeps its
-  // chart and is reported.
+  // The mirror has k124 already: the number is not free everywhere, so
+  // nothing is stored, the mirror keeps its chart and the counters move past
+  // it; the next try is stored in both.
   std::string other = ChartFileText("k\\k124", "?00000000");
   ASSERT_TRUE(files::ReplaceFile(Folder(1) + "k\\k124", other));
   ASSERT_TRUE(WritableChartHeader(*y).Set(HeaderLine::ChartName, DrawNumber('k')));
-  modals.ExpectBox(Folder(1) + " に異常があります。");
-  ASSERT_EQ(SendFile(nullptr, *y), kStoreOk);
-  EXPECT_EQ(FileText(Folder(0) + "k\\k124"), Expected(*y, "k\\k124"));
+  modals.ExpectBox("k\\k124 のカルテはすでにあります。番号を進めましたので、もう一度登録して下さい。");
+  EXPECT_EQ(SendFile(nullptr, *y), kStoreFailed);
+  EXPECT_FALSE(files::FileExists(Folder(0) + "k\\k124"));
   EXPECT_EQ(FileText(Folder(1) + "k\\k124"), other);
-  EXPECT_EQ(ChartHeader(*y).ChartName(), "k\\k124");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(FileText(Folder(i) + "chart.hed"), HedText({{'k', 125}}));
+  ASSERT_TRUE(WritableChartHeader(*y).Set(HeaderLine::ChartName, DrawNumber('k')));
+  ASSERT_EQ(SendFile(nullptr, *y), kStoreOk);
+  EXPECT_EQ(FileText(Folder(0) + "k\\k125"), Expected(*y, "k\\k125"));
+  EXPECT_EQ(FileText(Folder(1) + "k\\k125"), Expected(*y, "k\\k125"));
+
+  // A mirror whose counter has gone past the number (it handed the number
+  // out, its chart not yet there) refuses it just the same.
+  ASSERT_TRUE(files::ReplaceFile(Folder(1) + "chart.hed", HedText({{'k', 130}})));
+  ASSERT_TRUE(WritableChartHeader(*y).Set(HeaderLine::ChartName, DrawNumber('k')));
+  modals.ExpectBox("k\\k126 のカルテはすでにあります。");
+  modals.ExpectBox(Folder(1) + " に異常があります。");
+  EXPECT_EQ(SendFile(nullptr, *y), kStoreFailed);
+  EXPECT_FALSE(files::FileExists(Folder(0) + "k\\k126"));
+  EXPECT_EQ(FileText(Folder(0) + "chart.hed"), HedText({{'k', 130}}));
 }
 
-// chart.hed sent on its own: our file is the source and stays as it is; a
-// mirror one chart behind is brought level (keeping a counter it is ahead
-// in), and a mirror two behind is refused and ends the store.
-TEST_F(StoreTest, SendingChartHedLevelsAMirrorOneChartBehind) {
-  UseFolders(3, HedText({{'a', 5}, {'k', 124}}));
+// chart.hed sent on its own brings every folder to the larger of each
+// counter: a mirror behind is raised, and a counter a mirror is ahead in
+// raises ours, so that no folder hands out a number another has. A mirror
+// whose chart.hed is not laid out as ours is reported and ends the store.
+TEST_F(StoreTest, SendingChartHedBringsEveryFolderToTheLargestCounters) {
+  UseFolders(4, HedText({{'a', 5}, {'k', 124}}));
   std::string own = HedText({{'a', 5}, {'k', 124}});
   ASSERT_TRUE(files::ReplaceFile(Folder(1) + "chart.hed", HedText({{'a', 6}, {'k', 122}})));
   ASSERT_TRUE(files::ReplaceFile(Folder(2) + "chart.hed", HedText({{'a', 5}, {'k', 122}})));
-  long ownSum = ChartCounterSum(Folder(0).c_str());
+  std::string damaged = own;
+  damaged.replace(damaged.find("b\\b1"), 4, "x\\x9");
+  ASSERT_TRUE(files::ReplaceFile(Folder(3) + "chart.hed", damaged));
+  long damagedSum = ChartCounterSum(Folder(3).c_str());
 
-  modals.ExpectBox(Folder(2) + " に異常があります。h=" + std::to_string(ownSum - 2) + " I=" +
-                   std::to_string(ownSum) + " chart.hed");
+  modals.ExpectBox(Folder(3) + " に異常があります。h=" + std::to_string(damagedSum) + " I=");
   ASSERT_EQ(SendTextFile(nullptr, "chart.hed", own), kStoreOk);
-  EXPECT_EQ(FileText(Folder(0) + "chart.hed"), own);
-  EXPECT_EQ(FileText(Folder(1) + "chart.hed"), HedText({{'a', 6}, {'k', 124}}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(FileText(Folder(i) + "chart.hed"), HedText({{'a', 6}, {'k', 124}})) << i;
   EXPECT_EQ(FileText(Folder(1) + "mok.fil"), "chart.hed\r\n");
-  EXPECT_EQ(FileText(Folder(2) + "chart.hed"), HedText({{'a', 5}, {'k', 122}}));
-  EXPECT_FALSE(files::FileExists(Folder(2) + "mok.fil"));
+  EXPECT_EQ(FileText(Folder(2) + "mok.fil"), "chart.hed\r\n");
+  EXPECT_EQ(FileText(Folder(3) + "chart.hed"), damaged);
+  EXPECT_FALSE(files::FileExists(Folder(3) + "mok.fil"));
 }
 
 }  // namespace

@@ -394,8 +394,9 @@ TEST_F(StoreCrashTest, KilledRegistrationsNeverGiveANumberTwice) {
 }
 
 // Two PCs registering at once, each the other's mirror: every registration
-// that reported success still holds its own patient in its own folder, and
-// the mirrors keep what the other PC stored there first.
+// that reported success still holds its own patient in its own folder, the
+// mirrors keep what the other PC stored there first, and no number was
+// given to a patient on each PC.
 TEST_F(StoreCrashTest, TwoPcsRegisteringAtOnceLoseNoChart) {
   constexpr int kEach = 200;
   int go[2];
@@ -426,11 +427,17 @@ TEST_F(StoreCrashTest, TwoPcsRegisteringAtOnceLoseNoChart) {
   ASSERT_TRUE(WIFEXITED(statusB) && WEXITSTATUS(statusB) == 0);
 
   std::map<std::string, std::string> doneA = Completed(a.Told()), doneB = Completed(b.Told());
-  EXPECT_GT(doneA.size() + doneB.size(), static_cast<size_t>(kEach));
-  int lost = 0;
+  // Both raced: a number one PC draws while the other takes it is refused
+  // and drawn again, so under this load about every other try is stored.
+  EXPECT_GT(doneA.size(), 0u);
+  EXPECT_GT(doneB.size(), 0u);
+  EXPECT_GT(doneA.size() + doneB.size(), static_cast<size_t>(kEach / 4));
+  int lost = 0, twice = 0;
   for (const auto& [place, patient] : doneA) lost += FileText(own.folder() + place) != RegisteredFile(place, patient);
   for (const auto& [place, patient] : doneB) lost += FileText(mirror.folder() + place) != RegisteredFile(place, patient);
+  for (const auto& [place, patient] : doneA) twice += doneB.count(place) != 0;
   EXPECT_EQ(lost, 0) << "of " << doneA.size() << " + " << doneB.size() << " registrations";
+  EXPECT_EQ(twice, 0) << "numbers that hold a patient of each PC";
 }
 
 }  // namespace
