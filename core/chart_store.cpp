@@ -220,7 +220,7 @@ void RefuseTakenNumber(TWindow* owner, std::string_view place, long takenUpTo, c
 // store killed anywhere leaves the own chart counted or refused next time,
 // and at most the mirrors not yet reached one chart behind, which sending
 // chart.hed brings level.
-int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
+int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter, const SharedListLine* listLine) {
   ChartHeader header(chart);
   std::string_view place = header.Place();
   bool isNew = header.IsNew();
@@ -241,11 +241,22 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
   std::string fileText = FormatChartFile(*stored);
   std::string placeText(place);
 
+  // Held to the end of the store: the line's note, and the journal's lock.
+  std::unique_ptr<PendingListLine> pending;
+  if (listLine) pending = std::make_unique<PendingListLine>(owner, *listLine);
+
   const char* own = Settings.wpath[0];
   ChartCounters ownBefore;
   if (!ReadChartCounters(own, ownBefore) && bump) return kStoreFailed;  // its message is shown
 
   std::string ownPath = std::string(own) + placeText;
+  // The line is noted before the own folder's chart changes.
+  auto note = [&] {
+    if (!pending) return true;
+    std::string before;
+    bool there = !isNew && files::ReadFile(ownPath, before);
+    return pending->Begin(place, there ? &before : nullptr, fileText);
+  };
   if (isNew) {
     long taken = -1;
     for (int i = 1; i < folders; ++i) taken = std::max(taken, TakenIn(Settings.wpath[i], place));
@@ -253,6 +264,7 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
       RefuseTakenNumber(owner, place, taken, ownBefore, bump);
       return kStoreFailed;
     }
+    if (!note()) return kStoreFailed;
     switch (CreateChartIn(own, place, fileText)) {
       case files::CreateResult::kCreated: break;
       case files::CreateResult::kExists:
@@ -267,6 +279,8 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
       (void)files::DeleteFile(ownPath);
       return kStoreFailed;
     }
+  } else if (!note()) {
+    return kStoreFailed;
   } else if (!WriteChartInto(own, place, fileText)) {
     ShowNoFile(owner, ownPath);
     return kStoreFailed;
@@ -318,6 +332,7 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter) {
 
   WritableChartHeader(chart).DropNewMark();
   if (emptyMonth) StartEmptyMonth(chart.recordText);
+  if (pending) pending->Stored();
   return kStoreOk;
 }
 
@@ -375,9 +390,13 @@ int SendChartHed(TWindow* owner) {
 
 }  // namespace
 
-int SendFile(TWindow* owner, ChartBuffers& chart) { return StoreChart(owner, chart, true); }
+int SendFile(TWindow* owner, ChartBuffers& chart) { return StoreChart(owner, chart, true, nullptr); }
 
-int OutputFile(TWindow* owner, ChartBuffers& chart) { return StoreChart(owner, chart, false); }
+int SendFile(TWindow* owner, ChartBuffers& chart, const SharedListLine& listLine) {
+  return StoreChart(owner, chart, true, &listLine);
+}
+
+int OutputFile(TWindow* owner, ChartBuffers& chart) { return StoreChart(owner, chart, false, nullptr); }
 
 int SendClosingMark(TWindow* owner, std::string_view closingMessage) {
   if (closingMessage.substr(0, 5) != "xsime") {

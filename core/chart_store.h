@@ -19,6 +19,7 @@
 #pragma once
 
 #include "core/chart_buffers.h"
+#include "core/shared_list.h"
 
 #include <string>
 #include <string_view>
@@ -41,6 +42,11 @@ constexpr int kStoreFailed = -1;
 // (and what follows it), so a second store of the same chart is not new. On
 // failure the chart, "#" included, is exactly as the caller gave it.
 [[nodiscard]] int SendFile(TWindow* owner, ChartBuffers& chart);
+// The chart form with the line a shared list gains for it (a visit's line
+// in the month's money list): the line is appended once the own folder holds
+// the chart, and a store cut short between the two is finished by the next
+// store or start (core/shared_list.h). No line when the store fails.
+[[nodiscard]] int SendFile(TWindow* owner, ChartBuffers& chart, const SharedListLine& listLine);
 
 // The closing form: closingMessage is "xsime", the chart's place and CR LF.
 // Appends one "*" to the chart in every mirror that is in step and holds the

@@ -9,6 +9,7 @@
 #include "core/memo_dialog.h"
 #include "core/mod_button_gadget.h"
 #include "core/mok_client.h"
+#include "core/program_start.h"
 #include "core/program_state.h"
 #include "core/send_named_file.h"
 #include "core/reference_tables.h"
@@ -139,9 +140,7 @@ void MokWindow::SetupWindow() {
     MessageBox(this, text.c_str(), ApplicationBoxCaption(), MB_OK);
   }
 
-  // New files of stores that were cut short (power cut, killed program):
-  // the charts themselves are whole, the hidden new files are litter.
-  for (int i = 0, n = WorkFolderCount(); i < n; ++i) files::RemoveLeftoverNewFiles(Settings.wpath[i]);
+  RepairAfterCutShortStores(this);
 
   int loaded = LoadReferenceTables(this, TableList::Read);
   if (loaded != kTablesLoaded) EndProgramNow(LoadTablesExitCode(loaded));

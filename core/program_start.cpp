@@ -1,12 +1,18 @@
 #include "core/program_start.h"
 
 #include "core/settings.h"
+#include "core/shared_list.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/process.h"
 
 #include <cerrno>
 #include <cstdio>
+
+void RepairAfterCutShortStores(TWindow* owner) {
+  for (int i = 0, n = WorkFolderCount(); i < n; ++i) files::RemoveLeftoverNewFiles(Settings.wpath[i]);
+  FinishCutShortStores(owner);
+}
 
 std::vector<std::string> SplitWords(std::string_view text) {
   std::vector<std::string> words;

@@ -1,7 +1,8 @@
-// Starting the outside programs the settings name, the way every caller
-// does it: words split at blanks into an argument vector (never a shell),
-// the program not waited for, and a program that cannot be started told
-// with the system's error number.
+// What the program does as it starts besides reading its tables: mending
+// what stores cut short left behind. And starting the outside programs the
+// settings name, the way every caller does it: words split at blanks into an
+// argument vector (never a shell), the program not waited for, and a program
+// that cannot be started told with the system's error number.
 #pragma once
 
 #include <string>
@@ -9,6 +10,12 @@
 #include <vector>
 
 class TWindow;
+
+// After a crash, a killed program or a power cut: the charts themselves are
+// whole, but the hidden new files of the stores cut short are litter in
+// every work folder, and a visit stored without its money-list line gets it
+// now (core/shared_list.h). Messages go to owner.
+void RepairAfterCutShortStores(TWindow* owner);
 
 // The words of text, split at blanks and tabs.
 std::vector<std::string> SplitWords(std::string_view text);

@@ -158,8 +158,15 @@ int DwWindowCl::SaveRecord(int mode, int moneyDay) {
   Chart.recordText[end + 1] = kEofByte;
   StreamLength = end;
 
-  // 7.
-  if (SendFile(this, Chart) != kStoreOk) {
+  // 7. The chart is stored with the visit's line in the money list: the
+  // line goes in once the chart is stored, and a store cut short between
+  // the two is finished by the next store or start, so that a stored visit
+  // is never missing from the list, nor in it twice. (2.) The line holds
+  // what the visit's "#l" items hold: the amount a clerk confirmed, and both
+  // parts of a visit closed in two. A visit ended without items has none.
+  VisitTotals money = Totals;
+  if (moneyDay < 0) money[kCopaymentYen] = StoredCopayment(Chart.recordText, visitStart, ComputeEnd);
+  if (SendFile(this, Chart, MoneyListLine(Chart, VisitDate[0], VisitDate[1], day, money)) != kStoreOk) {
     restore();
     return -1;
   }
@@ -177,13 +184,6 @@ int DwWindowCl::SaveRecord(int mode, int moneyDay) {
     PastEdit = PastVisitEdit();
     ApplyControlColours();
   }
-
-  // 2. The money list gains the visit once it is stored, with what the
-  // visit's "#l" items hold: the amount a clerk confirmed, and both parts of
-  // a visit closed in two. A visit ended without items has none.
-  VisitTotals money = Totals;
-  if (moneyDay < 0) money[kCopaymentYen] = StoredCopayment(Chart.recordText, visitStart, ComputeEnd);
-  (void)AppendMoneyCsv(this, Chart, VisitDate[0], VisitDate[1], day, money);
 
   // 9. A renumbered chart goes into this year's number book, whichever end
   // button stored it: it is renumbered only once.

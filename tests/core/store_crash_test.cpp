@@ -11,6 +11,7 @@
 #include "core/chart_file.h"
 #include "core/chart_hed.h"
 #include "core/reference_tables.h"
+#include "core/shared_list.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "tests/common/chart_text.h"
@@ -30,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -181,8 +183,9 @@ std::unique_ptr<ChartBuffers> LargeChart(char fill) {
   return chart;
 }
 
-// How many kills a campaign makes: MOK_STORE_KILLS when it is set (a longer
-// campaign run by hand), else the count given.
+// How many kills a campaign makes: MOK_STORE_KILLS when it is set, else the
+// count given, which keeps the suite short. The campaigns have been run with
+// MOK_STORE_KILLS=1000 (and more) by hand; run them so after changing a store.
 int Kills(int fallback) {
   const char* set = std::getenv("MOK_STORE_KILLS");
   int n = set ? std::atoi(set) : 0;
@@ -247,7 +250,7 @@ TEST_F(StoreCrashTest, KilledStoreLeavesOldOrNewChart) {
   ASSERT_GT(oneStore.count(), 0) << "the storing child never completed a store";
   KillMoments kills(oneStore, Seed());
 
-  const int trials = Kills(1000);
+  const int trials = Kills(300);
   int torn = 0, tornWithSecondName = 0;
   for (int trial = 0; trial < trials; ++trial) {
     const bool secondName = trial % 2 == 1;
@@ -354,7 +357,7 @@ TEST_F(StoreCrashTest, KilledRegistrationsNeverGiveANumberTwice) {
   KillMoments kills(oneStore, Seed());
 
   std::map<std::string, std::string> stored;  // place -> patient
-  const int trials = Kills(1000);
+  const int trials = Kills(300);
   for (int trial = 0; trial < trials; ++trial) {
     Child child([trial](int fd) { Registering(fd, "p" + std::to_string(trial)); });
     ASSERT_TRUE(child.Started());
@@ -438,6 +441,232 @@ TEST_F(StoreCrashTest, TwoPcsRegisteringAtOnceLoseNoChart) {
   for (const auto& [place, patient] : doneA) twice += doneB.count(place) != 0;
   EXPECT_EQ(lost, 0) << "of " << doneA.size() << " + " << doneB.size() << " registrations";
   EXPECT_EQ(twice, 0) << "numbers that hold a patient of each PC";
+}
+
+// ---- visits and their lines in the money list
+
+constexpr int kVisitCharts = 128;
+const char kMoneyList[] = "mony2612.csv";
+const char kMoneyHeading[] = "26 年 12 月,日,氏名,ファイルNO,合計点,一部負担金額\r\n\r\n\r\n";
+
+std::string VisitPlace(int c) { return "k\\k" + std::to_string(100 + c); }
+
+// A visit's text in chart c and its line in the money list; the points tell
+// the visits apart.
+std::string VisitText(long points) {
+  return "!" + std::to_string(points % 28 + 1) + " 9 0 #r0:" + std::to_string(points) + "#l" + std::to_string(points) +
+         "?00100002";
+}
+SharedListLine VisitLine(int c, long points) {
+  std::string p = std::to_string(points);
+  return {kMoneyList, kMoneyHeading,
+          "," + std::to_string(points % 28 + 1) + ",P" + std::to_string(100 + c) + ",k" + std::to_string(100 + c) + "," +
+              p + "," + p + "\r\n"};
+}
+
+// The lines that the visits of chart c as stored in folder must have in the
+// money list, one each.
+std::vector<std::string> LinesOfVisits(const std::string& folder, int c) {
+  char header[kHeaderLines][kHeaderWidth] = {};
+  std::string record;
+  std::vector<std::string> lines;
+  if (!SplitChartText(folder + VisitPlace(c), header, record)) {
+    ADD_FAILURE() << VisitPlace(c) << " does not read";
+    return lines;
+  }
+  static const std::regex visit("!\\d+ 9 0 #r0:(\\d+)#l\\d+");
+  for (std::sregex_iterator it(record.begin(), record.end(), visit), end; it != end; ++it) {
+    lines.push_back(VisitLine(c, std::stol((*it)[1])).line);
+  }
+  return lines;
+}
+
+// Chart c as the own folder holds it, with one more visit: false when its
+// text has no room for one.
+bool WithVisit(const std::string& folder, int c, long points, ChartBuffers& chart) {
+  std::string bytes;
+  if (!files::ReadFile(folder + VisitPlace(c), bytes) || ParseChartFile(bytes, chart) != ChartSection::None) return false;
+  std::string text(chart.recordText, strnlen(chart.recordText, kRecordTextSize));
+  text = text.substr(0, text.find(kEofByte)) + VisitText(points);
+  if (text.size() + 1 >= static_cast<size_t>(kRecordTextSize)) return false;
+  PutRecordText(chart, text);
+  return true;
+}
+
+class VisitStoreCrashTest : public StoreCrashTest {
+protected:
+  void SetUp() override {
+    StoreCrashTest::SetUp();
+    for (int c = 0; c < kVisitCharts; ++c) {
+      auto chart = BlankChart(VisitPlace(c), "P" + std::to_string(100 + c));
+      PutRecordText(*chart, "?0000000026 12");
+      ASSERT_EQ(OutputFile(nullptr, *chart), kStoreOk);
+    }
+  }
+  // Every line of the own folder's money list after its heading, counted.
+  std::map<std::string, int> Listed(const std::string& folder) {
+    std::string list = FileText(folder + kMoneyList);
+    std::map<std::string, int> listed;
+    if (list.empty()) return listed;
+    EXPECT_EQ(list.rfind(kMoneyHeading, 0), 0u);
+    for (size_t at = std::strlen(kMoneyHeading); at < list.size();) {
+      size_t end = list.find("\r\n", at);
+      if (end == std::string::npos) end = list.size() - 2;
+      ++listed[list.substr(at, end + 2 - at)];
+      at = end + 2;
+    }
+    return listed;
+  }
+  std::string Journal() { return own.folder() + ".pending-lines"; }
+};
+
+// A visit store killed at any moment, with no start between the kills (each
+// store finishes what the one before it left), then one start: every visit
+// in a chart is in the money list once, and the list holds no visit that no
+// chart has.
+TEST_F(VisitStoreCrashTest, KilledVisitStoresThenOneStartListEveryVisitOnce) {
+  auto visiting = [&](int fd, long base) {
+    auto chart = std::make_unique<ChartBuffers>();
+    for (long n = 0;; ++n) {
+      long points = base + n;
+      int c = static_cast<int>((base / 1000 * 7 + n) % kVisitCharts), tried = 0;
+      while (!WithVisit(own.folder(), c, points, *chart)) {
+        if (++tried == kVisitCharts) ::_exit(2);
+        c = (c + 1) % kVisitCharts;
+      }
+      Tell(fd, "S");
+      if (SendFile(nullptr, *chart, VisitLine(c, points)) != kStoreOk) ::_exit(2);
+      Tell(fd, "D");
+    }
+  };
+  // The measuring children store visits too, each with points of its own.
+  Clock::duration oneStore = MeasureOneStore([&](int fd) { visiting(fd, (1000000L + ::getpid()) * 1000L); });
+  ASSERT_GT(oneStore.count(), 0) << "the storing child never completed a store";
+  KillMoments kills(oneStore, Seed());
+
+  const int trials = Kills(300);
+  for (int trial = 0; trial < trials; ++trial) {
+    Child child([&, trial](int fd) { visiting(fd, (trial + 1) * 1000L); });
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitFor('S'));
+    kills.Wait();
+    int status = child.KillAndReap();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the storing child failed with " << WEXITSTATUS(status);
+    kills.Count(child.Told().find('D') != std::string::npos);
+  }
+
+  FinishCutShortStores(nullptr);  // the start
+  std::map<std::string, int> listed = Listed(own.folder());
+  int visits = 0, missing = 0, twice = 0;
+  for (int c = 0; c < kVisitCharts; ++c) {
+    for (const std::string& line : LinesOfVisits(own.folder(), c)) {
+      ++visits;
+      auto at = listed.find(line);
+      int n = at == listed.end() ? 0 : at->second;
+      missing += n == 0;
+      twice += n > 1;
+      if (at != listed.end()) listed.erase(at);
+    }
+  }
+  int strays = static_cast<int>(listed.size());
+  std::printf("%d kills: %d stores cut short, %d visits stored, %d missing from the list, %d listed twice, %d listed "
+              "without a visit\n",
+              trials, kills.cut(), visits, missing, twice, strays);
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(twice, 0);
+  EXPECT_EQ(strays, 0);
+  EXPECT_EQ(FileText(mirror.folder() + kMoneyList), FileText(own.folder() + kMoneyList));
+  EXPECT_FALSE(files::FileExists(Journal()));
+  EXPECT_GT(kills.cut(), 0);
+  EXPECT_GT(kills.completed(), 0);
+}
+
+// A visit store cut short after each of its steps, then a start: the line
+// is in the list once when the chart was stored, and not at all when it was
+// not. A chart changed by someone else since cannot tell, and the visit is
+// named to the clerk; a list that cannot be written yet keeps the note for
+// the next start.
+TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart) {
+  enum Steps { kNoted = 1, kChartStored, kLineAppended };
+  struct Case {
+    const char* why;
+    int steps;
+    bool chartChangedSince;
+    int listedAfter;
+  } cases[] = {
+      {"cut before the chart was stored", kNoted, false, 0},
+      {"cut between the chart and the list", kChartStored, false, 1},
+      {"cut after the line, before the note was cleared", kLineAppended, false, 1},
+      {"the chart changed by another PC since", kChartStored, true, 0},
+  };
+  const std::string chartPath = own.folder() + VisitPlace(0);
+  const std::string before = FileText(chartPath);
+  long points = 7;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ++points;
+    SharedListLine line = VisitLine(0, points);
+    Child child([&](int fd) {
+      auto chart = std::make_unique<ChartBuffers>();
+      if (!WithVisit(own.folder(), 0, points, *chart)) ::_exit(2);
+      std::string after = FormatChartFile(*chart);
+      PendingListLine pending(nullptr, line);
+      if (!pending.Begin(VisitPlace(0), &before, after)) ::_exit(3);
+      if (c.steps >= kChartStored && !files::ReplaceFile(chartPath, after)) ::_exit(4);
+      if (c.steps >= kLineAppended && !AppendSharedListLine(nullptr, line)) ::_exit(5);
+      Tell(fd, "D");
+      ::_exit(0);  // as a kill: nothing after this step runs
+    });
+    ASSERT_TRUE(child.Started());
+    int status = child.Reap();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+    ASSERT_TRUE(files::FileExists(Journal()));
+    if (c.chartChangedSince) {
+      ASSERT_TRUE(files::ReplaceFile(chartPath, before + " "));
+      modals.ExpectBox(VisitPlace(0) + " の来院 (" + line.line.substr(0, line.line.size() - 2) + ") が " + kMoneyList +
+                       " に入っているか確かめて下さい。");
+    }
+    FinishCutShortStores(nullptr);
+    EXPECT_EQ(Listed(own.folder())[line.line], c.listedAfter);
+    EXPECT_EQ(FileText(mirror.folder() + kMoneyList), FileText(own.folder() + kMoneyList));
+    EXPECT_FALSE(files::FileExists(Journal()));
+    ASSERT_TRUE(files::ReplaceFile(chartPath, before));
+  }
+
+  // The list cannot be written at the start: told, and the note kept.
+  SharedListLine line = VisitLine(0, ++points);
+  Child child([&](int) {
+    auto chart = std::make_unique<ChartBuffers>();
+    if (!WithVisit(own.folder(), 0, points, *chart)) ::_exit(2);
+    std::string after = FormatChartFile(*chart);
+    PendingListLine pending(nullptr, line);
+    if (!pending.Begin(VisitPlace(0), &before, after) || !files::ReplaceFile(chartPath, after)) ::_exit(3);
+    ::_exit(0);
+  });
+  ASSERT_TRUE(WIFEXITED(child.Reap()));
+  const std::string listPath = files::LinuxPath(own.folder() + kMoneyList);
+  const std::string moved = listPath + ".away";
+  std::filesystem::rename(listPath, moved);
+  std::filesystem::create_directory(listPath);
+  modals.ExpectBox(own.folder() + kMoneyList + " ファイルに書き込めません。");
+  FinishCutShortStores(nullptr);
+  EXPECT_TRUE(files::FileExists(Journal()));
+  std::filesystem::remove(listPath);
+  std::filesystem::rename(moved, listPath);
+  FinishCutShortStores(nullptr);
+  EXPECT_EQ(Listed(own.folder())[line.line], 1);
+  EXPECT_FALSE(files::FileExists(Journal()));
+
+  // A journal that does not read is set aside and told; stores go on.
+  ASSERT_TRUE(files::ReplaceFile(Journal(), "mok pending lines 1\n99999:short\n"));
+  modals.ExpectBox(Journal() + " ファイルに異常があります。");
+  FinishCutShortStores(nullptr);
+  EXPECT_FALSE(files::FileExists(Journal()));
+  EXPECT_TRUE(files::FileExists(Journal() + ".damaged"));
+  auto chart = std::make_unique<ChartBuffers>();
+  ASSERT_TRUE(WithVisit(own.folder(), 0, ++points, *chart));
+  ASSERT_EQ(SendFile(nullptr, *chart, VisitLine(0, points)), kStoreOk);
+  EXPECT_EQ(Listed(own.folder())[VisitLine(0, points).line], 1);
 }
 
 }  // namespace

@@ -151,6 +151,8 @@ TEST_F(VisitStore, AFailedStoreKeepsTheVisitOpen) {
   EXPECT_EQ(StoredText(dir_.folder(), "k\\k1"), stored_ + "!16 10 0 #r0:75#l225?00100002\x04\x1A");
   EXPECT_EQ(File(dir_.folder() + "mony2612.csv"),
             "26 年 12 月,日,氏名,ファイルNO,合計点,一部負担金額\r\n\r\n\r\n,16,佐藤　和夫,k1,75,225\r\n");
+  // Nothing is left pending for the next start.
+  EXPECT_FALSE(files::FileExists(dir_.folder() + ".pending-lines"));
 }
 
 // A chart carried over from last year takes this year's next number at its

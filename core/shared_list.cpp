@@ -1,0 +1,272 @@
+#include "core/shared_list.h"
+
+#include "core/chart_buffers.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The journal of the own work folder: hidden, so that no listing of the
+// program takes it for data, and almost always absent (a store clears its
+// note as it ends).
+const char kJournalName[] = ".pending-lines";
+const char kLockName[] = "pending-lines";
+const char kJournalHead[] = "mok pending lines 1\n";
+constexpr size_t kMaxField = 1 << 20;
+
+// One store's note: the chart's place, what the own folder's chart was
+// before the store and what the store writes, the line and its list, and
+// how often the own list held the line when the store began.
+struct Note {
+  std::string place, before, after, listName, heading, line;
+  long count = 0;
+};
+
+void ShowCannotWrite(TWindow* owner, const std::string& path) {
+  std::string text = path + " ファイルに書き込めません。";
+  MessageBox(owner, text.c_str(), "エラー", MB_OK);
+}
+
+std::string OwnPath(std::string_view name) { return std::string(Settings.wpath[0]) + std::string(name); }
+
+// A chart file's bytes told apart from any other by their length and a
+// 64-bit hash of them; "-" for no file.
+std::string Fingerprint(const std::string* bytes) {
+  if (!bytes) return "-";
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : *bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "%zu:%016llx", bytes->size(), static_cast<unsigned long long>(hash));
+  return text;
+}
+
+std::string ChartFingerprint(const std::string& place) {
+  std::string bytes;
+  return files::ReadFile(OwnPath(place), bytes) ? Fingerprint(&bytes) : Fingerprint(nullptr);
+}
+
+// How often the list holds the line as a line of its own.
+long CountLine(std::string_view list, std::string_view line) {
+  if (line.empty()) return 0;
+  long count = 0;
+  for (size_t at = list.find(line); at != std::string_view::npos; at = list.find(line, at + 1)) {
+    if (at == 0 || list[at - 1] == '\n') ++count;
+  }
+  return count;
+}
+
+// The own folder's list as it stands, or its heading when it is not there;
+// without the 0x1A that an older program ended it with. False when a list
+// that is there cannot be read: a list begun anew over it would lose every
+// line it holds.
+bool OwnList(const SharedListLine& line, std::string& list) {
+  if (!files::ReadFile(OwnPath(line.listName), list)) {
+    if (files::LastError() != ENOENT) return false;
+    list = line.heading;
+  }
+  while (!list.empty() && list.back() == kEofByte) list.pop_back();
+  return true;
+}
+
+void CopyToMirrors(TWindow* owner, const std::string& name, const std::string& list) {
+  for (int i = 1, n = WorkFolderCount(); i < n; ++i) {
+    std::string path = std::string(Settings.wpath[i]) + name;
+    if (!files::ReplaceFile(path, list)) ShowCannotWrite(owner, path);
+  }
+}
+
+// Appends the line unless the own list already holds it more often than
+// when the store began (an append that was done before the cut), and brings
+// the mirrors' lists level. False when the own list cannot be written.
+bool AppendOnce(TWindow* owner, const Note& note) {
+  SharedListLine line{note.listName, note.heading, note.line};
+  std::string list;
+  if (!OwnList(line, list)) {
+    ShowCannotWrite(owner, OwnPath(note.listName));
+    return false;
+  }
+  if (CountLine(list, note.line) > note.count) {
+    CopyToMirrors(owner, note.listName, list);
+    return true;
+  }
+  return AppendSharedListLine(owner, line);
+}
+
+void PutField(std::string& out, std::string_view value) {
+  out += std::to_string(value.size());
+  out += ':';
+  out.append(value);
+  out += '\n';
+}
+
+bool GetField(std::string_view text, size_t& at, std::string& value) {
+  size_t length = 0, digits = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 8) {
+    length = length * 10 + static_cast<size_t>(text[at++] - '0');
+    ++digits;
+  }
+  if (digits == 0 || length > kMaxField || at >= text.size() || text[at] != ':') return false;
+  ++at;
+  if (text.size() - at < length + 1 || text[at + length] != '\n') return false;
+  value.assign(text.substr(at, length));
+  at += length + 1;
+  return true;
+}
+
+std::string JournalText(const std::vector<Note>& notes) {
+  std::string out = kJournalHead;
+  for (const Note& n : notes) {
+    for (const std::string* field : {&n.place, &n.before, &n.after, &n.listName, &n.heading, &n.line}) {
+      PutField(out, *field);
+    }
+    PutField(out, std::to_string(n.count));
+  }
+  return out;
+}
+
+bool ParseJournal(std::string_view text, std::vector<Note>& notes) {
+  std::string_view head = kJournalHead;
+  if (text.substr(0, head.size()) != head) return false;
+  for (size_t at = head.size(); at < text.size();) {
+    Note n;
+    std::string count;
+    for (std::string* field : {&n.place, &n.before, &n.after, &n.listName, &n.heading, &n.line, &count}) {
+      if (!GetField(text, at, *field)) return false;
+    }
+    if (count.empty() || count.size() > 9 || count.find_first_not_of("0123456789") != std::string::npos) return false;
+    n.count = std::stol(count);
+    notes.push_back(std::move(n));
+  }
+  return true;
+}
+
+// The notes the journal holds. A journal that does not read is set aside
+// under a name of its own and named to the clerk, so that stores go on.
+std::vector<Note> ReadJournal(TWindow* owner) {
+  std::vector<Note> notes;
+  std::string path = OwnPath(kJournalName), text;
+  if (!files::ReadFile(path, text) || ParseJournal(text, notes)) return notes;
+  notes.clear();
+  std::string aside = OwnPath(std::string(kJournalName) + ".damaged");
+  (void)files::RenameFile(path, aside);
+  std::string message = path + " ファイルに異常があります。" + aside + " に移しました。金額の一覧を確かめて下さい。";
+  MessageBox(owner, message.c_str(), "エラー", MB_OK);
+  return notes;
+}
+
+bool WriteJournal(const std::vector<Note>& notes) {
+  std::string path = OwnPath(kJournalName);
+  if (notes.empty()) return files::DeleteFile(path) || !files::FileExists(path);
+  return files::ReplaceFile(path, JournalText(notes));
+}
+
+void NameToTheClerk(TWindow* owner, const Note& note) {
+  std::string line = note.line.substr(0, note.line.find_first_of("\r\n"));
+  std::string text = note.place + " の来院 (" + line + ") が " + note.listName +
+                     " に入っているか確かめて下さい。カルテが記録の途中で書き換えられています。";
+  MessageBox(owner, text.c_str(), "エラー", MB_OK);
+}
+
+// Finishes the notes of stores cut short, in the order they were made; the
+// notes whose list cannot be written yet stay.
+std::vector<Note> FinishNotes(TWindow* owner, std::vector<Note> notes) {
+  std::vector<Note> kept;
+  for (const Note& note : notes) {
+    std::string now = ChartFingerprint(note.place);
+    if (now == note.after) {
+      if (!AppendOnce(owner, note)) kept.push_back(note);
+    } else if (now != note.before) {
+      NameToTheClerk(owner, note);
+    }
+    // Else the chart is as it was before the store: it was never stored.
+  }
+  return kept;
+}
+
+// Finishes what the journal holds and writes back what stays; the notes
+// that stay.
+std::vector<Note> FinishJournal(TWindow* owner) {
+  std::vector<Note> notes = ReadJournal(owner);
+  if (notes.empty()) return notes;
+  std::vector<Note> kept = FinishNotes(owner, notes);
+  if (kept.size() != notes.size() && !WriteJournal(kept)) ShowCannotWrite(owner, OwnPath(kJournalName));
+  return kept;
+}
+
+}  // namespace
+
+bool AppendSharedListLine(TWindow* owner, const SharedListLine& line) {
+  std::string list;
+  std::string ownPath = OwnPath(line.listName);
+  bool read = OwnList(line, list);
+  list += line.line;
+  if (!read || !files::ReplaceFile(ownPath, list)) {
+    ShowCannotWrite(owner, ownPath);
+    return false;
+  }
+  CopyToMirrors(owner, line.listName, list);
+  return true;
+}
+
+struct PendingListLine::Held {
+  explicit Held(const char* folder) : lock(folder, kLockName) {}
+  files::FolderLock lock;
+  std::vector<Note> notes;  // the journal as it stands, ours last once noted
+};
+
+PendingListLine::PendingListLine(TWindow* owner, const SharedListLine& line)
+    : owner_(owner), line_(line), held_(std::make_unique<Held>(Settings.wpath[0])) {
+  held_->notes = FinishJournal(owner_);
+}
+
+PendingListLine::~PendingListLine() {
+  if (!noted_) return;
+  // The store did not happen: its note goes.
+  held_->notes.pop_back();
+  (void)WriteJournal(held_->notes);
+}
+
+bool PendingListLine::Begin(std::string_view place, const std::string* chartBefore, std::string_view chartAfter) {
+  Note note;
+  note.place = std::string(place);
+  note.before = Fingerprint(chartBefore);
+  std::string after(chartAfter);
+  note.after = Fingerprint(&after);
+  note.listName = line_.listName;
+  note.heading = line_.heading;
+  note.line = line_.line;
+  std::string list;
+  note.count = OwnList(line_, list) ? CountLine(list, line_.line) : 0;
+  held_->notes.push_back(std::move(note));
+  if (WriteJournal(held_->notes)) {
+    noted_ = true;
+    return true;
+  }
+  held_->notes.pop_back();
+  ShowCannotWrite(owner_, OwnPath(kJournalName));
+  return false;
+}
+
+void PendingListLine::Stored() {
+  if (!noted_) return;
+  noted_ = false;
+  if (!AppendOnce(owner_, held_->notes.back())) return;  // the note stays for the next store or start
+  held_->notes.pop_back();
+  (void)WriteJournal(held_->notes);
+}
+
+void FinishCutShortStores(TWindow* owner) {
+  if (WorkFolderCount() == 0) return;
+  files::FolderLock lock(Settings.wpath[0], kLockName);
+  (void)FinishJournal(owner);
+}
