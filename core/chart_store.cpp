@@ -299,8 +299,9 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter, const Sha
     if (bump && inStep) LogInMokFil(mirror, "chart.hed");
     if (!inStep) {
       // Not written, but looked into all the same: another PC may have
-      // drawn the number at the same moment.
-      takenElsewhere = isNew && files::FileExists(path);
+      // drawn the number at the same moment. (A mirror that names our own
+      // folder holds our own chart.)
+      takenElsewhere = isNew && files::FileExists(path) && !files::SameFolder(mirror, own);
       continue;
     }
     if (isNew) {

@@ -298,6 +298,18 @@ TEST_F(StoreTest, ChartsKeepTheModeAndGroupTheClinicGaveThem) {
   }
 }
 
+// A mirror slot that names the own folder (a setting written twice) holds
+// our own new chart: it is out of step, never taken for another PC's chart.
+TEST_F(StoreTest, AMirrorNamingTheOwnFolderNeverTakesANewChartBack) {
+  UseFolders(1, HedText({{'k', 8}}));
+  ASSERT_TRUE(settings.SetWorkFolder(1, dirs[0]->path() + "/./"));
+  auto chart = MakeChart("k\\k8#", "?00000000");
+  modals.ExpectBox(dirs[0]->path() + "/./ に異常があります。");
+  ASSERT_EQ(SendFile(nullptr, *chart), kStoreOk);
+  EXPECT_EQ(FileText(Folder(0) + "k\\k8"), Expected(*chart, "k\\k8"));
+  EXPECT_EQ(FileText(Folder(0) + "chart.hed"), HedText({{'k', 9}}));
+}
+
 // Names that would write outside the chart folders or the work folder.
 TEST_F(StoreTest, NamesOutsideTheFoldersAreRefused) {
   UseFolders(1, HedText({}));
