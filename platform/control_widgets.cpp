@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -182,30 +183,57 @@ QSize ListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
   return s;
 }
 
-ListWidget::ListWidget(TWindow* notify, int id, QWidget* parent) : QListWidget(parent), delegate(new ListDelegate(this)) {
+ListWidget::ListWidget(TWindow* notify, int id, QWidget* parent)
+    : QListWidget(parent), delegate(new ListDelegate(this)), notify_(notify), id_(id) {
   setItemDelegate(delegate);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
-  // A keyboard move reports at once; a mouse press reports once, even on
-  // the item already selected (so the same entry can be picked twice).
-  connect(this, &QListWidget::currentRowChanged, this, [this, notify, id](int) {
-    if (QApplication::mouseButtons() != Qt::NoButton) changedThisPress = true;
-    NotifyParent(notify, id, LBN_SELCHANGE);
-  });
-  connect(this, &QListWidget::itemClicked, this, [this, notify, id](QListWidgetItem*) {
-    if (!changedThisPress) NotifyParent(notify, id, LBN_SELCHANGE);
-    changedThisPress = false;
-  });
+  // Qt moves the current row before the selection, so neither the current
+  // row's signal nor the click's is where a pick can be read back: the
+  // events below report it once the selection is in place.
   connect(this, &QListWidget::itemDoubleClicked, this, [notify, id](QListWidgetItem*) {
     NotifyParent(notify, id, LBN_DBLCLK);
   });
 }
 
+int ListWidget::SelectedRow() const {
+  const QList<QListWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? -1 : row(selected.first());
+}
+
 void ListWidget::mousePressEvent(QMouseEvent* e) {
-  changedThisPress = false;
+  if (e->button() != Qt::LeftButton) {
+    e->accept();  // the other buttons leave the selection alone
+    return;
+  }
+  pickPending_ = indexAt(e->position().toPoint()).isValid();
   QListWidget::mousePressEvent(e);
+}
+
+void ListWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) {
+    e->accept();
+    return;
+  }
+  // The first click picked the row; the second one is the double click
+  // alone (Qt presses again when it landed on another row).
+  pickPending_ = false;
+  QListWidget::mouseDoubleClickEvent(e);
+}
+
+void ListWidget::mouseReleaseEvent(QMouseEvent* e) {
+  const bool pick = pickPending_ && e->button() == Qt::LeftButton;
+  if (e->button() == Qt::LeftButton) pickPending_ = false;
+  QListWidget::mouseReleaseEvent(e);
+  if (pick) NotifyParent(notify_, id_, LBN_SELCHANGE);  // may close the list's dialog: last
+}
+
+void ListWidget::keyPressEvent(QKeyEvent* e) {
+  const int before = SelectedRow();
+  QListWidget::keyPressEvent(e);
+  if (SelectedRow() != before) NotifyParent(notify_, id_, LBN_SELCHANGE);
 }
 
 void ListWidget::paintEvent(QPaintEvent* e) {
@@ -251,11 +279,25 @@ void ListWidget::ApplyTop(int index) {
 ComboWidget::ComboWidget(TWindow* notify, int id, QWidget* parent) : QComboBox(parent), notify_(notify), id_(id) {
   setInsertPolicy(QComboBox::NoInsert);
   // activated fires for the user's picks only, after the edit text is set.
-  connect(this, &QComboBox::activated, this, [this](int) { NotifyParent(notify_, id_, CBN_SELCHANGE); });
+  connect(this, &QComboBox::activated, this, [this](int) {
+    QPointer<ComboWidget> alive(this);
+    NotifyParent(notify_, id_, CBN_SELCHANGE);
+    if (alive) ReportCloseUp();
+  });
 }
 
 void ComboWidget::hidePopup() {
+  // Qt closes the list before it takes the row picked in it: the close-up
+  // waits for the pick, or, when the list closed without one, for the
+  // event that closed it to end.
+  closeUpPending_ = true;
   QComboBox::hidePopup();
+  QMetaObject::invokeMethod(this, [this] { ReportCloseUp(); }, Qt::QueuedConnection);
+}
+
+void ComboWidget::ReportCloseUp() {
+  if (!closeUpPending_) return;
+  closeUpPending_ = false;
   NotifyParent(notify_, id_, CBN_CLOSEUP);
 }
 

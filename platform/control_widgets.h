@@ -72,6 +72,11 @@ public:
                             bool focused);
 };
 
+// A list reports a person's pick as a list box does: once the selection has
+// changed, never while Qt is still moving it. A click reports on the button's
+// release (also on the row already selected, so the same entry can be picked
+// twice), a double click reports itself without a second pick, and a key
+// reports when it moved the selection. Only the left button picks.
 class ListWidget : public QListWidget {
 public:
   ListWidget(TWindow* notify, int id, QWidget* parent);
@@ -79,25 +84,37 @@ public:
   // The top index asked for before the list was shown; applied on show.
   int pendingTop = -1;
   void ApplyTop(int index);
-  // True while a mouse press has already reported its selection change.
-  bool changedThisPress = false;
 
 protected:
   void showEvent(QShowEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+
+private:
+  int SelectedRow() const;
+  TWindow* notify_;
+  int id_;
+  // A left press on a row whose pick is reported when the button goes up.
+  bool pickPending_ = false;
 };
 
+// A combo reports a pick (from its list, by a key or the wheel) once the
+// pick is in place, and its close-up after the pick the closing made.
 class ComboWidget : public QComboBox {
 public:
   ComboWidget(TWindow* notify, int id, QWidget* parent);
   void hidePopup() override;
 
 private:
+  void ReportCloseUp();
   TWindow* notify_;
   int id_;
+  bool closeUpPending_ = false;
 };
 
 // Makes the widget of a control; notifications go to notify with the

@@ -14,8 +14,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QWheelEvent>
 
@@ -257,25 +263,118 @@ bool DialogDriver::Press(int id) {
   return true;
 }
 
+namespace {
+// Delivers a mouse event as the window system delivers a person's: to the
+// top-level window under the pointer, which hands it to the widget there,
+// gives that widget the focus a click gives and keeps the mouse for it until
+// the button goes up (or to the open drop-down list, while one is open).
+void SendMouse(QWidget* over, QPoint at, QEvent::Type type) {
+  QWidget* top = over->window();
+  QWindow* window = top->windowHandle();
+  if (!window) return;
+  const QPointF inTop(over->mapTo(top, at));
+  const QPointF global(over->mapToGlobal(at));
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButtons held =
+      type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton;
+  QMouseEvent e(type, inTop, inTop, global, button, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &e);
+}
+
+void Click(QWidget* over, QPoint at) {
+  SendMouse(over, at, QEvent::MouseButtonPress);
+  SendMouse(over, at, QEvent::MouseButtonRelease);
+}
+
+// Where a person clicks to hit row index of a view: the middle of the part
+// of the row that shows, after scrolling it into sight. False when the view
+// is not shown or something else lies over that point.
+bool RowPoint(QAbstractItemView* view, const QModelIndex& index, QPoint& at) {
+  if (!view->isVisible()) return false;
+  view->scrollTo(index);
+  const QRect shown = view->visualRect(index) & view->viewport()->rect();
+  if (shown.isEmpty()) return false;
+  at = shown.center();
+  QWidget* top = view->window();
+  QWidget* hit = top->childAt(view->viewport()->mapTo(top, at));
+  return hit == view->viewport() || view->viewport()->isAncestorOf(hit);
+}
+
+// Opens a combo's list as a person does: a click on the arrow (or anywhere
+// on a drop-down list without an edit part). The list lays itself out before
+// it is clicked. Returns where the click was, in global coordinates.
+QPoint OpenComboList(QComboBox* c) {
+  QStyleOptionComboBox option;
+  option.initFrom(c);
+  option.editable = c->isEditable();
+  option.subControls = QStyle::SC_All;
+  QRect arrow = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, c);
+  const QPoint at = c->isEditable() && !arrow.isEmpty() ? arrow.center() : c->rect().center();
+  Click(c, at);
+  Flush();
+  return c->mapToGlobal(at);
+}
+
+// The pointer crosses an open combo list on its way to a row: Qt takes a
+// release close to the click that opened the list for the end of that click,
+// until the pointer has moved away from it.
+void CrossList(QAbstractItemView* list, QPoint openedAt) {
+  const QRect inside = list->viewport()->rect().adjusted(1, 1, -1, -1);
+  QPoint farthest = inside.topLeft();
+  for (QPoint corner : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()})
+    if ((list->viewport()->mapToGlobal(corner) - openedAt).manhattanLength() >
+        (list->viewport()->mapToGlobal(farthest) - openedAt).manhattanLength())
+      farthest = corner;
+  SendMouse(list->viewport(), farthest, QEvent::MouseMove);
+}
+}  // namespace
+
 bool DialogDriver::Select(int id, int index) {
   QWidget* w = Control(id, "Select");
   if (!w) return false;
+  const std::string name = std::to_string(id);
   if (auto* l = qobject_cast<QListWidget*>(w)) {
     if (index < 0 || index >= l->count()) {
-      Fail("Select: list " + std::to_string(id) + " has no item " + std::to_string(index));
+      Fail("Select: list " + name + " has no item " + std::to_string(index));
       return false;
     }
-    if (l->currentRow() == index) emit l->itemClicked(l->item(index));
-    else l->setCurrentRow(index);
+    QPoint at;
+    if (!l->isEnabled() || !RowPoint(l, l->model()->index(index, 0), at)) {
+      Fail("Select: row " + std::to_string(index) + " of list " + name +
+           " cannot be clicked (hidden, covered or disabled)");
+      return false;
+    }
+    Click(l->viewport(), at);
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
     if (index < 0 || index >= c->count()) {
-      Fail("Select: combo " + std::to_string(id) + " has no item " + std::to_string(index));
+      Fail("Select: combo " + name + " has no item " + std::to_string(index));
       return false;
     }
-    c->setCurrentIndex(index);
-    emit c->activated(index);
+    if (!c->isVisible() || !c->isEnabled()) {
+      Fail("Select: combo " + name + " cannot be clicked (hidden or disabled)");
+      return false;
+    }
+    const QPoint openedAt = OpenComboList(c);
+    QAbstractItemView* list = c->view();
+    QPoint at;
+    if (!list->isVisible() || !RowPoint(list, c->model()->index(index, c->modelColumn()), at)) {
+      c->hidePopup();
+      Fail("Select: the list of combo " + name + " does not open on a click, or its row " + std::to_string(index) +
+           " cannot be clicked");
+      return false;
+    }
+    // The pointer comes across the list to the row, which takes it as the
+    // row under the pointer, and clicks.
+    CrossList(list, openedAt);
+    SendMouse(list->viewport(), at, QEvent::MouseMove);
+    Click(list->viewport(), at);
+    if (list->isVisible()) {
+      c->hidePopup();
+      Fail("Select: a click on row " + std::to_string(index) + " of combo " + name + " did not pick it");
+      return false;
+    }
   } else {
-    Fail("Select: control " + std::to_string(id) + " is not a list");
+    Fail("Select: control " + name + " is not a list");
     return false;
   }
   Flush();
@@ -288,8 +387,22 @@ bool DialogDriver::DoubleClick(int id, int index) {
     Fail("DoubleClick: no item " + std::to_string(index) + " in list " + std::to_string(id));
     return false;
   }
-  l->setCurrentRow(index);
-  emit l->itemDoubleClicked(l->item(index));
+  QPoint at;
+  if (!l->isEnabled() || !RowPoint(l, l->model()->index(index, 0), at)) {
+    Fail("DoubleClick: row " + std::to_string(index) + " of list " + std::to_string(id) +
+         " cannot be clicked (hidden, covered or disabled)");
+    return false;
+  }
+  // As Qt hands a double click to a widget: press, release, then the
+  // second press as the double click itself, and its release. The
+  // handlers of the first click may close the dialog before the second.
+  QPointer<QWidget> viewport = l->viewport();
+  Click(viewport, at);
+  Flush();
+  if (viewport && viewport->isVisible()) {
+    SendMouse(viewport, at, QEvent::MouseButtonDblClick);
+    if (viewport) SendMouse(viewport, at, QEvent::MouseButtonRelease);
+  }
   Flush();
   return true;
 }

@@ -97,10 +97,14 @@ void SendKeyTo(TWindow& window, unsigned virtualKey, unsigned modifiers = 0);
 void TypeInto(TWindow& window, const std::string& sjisText);
 
 // What a person does to a dialog, done the same way: texts are put in as if
-// typed (the edit's change notification fires), selections as if clicked,
-// buttons pressed through the button (its click runs the dialog's handlers;
-// a disabled button does nothing), keys through the path a user's keys take
-// (the key hook first, then the focused control, then the dialog).
+// typed (the edit's change notification fires), buttons pressed through the
+// button (its click runs the dialog's handlers; a disabled button does
+// nothing), keys through the path a user's keys take (the key hook first,
+// then the focused control, then the dialog). A list's row is picked by the
+// mouse, pressed and released on the row through the dialog's window (the
+// row scrolled into sight first), and a combo's by a click that opens its
+// list and a click on the row there; a row that cannot be clicked (hidden,
+// covered, disabled) is a failure.
 // Everything queued by a handler (a posted OK) runs before each call returns.
 // A control that is not there is a failure of the active ModalDriver (with
 // none active, of the driver's own list, see Failures).
