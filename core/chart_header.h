@@ -63,6 +63,14 @@ public:
   explicit ChartHeader(const char (*lines)[kHeaderWidth]) : lines_(lines) {}
   explicit ChartHeader(const ChartBuffers& chart) : lines_(chart.header) {}
 
+  // A page template's header field names its line by number: the line, or
+  // false for a number that names none.
+  [[nodiscard]] static bool LineOfNumber(int number, HeaderLine& line) {
+    if (number < 0 || number >= kHeaderLines) return false;
+    line = static_cast<HeaderLine>(number);
+    return true;
+  }
+
   // A line's text, never past its slot.
   std::string_view Text(HeaderLine line) const {
     const char* slot = lines_[static_cast<int>(line)];

@@ -65,11 +65,9 @@ std::string TextOf(const TEdit* edit, int line) {
 
 std::string CarryOverCaption(const ChartBuffers& chart, int carriedMonth) {
   const ChartHeader header(chart);
-  const std::string line0(chart.header[0], strnlen(chart.header[0], kHeaderWidth));
-  const std::string name(header.PatientName());
   char tail[48];
   std::snprintf(tail, sizeof tail, " 様   %02d 年 %d 月分から更新", (carriedMonth / 100) % 100, carriedMonth % 100);
-  return line0 + " " + name + tail;
+  return header.NameCaption() + tail;
 }
 
 // ---- client
@@ -202,7 +200,8 @@ void LyWindow::CmCarryExamination() {
     InputFile reader(this, name, archived, false, true);
     return reader.ok();
   };
-  if (CarryOrderLinesFromArchives(record_, carriedMonth_, Settings.spath, chart_.header[0], chosen, ordinals,
+  const std::string chartName(ChartHeader(chart_).ChartName());
+  if (CarryOrderLinesFromArchives(record_, carriedMonth_, Settings.spath, chartName.c_str(), chosen, ordinals,
                                   read) == NewMonthRecord::CarryResult::kFull)
     TellFull();
   Repaint();

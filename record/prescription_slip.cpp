@@ -99,9 +99,7 @@ std::string DaysLine(char kind, long days, bool fullWidth) {
   return text;
 }
 
-std::string Line(const ChartBuffers& chart, int n) {
-  return std::string(ChartHeader(chart).Trimmed(static_cast<HeaderLine>(n)));
-}
+std::string Line(const ChartBuffers& chart, HeaderLine line) { return std::string(ChartHeader(chart).Trimmed(line)); }
 
 const char* EraName(char letter) {
   switch (letter) {
@@ -192,17 +190,17 @@ SlipTexts MakeSlipTexts(const ChartBuffers& chart, int length, int lateElderly, 
   if (yearMonth < 0) yearMonth = static_cast<long>(today.year) * 100 + today.month;
   char text[160];
 
-  std::string birth = Line(chart, 9);
+  std::string birth = Line(chart, HeaderLine::BirthDate);
   DateYmd date;
   if (ParseEraDate(birth, date, static_cast<int>(yearMonth / 100), 0) <= 0) date = DateYmd();
   std::snprintf(text, sizeof text, "%s %d 年 %d 月 %d 日", birth.empty() ? "" : EraName(birth[0]), date.year,
                 date.month, date.day);
   texts.birth = text;
 
-  std::snprintf(text, sizeof text, "%8s", Line(chart, 11).c_str());
+  std::snprintf(text, sizeof text, "%8s", Line(chart, HeaderLine::InsurerNumber).c_str());
   texts.insurer = text;
 
-  std::string symbol = Line(chart, 12), number = Line(chart, 13);
+  std::string symbol = Line(chart, HeaderLine::CardSymbol), number = Line(chart, HeaderLine::CardNumber);
   size_t bar = sjis::FindChar(number, '_');
   if (bar != std::string::npos)
     std::snprintf(text, sizeof text, "%-6s・%s(枝番)%s", symbol.c_str(), number.substr(0, bar).c_str(),
@@ -211,13 +209,13 @@ SlipTexts MakeSlipTexts(const ChartBuffers& chart, int length, int lateElderly, 
     std::snprintf(text, sizeof text, "%-6s ・ %s", symbol.c_str(), number.c_str());
   texts.symbol = text;
 
-  std::string benefit = Line(chart, 14);
+  std::string benefit = Line(chart, HeaderLine::Benefit);
   size_t open = benefit.find('(');
   int share = open != std::string::npos ? std::atoi(benefit.c_str() + open + 1) : 10 - std::atoi(benefit.c_str());
   std::snprintf(text, sizeof text, "負担割合 %d割", share == 0 ? 10 : share);
   texts.burden = text;
 
-  texts.insured = Line(chart, 7) == "本人" ? "被保険者" : "被扶養者";
+  texts.insured = Line(chart, HeaderLine::Insured) == "本人" ? "被保険者" : "被扶養者";
 
   if (blankDate)
     texts.date = "令和     年     月     日";
@@ -238,13 +236,15 @@ SlipTexts MakeSlipTexts(const ChartBuffers& chart, int length, int lateElderly, 
 }
 
 std::string PrescriptionFileText(const ChartBuffers& chart, const SlipTexts& texts, const SlipBody& body) {
-  std::string out = "$" + Line(chart, 0) + "\r\n";
-  for (const std::string& line : {Line(chart, 2), texts.birth, texts.insurer, texts.symbol, Line(chart, 16),
-                                  Line(chart, 17), texts.insured + "    " + texts.burden, Line(chart, 4), texts.date})
+  std::string out = "$" + Line(chart, HeaderLine::ChartName) + "\r\n";
+  for (const std::string& line :
+       {Line(chart, HeaderLine::PatientName), texts.birth, texts.insurer, texts.symbol,
+        Line(chart, HeaderLine::FirstPayer), Line(chart, HeaderLine::FirstRecipient),
+        texts.insured + "    " + texts.burden, Line(chart, HeaderLine::Sex), texts.date})
     out += line + "\r\n";
   for (const std::string& line : body.file) out += line + "\r\n";
-  for (int n : {21, 22})
-    if (!Line(chart, n).empty()) out += "!" + Line(chart, n) + "\r\n";
+  for (HeaderLine remark : {HeaderLine::LabourInsuranceNumber, HeaderLine::Remarks})
+    if (!Line(chart, remark).empty()) out += "!" + Line(chart, remark) + "\r\n";
   out += "&\r\n";
   return out;
 }
@@ -273,7 +273,7 @@ RpprWindow::RpprWindow(DwWindowCl* client, const char* title, int mode)
   std::string folder = Settings.wpath[0];
   std::string path = folder + "rp.tmp";
   if (client && InsuranceCategory(client->Chart.header) == kCategoryPublicOnly &&
-      Line(client->Chart, 16).compare(0, 2, "12") == 0 && files::FileExists(folder + "rpseiho.tmp"))
+      Line(client->Chart, HeaderLine::FirstPayer).compare(0, 2, "12") == 0 && files::FileExists(folder + "rpseiho.tmp"))
     path = folder + "rpseiho.tmp";
   (void)sjis::CopyBounded(TemplatePath, sizeof TemplatePath, path);
 }
@@ -335,15 +335,22 @@ void RpprWindow::PlaceFields() {
     const FieldDescriptor& f = FieldTable[i];
     int n = f.FieldNumber;
     switch (f.FieldCode) {
-      case 'H':
-        if (n == 0) AddItem(Line(chart, 0).c_str(), 15);
-        else if (n == 5) { if (Body.narcotic) AddItem(Line(chart, 5).c_str(), 20); }
-        else if (n == 9) AddItem(Texts.birth.c_str(), 16);
-        else if (n == 11) AddItem(Texts.insurer.c_str(), 20);
-        else if (n == 12) AddItem(Texts.symbol.c_str(), 20);
-        else if (n == 14) AddItem(Texts.burden.c_str(), 16);
-        else if (n > 0 && n < kHeaderLines) AddItem(Line(chart, n).c_str(), 20);
+      case 'H': {
+        HeaderLine line;
+        if (!ChartHeader::LineOfNumber(n, line)) break;
+        switch (line) {
+          case HeaderLine::ChartName: AddItem(Line(chart, line).c_str(), 15); break;
+          case HeaderLine::Address:
+            if (Body.narcotic) AddItem(Line(chart, line).c_str(), 20);
+            break;
+          case HeaderLine::BirthDate: AddItem(Texts.birth.c_str(), 16); break;
+          case HeaderLine::InsurerNumber: AddItem(Texts.insurer.c_str(), 20); break;
+          case HeaderLine::CardSymbol: AddItem(Texts.symbol.c_str(), 20); break;
+          case HeaderLine::Benefit: AddItem(Texts.burden.c_str(), 16); break;
+          default: AddItem(Line(chart, line).c_str(), 20); break;
+        }
         break;
+      }
       case 'R':
         if (n >= 0 && static_cast<size_t>(n) < Body.printed.size()) AddItem(Body.printed[static_cast<size_t>(n)].c_str(), 20);
         break;
@@ -367,7 +374,8 @@ void RpprWindow::PrintSlip() {
     CloseSlip();
     return;
   }
-  std::string title = Line(Client->Chart, 0) + " " + Line(Client->Chart, 2);
+  std::string title =
+      Line(Client->Chart, HeaderLine::ChartName) + " " + Line(Client->Chart, HeaderLine::PatientName);
   // The paper follows the template's header line: "B" there asks for B5.
   PaperKind = kPaperA5Portrait;
   std::string text;
