@@ -1,10 +1,12 @@
 #include "platform/controls.h"
 
 #include "platform/control_widgets.h"
+#include "platform/modal.h"
 #include "platform/owner_draw.h"
 #include "platform/window_events.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -16,7 +18,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextCursor>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -129,6 +133,75 @@ std::string Typable(QWidget* w, const std::string& sjisText) {
 
 }  // namespace control_text
 
+// ---- text that cannot be stored
+
+namespace {
+
+// A control's text as the user can change it, or null for a control whose
+// text only the program sets (disabled, read-only, hidden, not an edit).
+QString* TypedText(QWidget* w, QWidget* root, QString& text) {
+  if (!w->isEnabled() || !w->isVisibleTo(root)) return nullptr;
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (e->isReadOnly()) return nullptr;
+    text = e->text();
+  } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+    if (e->isReadOnly()) return nullptr;
+    text = e->toPlainText();
+  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    if (!c->isEditable()) return nullptr;
+    text = c->currentText();
+  } else {
+    return nullptr;
+  }
+  return &text;
+}
+
+void SelectInControl(QWidget* w, int at, int units) {
+  w->setFocus(Qt::OtherFocusReason);
+  if (auto* c = qobject_cast<QComboBox*>(w)) w = c->lineEdit();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    e->setSelection(at, units);
+  } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+    QTextCursor cursor = e->textCursor();
+    cursor.setPosition(at);
+    cursor.setPosition(at + units, QTextCursor::KeepAnchor);
+    e->setTextCursor(cursor);
+  }
+}
+
+}  // namespace
+
+bool RefuseUnstorableText(TWindow& window) {
+  QWidget* root = window.GetWidget();
+  if (!root) return false;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->property("mokControlId").isValid()) continue;
+    QString text;
+    int at = 0, units = 0;
+    char32_t code = 0;
+    if (!TypedText(w, root, text) || !sjis::FindUnencodable(text, at, units, code)) continue;
+    // Where it stands, counted as the user counts: characters of its line.
+    int line = 1, column = 1;
+    for (int i = 0; i < at; ++i) {
+      if (text[i] == QLatin1Char('\n')) {
+        ++line;
+        column = 1;
+      } else if (!text[i].isLowSurrogate()) {
+        ++column;
+      }
+    }
+    char where[32] = "";
+    if (line > 1 || text.contains(QLatin1Char('\n'))) std::snprintf(where, sizeof where, "%d行目の", line);
+    char message[160];
+    std::snprintf(message, sizeof message, "%s%d文字目の文字（U+%04X）は保存できない文字です。文字を変えて下さい。",
+                  where, column, static_cast<unsigned>(code));
+    SelectInControl(w, at, units);
+    MessageBox(&window, message, ApplicationBoxCaption(), MB_OK | MB_ICONEXCLAMATION);
+    return true;
+  }
+  return false;
+}
+
 // ---- TControl
 
 TControl::TControl(TWindow* parent, int resourceId) : TWindow(parent), fromResource_(true) { Attr.Id = resourceId; }
@@ -164,6 +237,12 @@ std::string TypedBytes(const QKeyEvent* e) {
   }
 }
 
+bool Encodable(const QString& text) {
+  int at = 0, units = 0;
+  char32_t code = 0;
+  return !sjis::FindUnencodable(text, at, units, code);
+}
+
 bool TakesChars(const TWindow* w) {
   Message m;
   m.msg = WM_CHAR;
@@ -193,14 +272,21 @@ public:
         return WindowEvents::MousePress(window_, obj, e);
       case QEvent::KeyPress: {
         if (obj != window_->GetWidget() || !TakesChars(window_)) return false;
-        std::string bytes = TypedBytes(static_cast<QKeyEvent*>(e));
+        auto* key = static_cast<QKeyEvent*>(e);
+        // A character Shift-JIS cannot hold would reach the handlers as
+        // "?"s, which they would take for typing: the control keeps it, and
+        // the window refuses to store it.
+        if (!Encodable(key->text())) return false;
+        std::string bytes = TypedBytes(key);
         return !bytes.empty() && SendChars(window_, bytes);
       }
       case QEvent::InputMethod: {
         // The composition stays the input method's and the control's; only
         // the committed text is typed.
         auto* im = static_cast<QInputMethodEvent*>(e);
-        if (obj != window_->GetWidget() || im->commitString().isEmpty() || !TakesChars(window_)) return false;
+        if (obj != window_->GetWidget() || im->commitString().isEmpty() || !TakesChars(window_) ||
+            !Encodable(im->commitString()))
+          return false;
         QPointer<QObject> target = obj;
         if (!SendChars(window_, SJ(im->commitString()))) return false;
         if (target) {

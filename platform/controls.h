@@ -210,6 +210,15 @@ private:
   unsigned limit_;
 };
 
+// A character Shift-JIS cannot hold (an input method gives them, 𠮷 among
+// them) would be stored as "?"s. Before a window stores what the user typed
+// into its edits it asks this: at the first such character in an edit or
+// editable combo the user can change, the focus goes to that control with
+// the character selected, a box names the character (its place and its code)
+// and asks for another, and the answer is true: nothing may be stored until
+// it is changed. A dialog asks before every OK, whatever sends it.
+bool RefuseUnstorableText(TWindow& window);
+
 // Shift-JIS text helpers shared by the controls and the test driver.
 namespace control_text {
 // The text a control shows (edit, static, button caption, combo edit part,

@@ -115,6 +115,15 @@ TDialog::~TDialog() {
 }
 
 void TDialog::CmOk() { CloseWindow(IDOK); }
+
+bool TDialog::Dispatch(const Message& m, LRESULT* result) {
+  if (m.msg == WM_COMMAND && LOWORD(m.wParam) == IDOK && HIWORD(m.wParam) == BN_CLICKED &&
+      RefuseUnstorableText(*this)) {
+    if (result) *result = 0;
+    return true;
+  }
+  return TWindow::Dispatch(m, result);
+}
 void TDialog::CmCancel() { CloseWindow(IDCANCEL); }
 
 QWidget* TDialog::CreateWidget(QWidget* parentWidget) {

@@ -31,6 +31,9 @@ public:
   int GetResult() const { return result_; }
 
   bool Create() override;
+  // OK is refused while an edit holds text that cannot be stored (see
+  // RefuseUnstorableText), before any handler of the dialog reads it.
+  bool Dispatch(const Message& m, LRESULT* result) override;
 
   // The dialog's swallow-Enter flag, read by the key hook; dialogs that keep
   // Enter from their controls override it.

@@ -13,6 +13,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -492,6 +493,16 @@ void TypeInto(TWindow& window, const std::string& sjisText) {
 void DialogDriver::SendKey(unsigned virtualKey, unsigned modifiers) { SendKeyTo(window_, virtualKey, modifiers); }
 
 void DialogDriver::Type(const std::string& sjisText) { TypeInto(window_, sjisText); }
+
+void DialogDriver::Compose(const std::string& utf8Text) {
+  QWidget* dw = window_.GetWidget();
+  if (!dw) return;
+  QWidget* target = dw->focusWidget() ? dw->focusWidget() : dw;
+  QInputMethodEvent e;
+  e.setCommitString(QString::fromUtf8(utf8Text.data(), static_cast<int>(utf8Text.size())));
+  QApplication::sendEvent(target, &e);
+  Flush();
+}
 
 std::vector<std::string> DialogDriver::Rows(int id) const {
   std::vector<std::string> rows;

@@ -129,6 +129,10 @@ public:
   void SendKey(unsigned virtualKey, unsigned modifiers = 0);
   // Types text into the focused control, one character at a time.
   void Type(const std::string& sjisText);
+  // Commits text into the focused control as a person's input method does
+  // once the text is chosen. The text is UTF-8: an input method can give
+  // characters that Shift-JIS cannot hold.
+  void Compose(const std::string& utf8Text);
   bool Focus(int id);
   // The id of the control that has the focus, or 0.
   int FocusedId() const;

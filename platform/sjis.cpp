@@ -156,4 +156,32 @@ std::string FromQString(const QString& text) {
   return FromUtf8(std::string_view(u.constData(), static_cast<size_t>(u.size())));
 }
 
+bool FindUnencodable(const QString& text, int& at, int& units, char32_t& code) {
+  bool whole = true;
+  (void)FromUtf8(text.toStdString(), &whole);
+  if (whole) return false;
+  for (int i = 0; i < text.size();) {
+    int n = 1;
+    char32_t c = text[i].unicode();
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      n = 2;
+    }
+    if (c >= 0x80) {
+      // One character at a time: a text of its own converts or does not.
+      const QByteArray utf8 = text.mid(i, n).toUtf8();
+      bool exact = true;
+      (void)FromUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), &exact);
+      if (!exact) {
+        at = i;
+        units = n;
+        code = c;
+        return true;
+      }
+    }
+    i += n;
+  }
+  return false;
+}
+
 }  // namespace sjis

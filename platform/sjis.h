@@ -68,5 +68,10 @@ std::string ToUtf8(std::string_view sjisText);
 std::string FromUtf8(std::string_view utf8Text, bool* exact = nullptr);
 QString ToQString(std::string_view sjisText);
 std::string FromQString(const QString& text);
+// The first character of text that has no Shift-JIS form (an input method
+// gives such characters, 𠮷 among them): where it starts in text (UTF-16
+// units), how many units it takes and its code point. False when the whole
+// text converts.
+bool FindUnencodable(const QString& text, int& at, int& units, char32_t& code);
 
 }  // namespace sjis

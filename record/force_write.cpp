@@ -31,6 +31,7 @@ ForcedTextResult JoinForcedRecordText(const std::vector<std::string>& lines, std
 
 void DwWindowCl::CmForceWrite() {
   if (!ControlsBuilt) return;
+  if (RefuseUnstorableText(*this)) return;
   if (MessageBox(this, "ht表示の内容を強制書込みしますか", "ht編集", MB_YESNO) != IDYES) return;
 
   // Every line whole, so that one longer than is read is seen.

@@ -464,6 +464,23 @@ TEST_F(DailyRecordWindow, ForceWriteRefusesABrokenText) {
   EXPECT_NE(window.GetText(IDC_HT_EDIT), "");
 }
 
+// A character an input method gives that Shift-JIS cannot hold is named,
+// and nothing is asked or stored until it is changed.
+TEST_F(DailyRecordWindow, ForceWriteRefusesACharacterShiftJisCannotHold) {
+  OpenDemoChart();
+  std::string before;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "k\\k1", before));
+  DialogDriver window(*frame);
+  window.SetText(IDC_HT_EDIT, "?0000000026 12\r\n!2 10 15 #p1*28;84:11?00000000\x04");
+  window.Focus(IDC_HT_EDIT);
+  window.Compose(u8"\U00020BB7");
+  modals.ExpectBox("1行目の1文字目の文字（U+20BB7）は保存できない文字です。文字を変えて下さい。");
+  window.Press(CM_FORCE_WRITE);
+  std::string after;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "k\\k1", after));
+  EXPECT_EQ(after, before);
+}
+
 // ---- the owner-drawn list
 
 TEST(RightList, DrawsNamesWithValuesAndDiseaseColumns) {
@@ -613,6 +630,25 @@ TEST_F(ItemEditor, ALongCommentLineIsWrittenBackWhole) {
   });
   DialogDriver(*frame).DoubleClick(IDC_ENTRY_LIST, 0);
   EXPECT_EQ(std::string(client->Chart.recordLines[2]), comment);
+}
+
+// A comment holding a character Shift-JIS cannot hold is not written as
+// "?"s: OK names the character and the editor stays open until it is changed.
+TEST_F(ItemEditor, ACommentShiftJisCannotHoldIsRefusedUntilChanged) {
+  modals.OnDialog(item_comment_editor::kResourceId, [this](TDialog& d) {
+    DialogDriver editor(d);
+    editor.Focus(191);
+    editor.Compose(u8"*\U00020BB7田医院へ紹介");
+    modals.ExpectBox("2文字目の文字（U+20BB7）は保存できない文字です。文字を変えて下さい。");
+    editor.Press(IDOK);
+    EXPECT_FALSE(d.HasEnded());
+    EXPECT_EQ(std::string(client->Chart.recordLines[2]), " 3");
+    editor.SetText(191, "*吉田医院へ紹介");
+    editor.Press(IDOK);
+    return IDCANCEL;
+  });
+  DialogDriver(*frame).DoubleClick(IDC_ENTRY_LIST, 1);
+  EXPECT_STREQ(client->Chart.recordLines[2], "*吉田医院へ紹介");
 }
 
 TEST_F(ItemEditor, DeletingTheItemTakesItOutOfTheVisitAndTheList) {
