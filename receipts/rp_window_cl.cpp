@@ -1,5 +1,6 @@
 #include "receipts/rp_window_cl.h"
 
+#include "core/chart_header.h"
 #include "core/chart_hed.h"
 #include "core/claim_mode.h"
 #include "core/mok_client.h"
@@ -117,7 +118,7 @@ void RpWindowCl::Paint(TDC& dc, bool, const TRect&) {
     dc.BitBlt(0, 0, pageBitmap_->Width(), pageBitmap_->Height(), *pageBitmap_, Settings.rpscroll[1], 0);
   if (ElectronicClaimMode) {
     const ChartBuffers& chart = engine_.State().Chart;
-    dc.TextOut(kChartNameX, kChartNameY, std::string(chart.header[0], strnlen(chart.header[0], kHeaderWidth)).c_str());
+    dc.TextOut(kChartNameX, kChartNameY, std::string(ChartHeader(chart).ChartName()).c_str());
   }
 }
 
