@@ -41,6 +41,7 @@ bool ReceiptEngine::ReadChart(const char* name, bool showMessages) {
   // Claims read a month as it was stored: a chart of last month read in
   // the new month keeps its visits.
   InputFile read(host_.Owner(), chartPath_, state_.Chart, showMessages, /*keepRecord=*/true);
+  chartInOwnFolder_ = read.ok() && read.inOwnFolder != 0;
   return read.ok() && chartPath_[0] != '\0';
 }
 
@@ -58,5 +59,32 @@ TemplateLoad ReceiptEngine::LoadTemplate() {
   page_->TakeTemplate(std::move(drawing), std::move(fields));
   return TemplateLoad::kLoaded;
 }
+
+bool ReceiptEngine::LoadFields(const char* path) {
+  std::string text;
+  if (!path || !files::ReadFile(path, text)) {
+    char message[256];
+    std::snprintf(message, sizeof message, "%s が開けません。", path ? path : "");
+    host_.Tell(message, nullptr, MB_OK);
+    return false;
+  }
+  TemplateFieldSet fields;
+  TemplateError error;
+  if (!ParseTemplateFields(text, fields, &error)) {
+    host_.Tell(TemplateErrorMessage(path, error).c_str(), nullptr, MB_OK);
+    return false;
+  }
+  page_->TakeFields(std::move(fields));
+  return true;
+}
+
+FieldDescriptor& ReceiptEngine::Field() {
+  // The drawing only ever makes a field of the table current.
+  int i = page_->CurrentField;
+  if (i < 0 || i >= kMaxTemplateFields) i = 0;
+  return page_->FieldTable[i];
+}
+
+void ReceiptEngine::Place(const char* text, int size) { (void)page_->AddItem(text, size); }
 
 void ReceiptEngine::Report(const std::string& line) { state_.Problems += line + "\r\n"; }

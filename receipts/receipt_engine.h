@@ -4,10 +4,16 @@
 // messages go through its host.
 //
 // The engine's operations live in files by concern: the state and the chart
-// here (receipt_engine.cpp), the preparation of a receipt
-// (receipt_preparation.cpp), the month tally (month_tally.cpp), the pricing
-// of one item (item_pricing.cpp), the section sums (section_sums.cpp) and
-// the remark lines (remark_lines.cpp).
+// here (receipt_engine.cpp), the build of one receipt and its template
+// (receipt_build.cpp), the public-expense part (public_expense_receipt.cpp),
+// the preparation of a receipt (receipt_preparation.cpp, with the diseases
+// in disease_lines.cpp and the consultation points in consultation_points.cpp),
+// the header check (header_check.cpp), the month tally (month_tally.cpp), the
+// pricing of one item (item_pricing.cpp), the section sums
+// (section_sums.cpp), the remark lines (remark_lines.cpp), which fields of
+// the template apply (layout_items.cpp), their drawing (receipt_drawing.cpp,
+// section_drawing.cpp), the header items (header_items.cpp) and the
+// patient's burden (patient_burden.cpp).
 #pragma once
 
 #include "core/page_sheet.h"
@@ -16,6 +22,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 enum class TemplateLoad : int {
   kLoaded = 0,
@@ -52,12 +59,39 @@ public:
   // "recept.tmp" of the own work folder unless a receipt chose another.
   char TemplatePath[160] = {};
   [[nodiscard]] TemplateLoad LoadTemplate();
+  // Reads only the field section of path again (the page keeps its drawing
+  // and its placed texts). False after "%s が開けません。" or the message of
+  // a broken template.
+  [[nodiscard]] bool LoadFields(const char* path);
+
+  // ---- building one receipt
+
+  // Builds the receipt of the chart's month onto the page: the checks, the
+  // template of the chart's category, the preparation, the month tally, the
+  // header check, which fields apply, their drawing and the public-expense
+  // part. Problems are appended to out. -1 when no receipt was built,
+  // otherwise the warning bits (0 for none). closing: the closing pass or
+  // the continuous check; showErrors: a failed preparation is shown in a
+  // message box too.
+  [[nodiscard]] int BuildReceipt(std::string& out, int closing, int showErrors);
+  // Empties the receipt and reads what the chart says of it: its payers,
+  // burden class, month, package marks, month flags and diseases (those
+  // that do not fit the form go to the remarks). -1 with the reason in out
+  // (or already shown).
+  [[nodiscard]] int PrepareReceipt(std::string& out);
+  // Header lines the receipt cannot do without; their gaps are appended to
+  // out. -1 only during the continuous run, after a message box.
+  [[nodiscard]] int CheckReceiptHeader(std::string& out);
+  // The part of a month whose visits are partly public expense, built on
+  // "pkouhi.tmp" onto the same page. 0 or -1.
+  [[nodiscard]] int BuildPublicExpenseReceipt(std::string& out, int closing, int showErrors);
 
   // ---- preparation of a receipt (the steps the month tally needs)
 
   // Empties the receipt's part of the state: remarks, counters, totals,
-  // class values, the section lists, the marks and the page's items.
-  void ResetReceipt();
+  // class values, the section lists, the marks and the page's items (kept
+  // with keepItems, as the public-expense part is placed on the same page).
+  void ResetReceipt(bool keepItems = false);
   // ElderlyPackage and ElderlyRates from the header.
   void ReadRates();
   // StreamPos at the start of the record text and TreatmentYearMonth from
@@ -69,6 +103,21 @@ public:
   void ReadPackageMarks();
   // The four steps above in order; -1 as LocateMonth.
   [[nodiscard]] int PrepareTally(std::string& out);
+  // PayerKind and PayerCount from the insurer and public-expense numbers.
+  void ReadPayers();
+  // InsuredClass and ReceiptTypeCode from the burden class of the patient;
+  // asks a missing burden ratio first (and stores only that in the chart).
+  void ReadInsuredClass();
+  // Recomputes the points of the month's first-visit and revisit items from
+  // the fee table (the package fee's clinics), in the working copy only.
+  void RewriteConsultationPoints();
+  // MonthFlags and LastVisitFlags from the "?" blocks of the month.
+  void ReadMonthFlags();
+  // Drops the diseases cured before the month and puts the main disease
+  // first. -1 with the reason in out when a package fee lacks its disease.
+  [[nodiscard]] int OrderDiseases(std::string& out);
+  // The diseases after the form's disease slots, as remark lines.
+  void WriteDiseaseOverflow();
 
   // ---- the month tally and the pricing
 
@@ -84,11 +133,36 @@ public:
   // The package exclusion, then the totals of entries 1 to 48 into entry 0
   // and, for the groups priced from the tables, entry 49.
   void SumSection(SectionKind section);
+  // SumSection once per receipt: a section summed and then reduced by its
+  // remark writer keeps the reduction when a later field reads it.
+  void SumSectionOnce(SectionKind section);
 
   // ---- remarks
 
   // Copies the remark group at StreamPos into the remark lines.
   void CopyEntryToRemarks();
+
+  // ---- the template's fields
+
+  // Decides which fields of the template apply to the receipt (FieldUses).
+  // mode 0 for the receipt, 1 for its public-expense part. Returns 0.
+  int PrepareLayoutItems(std::string& out, int mode);
+  // Places a text for every field that applies, adding up the totals as it
+  // goes. mode as PrepareLayoutItems.
+  void DrawReceiptItems(int mode);
+  // Header item n through the current field (also for continuation sheets).
+  void DrawHeaderItem(int n);
+  // The patient's burden (field 1) or the public-expense points (field 2)
+  // through the current field.
+  void DrawPatientBurden(int n);
+  // A disease of the chart in the current field.
+  void DrawDiseaseName(int n);
+  // Four small numbers around the current field: c and d at X above and
+  // below its line, a and b at X2.
+  void DrawFourSmallNumbers(int a, int b, int c, int d);
+  // The start date of a disease or the like ("26 12 7", "r8 12 7") as
+  // "<era>%2d年%2d月%2d日"; empty when it is no date.
+  std::string FormatEraDate(std::string_view text) const;
 
   // Appends one line to Problems.
   void Report(const std::string& line);
@@ -98,6 +172,42 @@ protected:
 
 private:
   class EnginePage;
+  struct SavedMonth;
+  // Places text through the current field; what AddItem returns is not
+  // needed anywhere here.
+  void Place(const char* text, int size);
+  void Place(const std::string& text, int size) { Place(text.c_str(), size); }
+  FieldDescriptor& Field();
+  // The template, by the chart's insurance category; false (the reason in
+  // out) when the category's template cannot be loaded.
+  [[nodiscard]] bool ChooseTemplate(std::string& out);
+  void ClearDiseaseMarks();
+  // Stores one header line of the chart, as text, in a fresh read of the
+  // stored chart (nothing else of the working copy is stored). False with
+  // the reason in Problems.
+  bool StoreHeaderLine(int line, const char* text);
+  bool ApplyHeaderItem(int n) const;
+  int ApplyCodedSection(const FieldDescriptor& field, SectionKind section);
+  int ApplyHomeCare(const FieldDescriptor& field);
+  bool CodedSummaryForm(const FieldDescriptor& field, const SectionList& list) const;
+  // True when the month is only partly public expense: its public part is
+  // built after the receipt, onto the same page.
+  bool HasSeparatePublicPart() const;
+  void DrawField(int mode, int& remarkCursor);
+  void DrawRemarkRow(int& cursor);
+  void DrawCalendar();
+  void DrawSectionLine(const SectionEntry& entry);
+  void DrawCodedSection(SectionList& list);
+  void DrawNegativeItemLine(const SectionList& list);
+  void DrawDrugSection(const SectionList& list);
+  void DrawDispensingFee(const SectionList& list, const char* code);
+  void DrawInjectionSection(const SectionList& list);
+  void DrawExaminationOther(const SectionList& list);
+  void DrawHomeCareSection(int n);
+  void DrawDispensePrescribe();
+  void DrawPrescriptionFees(int which);
+  // A section total below 0 is drawn and counted as it is, and told.
+  void TellNegativeTotal(char kind, long value);
   void FirstPass(int start);
   void CountHomeVisit(int n, int day);
   void SecondPass(int start);
@@ -113,4 +223,8 @@ private:
   ReceiptState state_;
   PageSheet* page_;
   char chartPath_[256] = {};
+  bool chartInOwnFolder_ = false;
+  // Set while the public-expense part is prepared: its texts go onto the
+  // page beside the receipt's.
+  bool publicPass_ = false;
 };

@@ -7,6 +7,8 @@
 
 #include "core/one_line_question.h"
 
+#include <string>
+
 class TWindow;
 
 class ReceiptHost {
@@ -20,6 +22,10 @@ public:
   virtual int Ask(const OneLineQuestion& question, char* buffer) = 0;
   // The page changed: show it again.
   virtual void PageChanged() {}
+  // During an electronic claim run: a receipt that could not be built is
+  // noted in the claim file (the claim run's host writes it; others have
+  // nowhere to put it).
+  virtual void WriteMissingNote(const std::string& /*note*/) {}
 };
 
 // The host of the program: boxes and questions through the modal seam,

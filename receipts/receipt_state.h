@@ -246,6 +246,13 @@ struct ReceiptState {
   int ElderlyRates = 0;  // passed to every fee look-up
   int TableLast = 0;
   int OptionH = 0;
+  // The era (1 明治 .. 5 令和) and era year of the birth date, as the
+  // header's birth date item drew it last; read by the OCR line.
+  int BirthEraCode = 0;
+  int BirthEraYear = 0;
+  // The sections summed for the receipt in hand, one bit each (by
+  // SectionKind): each is summed once, before its remarks may reduce it.
+  unsigned SectionsSummed = 0;
 
   DayTables Days;
   MonthCounters Counters;

@@ -1,0 +1,135 @@
+// The built receipt on the devices: the recording DC sees every placed text
+// in the face and height its size gives, where its field put it; the same
+// page printed to PDF (A4, 0.01 inch a unit) carries ink in each text's box.
+// With MOK_KEEP_PRINTS set, the PDF and a picture of each demo receipt are
+// kept there for a person to look at.
+#include "tests/receipts/receipt_test_support.h"
+
+#include "platform/dc.h"
+#include "platform/printer.h"
+#include "platform/process.h"
+#include "platform/recording_dc.h"
+#include "tests/common/pdf_folder.h"
+#include "tests/common/temp_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// One receipt page on the printer, drawn as the claim window prints its
+// page: 0.01 inch a unit, y upwards, the page's units divided by 3.
+class ReceiptPrintout : public TPrintout {
+public:
+  ReceiptPrintout(const char* title, PageSheet& page) : TPrintout(title), page_(page) {}
+  void PrintPage(int, TRect&, unsigned) override {
+    DC->SetMapMode(MM_LOENGLISH);
+    const int unit = page_.DisplayUnit;
+    page_.DisplayUnit = 3;
+    page_.Printing = 1;
+    page_.DrawSheet(*DC);
+    page_.Printing = 0;
+    page_.DisplayUnit = unit;
+  }
+
+private:
+  PageSheet& page_;
+};
+
+class ReceiptPrinting : public DemoReceipts {
+protected:
+  static void Keep(const std::string& file) {
+    const char* keep = std::getenv("MOK_KEEP_PRINTS");
+    if (!keep || !*keep) return;
+    std::error_code ec;
+    std::filesystem::create_directories(keep, ec);
+    std::filesystem::copy_file(file, std::filesystem::path(keep) / std::filesystem::path(file).filename(),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  }
+
+  // The PDF as a picture of dpi dots an inch (pdftoppm of poppler-utils).
+  static std::unique_ptr<TBitmap> Rasterize(const std::string& pdf, int dpi) {
+    const std::string base = pdf.substr(0, pdf.size() - 4);
+    int exitCode = -1;
+    const int err = process::Start("pdftoppm", {"-r", std::to_string(dpi), "-png", "-singlefile", pdf, base}, "",
+                                   process::Wait::Yes, &exitCode);
+    EXPECT_EQ(err, 0) << "pdftoppm could not be started";
+    EXPECT_EQ(exitCode, 0);
+    Keep(base + ".png");
+    return TBitmap::FromFile(base + ".png");
+  }
+
+  static int Ink(const TBitmap& picture, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = std::max(top, 0); y < bottom && y < picture.Height(); ++y)
+      for (int x = std::max(left, 0); x < right && x < picture.Width(); ++x) {
+        const COLORREF c = picture.GetPixel(x, y);
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128) ++n;
+      }
+    return n;
+  }
+
+  TempFolder prints;
+  ScopedPdfFolder pdfFolder{prints.path()};
+};
+
+TEST_F(ReceiptPrinting, EveryPlacedTextIsDrawnInTheFaceAndHeightOfItsSize) {
+  ASSERT_EQ(Build("j1"), 0) << Utf8Out();
+  PageSheet& page = engine.Page();
+  page.DisplayUnit = 1;
+  TRecordingDC dc;
+  page.DrawSheet(dc);
+  const std::vector<DrawnItem> texts = dc.Texts();
+  const std::vector<Placed> placed = Items();
+  ASSERT_GE(texts.size(), placed.size());
+  // The placed texts come first, in the order placed (blank ones too).
+  size_t k = 0;
+  for (int i = 0; i < page.ItemCount; ++i) {
+    const PageItem& item = page.Items[i];
+    const DrawnItem& t = texts[static_cast<size_t>(i)];
+    const std::string text = item.text.get();
+    EXPECT_EQ(t.text, text) << i;
+    EXPECT_EQ(t.x, item.x) << sjis::ToUtf8(text);
+    EXPECT_EQ(t.y, item.y) << sjis::ToUtf8(text);
+    EXPECT_EQ(t.font.height, (item.size / 2) * 300 / 72) << sjis::ToUtf8(text);
+    // Odd sizes print in Mincho (the insurer's name, 13), even ones in Gothic.
+    EXPECT_EQ(t.font.face, item.size % 2 ? "ＭＳ 明朝" : "ＭＳ ゴシック") << sjis::ToUtf8(text);
+    if (text.find_first_not_of(' ') != std::string::npos) ++k;
+  }
+  EXPECT_EQ(k, placed.size());
+}
+
+// Each demo receipt as a PDF page of A4: every text of the receipt with ink
+// where it stands (the ones off the page aside), the form's frame drawn.
+TEST_F(ReceiptPrinting, DemoReceiptsPrintToPdfWithEveryTextInItsBox) {
+  for (const char* chart : {"a2", "a3", "b2", "k1", "h1", "j1", "c2", "c3", "d2", "b4"}) {
+    SCOPED_TRACE(chart);
+    ASSERT_EQ(Build(chart), 0) << Utf8Out();
+    TPrinter printer;
+    ReceiptPrintout printout(chart, engine.Page());
+    ASSERT_TRUE(printer.Print(nullptr, printout, false));
+    const std::string pdf = printer.LastPdfFile();
+    ASSERT_FALSE(pdf.empty());
+    const std::string named = prints.path() + "/receipt-" + chart + ".pdf";
+    std::filesystem::rename(pdf, named);
+    Keep(named);
+    auto picture = Rasterize(named, 100);
+    ASSERT_TRUE(picture && picture->IsValid());
+    EXPECT_NEAR(picture->Width(), 210 * 100 / 25.4, 1.5);
+    EXPECT_NEAR(picture->Height(), 297 * 100 / 25.4, 1.5);
+    for (const Placed& p : Items()) {
+      if (p.x < 0) continue;
+      // At 100 dots an inch a page unit is a third of a dot; the text
+      // stands on its y, as tall as its size in half points.
+      const int x = p.x / 3, bottom = p.y / 3;
+      const int height = p.size * 100 / 144;
+      EXPECT_GT(Ink(*picture, x, bottom - height, x + 12 * height, bottom + 2), 3) << sjis::ToUtf8(p.text);
+    }
+    // The frame's left edge (8 wide at x 100) and the white margin before it.
+    EXPECT_GE(Ink(*picture, 32, 300, 36, 310), 10);
+    EXPECT_EQ(Ink(*picture, 0, 300, 28, 310), 0);
+  }
+}
+
+}  // namespace
