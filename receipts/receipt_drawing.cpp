@@ -102,7 +102,8 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
         // here; the others the treatment year.
         if (!s.Form.RosaiReceipt && !s.Form.JibaiReceipt) Place(s.ReceiptYearText, 22);
       } else if (n == 1) {
-        const TodayInfo& today = page.PageDate;
+        TodayInfo today;
+        (void)GetToday(today);
         const int values[3] = {today.year - 2018, today.month, today.day};
         const int xs[3] = {f.FieldX, f.FieldX2, f.FieldX3};
         for (int k = 0; k < 3; ++k) {
@@ -235,7 +236,9 @@ void ReceiptEngine::DrawRemarkRow(int& cursor) {
 
 void ReceiptEngine::DrawCalendar() {
   // The calendar of the template: a fixed text holding "1" followed by one
-  // holding "2", then one text a day. A template without one marks nothing.
+  // holding "2", then one text a day. The days past the template's texts,
+  // or all of them in a template without a calendar, get no mark; the
+  // month and the days are placed all the same.
   const std::vector<FixedText>& texts = page_->Template.fixedTexts;
   size_t first = texts.size();
   for (size_t i = 0; i + 1 < texts.size(); ++i) {
@@ -244,17 +247,20 @@ void ReceiptEngine::DrawCalendar() {
       break;
     }
   }
-  if (first == texts.size()) return;
   FieldDescriptor& f = Field();
-  for (int day = 1; day <= 31; ++day) {
+  const int y = f.FieldY, pitch = f.FieldPitch;
+  for (int day = 1; day <= 31 && first < texts.size(); ++day) {
     if (state_.Days.VisitDayCode[day] % 100 == 0) continue;
     const size_t at = first + static_cast<size_t>(day - 1);
-    if (at >= texts.size()) break;  // a short calendar: its days end there
+    if (at >= texts.size()) break;
     f.FieldPitch = 0;
     f.FieldX = texts[at].x;
     f.FieldY = texts[at].y + 40;
     Place(kCircle, 18);
   }
+  // The month and the days stand on the field's own line.
+  f.FieldY = y;
+  f.FieldPitch = pitch;
   char text[16];
   f.FieldX = f.FieldX2;
   std::snprintf(text, sizeof text, "%d", state_.Totals.TreatmentYearMonth % 100);
