@@ -13,14 +13,6 @@ namespace {
 
 class LayoutItems : public DemoReceipts {
 protected:
-  // A form of the given fixed texts and fields (one a line) as recept.tmp.
-  void Form(const std::string& fields, const std::string& fixedTexts = "") {
-    Write("recept.tmp", "\"テスト\"\r\n!\r\n#\r\n$\r\n%\r\n" + fixedTexts + "&\r\n" + fields);
-    const std::string path = dir_.folder() + "recept.tmp";
-    ASSERT_LT(path.size(), sizeof engine.TemplatePath);
-    std::memcpy(engine.TemplatePath, path.c_str(), path.size() + 1);
-    ASSERT_EQ(engine.LoadTemplate(), TemplateLoad::kLoaded);
-  }
   void Read(const char* name) { ASSERT_TRUE(engine.ReadChart(name, true)); }
   int BuildRead() {
     out.clear();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,25 @@ protected:
   }
 
   std::string Utf8Out() const { return sjis::ToUtf8(out); }
+
+  // A form of the given fixed texts and fields (one a line, CR LF ended)
+  // written as the work folder's recept.tmp and loaded.
+  void Form(const std::string& fields, const std::string& fixedTexts = "") {
+    Write("recept.tmp", "\"テスト\"\r\n!\r\n#\r\n$\r\n%\r\n" + fixedTexts + "&\r\n" + fields);
+    const std::string path = dir_.folder() + "recept.tmp";
+    ASSERT_LT(path.size(), sizeof engine.TemplatePath);
+    std::memcpy(engine.TemplatePath, path.c_str(), path.size() + 1);
+    ASSERT_EQ(engine.LoadTemplate(), TemplateLoad::kLoaded);
+  }
+
+  // Places field i's texts afresh: the page emptied, the field as the form
+  // gives it, made current.
+  void UseField(int i) {
+    PageSheet& page = engine.Page();
+    page.ItemCount = 0;
+    page.FieldTable[i] = page.TemplateFields[static_cast<size_t>(i)];
+    page.CurrentField = i;
+  }
 
   ModalReceiptHost host;
   ReceiptEngine engine{host};
