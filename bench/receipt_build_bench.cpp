@@ -1,0 +1,98 @@
+// Building one receipt against reading its chart: a chart of the demo
+// clinic's claim month with 30 visits (drugs and an injection every day,
+// treatments, examinations and imaging on some), read into the engine, then
+// read and built on the demo form (the preparation, the tally, which
+// fields apply and their drawing). The goal: the build well under a
+// millisecond beside the reading.
+#include "core/reference_tables.h"
+#include "core/settings.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "receipts/receipt_engine.h"
+#include "tests/common/scoped_settings.h"
+#include "tests/common/temp_folder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The month of 30 visits over the groups of the demo chart b2.
+std::string ThirtyVisits() {
+  std::string text = "?0000000026 12";
+  for (int day = 1; day <= 30; ++day) {
+    text += "!" + std::to_string(day) + " 10 0 #p1*7;7:11#m1;6:25";
+    if (day % 5 == 0) text += "#t1:52t2;2";
+    if (day % 7 == 0) text += "#i1:50_6#i42:34";
+    if (day % 10 == 0) text += "#x1:218;12#x2:210;0";
+    text += day == 1 ? "#r0:75" : "#r01:75:52";
+    text += "#b0:42#l332?00000000";
+  }
+  return text + "\x04\x1A";
+}
+
+class ReceiptFolder {
+public:
+  ReceiptFolder() : today_(2027, 1, 6) {
+    if (dir_.path().empty()) return;
+    std::error_code ec;
+    std::filesystem::copy(MOK_DEMO, dir_.path(), std::filesystem::copy_options::recursive, ec);
+    if (ec || !settings_.SetWorkFolder(0, dir_.folder())) return;
+    Settings.ken = 13;
+    Settings.kokuho = 1;
+    if (LoadReferenceTables(nullptr, TableList::Read) != kTablesLoaded) return;
+    std::string bytes;
+    if (!files::ReadFile(dir_.folder() + "b/b2", bytes)) return;
+    const size_t stream = bytes.find("\r\n!?");
+    if (stream == std::string::npos) return;
+    bytes = bytes.substr(0, stream + 3) + ThirtyVisits();
+    ok_ = files::ReplaceFile(dir_.folder() + "b/b2", bytes);
+  }
+  ~ReceiptFolder() { FreeReferenceTables(); }
+  bool ok() const { return ok_; }
+
+private:
+  clock_source::ScopedPin today_;
+  TempFolder dir_;
+  ScopedSettings settings_;
+  bool ok_ = false;
+};
+
+ReceiptFolder* Folder(benchmark::State& state) {
+  static ReceiptFolder folder;
+  if (folder.ok()) return &folder;
+  state.SkipWithError("the receipt folder could not be made");
+  return nullptr;
+}
+
+void BM_ReadChartOf30Visits(benchmark::State& state) {
+  if (!Folder(state)) return;
+  ModalReceiptHost host;
+  ReceiptEngine engine(host);
+  for (auto _ : state) {
+    if (!engine.ReadChart("b2", false)) return state.SkipWithError("the chart did not read");
+    benchmark::DoNotOptimize(engine.State().Chart.recordText[0]);
+  }
+}
+BENCHMARK(BM_ReadChartOf30Visits)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadAndBuildReceiptOf30Visits(benchmark::State& state) {
+  if (!Folder(state)) return;
+  ModalReceiptHost host;
+  ReceiptEngine engine(host);
+  engine.SetClaimMonth(2026, 12);
+  std::string out;
+  for (auto _ : state) {
+    if (!engine.ReadChart("b2", false)) return state.SkipWithError("the chart did not read");
+    out.clear();
+    if (engine.BuildReceipt(out, 0, 0) < 0) return state.SkipWithError("the receipt was not built");
+    benchmark::DoNotOptimize(engine.State().Totals.TotalPoints);
+  }
+  state.counters["points"] = engine.State().Totals.TotalPoints;
+  state.counters["days"] = engine.State().Days.RealDays;
+}
+BENCHMARK(BM_ReadAndBuildReceiptOf30Visits)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
