@@ -29,6 +29,9 @@ struct DemoCase {
   std::vector<Placed> items;
 };
 
+// A case is named by its chart in the test's name and its output.
+void PrintTo(const DemoCase& c, std::ostream* os) { *os << c.chart; }
+
 // The header items every receipt of the month places first: the treatment
 // year (Reiwa 8) and month.
 const Placed kYear{225, 240, 22, " 8"};
