@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,50 @@ TEST_F(TableRoundTrip, BuiltTablesLoadAndCode) {
   char supplement[40] = "";
   EXPECT_EQ(CodeDiseaseName(nullptr, "胃炎@急性", modifiers, supplement, sizeof supplement, nullptr), 5350001);
   EXPECT_STREQ(modifiers[0], "1234");
+}
+
+// The demo's items, converted from the June 2024 masters by
+// demo/tools/masters_to_manuscripts.py, build tables that load and code.
+TEST_F(TableRoundTrip, TablesFromTheMastersLoadAndCode) {
+  UseDemo();
+  std::filesystem::copy(std::string(MOK_FIXTURES) + "/masters", dir_.path(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  ScopedCurrentFolder here(dir_.path());
+  ScopedModals modals;
+  struct Kind {
+    const char* manuscript;
+    const char* table;
+    char letter;
+    size_t items;
+  } kinds[] = {{"drugs.txt", "peros.yak", 'p', 40}, {"procs.txt", "treat.yak", 't', 26}, {"exams.txt", "inspect.yak", 'i', 36}};
+  for (const Kind& k : kinds) {
+    std::string newName = std::string(k.manuscript).substr(0, std::string(k.manuscript).find('.')) + ".new";
+    modals.ExpectBox(newName + "　ができました。");
+    std::vector<std::string> rows;
+    ASSERT_EQ(NewTableFromManuscript(nullptr, k.manuscript, k.table, k.letter, 51, rows), newName);
+    EXPECT_EQ(rows.size(), k.items + 1) << k.manuscript;
+    ASSERT_TRUE(StoreItemTable(nullptr, rows, 51)) << k.table;
+  }
+  modals.ExpectBox("新しい diag.ref が出来ました。");
+  ASSERT_EQ(BuildDiagRef(nullptr), 0);
+  ASSERT_EQ(Load(), kTablesLoaded);
+
+  struct Item {
+    char letter;
+    const char* name;
+    const char* code;
+  } items[] = {{'p', "pl配合顆粒", "620160501"}, {'t', "いぼ焼灼法（3箇所以下）", "140012010"}, {'i', "alp", "160020010"}};
+  for (const Item& item : items) {
+    const ItemTable& table = TableOfKind(item.letter);
+    int i = FindTableItem(item.name, table, 0, 0);
+    ASSERT_GT(i, 0) << item.code;
+    EXPECT_STREQ(table.ClaimCode(i), item.code);
+  }
+  ModifierCodes modifiers{};
+  char supplement[40] = "";
+  EXPECT_EQ(CodeDiseaseName(nullptr, "２型糖尿病", modifiers, supplement, sizeof supplement, nullptr), 2500015);
+  EXPECT_EQ(CodeDiseaseName(nullptr, "足白癬@一過性", modifiers, supplement, sizeof supplement, nullptr), 8836770);
+  EXPECT_STREQ(modifiers[0], "4006");
 }
 
 }  // namespace
