@@ -51,6 +51,18 @@ def points(value):
     return '%d' % round(float(value))
 
 
+PRICE_LIMIT = 8
+
+
+def price(value):
+    """A price as the master reader keeps it: at most 8 characters, trailing
+    zeros of the decimals dropped where it is longer ("906362.00" gives
+    "906362.0"); None when even that does not fit."""
+    while len(value) > PRICE_LIMIT and value.endswith('0') and not value.endswith('.0'):
+        value = value[:-1]
+    return value if len(value) <= PRICE_LIMIT else None
+
+
 def write(path, lines):
     with open(path, 'wb') as f:
         f.write(b''.join(line + b'\r\n' for line in lines))
@@ -84,14 +96,16 @@ def main():
     for code, (name, unit, value) in list(drugs.items()) + list(procedures.items()):
         if clinic and code not in chosen:
             continue
-        line = sj('%s,%s,%s,%s' % (name, unit, value, code))
-        if len(line) > LINE_LIMIT:
+        if '.' in value:
+            value = price(value)
+        line = sj('%s,%s,%s,%s' % (name, unit, value, code)) if value else b''
+        if not line or len(line) > LINE_LIMIT:
             left_out += 1
             continue
         master.append(line)
     write(os.path.join(out, 'yak.csv'), master)
     if left_out:
-        print('yak.csv: %d items longer than %d characters left out' % (left_out, LINE_LIMIT), file=sys.stderr)
+        print('yak.csv: %d items longer than %d characters or priced beyond 8 characters left out' % (left_out, LINE_LIMIT), file=sys.stderr)
 
     def manuscript(name, items, codes, unit_limit):
         lines = []
