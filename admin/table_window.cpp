@@ -1,0 +1,322 @@
+#include "admin/table_window.h"
+
+#include "core/claim_mode.h"
+#include "core/one_line_question.h"
+#include "core/mod_button_gadget.h"
+#include "core/mok_client.h"
+#include "core/program_state.h"
+#include "core/reference_tables.h"
+#include "core/settings.h"
+#include "core/table_file.h"
+#include "platform/control_bar.h"
+#include "platform/dc.h"
+#include "platform/files.h"
+#include "platform/gadget.h"
+#include "platform/modal.h"
+#include "platform/scroller.h"
+#include "platform/sjis.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kKindGlyph = 226;
+constexpr int kActionGlyph = 467;
+constexpr int kSeparatorWidth = 10;
+constexpr int kTextLeft = 20;
+constexpr int kNewTableHelp = 61317;
+constexpr int kAddRowsHelp = 61318;
+constexpr int kManuscriptNameLength = 50;
+constexpr int kTypedLineLength = 80;
+
+struct Button {
+  const char* caption;
+  int command;
+  int glyph;
+};
+
+const Button kKindButtons[] = {
+    {"内服p", CM_TW_KIND_P, kKindGlyph}, {"外用c", CM_TW_KIND_C, kKindGlyph}, {"注射m", CM_TW_KIND_M, kKindGlyph},
+    {"処置t", CM_TW_KIND_T, kKindGlyph}, {"手術o", CM_TW_KIND_O, kKindGlyph}, {"検査i", CM_TW_KIND_I, kKindGlyph},
+    {"画像x", CM_TW_KIND_X, kKindGlyph}, {"指導a", CM_TW_KIND_A, kKindGlyph}, {"在宅h", CM_TW_KIND_H, kKindGlyph},
+};
+
+char KindOfCommand(int command) {
+  switch (command) {
+    case CM_TW_KIND_P: return 'p';
+    case CM_TW_KIND_C: return 'c';
+    case CM_TW_KIND_M: return 'm';
+    case CM_TW_KIND_T: return 't';
+    case CM_TW_KIND_O: return 'o';
+    case CM_TW_KIND_I: return 'i';
+    case CM_TW_KIND_X: return 'x';
+    case CM_TW_KIND_A: return 'a';
+    case CM_TW_KIND_H: return 'h';
+    case CM_TW_KIND_E: return 'e';
+    case CM_TW_KIND_D: return 'd';
+    default: return 0;
+  }
+}
+
+const char* AddRowsPrompt(char kind) {
+  if (std::strchr("pcsmvq", kind))
+    return "薬名 単位 薬価(12.30)を半角スペースを挟んで、または\n薬名,単位,薬価,コードを半角コンマを挟んで入れてください。";
+  if (std::strchr("iotahe", kind)) return "項目,単位,点数,コードを\n半角コンマを挟んで入れてください。";
+  if (kind == 'x')
+    return "項目名,材料点数,技術点数,コード番号を\n半角コンマをはさんで入れてください。(ヘルプ参照）";
+  return "";
+}
+
+std::string TableFileOfKind(char kind) {
+  if (kind < 'a' || kind > 'z') return "";
+  const char* entry = YakList[kind - 'a' + 1];
+  return std::string(entry, ::strnlen(entry, kYakEntryWidth));
+}
+
+void Tell(TWindow* owner, const char* text, const char* caption = "") { MessageBox(owner, text, caption, MB_OK); }
+
+}  // namespace
+
+// ---- client
+
+TableWindowCl::TableWindowCl() : DwWindowCl("テーブルの作成") {
+  Attr.Style |= WS_VSCROLL;
+  Scroller = new TScroller(this, 0, 20, 0, kTableFileCapacity);
+  StreamLength = 0;
+  std::memset(Chart.recordLines, ' ', sizeof Chart.recordLines);
+  std::memset(Chart.pointers, ' ', sizeof Chart.pointers);
+  std::memset(Chart.recordText, ' ', sizeof Chart.recordText);
+}
+
+TableWindowCl::~TableWindowCl() = default;
+
+// The plain set-up: the daily record's needs controls this client has not.
+void TableWindowCl::SetupWindow() { TWindow::SetupWindow(); }
+
+void TableWindowCl::Choose(int action, char kind) {
+  ActionMode = action;
+  KindLetter = kind;
+  ActionDone = 0;
+  RunPendingAction();
+  Invalidate();
+}
+
+void TableWindowCl::RunPendingAction() {
+  if (ActionDone || KindLetter == 0) return;
+  ActionDone = 1;
+  switch (ActionMode) {
+    case kNewTable: NewTable(); break;
+    case kAddRows: AddRows(); break;
+    case kReloadTables: ReloadTables(); break;
+    default: break;
+  }
+}
+
+std::vector<std::string> TableWindowCl::ListedRows() const {
+  if (ListsResult) return ResultRows;
+  std::vector<std::string> rows;
+  if (KindLetter == 0) return rows;
+  // Drawn from copies: the loader's cut at the first blank stays in the
+  // table, which the daily record looks its items up in.
+  const ItemTable& table = TableOfKind(KindLetter);
+  for (int i = 0; i < table.count; ++i) {
+    const char* record = table.Record(i);
+    if (static_cast<unsigned char>(record[0]) == 0x1A) break;
+    char copy[kItemRecordWidth];
+    std::memcpy(copy, record, sizeof copy);
+    copy[kItemRecordWidth - 1] = '\0';
+    if (i > 0) RestoreWholeLine(copy, kItemRecordWidth);
+    std::string row(copy);
+    const char* code = table.ClaimCode(i);
+    if (i > 0 && *code) {
+      row.resize(kClaimCodeColumn, ' ');
+      row += code;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+void TableWindowCl::Paint(TDC& dc, bool, const TRect&) {
+  if (KindLetter == 0) return;
+  RunPendingAction();
+  dc.SelectFont("ＭＳ ゴシック", 16, 400, 128);
+  const int lineHeight = 16 + 3;
+  std::vector<std::string> rows = ListedRows();
+  if (Scroller) Scroller->SetRange(0, static_cast<long>(rows.size()));
+  for (size_t i = 0; i < rows.size(); ++i) dc.TextOut(kTextLeft, lineHeight * static_cast<int>(i), rows[i].c_str());
+}
+
+void TableWindowCl::NewTable() {
+  if (KindLetter == 'd') {
+    if (BuildDiagRef(this) != 0) Tell(this, "diag.ref 作成出来ませんでした。");
+    KindLetter = 0;
+    ListsResult = false;
+    return;
+  }
+  char name[kManuscriptNameLength + 1] = "";
+  if (AskOneLine(this, OneLineQuestion{"原稿ファイル名を入れて下さい。", "", kManuscriptNameLength, kNewTableHelp},
+                 name) != IDOK) return;
+  std::vector<std::string> rows;
+  std::string built = NewTableFromManuscript(this, name, TableFileOfKind(KindLetter), KindLetter, RecordWidth, rows);
+  if (built.empty()) return;
+  ResultRows = rows;
+  ListsResult = true;
+}
+
+void TableWindowCl::AddRows() {
+  std::vector<MasterItem> master;
+  if (ReadYakCsv(this, master) < 0) return;
+  std::string fileName = TableFileOfKind(KindLetter);
+  std::string bytes;
+  if (fileName.empty() || !files::ReadFile(std::string(Settings.wpath[0]) + fileName, bytes)) {
+    std::string text = fileName + " ファイルがありません。";
+    Tell(this, text.c_str(), "エラー");
+    return;
+  }
+  std::vector<std::string> rows;
+  TableLines lines(TableTextBody(bytes));
+  std::string_view line;
+  while (lines.Next(line)) {
+    if (rows.size() >= size_t(kItemTableRows)) {
+      ReportTooManyTableLines(this, fileName.c_str(), kTableFileCapacity);
+      return;
+    }
+    rows.emplace_back(line);
+  }
+  if (rows.empty()) rows.push_back(HeaderRow(fileName, RecordWidth));
+  const int width = rows[0].size() > 42 ? kWideRecordWidth : kItemRecordWidth;
+  for (int typed = 1;; ++typed) {
+    char buffer[kTypedLineLength + 1] = "";
+    if (AskOneLine(this,
+                   OneLineQuestion{"終わる時は改行だけを入れて下さい。", AddRowsPrompt(KindLetter), kTypedLineLength,
+                                   kAddRowsHelp},
+                   buffer) != IDOK)
+      return;
+    if (buffer[0] == '\0') break;
+    std::string row;
+    RowError error = FormatRow(buffer, master, width, KindLetter, row);
+    if (error != RowError::kNone) {
+      Tell(this, RowErrorMessage(error, fileName.c_str(), typed).c_str());
+      continue;
+    }
+    int place = InsertRow(rows, row, false);
+    if (place < 0) {
+      // The table keeps its one copy of the row whatever the answer.
+      MessageBox(this, "同じ薬名がすでに登録されています。新しいのにしますか。y/n", "", MB_YESNO);
+    } else if (place == 0) {
+      Tell(this, "行数がオーバーしましたので入りません。");
+      return;
+    }
+  }
+  if (!StoreItemTable(this, rows, width)) return;
+  ResultRows = rows;
+  ListsResult = true;
+}
+
+void TableWindowCl::ReloadTables() {
+  FreeReferenceTables();
+  (void)LoadReferenceTables(this, TableList::Read);
+  ListsResult = false;
+}
+
+// ---- frame
+
+DEFINE_RESPONSE_TABLE(TableWindow, DwWindow,
+                      EV_COMMAND_RANGE(CM_TW_NEW, CM_TW_RELOAD, CmAction),
+                      EV_COMMAND_RANGE(CM_TW_KIND_M, CM_TW_KIND_D, CmKind),
+                      EV_COMMAND(CM_TW_CLOSE, CmClose),
+                      EV_COMMAND(CM_TW_HELP, CmHelp),
+                      EV_COMMAND(CM_TW_DIAGNOSES, CmDiagnoses));
+
+TableWindow::TableWindow(TWindow* parent, TableWindowCl* client)
+    : DwWindow(parent, "テーブルの作成", client), client_(client) {
+  {
+    const int previous = ElectronicClaimMode;
+    ElectronicClaimMode = ElectronicClaimsEnabled ? 1 : 0;
+    FreeReferenceTables();
+    (void)LoadReferenceTables(this, TableList::Read);
+    ElectronicClaimMode = previous;
+  }
+  auto* kinds = new TControlBar(this);
+  kinds->SetGadgetFont("ＭＳ ゴシック", 10);
+  kinds->SetHintMode(TControlBar::EnterHints);
+  for (const Button& b : kKindButtons) {
+    auto* gadget = new TModButtonGadget(b.glyph, b.command, TButtonGadget::Command, false, TButtonGadget::Up, false,
+                                        b.caption);
+    kindButtons_.push_back(gadget);
+    kinds->Insert(gadget);
+  }
+  Insert(*kinds, Top);
+  auto* actions = new TControlBar(this);
+  actions->SetGadgetFont("ＭＳ ゴシック", 10);
+  actions->SetHintMode(TControlBar::EnterHints);
+  const Button kActions[] = {{"新規n", CM_TW_NEW, kActionGlyph}, {"追加f", CM_TW_ADD, kActionGlyph},
+                             {"約束\n処方y", CM_TW_STANDING, kActionGlyph}, {nullptr, 0, 0},
+                             {"表示d", CM_TW_SHOW, kActionGlyph}, {"再ﾛｰﾄﾞl", CM_TW_RELOAD, kActionGlyph},
+                             {nullptr, 0, 0}, {"終了^e", CM_TW_CLOSE, kKindGlyph}, {nullptr, 0, 0},
+                             {nullptr, 0, 0}, {"ヘルプ", CM_TW_HELP, kKindGlyph}};
+  for (const Button& b : kActions) {
+    if (!b.caption) {
+      actions->Insert(new TSeparatorGadget(kSeparatorWidth));
+      continue;
+    }
+    auto* gadget = new TModButtonGadget(b.glyph, b.command, TButtonGadget::Command, true, TButtonGadget::Up, false,
+                                        b.caption);
+    if (b.command >= CM_TW_NEW && b.command <= CM_TW_RELOAD) actionButtons_.push_back(gadget);
+    actions->Insert(gadget);
+  }
+  Insert(*actions, Top);
+  auto* status = new TMessageBar(this, StatusBarFontFace, StatusBarFontHeight);
+  status->SetText("下の行のボタンを押してから、上の項目ボタンを押して下さい。");
+  Insert(*status, Bottom);
+}
+
+TableWindow::~TableWindow() {
+  ElectronicClaimMode = 0;
+  FreeReferenceTables();
+  (void)LoadReferenceTables(nullptr, TableList::Read);
+}
+
+void TableWindow::Press(int command) {
+  if (command >= CM_TW_NEW && command <= CM_TW_RELOAD)
+    CmAction(command);
+  else
+    CmKind(command);
+}
+
+void TableWindow::ShowPending() {
+  for (TButtonGadget* g : actionButtons_) g->SetEnabled(!actionPending_);
+  for (TButtonGadget* g : kindButtons_) g->SetEnabled(actionPending_);
+}
+
+void TableWindow::CmAction(int command) {
+  if (actionPending_) return;
+  pendingAction_ = command - CM_TW_NEW + kNewTable;
+  actionPending_ = true;
+  ShowPending();
+}
+
+void TableWindow::CmKind(int command) {
+  if (!actionPending_) return;
+  actionPending_ = false;
+  ShowPending();
+  if (client_) client_->Choose(pendingAction_, KindOfCommand(command));
+}
+
+void TableWindow::CmClose() {
+  if (MainClient) MainClient->SetFocus();
+  PostMessage(WM_CLOSE);
+}
+
+void TableWindow::CmHelp() {}
+
+// The disease names are edited in the daily record; here the button has no
+// controls to act on.
+void TableWindow::CmDiagnoses() {}
+
+void OpenTableWindow(TWindow* parent) {
+  auto* client = new TableWindowCl();
+  auto* window = new TableWindow(parent, client);
+  if (window->Create()) window->Show(SW_SHOW);
+}

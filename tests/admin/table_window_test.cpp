@@ -1,0 +1,84 @@
+#include "admin/table_window.h"
+
+#include "core/fee_lookup.h"
+#include "core/reference_tables.h"
+#include "platform/files.h"
+#include "platform/recording_dc.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/one_line_answers.h"
+#include "tests/core/tables_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+class TableWindowTest : public TablesTest {
+protected:
+  void Open() {
+    UseDemo();
+    std::filesystem::copy(std::string(MOK_FIXTURES) + "/masters", dir_.path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    client = new TableWindowCl();
+    frame = std::make_unique<TableWindow>(nullptr, client);
+    ASSERT_TRUE(frame->Create());
+  }
+  void Paint() {
+    TRecordingDC dc;
+    client->Paint(dc, true, {0, 0, 1000, 700});
+  }
+  std::unique_ptr<TableWindow> frame;
+  TableWindowCl* client = nullptr;
+};
+
+TEST_F(TableWindowTest, NewThenKindRunsTheActionOnceAndListsTheNewTable) {
+  Open();
+  ScopedCurrentFolder here(dir_.path());
+  ScopedModals modals;
+  ScopedOneLineAnswers answers({"exams.txt"});
+  modals.ExpectBox("exams.new　ができました。");
+  frame->Press(CM_TW_NEW);
+  EXPECT_TRUE(frame->ActionPending());
+  frame->Press(CM_TW_NEW);  // a second action waits for the kind
+  frame->Press(CM_TW_KIND_I);
+  EXPECT_FALSE(frame->ActionPending());
+  Paint();
+  Paint();  // scrolling draws again without running the action again
+  ASSERT_EQ(client->ListedRows().size(), 37u);
+  EXPECT_EQ(client->ListedRows()[0], "inspect.yak                              123456789");
+  std::string built;
+  EXPECT_TRUE(files::ReadFile("exams.new", built));
+}
+
+TEST_F(TableWindowTest, AddRowsStoresTheTableAndReloadsIt) {
+  Open();
+  ScopedCurrentFolder here(dir_.path());
+  ScopedModals modals;
+  // A row the table holds already stays one row, whatever the answer.
+  ScopedOneLineAnswers answers({"ｔｅｓｔ処置,,12,140000001", "ｔｅｓｔ処置,,12,140000001", ""});
+  modals.ExpectBox("同じ薬名がすでに登録されています。", IDNO);
+  frame->Press(CM_TW_ADD);
+  frame->Press(CM_TW_KIND_T);
+  int i = FindTableItem("test処置", TableOfKind('t'), 0, 0);
+  ASSERT_GT(i, 0);
+  EXPECT_STREQ(TableOfKind('t').ClaimCode(i), "140000001");
+  std::string stored;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "treat.yak", stored));
+  EXPECT_EQ(stored.back(), '\x1a');
+  EXPECT_EQ(client->ListedRows().size(), 33u);
+}
+
+TEST_F(TableWindowTest, ShowListsTheKindFromMemoryWithItsBlanks) {
+  Open();
+  frame->Press(CM_TW_SHOW);
+  frame->Press(CM_TW_KIND_P);
+  std::vector<std::string> rows = client->ListedRows();
+  ASSERT_EQ(rows.size(), 41u);
+  EXPECT_EQ(rows[1].substr(30, 1), "g");
+  // The table in memory keeps the loader's cut.
+  EXPECT_GT(FindTableItem(TableOfKind('p').Record(1), TableOfKind('p'), 0, 0), 0);
+}
+
+}  // namespace
