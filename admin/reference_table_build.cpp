@@ -431,13 +431,13 @@ std::string NewTableFromManuscript(TWindow* owner, const char* manuscriptName, s
   return newName;
 }
 
-bool StoreItemTable(TWindow* owner, const std::vector<std::string>& rows, int width) {
+bool StoreItemTable(TWindow* owner, const std::vector<std::string>& rows, int width, const char* failureText) {
   if (rows.empty()) return false;
   std::string name = FirstWord(rows[0]);
   std::string text = TableText(rows);
   (void)width;
   if (SendTextFile(owner, name.c_str(), text) != kStoreOk) {
-    Show(owner, "送信書き込みできませんでした。");
+    Show(owner, failureText);
     return false;
   }
   FreeReferenceTables();

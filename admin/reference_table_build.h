@@ -79,7 +79,8 @@ std::string NewTableFromManuscript(TWindow* owner, const char* manuscriptName, s
 // the header row's first word, with the end byte), then reloads the
 // reference tables. False (message shown) when the own folder was not
 // written; nothing is reloaded then.
-bool StoreItemTable(TWindow* owner, const std::vector<std::string>& rows, int width);
+bool StoreItemTable(TWindow* owner, const std::vector<std::string>& rows, int width,
+                    const char* failureText = "送信書き込みできませんでした。");
 
 // The text of diag.ref from the texts of bb.csv and zz.csv. Modifiers stand
 // after a "%sy" line with their codes from column 33, where the loader and

@@ -1,5 +1,8 @@
 #include "admin/table_window.h"
 
+#include "admin/table_standing_order.h"
+#include "entry/standing_orders.h"
+
 #include "core/claim_mode.h"
 #include "core/one_line_question.h"
 #include "core/mod_button_gadget.h"
@@ -107,6 +110,7 @@ void TableWindowCl::RunPendingAction() {
   switch (ActionMode) {
     case kNewTable: NewTable(); break;
     case kAddRows: AddRows(); break;
+    case kStandingOrder: (void)MakeStandingOrder(); break;
     case kReloadTables: ReloadTables(); break;
     default: break;
   }
@@ -212,6 +216,21 @@ void TableWindowCl::AddRows() {
   if (!StoreItemTable(this, rows, width)) return;
   ResultRows = rows;
   ListsResult = true;
+}
+
+int TableWindowCl::MakeStandingOrder() {
+  ListsResult = false;
+  if (KindLetter == 'o' || KindLetter == 't') {
+    Tell(this, "約束処方は作れません。");
+    return 0;
+  }
+  std::memset(Chart.recordLines, ' ', sizeof Chart.recordLines);
+  std::memset(Chart.pointers, ' ', sizeof Chart.pointers);
+  ReloadTables();
+  std::vector<std::string> lines;
+  DrugPriceSum = 0;
+  if (RunStandingOrder(*this, KindLetter, lines) != StandingOrderResult::kTaken) return -1;
+  return StoreStandingOrder(this, KindLetter, StandingOrderBlock(KindLetter, lines, DrugPriceSum));
 }
 
 void TableWindowCl::ReloadTables() {

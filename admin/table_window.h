@@ -73,6 +73,7 @@ public:
 private:
   void NewTable();
   void AddRows();
+  int MakeStandingOrder();
   void ReloadTables();
 };
 
