@@ -1,5 +1,6 @@
 #include "admin/table_window.h"
 
+#include "admin/table_fee_revision.h"
 #include "admin/table_standing_order.h"
 #include "entry/standing_orders.h"
 
@@ -114,6 +115,18 @@ void TableWindowCl::RunPendingAction() {
     case kReloadTables: ReloadTables(); break;
     default: break;
   }
+}
+
+void TableWindowCl::RunReport(int action) {
+  ActionMode = action;
+  ActionDone = 1;
+  KindLetter = action == kCheckCodes ? 'z' : 'y';
+  std::vector<std::string> lines = action == kCheckCodes ? RunCodeCheck(this) : RunFeeRevision(this);
+  if (!lines.empty()) {
+    ResultRows = lines;
+    ListsResult = true;
+  }
+  Invalidate();
 }
 
 std::vector<std::string> TableWindowCl::ListedRows() const {
@@ -244,6 +257,8 @@ void TableWindowCl::ReloadTables() {
 DEFINE_RESPONSE_TABLE(TableWindow, DwWindow,
                       EV_COMMAND_RANGE(CM_TW_NEW, CM_TW_RELOAD, CmAction),
                       EV_COMMAND_RANGE(CM_TW_KIND_M, CM_TW_KIND_D, CmKind),
+                      EV_COMMAND(CM_TW_CODE_CHECK, CmCodeCheck),
+                      EV_COMMAND(CM_TW_REVISION, CmRevision),
                       EV_COMMAND(CM_TW_CLOSE, CmClose),
                       EV_COMMAND(CM_TW_HELP, CmHelp),
                       EV_COMMAND(CM_TW_DIAGNOSES, CmDiagnoses));
@@ -286,6 +301,15 @@ TableWindow::TableWindow(TWindow* parent, TableWindowCl* client)
     actions->Insert(gadget);
   }
   Insert(*actions, Top);
+  auto* tools = new TControlBar(this);
+  tools->SetGadgetFont("ＭＳ ゴシック", 10);
+  tools->SetHintMode(TControlBar::EnterHints);
+  const Button kTools[] = {{"病名^d", CM_TW_DIAGNOSES, kKindGlyph}, {"コード\n検証r", CM_TW_CODE_CHECK, kActionGlyph},
+                           {"改正c", CM_TW_REVISION, kKindGlyph}};
+  for (const Button& b : kTools)
+    tools->Insert(new TModButtonGadget(b.glyph, b.command, TButtonGadget::Command, true, TButtonGadget::Up, false,
+                                       b.caption));
+  Insert(*tools, Top);
   auto* status = new TMessageBar(this, StatusBarFontFace, StatusBarFontHeight);
   status->SetText("下の行のボタンを押してから、上の項目ボタンを押して下さい。");
   Insert(*status, Bottom);
@@ -321,6 +345,18 @@ void TableWindow::CmKind(int command) {
   actionPending_ = false;
   ShowPending();
   if (client_) client_->Choose(pendingAction_, KindOfCommand(command));
+}
+
+void TableWindow::CmCodeCheck() {
+  actionPending_ = false;
+  ShowPending();
+  if (client_) client_->RunReport(kCheckCodes);
+}
+
+void TableWindow::CmRevision() {
+  actionPending_ = false;
+  ShowPending();
+  if (client_) client_->RunReport(kReviseFees);
 }
 
 void TableWindow::CmClose() {

@@ -34,6 +34,8 @@ enum : int {
   CM_TW_CLOSE = 434,
   CM_TW_DIAGNOSES = 221,
   CM_TW_HELP = 276,
+  CM_TW_CODE_CHECK = 308,
+  CM_TW_REVISION = 309,
 };
 
 enum TableAction : int {
@@ -59,6 +61,8 @@ public:
   // (or at once through RunPendingAction, which the paint calls).
   void Choose(int action, char kind);
   void RunPendingAction();
+  // The code check and the fee revision run at once.
+  void RunReport(int action);
 
   // What the window lists: the rows an action produced, or (when empty and
   // ListsResult is false) the kind's table in memory.
@@ -91,6 +95,8 @@ public:
 private:
   void CmAction(int command);
   void CmKind(int command);
+  void CmCodeCheck();
+  void CmRevision();
   void CmClose();
   void CmHelp();
   void CmDiagnoses();

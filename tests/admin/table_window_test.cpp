@@ -82,3 +82,23 @@ TEST_F(TableWindowTest, ShowListsTheKindFromMemoryWithItsBlanks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TableWindowTest, TheRevisionRunsAtOnceAndListsItsReport) {
+  Open();
+  ScopedCurrentFolder here(dir_.path());
+  ScopedModals modals;
+  ScopedOneLineAnswers answers({"inspect.yak"});
+  frame->Press(CM_TW_NEW);
+  ASSERT_TRUE(frame->ActionPending());
+  frame->SendMessage(WM_COMMAND, CM_TW_REVISION, 0);
+  EXPECT_FALSE(frame->ActionPending());
+  std::vector<std::string> rows = client->ListedRows();
+  ASSERT_EQ(rows.size(), 37u);
+  std::string report;
+  EXPECT_TRUE(files::ReadFile("inspect.ref", report));
+  EXPECT_TRUE(files::ReadFile("inspect.ren", report));
+}
+
+}  // namespace

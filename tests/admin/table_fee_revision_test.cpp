@@ -1,0 +1,73 @@
+#include "admin/table_fee_revision.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Pad(const std::string& text, size_t width) {
+  std::string out = text;
+  out.resize(width, ' ');
+  return out;
+}
+
+const std::string kTable = Pad("treat.yak", 41) + "123456789\r\n" +
+                           Pad("a錠", 30) + "t   100.00 620000001\r\n" +
+                           Pad("b", 30) + "        79 140000001\r\n" +
+                           Pad("c", 30) + "        80 140000002\r\n" +
+                           Pad("d", 30) + "         5 999999999\r\n" +
+                           Pad("e", 30) + "amp   1.00          \r\n" +
+                           Pad("f", 30) + "         5 000000000\r\n" +
+                           Pad("g", 30) + "ｷｯﾄ   1.00 620000002\r\n";
+
+std::vector<MasterItem> Master() {
+  std::vector<MasterItem> items;
+  int bad = 0;
+  EXPECT_EQ(ParseYakCsv("Ａ錠,錠,80.00,620000001\r\nＢ,,100,140000001\r\nＣ,,100,140000002\r\nＧ,,1.10,620000002\r\n",
+                        items, &bad),
+            4);
+  return items;
+}
+
+TEST(FeeRevision, ReportAndRevisedTableByteForByte) {
+  std::vector<std::string> report;
+  std::vector<std::string> revised;
+  FeeRevisionLines(kTable, "treat.yak", Master(), report, revised);
+  const std::vector<std::string> expectedReport = {
+      "treat.yak                            新                旧",
+      Pad("a錠", 30) + "t    80.00 620000001  100.00*****",  // 125 %
+      Pad("b", 30) + "       100 140000001     79*****",      // 79 %
+      Pad("c", 30) + "       100 140000002     80",           // 80 % exactly
+      Pad("d", 30) + "         5 該当コードがありません。",
+      Pad("e", 30) + "amp ??????",
+      Pad("f", 30) + "         5 000000000",
+      // A unit of three bytes keeps its tail, and the old value reads whole.
+      Pad("g", 30) + "ｷｯﾄ   1.10 620000002    1.00",
+  };
+  EXPECT_EQ(report, expectedReport);
+  const std::vector<std::string> expectedRevised = {
+      Pad("treat.yak", 41) + "123456789",
+      Pad("a錠", 30) + "t    80.00 620000001",
+      Pad("b", 30) + "       100 140000001",
+      Pad("c", 30) + "       100 140000002",
+      Pad("d", 30) + "         5" + Pad("", 10),
+      Pad("e", 30) + "amp ??????" + Pad("", 10),
+      Pad("f", 30) + "         5 000000000",
+      Pad("g", 30) + "ｷｯﾄ   1.10 620000002",
+  };
+  EXPECT_EQ(revised, expectedRevised);
+}
+
+TEST(CodeCheck, MasterNamesBesideTheCodes) {
+  std::vector<std::string> lines = CodeCheckLines(kTable, Master());
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "treat.yak");
+  EXPECT_EQ(lines[1], Pad("a錠", 30) + "620000001 Ａ錠");
+  EXPECT_EQ(lines[4], Pad("d", 30) + "コード番号ありません  ");
+  EXPECT_EQ(lines[6], Pad("f", 30) + "コード番号ありません  ");
+  EXPECT_EQ(ReportFileName(kTable, ".rev"), "treat.rev");
+}
+
+}  // namespace
