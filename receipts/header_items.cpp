@@ -35,7 +35,8 @@ void ReceiptEngine::DrawHeaderItem(int n) {
   const bool labour = s.Form.RosaiReceipt != 0;
   const bool automobile = s.Form.JibaiReceipt != 0;
   auto line = [&](int k) {
-    return k >= 0 && k < kHeaderLines ? std::string(header.Text(static_cast<HeaderLine>(k))) : std::string();
+    HeaderLine named;
+    return ChartHeader::LineOfNumber(k, named) ? std::string(header.Text(named)) : std::string();
   };
   char text[128];
   switch (n) {

@@ -47,7 +47,10 @@ bool ReceiptEngine::ApplyHeaderItem(int n) const {
     case 38:
       return s.Totals.HeaderLine22Value != 0 || s.Totals.PackageKind == '2';
     default:
-      return n >= 0 && n < kHeaderLines && !header.IsBlank(static_cast<HeaderLine>(n));
+    {
+      HeaderLine named;
+      return ChartHeader::LineOfNumber(n, named) && !header.IsBlank(named);
+    }
   }
 }
 

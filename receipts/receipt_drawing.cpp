@@ -64,7 +64,8 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
       if (dollar != std::string::npos) {
         size_t at = dollar + 1;
         const long k = ReadDigits(hash, at, 99);
-        hash = k < kHeaderLines ? std::string(header.Text(static_cast<HeaderLine>(k))) : std::string();
+        HeaderLine named;
+        hash = ChartHeader::LineOfNumber(static_cast<int>(k), named) ? std::string(header.Text(named)) : std::string();
       }
       Place(hash, 20);
       break;

@@ -233,7 +233,8 @@ bool ReceiptEngine::StoreHeaderLine(int line, const char* text) {
     return false;
   }
   WritableChartHeader header(*fresh);
-  if (line < 0 || line >= kHeaderFileLines || !header.Set(static_cast<HeaderLine>(line), text ? text : "")) {
+  HeaderLine named;
+  if (line >= kHeaderFileLines || !ChartHeader::LineOfNumber(line, named) || !header.Set(named, text ? text : "")) {
     Report(caption + " の書き込みが欄に入りません。");
     return false;
   }
