@@ -177,6 +177,7 @@ private:
   // needed anywhere here.
   void Place(const char* text, int size);
   void Place(const std::string& text, int size) { Place(text.c_str(), size); }
+  void PlaceTimesAndPoints(int times, long points, int width);
   FieldDescriptor& Field();
   // The template, by the chart's insurance category; false (the reason in
   // out) when the category's template cannot be loaded.

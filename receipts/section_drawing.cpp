@@ -28,9 +28,21 @@ bool WrittenToRemarks(const char* line) {
 
 }  // namespace
 
+// The times in the field's second column and the points in its third, the
+// points right-aligned to width characters.
+void ReceiptEngine::PlaceTimesAndPoints(int times, long points, int width) {
+  FieldDescriptor& f = Field();
+  char number[32];
+  f.FieldX = f.FieldX2;
+  std::snprintf(number, sizeof number, "%2d", times);
+  Place(number, 20);
+  f.FieldX = f.FieldX3;
+  std::snprintf(number, sizeof number, "%*ld", width, points);
+  Place(number, 20);
+}
+
 void ReceiptEngine::DrawSectionLine(const SectionEntry& entry) {
   ReceiptState& s = state_;
-  FieldDescriptor& f = Field();
   const char* line = entry.FirstLine >= 0 && entry.FirstLine < kRecordLineCount ? s.Chart.recordLines[entry.FirstLine] : "";
   std::string_view text(line, strnlen(line, kRecordLineWidth));
   const std::string name = WrittenToRemarks(line) ? std::string("別記") : std::string(text.substr(0, text.find(' ')));
@@ -38,14 +50,8 @@ void ReceiptEngine::DrawSectionLine(const SectionEntry& entry) {
   // for the claim; the receipt counts it with the others.
   const int times = std::abs(entry.Times);
   const long points = static_cast<long>(entry.UnitPoints + entry.Points) * times;
-  char number[32];
   Place(name, 20);
-  f.FieldX = f.FieldX2;
-  std::snprintf(number, sizeof number, "%2d", times);
-  Place(number, 20);
-  f.FieldX = f.FieldX3;
-  std::snprintf(number, sizeof number, "%5ld", points);
-  Place(number, 20);
+  PlaceTimesAndPoints(times, points, 5);
   s.Totals.TotalPoints += static_cast<int>(points);
 }
 
@@ -56,14 +62,8 @@ void ReceiptEngine::DrawCodedSection(SectionList& list) {
   const SectionEntry& total = list[kSectionTotals];
   if (CodedSummaryForm(f, list)) {
     const int points = s.Form.JibaiReceipt ? total.Points : total.UnitPoints + total.Points;
-    char number[32];
     Place("別記", 20);
-    f.FieldX = f.FieldX2;
-    std::snprintf(number, sizeof number, "%2d", total.Times);
-    Place(number, 20);
-    f.FieldX = f.FieldX3;
-    std::snprintf(number, sizeof number, "%5d", points);
-    Place(number, 20);
+    PlaceTimesAndPoints(total.Times, points, 5);
     s.Totals.TotalPoints += points;
     if (s.Form.JibaiReceipt && f.FieldCode == 'a') s.Totals.JibaiConsultPoints += points;
     return;
@@ -91,13 +91,7 @@ void ReceiptEngine::DrawNegativeItemLine(const SectionList& list) {
       points += total.UnitPoints + total.Points;
     }
   }
-  char number[32];
-  f.FieldX = f.FieldX2;
-  std::snprintf(number, sizeof number, "%2d", times);
-  Place(number, 20);
-  f.FieldX = f.FieldX3;
-  std::snprintf(number, sizeof number, "%4d", points);
-  Place(number, 20);
+  PlaceTimesAndPoints(times, points, 4);
   s.Totals.TotalPoints += points;
   s.Totals.DrugPoints += points;
 }
@@ -120,17 +114,11 @@ void ReceiptEngine::DrawDrugSection(const SectionList& list) {
 
 void ReceiptEngine::DrawDispensingFee(const SectionList& list, const char* code) {
   ReceiptState& s = state_;
-  FieldDescriptor& f = Field();
   const SectionEntry& total = list[kSectionTotals];
   char number[32];
   std::snprintf(number, sizeof number, "%2d", ConstPoints(code, s.ElderlyRates));
   Place(number, 20);
-  f.FieldX = f.FieldX2;
-  std::snprintf(number, sizeof number, "%2d", total.FirstLine);
-  Place(number, 20);
-  f.FieldX = f.FieldX3;
-  std::snprintf(number, sizeof number, "%4d", total.Points);
-  Place(number, 20);
+  PlaceTimesAndPoints(total.FirstLine, total.Points, 4);
   s.Totals.TotalPoints += total.Points;
   s.Totals.JibaiFeePoints += total.Points;
 }
@@ -159,14 +147,8 @@ void ReceiptEngine::DrawExaminationOther(const SectionList& list) {
   if (AnyBit(s.Totals.PackageKind, 0x07)) std::memset(s.MonthFlags, '0', 7);
   if (f.FieldNumber != 0) return;
   const SectionEntry& total = list[kSectionTotals];
-  char number[32];
   Place("別記", 20);
-  f.FieldX = f.FieldX2;
-  std::snprintf(number, sizeof number, "%2d", total.Times);
-  Place(number, 20);
-  f.FieldX = f.FieldX3;
-  std::snprintf(number, sizeof number, "%4d", total.Points);
-  Place(number, 20);
+  PlaceTimesAndPoints(total.Times, total.Points, 4);
   s.Totals.TotalPoints += total.Points;
 }
 
@@ -264,12 +246,7 @@ void ReceiptEngine::DrawPrescriptionFees(int which) {
       if (count != 0) Place("(処)", 20);
     }
   }
-  f.FieldX = f.FieldX2;
-  std::snprintf(text, sizeof text, "%2d", count);
-  Place(text, 20);
-  f.FieldX = f.FieldX3;
-  std::snprintf(text, sizeof text, "%4d", fee);
-  Place(text, 20);
+  PlaceTimesAndPoints(count, fee, 4);
   s.Totals.TotalPoints += fee;
   s.Totals.JibaiFeePoints += fee;
 }
