@@ -9,6 +9,7 @@
 #include "core/serial_store.h"
 #include "core/settings.h"
 #include "fuzz/quiet_modals.h"
+#include "fuzz/serial_clinic.h"
 #include "platform/files.h"
 #include "tests/common/temp_folder.h"
 
@@ -24,27 +25,12 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-std::string HedText() {
-  std::string text;
-  for (int i = 0; i < 27; ++i) text += "label\r\n";
-  for (char c = 'a'; c <= 'l'; ++c) text += std::string(1, c) + "\\" + std::string(1, c) + "1\r\n";
-  return text + "\x1A";
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static QuietModals quiet;
-  // Removed again when the run ends; the folder to write into lies below it,
-  // so that anything stored outside the work folder would show.
-  static TempFolder scratch;
-  static const std::string work = [] {
-    std::string folder = scratch.path() + "/clinic/";
-    std::filesystem::create_directories(folder);
-    std::snprintf(Settings.wpath[0], sizeof Settings.wpath[0], "%s", folder.c_str());
-    ChartHedLastLine = 26 + 12;
-    return folder;
-  }();
+  static SerialClinic clinic;
+  const std::string& work = clinic.work;
   if (size == 0) return 0;
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   size_t cut = bytes.empty() ? 0 : data[0] % (bytes.size() + 1);
@@ -67,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(std::string_view(bytes).substr(0, taken) ==
         std::string(frameData) + kFrameEnd + TwoByteNumber(static_cast<long>(frameData.size())));
 
-  Check(files::ReplaceFile(work + "chart.hed", HedText()));
+  Check(files::ReplaceFile(work + "chart.hed", SerialClinic::HedText()));
   StoreReceivedFrame(frameData);
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.path())) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(clinic.scratch.path())) {
     std::string path = entry.path().string();
     Check(path.rfind(work, 0) == 0 || path + "/" == work);
   }

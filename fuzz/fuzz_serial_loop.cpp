@@ -15,6 +15,7 @@
 #include "core/serial_link.h"
 #include "core/settings.h"
 #include "fuzz/quiet_modals.h"
+#include "fuzz/serial_clinic.h"
 #include "platform/files.h"
 #include "tests/common/temp_folder.h"
 
@@ -32,13 +33,6 @@ void Check(bool ok, const char* what) {
   if (ok) return;
   std::fprintf(stderr, "answer loop: %s\n", what);
   std::abort();
-}
-
-std::string HedText() {
-  std::string text;
-  for (int i = 0; i < 27; ++i) text += "label\r\n";
-  for (char c = 'a'; c <= 'l'; ++c) text += std::string(1, c) + "\\" + std::string(1, c) + "1\r\n";
-  return text + "\x1A";
 }
 
 // The kinds of event, from the low bits of an event byte; the high bit makes
@@ -126,18 +120,10 @@ size_t CountHandshakes(const std::string& sent) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static QuietModals quiet;
-  // Removed again when the run ends; the folder to write into lies below it,
-  // so that anything stored outside the work folder would show.
-  static TempFolder scratch;
-  static const std::string work = [] {
-    std::string folder = scratch.path() + "/clinic/";
-    std::filesystem::create_directories(folder);
-    std::snprintf(Settings.wpath[0], sizeof Settings.wpath[0], "%s", folder.c_str());
-    ChartHedLastLine = 26 + 12;
-    return folder;
-  }();
+  static SerialClinic clinic;
+  const std::string& work = clinic.work;
   // Written through to the disk only when a store raised a counter.
-  static const std::string hed = HedText();
+  static const std::string hed = SerialClinic::HedText();
   std::string now;
   if (!files::ReadFile(work + "chart.hed", now) || now != hed)
     Check(files::ReplaceFile(work + "chart.hed", hed), "cannot write chart.hed");
@@ -162,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     keptOut += row.find("ファイル") != std::string::npos || row.find("番号重複") != std::string::npos;
   Check(refused >= keptOut, "a chart kept out was answered with its count");
 
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.path())) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(clinic.scratch.path())) {
     std::string path = entry.path().string();
     Check(path.rfind(work, 0) == 0 || path + "/" == work, "stored outside the work folder");
   }
