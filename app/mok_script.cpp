@@ -117,6 +117,8 @@ const std::map<std::string, size_t> kVerbs = {
     {"standing-order", 3},
     // A button of the window's tool bars.
     {"expect-button", 2},
+    // The file chosen in the next file-open dialog ("-": it is cancelled).
+    {"open-file", 1},
 };
 
 // Long enough for the slowest machine; reached only when something is broken.
@@ -127,7 +129,13 @@ bool IsFileCheck(const Step& s) {
          s.verb == "expect-same";
 }
 
-bool IsModalStep(const Step& s) { return s.verb == "expect-box" || s.verb == "dialog" || s.verb == "frame"; }
+bool IsModalStep(const Step& s) {
+  return s.verb == "expect-box" || s.verb == "dialog" || s.verb == "frame" || s.verb == "open-file";
+}
+
+// A step inside a dialog block that describes what an action of the block
+// brings up, not an action itself.
+bool IsQueuedInBlock(const Step& s) { return s.verb == "expect-box" || s.verb == "open-file"; }
 
 bool IsBlock(const Step& s) { return s.verb == "dialog" || s.verb == "frame"; }
 
@@ -315,8 +323,13 @@ bool ControlAction(const Step& a, DialogDriver& d) {
   return true;
 }
 
-// The box an expect-box step describes, queued on the driver.
+// The box an expect-box step describes, or the file an open-file step
+// chooses, queued on the driver.
 void QueueBox(ModalDriver& modals, const Step& s) {
+  if (s.verb == "open-file") {
+    modals.ExpectOpenFile(s.args[0] == "-" ? std::string() : Sjis(s.args[0]));
+    return;
+  }
   modals.ExpectBox(s.args.empty() ? std::string() : Sjis(s.args[0]),
                    s.args.size() > 1 ? AnswerCode(s.args[1]) : IDOK);
 }
@@ -327,7 +340,7 @@ void QueueBox(ModalDriver& modals, const Step& s) {
 int RunDialogActions(const Step& step, TDialog& dialog) {
   DialogDriver d(dialog);
   for (const Step& a : step.dialogActions) {
-    if (a.verb == "expect-box") continue;
+    if (IsQueuedInBlock(a)) continue;
     if (a.verb == "screenshot") {
       if (!SaveWindowPicture(dialog, a.args[0])) Fail(a, "cannot save a picture as " + a.args[0]);
     } else if (!ControlAction(a, d)) {
@@ -651,7 +664,7 @@ private:
   void QueueModalSteps() {
     while (next_ < steps_.size() && IsModalStep(steps_[next_])) {
       const Step& s = steps_[next_++];
-      if (s.verb == "expect-box") {
+      if (IsQueuedInBlock(s)) {
         QueueBox(modals_, s);
       } else {
         const Step* step = &s;
@@ -662,7 +675,7 @@ private:
         }
         modals_.OnDialog(std::atoi(s.args[0].c_str()), [step](TDialog& d) { return RunDialogActions(*step, d); });
         for (const Step& a : s.dialogActions)
-          if (a.verb == "expect-box") QueueBox(modals_, a);
+          if (IsQueuedInBlock(a)) QueueBox(modals_, a);
       }
     }
   }

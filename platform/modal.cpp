@@ -35,6 +35,11 @@ void ModalRunner::Help(TWindow*, unsigned contextId) { std::fprintf(stderr, "hel
 
 int ModalRunner::PrintDialog(TWindow*, TPrinter&) { return IDOK; }
 
+bool ModalRunner::OpenFile(TWindow*, const OpenFileRequest&, std::string&) {
+  Fault("a file-open dialog that nobody is there to answer");
+  return false;
+}
+
 void ModalRunner::RunFrame(TFrameWindow& frame) { frame.Destroy(0); }
 
 void ModalRunner::Fault(const std::string& what) { std::fprintf(stderr, "%s\n", what.c_str()); }
@@ -55,6 +60,10 @@ ModalRunner* InstallModalRunner(ModalRunner* runner) {
 
 int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned flags) {
   return g_runner->Box(owner, text ? text : "", caption ? caption : "", flags);
+}
+
+bool AskOpenFileName(TWindow* owner, const OpenFileRequest& request, std::string& path) {
+  return g_runner->OpenFile(owner, request, path);
 }
 
 const char* ApplicationBoxCaption() { return g_appCaption.c_str(); }

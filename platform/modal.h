@@ -25,6 +25,16 @@ enum : unsigned {
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
+// The common dialog that picks an existing file to open. filter is the
+// desk system's form, pairs of a description and a pattern each ended by
+// "|" ("ONSﾌｧｲﾙ (*.ons)|*.ons|"); initialFolder a path of the program's
+// (mapped as every path is); all Shift-JIS.
+struct OpenFileRequest {
+  std::string filter;
+  std::string initialFolder;
+  std::string defaultExtension;
+};
+
 class ModalRunner {
 public:
   virtual ~ModalRunner() = default;
@@ -44,6 +54,10 @@ public:
   // The print dialog before a job of the printer: IDOK prints, IDCANCEL
   // does not. The default prints without asking.
   virtual int PrintDialog(TWindow* owner, TPrinter& printer);
+  // The file-open dialog: true with the chosen file's path (Shift-JIS, a
+  // path the file functions take) in path; false when cancelled. The
+  // default, with nobody there to choose, reports a fault and cancels.
+  virtual bool OpenFile(TWindow* owner, const OpenFileRequest& request, std::string& path);
   // A fault of the program's own wiring met on the way to a modal run: a
   // dialog class bound to a control its template lacks, a dialog without a
   // template, a question that nobody is there to answer. The default writes
@@ -67,6 +81,9 @@ void ReportModalFault(const std::string& what);
 // The message box every window and service uses. A null owner is a plain
 // box of a service.
 int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned flags = MB_OK);
+
+// Asks for a file to open through the runner in force.
+bool AskOpenFileName(TWindow* owner, const OpenFileRequest& request, std::string& path);
 
 // The application's own caption for boxes owned by a window.
 const char* ApplicationBoxCaption();

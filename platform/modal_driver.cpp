@@ -84,6 +84,27 @@ ModalDriver& ModalDriver::OnFrame(std::string captionPart, FrameAction action) {
   return *this;
 }
 
+ModalDriver& ModalDriver::ExpectOpenFile(std::string path) {
+  Step s;
+  s.isBox = false;
+  s.isOpenFile = true;
+  s.expectedText = std::move(path);
+  steps_.push_back(std::move(s));
+  return *this;
+}
+
+bool ModalDriver::OpenFile(TWindow*, const OpenFileRequest&, std::string& path) {
+  if (steps_.empty() || !steps_.front().isOpenFile) {
+    failures_.push_back("unscripted file-open dialog");
+    return false;
+  }
+  std::string answer = std::move(steps_.front().expectedText);
+  steps_.pop_front();
+  if (answer.empty()) return false;
+  path = std::move(answer);
+  return true;
+}
+
 void ModalDriver::RunFrame(TFrameWindow& frame) {
   const std::string caption = frame.GetCaption();
   if (steps_.empty() || !steps_.front().isFrame) {
@@ -140,7 +161,8 @@ int ModalDriver::Box(TWindow* owner, const char* text, const char* caption, unsi
 }
 
 int ModalDriver::Run(TDialog& dialog) {
-  if (steps_.empty() || steps_.front().isBox || steps_.front().isPrintDialog || steps_.front().isFrame) {
+  if (steps_.empty() || steps_.front().isBox || steps_.front().isPrintDialog || steps_.front().isFrame ||
+      steps_.front().isOpenFile) {
     failures_.push_back("unscripted dialog " + std::to_string(dialog.GetResourceId()) + " (" + dialog.GetClassName() +
                         ")");
     return IDCANCEL;

@@ -49,6 +49,9 @@ public:
   // The next modal run must be the print dialog; answer is IDOK (print) or
   // IDCANCEL.
   ModalDriver& ExpectPrintDialog(int answer);
+  // The next modal run must be the file-open dialog; it answers with path
+  // (Shift-JIS), or cancels when path is empty.
+  ModalDriver& ExpectOpenFile(std::string path);
 
   const std::vector<BoxSeen>& Boxes() const { return boxes_; }
   const std::vector<std::string>& Failures() const { return failures_; }
@@ -68,6 +71,7 @@ public:
   int Run(TDialog& dialog) override;
   void Help(TWindow* owner, unsigned contextId) override;
   int PrintDialog(TWindow* owner, TPrinter& printer) override;
+  bool OpenFile(TWindow* owner, const OpenFileRequest& request, std::string& path) override;
   void RunFrame(TFrameWindow& frame) override;
   void Fault(const std::string& what) override { failures_.push_back(what); }
 
@@ -76,6 +80,7 @@ private:
     bool isBox = true;
     bool isPrintDialog = false;
     bool isFrame = false;
+    bool isOpenFile = false;
     std::string expectedText;
     int answer = IDOK;
     int resourceId = 0;

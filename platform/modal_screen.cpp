@@ -1,10 +1,12 @@
 // The program's modal runner: real message boxes, a real modal loop for
 // dialogs, and help pages in a viewer window.
 #include "platform/dialog.h"
+#include "platform/files.h"
 #include "platform/frame_window.h"
 #include "platform/modal.h"
 #include "platform/printer_job.h"
 #include "platform/qt_bridge.h"
+#include "platform/sjis.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -128,6 +131,27 @@ public:
     if (!job) return IDCANCEL;
     QPrintDialog dialog(&job->printer, OwnerWidget(owner));
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+  }
+
+  bool OpenFile(TWindow* owner, const OpenFileRequest& request, std::string& path) override {
+    // "Description (*.x)|*.x|" pairs become the dialog's "Description (*.x)"
+    // filters; a description without its pattern gets it added.
+    QStringList filters;
+    QStringList parts = sjis::ToQString(request.filter).split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+      if (parts[i].isEmpty()) continue;
+      filters << (parts[i].contains(QLatin1Char('(')) ? parts[i] : parts[i] + QStringLiteral(" (") + parts[i + 1] + ")");
+    }
+    QFileDialog dialog(OwnerWidget(owner));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(sjis::ToQString(request.defaultExtension));
+    QString folder = QString::fromUtf8(files::LinuxPath(request.initialFolder).c_str());
+    if (!request.initialFolder.empty() && QDir(folder).exists()) dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = sjis::FromQString(dialog.selectedFiles().front());
+    return true;
   }
 
   void Help(TWindow* owner, unsigned contextId) override {

@@ -2,6 +2,7 @@
 // class built on its template: a class that binds an id its template lacks
 // fails here, through the strict modal driver, before anyone meets a dead
 // control. A new dialog adds one row.
+#include "admin/registration_dialog.h"
 #include "core/chart_buffers.h"
 #include "core/chart_file.h"
 #include "core/diacode_dialog.h"
@@ -85,6 +86,7 @@ struct Inputs {
     if (!claims) claims = std::make_unique<RpWindowCl>("RP");
     return *claims;
   }
+  registration::EntryState entry;
   Inputs() {
     ClearChartBuffers(chart);
     if (!settings.SetWorkFolder(0, folder.folder()) || !WriteExactFile(folder.path() + "/bangobo26.txt", "bangobo\r\n"))
@@ -176,6 +178,8 @@ const std::vector<DialogRow>& Rows() {
        [](Inputs& in) { return new RpContDialog(nullptr, "", in.flag, in.flag); }},
       {claim_window::kBrowseDialogId, "NextBackDialog",
        [](Inputs& in) { return new NextBackDialog(in.Claims()); }},
+      {registration_dialog::kDialogId, "ChwDialog",
+       [](Inputs& in) { return new ChwDialog(nullptr, in.chart.header, in.entry); }},
   };
   return rows;
 }

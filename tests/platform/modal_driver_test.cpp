@@ -44,6 +44,26 @@ TEST(ModalDriver, UnscriptedOrMismatchedBoxesAndUnusedStepsAreFailures) {
   EXPECT_EQ(modals.PendingSteps(), 1u);
 }
 
+// The file-open dialog answers with the scripted file or is cancelled; one
+// that nobody scripted, or that comes in place of a box, is a failure.
+TEST(ModalDriver, AnswersTheFileOpenDialog) {
+  OpenFileRequest request{"ONS (*.ons)|*.ons|", "c:\\mok\\", "ons"};
+  std::string path = "before";
+  {
+    ScopedModals modals;
+    modals.ExpectOpenFile("a.ons").ExpectOpenFile("");
+    EXPECT_TRUE(AskOpenFileName(nullptr, request, path));
+    EXPECT_EQ(path, "a.ons");
+    EXPECT_FALSE(AskOpenFileName(nullptr, request, path));
+    EXPECT_EQ(path, "a.ons");
+  }
+  ModalDriver strict;
+  strict.ExpectBox("x");
+  EXPECT_FALSE(AskOpenFileName(nullptr, request, path));
+  EXPECT_EQ(strict.Failures().size(), 1u);
+  strict.ClearSteps();
+}
+
 TEST(ModalDriver, RestoresTheRunnerBeforeIt) {
   ModalRunner* before = &CurrentModalRunner();
   {
