@@ -1,13 +1,23 @@
 #include "admin/admin_commands.h"
 
+#include "admin/registration_window.h"
 #include "admin/table_window.h"
-
 #include "core/main_command_registry.h"
 #include "core/main_commands.h"
 #include "core/mok_window.h"
 
+namespace {
+
+void OpenRegistration(MokWindow& frame) {
+  auto* window = new ChwWindow(&frame, "登録", new ChwWindowCl());
+  if (window->Create()) window->Show(SW_SHOWNORMAL);
+}
+
+}  // namespace
+
 // One RegisterMainCommand per window of this folder; a command still served
 // by a placeholder of app/ is registered here once its window lands.
 bool RegisterAdminCommands() {
-  return RegisterMainCommand(CM_TABLE, [](MokWindow& frame) { OpenTableWindow(&frame); });
+  return RegisterMainCommand(CM_REGISTRATION, OpenRegistration) &&
+         RegisterMainCommand(CM_TABLE, [](MokWindow& frame) { OpenTableWindow(&frame); });
 }

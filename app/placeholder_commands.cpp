@@ -50,7 +50,7 @@ struct Placeholder {
 };
 
 const Placeholder kPlaceholders[] = {
-    {CM_REGISTRATION, "登録"},       {CM_HEALTHCENTRE, "健康センター"},
+    {CM_HEALTHCENTRE, "健康センター"},
     {CM_SEARCH, "検索"},             {CM_MISC, "いろいろ"},           {CM_CHARTPRINT, "カルテのプリント"},
     {CM_LABDATA, "検査データの入力"}, {CM_MONTHCHANGE, "月変り"},
     {CM_TALLY, "集計"},

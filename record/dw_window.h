@@ -214,6 +214,10 @@ protected:
   void ListEntryLine(const std::string& sjisText) override;
   // An entry dialog is about to run.
   virtual void EntryDialogStarting() {}
+  // Every visit's co-payment of the record text worked out again from the
+  // header as it stands (the patient's insurance changed since the visits
+  // were stored; the registration changes it).
+  void RecomputeCopayments();
 
 private:
   // ---- opening a chart (chart_opening.cpp)
@@ -221,9 +225,6 @@ private:
   ChartRead ReadPatientChart(const PatientSelection& selection);
   void HandToInquiryProgram(const std::string& typedName);
   void PrepareMonth(const PatientSelection& selection);
-  // Every visit's co-payment worked out again (the patient's insurance
-  // changed since the visits were stored).
-  void RecomputeCopayments();
   void ShowPatient();
   // Gives the focus back to the main window and closes this one.
   void CloseDailyRecord();

@@ -1,0 +1,196 @@
+// The registration window: new patients numbered and stored in every work
+// folder with their number book line, refusals that store nothing, and the
+// window's own keys and commands.
+#include "admin/admin_commands.h"
+#include "core/chart_hed.h"
+#include "core/main_commands.h"
+#include "core/mod_button_gadget.h"
+#include "core/mok_client.h"
+#include "core/mok_window.h"
+#include "platform/control_bar.h"
+#include "platform/recording_dc.h"
+#include "tests/admin/registration_clinic.h"
+#include "tests/common/scoped_main_commands.h"
+
+#include <string>
+
+namespace {
+
+using namespace registration_window;
+
+// The new employee's chart as the dialog's fields give it.
+std::string NewEmployeeChart(const std::string& line0) {
+  std::string text = line0 + "\r\n03-1234-5678\r\n山田　花子\r\nﾔﾏﾀﾞ ﾊﾅｺ\r\n女\r\n東京都杉並区高円寺北２－１－８\r\n\r\n"
+                     "本人\r\n全国健康保険協会\r\nS45.3.12\r\n\r\n01130012\r\n7014023\r\n156\r\n7(3)\r\n";
+  for (int line = 15; line < kHeaderFileLines; ++line) text += "\r\n";
+  return text + "$%&!?00000000\x1A";
+}
+
+const char kNewEmployeeBookLine[] = "ﾔﾏﾀﾞ ﾊﾅｺ       a2            山田　花子    S45.3.12 \r\n";
+
+class RegistrationWindow : public RegistrationClinic {};
+
+// A new patient: the number of the category's counter, asked once; the chart
+// in every work folder, the counter raised in each, the number book's line in
+// each; the window empty for the next patient.
+TEST_F(RegistrationWindow, NewPatientIsStoredInEveryWorkFolder) {
+  Open();
+  CreateWith(NewEmployee());
+  modals.ExpectBox("カルテ番号a2としてよろしいですか？", IDYES);
+  SendKeyTo(*frame, 'N');
+  EXPECT_EQ(modals.Box(0).caption, "カルテ番号");
+  for (TempFolder* folder : Folders()) {
+    EXPECT_EQ(FileText(folder->folder() + "a\\a2"), NewEmployeeChart("a\\a2")) << folder->path();
+    EXPECT_NE(FileText(folder->folder() + "chart.hed").find("\r\na\\a3\r\n"), std::string::npos) << folder->path();
+    EXPECT_NE(FileText(folder->folder() + "bangobo26.txt").find(kNewEmployeeBookLine), std::string::npos)
+        << sjis::ToUtf8(FileText(folder->folder() + "bangobo26.txt"));
+  }
+  EXPECT_EQ(FileText(mirror1.folder() + "bangobo26.txt"), FileText(own.folder() + "bangobo26.txt"));
+  EXPECT_FALSE(frame->IsClosed());
+  EXPECT_EQ(ChartHeader(client->Chart).PatientName(), "");
+}
+
+// No to the number, a refused registration given up, a full number book:
+// nothing anywhere changes.
+TEST_F(RegistrationWindow, DeclinedOrRefusedRegistrationsStoreNothing) {
+  const std::string hed = FileText(own.folder() + "chart.hed");
+  const std::string book = FileText(own.folder() + "bangobo26.txt");
+  Open();
+  CreateWith(NewEmployee());
+  modals.ExpectBox("カルテ番号a2としてよろしいですか？", IDNO);
+  Command(CM_REG_NEW);
+
+  Fields oddInsurer = NewEmployee();
+  oddInsurer[8].second = "0113019";  // its check digit is right, its length is not
+  CreateWith(oddInsurer);
+  modals.ExpectBox("保険者番号に間違いがあります。");
+  CancelDialog();
+  Command(CM_REG_NEW);
+
+  std::string full = "bangobo\r\n";
+  for (int i = 0; i < 3998; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%-15d%-6s%-8s%-14s%-9s\r\n", i, "a1", "", "name", "s45 3 12");
+    full += line;
+  }
+  ASSERT_TRUE(files::ReplaceFile(own.folder() + "bangobo26.txt", full));
+  CreateWith(NewEmployee());
+  modals.ExpectBox("カルテ番号a2としてよろしいですか？", IDYES);
+  modals.ExpectBox("行数がオーバーしましたので入りません");
+  Command(CM_REG_NEW);
+
+  for (TempFolder* folder : Folders()) {
+    EXPECT_FALSE(files::FileExists(folder->folder() + "a\\a2")) << folder->path();
+    EXPECT_EQ(FileText(folder->folder() + "chart.hed"), hed) << folder->path();
+  }
+  EXPECT_EQ(FileText(mirror1.folder() + "bangobo26.txt"), book);
+  EXPECT_EQ(FileText(own.folder() + "bangobo26.txt"), full);
+}
+
+// A registration the checks refuse comes back in the dialog as typed; once
+// corrected it is stored.
+TEST_F(RegistrationWindow, RefusedRegistrationComesBackToBeCorrected) {
+  Open();
+  Fields oddInsurer = NewEmployee();
+  oddInsurer[8].second = "0113019";
+  CreateWith(oddInsurer);
+  modals.ExpectBox("保険者番号に間違いがあります。");
+  modals.OnDialog(registration_dialog::kDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    EXPECT_EQ(dd.GetText(registration_dialog::FieldEditId(11)), "0113019");
+    EXPECT_EQ(dd.GetText(registration_dialog::FieldEditId(2)), "山田　花子");
+    dd.SetText(registration_dialog::FieldEditId(11), "01130012");
+    dd.Press(registration_dialog::kCreateButton);
+    return IDCANCEL;
+  });
+  modals.ExpectBox("カルテ番号a2としてよろしいですか？", IDYES);
+  Command(CM_REG_NEW);
+  EXPECT_EQ(FileText(own.folder() + "a\\a2"), NewEmployeeChart("a\\a2"));
+}
+
+// A number another PC's chart holds already in the own folder: that chart
+// stays, and the registration comes back to be created again under the next
+// number instead of being lost.
+TEST_F(RegistrationWindow, TakenNumberBringsTheRegistrationBack) {
+  const std::string other = ChartFileText("a\\a2", "?00000000");
+  ASSERT_TRUE(files::ReplaceFile(own.folder() + "a\\a2", other));
+  Open();
+  CreateWith(NewEmployee());
+  modals.ExpectBox("カルテ番号a2としてよろしいですか？", IDYES);
+  modals.ExpectBox("a\\a2");
+  modals.OnDialog(registration_dialog::kDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    EXPECT_EQ(dd.GetText(registration_dialog::FieldEditId(2)), "山田　花子");
+    dd.Press(registration_dialog::kCreateButton);
+    return IDCANCEL;
+  });
+  modals.ExpectBox("カルテ番号a3としてよろしいですか？", IDYES);
+  Command(CM_REG_NEW);
+  EXPECT_EQ(FileText(own.folder() + "a\\a2"), other);
+  EXPECT_EQ(FileText(own.folder() + "a\\a3"), NewEmployeeChart("a\\a3"));
+  EXPECT_EQ(FileText(mirror2.folder() + "a\\a3"), NewEmployeeChart("a\\a3"));
+}
+
+TEST_F(RegistrationWindow, ChangeOfAChartThatIsNotThere) {
+  Open();
+  ScopedOneLineAnswers answers({"k99"});
+  modals.ExpectBox("k99 ファイルはありません。");
+  SendKeyTo(*frame, 'O');
+  EXPECT_EQ(answers.Captions(), (std::vector<std::string>{"登録変更"}));
+  EXPECT_TRUE(frame->IsClosed());
+}
+
+// The frame's own commands come first: its help is the window's page, not
+// the daily record's it inherits; its keys and buttons are its own.
+TEST_F(RegistrationWindow, FrameTakesItsOwnCommandsFirst) {
+  Open();
+  std::vector<std::string> captions;
+  for (TWindow* child : frame->GetChildren())
+    if (auto* bar = dynamic_cast<TControlBar*>(child))
+      for (TGadget* g : bar->Gadgets())
+        if (auto* b = dynamic_cast<TModButtonGadget*>(g)) captions.push_back(b->Caption());
+  EXPECT_EQ(captions, (std::vector<std::string>{"新規ｎ", "変更ｏ", "終了^e", "ヘルプ"}));
+  Command(CM_REG_HELP);
+  EXPECT_EQ(modals.HelpContexts(), (std::vector<unsigned>{103}));
+  ScopedOneLineAnswers answers({"<cancel>"});
+  SendKeyTo(*frame, 'O');
+  EXPECT_FALSE(frame->IsClosed());
+  CancelDialog();
+  SendKeyTo(*frame, 'N');
+  EXPECT_FALSE(frame->IsClosed());
+  SendKeyTo(*frame, VK_ESCAPE);
+  EXPECT_TRUE(frame->IsClosed());
+}
+
+TEST_F(RegistrationWindow, PaintsTheLabelsBesideTheLines) {
+  Open();
+  (void)WritableChartHeader(client->Chart).Set(HeaderLine::PatientName, "山田　花子");
+  TRecordingDC dc;
+  client->Paint(dc, true, {0, 0, 800, 600});
+  std::vector<DrawnItem> texts = dc.Texts();
+  ASSERT_EQ(texts.size(), 50u);
+  EXPECT_EQ(texts[2].text, "氏名");
+  EXPECT_EQ(texts[2].x, 5);
+  EXPECT_EQ(texts[2].y, 40);
+  EXPECT_EQ(texts[3].text, "山田　花子");
+  EXPECT_EQ(texts[3].x, 300);
+  EXPECT_EQ(texts[3].font.face, "ＭＳ ゴシック");
+}
+
+// "登録c" of the main frame opens the window.
+TEST_F(RegistrationWindow, MainFrameCommandOpensIt) {
+  ScopedMainCommands commands;
+  ASSERT_TRUE(RegisterAdminCommands());
+  ScopedCurrentFolder here(own.path());
+  auto* main = new MokWindow(nullptr, "MOK MAIN", new MokClient(nullptr, ""), true);
+  std::unique_ptr<MokWindow> owner(main);
+  ASSERT_TRUE(main->SettingsRead() && main->Create());
+  SendKeyTo(*main, 'C');
+  auto* window = dynamic_cast<ChwWindow*>(FindFrameByCaption(*main, "登録"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_STREQ(window->Client()->GetCaption(), "CHW");
+  EXPECT_EQ(window->Client()->ControlsBuilt, 0);
+  EXPECT_FALSE(RegisterAdminCommands());  // registered once
+}
+
+}  // namespace
