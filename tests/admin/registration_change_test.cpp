@@ -1,0 +1,187 @@
+// Changes of a registration: a new insurer in the middle of the month splits
+// it between the old number and a new one, a new public payer is noted as a
+// remark, a late-elderly insurer has the month's co-payments worked out
+// again, a corrected name keeps the chart, a chart of another year is
+// numbered anew.
+#include "core/chart_hed.h"
+#include "tests/admin/registration_clinic.h"
+
+#include <string>
+
+namespace {
+
+using namespace registration_window;
+
+// December 2026 with visits on the 3rd and the 20th; the revisit of the 3rd
+// carries a "9".
+const std::string kMonth = "?0000000026 12!3 10 0 #r9:75#l225?00000001!20 10 0 #r01:75:52#l381?00000002";
+
+class RegistrationChange : public RegistrationClinic {
+protected:
+  // "変更ｏ" of the chart name, with the answers to the questions it asks.
+  void Change(std::initializer_list<std::string> answers) {
+    ScopedOneLineAnswers asked(answers);
+    SendKeyTo(*frame, 'O');
+  }
+  bool InBook(const std::string& text) {
+    return FileText(own.folder() + "bangobo26.txt").find(text) != std::string::npos;
+  }
+};
+
+// A new insurer from the 15th: the old number keeps the visit of the 3rd
+// under the old header; a new number of the category gets the visit of the
+// 20th, the new header, the remark of the change and "c" for the revisit
+// taken before it. Every work folder holds both.
+TEST_F(RegistrationChange, InsurerChangedMidMonthSplitsTheMonth) {
+  SetMonth("k\\k1", kMonth + "\x04");
+  Open();
+  CreateWith(ChartFields("k\\k1", {{11, "138057"}}));
+  modals.ExpectBox("カルテ番号k2としてよろしいですか？", IDYES);
+  Change({"k1", "r8.12.15"});
+  EXPECT_TRUE(frame->IsClosed());
+
+  Stored renumbered = Read(own.folder() + "k\\k2");
+  ASSERT_TRUE(renumbered.read);
+  EXPECT_EQ(renumbered.Line(HeaderLine::ChartName), "k\\k2(k\\k1)");
+  EXPECT_EQ(renumbered.Line(HeaderLine::InsurerNumber), "138057");
+  EXPECT_EQ(renumbered.Line(HeaderLine::SpareFlags), "c");
+  EXPECT_EQ(renumbered.record, "?0000000026 12!20 10 0 #r01:75:52#l381#g1?00000002\x04\x1A");
+  const std::string k2 = FileText(own.folder() + "k\\k2");
+  // 24 full-width characters a line.
+  EXPECT_NE(k2.find("注記　保険者番号１３１１５１から１３８０５７に変\r\n更\r\n *"), std::string::npos);
+
+  Stored kept = Read(own.folder() + "k\\k1");
+  ASSERT_TRUE(kept.read);
+  EXPECT_EQ(kept.Line(HeaderLine::ChartName), "k\\k1");
+  EXPECT_EQ(kept.Line(HeaderLine::InsurerNumber), "131151");
+  EXPECT_EQ(kept.Line(HeaderLine::SpareFlags), "");
+  EXPECT_EQ(kept.record, "?0000000026 12!3 10 0 #r9:75#l225?00000001\x04\x1A");
+  EXPECT_EQ(FileText(own.folder() + "k\\k1").find("注記"), std::string::npos);
+
+  ExpectEverywhere("k\\k1");
+  ExpectEverywhere("k\\k2");
+  EXPECT_TRUE(InBook("k2    k1      "));
+}
+
+// A new public payer from the 15th, the category the same: the last visit
+// notes it, and the chart keeps its number.
+TEST_F(RegistrationChange, PublicPayerChangedMidMonthIsNoted) {
+  SetMonth("d\\d1", kMonth + "\x04");
+  Open();
+  CreateWith(ChartFields("d\\d1", {{16, "12136016"}}));
+  Change({"d1", "r8.12.15"});
+  Stored d1 = Read(own.folder() + "d\\d1");
+  EXPECT_EQ(d1.Line(HeaderLine::ChartName), "d\\d1");
+  EXPECT_EQ(d1.Line(HeaderLine::FirstPayer), "12136016");
+  EXPECT_EQ(d1.record, "?0000000026 12!3 10 0 #r9:75#l225?00000001!20 10 0 #r01:75:52#l381#g1?00000002\x04\x1A");
+  EXPECT_NE(FileText(own.folder() + "d\\d1").find("第１公費　ｒ８．１２．１５　より\r\n *"), std::string::npos);
+  EXPECT_FALSE(files::FileExists(own.folder() + "d\\d2"));
+  ExpectEverywhere("d\\d1");
+}
+
+// A late-elderly insurer from the 1st: the new number of its category takes
+// the whole month with every co-payment worked out again at one tenth; the
+// old chart keeps an empty month.
+TEST_F(RegistrationChange, LateElderlyInsurerRecomputesTheCopayments) {
+  Open();
+  CreateWith(ChartFields("k\\k1", {{11, "39131156"}, {14, "9(1)"}}));
+  modals.ExpectBox("カルテ番号c2としてよろしいですか？", IDYES);
+  Change({"k1", "r8.12.1"});
+  Stored c2 = Read(own.folder() + "c\\c2");
+  EXPECT_EQ(c2.Line(HeaderLine::ChartName), "c\\c2(k\\k1)");
+  EXPECT_EQ(c2.record,
+            "?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9#r01:75:52#i41:40#i44:144#a1:225#b06:98#l792?00100001"
+            "!9 10 30 #r01:75:52#a1:225#l352?00100002\x04\x1A");
+  EXPECT_EQ(Read(own.folder() + "k\\k1").record, "?00000000\x1A");
+  EXPECT_TRUE(InBook("c2    k1      "));
+  ExpectEverywhere("c\\c2");
+  ExpectEverywhere("k\\k1");
+}
+
+// A new insurer after the month's last visit: the chart stays as it was, and
+// the clerk is told the new insurance was not stored.
+TEST_F(RegistrationChange, InsurerChangedAfterTheLastVisitKeepsTheChart) {
+  const std::string k1 = FileText(own.folder() + "k\\k1");
+  const std::string hed = FileText(own.folder() + "chart.hed");
+  Open();
+  CreateWith(ChartFields("k\\k1", {{11, "138057"}}));
+  modals.ExpectBox("新しい保険は登録しませんでした。");
+  Change({"k1", "r8.12.15"});
+  EXPECT_EQ(FileText(own.folder() + "k\\k1"), k1);
+  EXPECT_EQ(FileText(mirror1.folder() + "k\\k1"), k1);
+  EXPECT_FALSE(files::FileExists(own.folder() + "k\\k2"));
+  EXPECT_EQ(FileText(own.folder() + "chart.hed"), hed);
+}
+
+// A corrected name with the same birth date: "Yes" keeps the chart and its
+// month under its number; "No" makes another patient with a new, empty
+// chart and leaves the first one alone.
+TEST_F(RegistrationChange, CorrectedNameKeepsTheChartANewPersonDoesNot) {
+  const std::string k1 = FileText(own.folder() + "k\\k1");
+  Open();
+  CreateWith(ChartFields("k\\k1", {{2, "佐藤　一夫"}}));
+  modals.ExpectBox("人は変わらず字の訂正だけですか。", IDYES).ExpectBox("後で生年月日を確かめて下さい。");
+  Change({"k1", "r8.12.1"});
+  Stored corrected = Read(own.folder() + "k\\k1");
+  EXPECT_EQ(corrected.Line(HeaderLine::PatientName), "佐藤　一夫");
+  EXPECT_EQ(corrected.record, Read(std::string(MOK_DEMO) + "/k/k1").record);
+  EXPECT_FALSE(files::FileExists(own.folder() + "k\\k2"));
+
+  Open();
+  CreateWith(ChartFields("k\\k1", {{2, "佐藤　次郎"}}));
+  modals.ExpectBox("人は変わらず字の訂正だけですか。", IDNO);
+  modals.ExpectBox("カルテ番号k2としてよろしいですか？", IDYES);
+  Change({"k1"});
+  Stored other = Read(own.folder() + "k\\k2");
+  EXPECT_EQ(other.Line(HeaderLine::ChartName), "k\\k2");
+  EXPECT_EQ(other.Line(HeaderLine::PatientName), "佐藤　次郎");
+  EXPECT_EQ(other.record, "?00000000\x1A");
+  EXPECT_EQ(FileText(own.folder() + "k\\k2").find("高血圧"), std::string::npos);
+  EXPECT_EQ(Read(own.folder() + "k\\k1").Line(HeaderLine::PatientName), "佐藤　一夫");
+}
+
+// The correction box with a new insurer, and "Yes" to keeping the number:
+// the chart keeps its number and the whole month under the new header.
+TEST_F(RegistrationChange, CorrectionOnlyKeepsTheNumberWhenAsked) {
+  SetMonth("k\\k1", kMonth + "\x04");
+  Open();
+  CreateWith(ChartFields("k\\k1", {{11, "138057"}}), true);
+  modals.ExpectBox("新番号になりますが、旧番号のままにしますか。", IDYES);
+  Change({"k1", "r8.12.15"});
+  Stored k1 = Read(own.folder() + "k\\k1");
+  EXPECT_EQ(k1.Line(HeaderLine::InsurerNumber), "138057");
+  EXPECT_EQ(k1.record, kMonth + "\x04\x1A");
+  EXPECT_FALSE(files::FileExists(own.folder() + "k\\k2"));
+}
+
+// A date that is no date is asked again; Cancel then stores nothing.
+TEST_F(RegistrationChange, ChangeDateIsAskedUntilItIsADate) {
+  const std::string k1 = FileText(own.folder() + "k\\k1");
+  Open();
+  CreateWith(ChartFields("k\\k1", {{11, "138057"}}));
+  modals.ExpectBox("r8.13.40 年月日に誤りがあります。");
+  Change({"k1", "r8.13.40", "<cancel>"});
+  EXPECT_EQ(FileText(own.folder() + "k\\k1"), k1);
+  EXPECT_FALSE(files::FileExists(own.folder() + "k\\k2"));
+}
+
+// Last year's chart typed with its year: a number of this year, its former
+// name with the year in line 0 and in the number book.
+TEST_F(RegistrationChange, ChartOfAnotherYearIsNumberedAnew) {
+  std::string a1 = FileText(own.folder() + "a\\a1");
+  std::string old = "a\\a100" + a1.substr(a1.find("\r\n"));
+  old = old.substr(0, old.find("\r\n!") + 3) + "?0000000023 12!5 10 0 #r01:75:52#l381?00000001\x04\x1A";
+  ASSERT_TRUE(files::MakeFolder(own.folder() + "2312\\a"));
+  ASSERT_TRUE(files::ReplaceFile(own.folder() + "2312\\a\\a100", old + "\x03"));
+  Open();
+  CreateWith(ChartFields("a\\a1", {}));
+  modals.ExpectBox("カルテ番号a2としてよろしいですか？", IDYES);
+  Change({"23a100"});
+  Stored renumbered = Read(own.folder() + "a\\a2");
+  EXPECT_EQ(renumbered.Line(HeaderLine::ChartName), "a\\a2(23a\\a100)");
+  EXPECT_EQ(renumbered.record, "?00000000\x1A");
+  EXPECT_TRUE(InBook("a2    23a100  "));
+  ExpectEverywhere("a\\a2");
+}
+
+}  // namespace
