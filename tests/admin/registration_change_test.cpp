@@ -185,3 +185,83 @@ TEST_F(RegistrationChange, ChartOfAnotherYearIsNumberedAnew) {
 }
 
 }  // namespace
+
+namespace {
+
+// A third public payer stands behind the second in lines 19 and 20: a change
+// of anything else stores it back, the old chart stored again keeps it too.
+TEST_F(RegistrationChange, ThirdPublicPayerIsKept) {
+  // The category of public assistance takes a second payer here.
+  std::string constTable = FileText(own.folder() + "const.cst");
+  size_t at = constTable.find("# 1c8 1c0 180 188");
+  ASSERT_NE(at, std::string::npos);
+  constTable.insert(at + 17, " 1ce");
+  ASSERT_TRUE(files::ReplaceFile(own.folder() + "const.cst", constTable));
+  ASSERT_EQ(LoadReferenceTables(nullptr, TableList::Read), kTablesLoaded);
+  std::string d1 = FileText(own.folder() + "d\\d1");
+  const std::string stored19 = "54136015 21136017", stored20 = "1234566 7654321";
+  size_t line19 = 0;
+  for (int line = 0; line < 19; ++line) line19 = d1.find("\r\n", line19) + 2;
+  d1.replace(line19, 0, stored19);
+  size_t line20 = d1.find("\r\n", line19) + 2;
+  d1.replace(line20, 0, stored20);
+  for (TempFolder* folder : Folders()) ASSERT_TRUE(files::ReplaceFile(folder->folder() + "d\\d1", d1));
+  SetMonth("d\\d1", kMonth + "\x04");
+  Open();
+  modals.OnDialog(registration_dialog::kDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    EXPECT_EQ(dd.GetText(registration_dialog::FieldEditId(19)), "54136015");
+    EXPECT_EQ(dd.GetText(registration_dialog::FieldEditId(24)), "21136017");
+    EXPECT_EQ(dd.GetText(registration_dialog::FieldEditId(25)), "7654321");
+    dd.SetText(registration_dialog::FieldEditId(1), "03-0000-0000");
+    dd.Press(registration_dialog::kCreateButton);
+    return IDCANCEL;
+  });
+  Change({"d1", "r8.12.1"});
+  Stored changed = Read(own.folder() + "d\\d1");
+  EXPECT_EQ(changed.Line(HeaderLine::Telephone), "03-0000-0000");
+  EXPECT_EQ(changed.Line(HeaderLine::SecondPayer), stored19);
+  EXPECT_EQ(changed.Line(HeaderLine::SecondRecipient), stored20);
+  ExpectEverywhere("d\\d1");
+}
+
+// A visit whose public part was closed apart ("0x04 #G") is one visit: the
+// month keeps it and every visit after it.
+TEST_F(RegistrationChange, PublicPartClosedApartStaysInTheMonth) {
+  const std::string month = "?0000000026 12!3 10 0 #K#r01:75?00000001\x04#G#r01:75?00000001"
+                            "!20 10 0 #r01:75:52#l381?00000002";
+  SetMonth("d\\d1", month + "\x04");
+  Open();
+  CreateWith(ChartFields("d\\d1", {{1, "03-0000-0000"}}));
+  Change({"d1", "r8.12.1"});
+  EXPECT_EQ(Read(own.folder() + "d\\d1").record, month + "\x04\x1A");
+}
+
+// A remark that would not fit the month's record text is refused before
+// anything is written.
+TEST_F(RegistrationChange, RemarkWithoutRoomStoresNothing) {
+  std::string month = "?0000000026 12!3 10 0 #r01:75?00000001!20 10 0 #r01:75?00000002";
+  while (month.size() < kRecordTextSize - 8) month.insert(month.size() - 9, "#l0");
+  SetMonth("d\\d1", month + "\x04");
+  const std::string d1 = FileText(own.folder() + "d\\d1");
+  Open();
+  CreateWith(ChartFields("d\\d1", {{16, "12136016"}}));
+  modals.ExpectBox("メモリー容量をオーバーしました");
+  Change({"d1", "r8.12.15"});
+  for (TempFolder* folder : Folders()) EXPECT_EQ(FileText(folder->folder() + "d\\d1"), d1);
+}
+
+// A chart without a visit this month has nothing to split: a new insurer
+// gives it a new number at once, without asking a date.
+TEST_F(RegistrationChange, MonthWithoutVisitsIsNotSplit) {
+  SetMonth("k\\k1", "?00000000");
+  Open();
+  CreateWith(ChartFields("k\\k1", {{11, "138057"}}));
+  modals.ExpectBox("カルテ番号k2としてよろしいですか？", IDYES);
+  Change({"k1"});
+  Stored k2 = Read(own.folder() + "k\\k2");
+  EXPECT_EQ(k2.Line(HeaderLine::ChartName), "k\\k2(k\\k1)");
+  EXPECT_EQ(k2.record, "?00000000\x1A");
+}
+
+}  // namespace
