@@ -64,6 +64,26 @@ bool LoadBookTable(const std::string& path, BookTable& book) {
   return true;
 }
 
+// The lock under which a folder's book is read and written again.
+constexpr char kBookLock[] = "bangobo";
+
+// Places entry in its byte order, or takes over the line equal to it (the
+// same patient's line of the yearly renewal), and puts newName into columns
+// 15-20 of the line so placed. False, the book unchanged, when it is full.
+bool EnterLine(BookTable& book, const char (&entry)[kLineTableWidth], std::string_view newName) {
+  int at = InsertSortedLine(book.slots, entry);
+  if (at == 0) return false;
+  char* slot = book.slots[at < 0 ? -at : at];
+  if (at > 0) std::memcpy(slot, entry, sizeof entry);
+  // Columns 15-20: the chart name of this year, blank-filled.
+  size_t length = strnlen(slot, kBookLineWidth);
+  while (length < static_cast<size_t>(kBookOlderColumn)) slot[length++] = ' ';
+  std::string name = Cut(newName, kBookOlderColumn - kBookNameColumn);
+  std::memset(slot + kBookNameColumn, ' ', kBookOlderColumn - kBookNameColumn);
+  std::memcpy(slot + kBookNameColumn, name.data(), name.size());
+  return true;
+}
+
 std::string BookText(const BookTable& book) {
   std::string out;
   for (int i = 0; i < kLineTableCapacity && book.slots[i][0] != kEofByte; ++i) {
@@ -149,35 +169,41 @@ std::string RenumberedBookLine(const char lines[][kHeaderWidth], int oldYear, st
 BookEntry EnterInNumberBook(TWindow* owner, int year, const std::string& line, std::string_view newName) {
   char yy[8];
   std::snprintf(yy, sizeof yy, "%02d", ((year % 100) + 100) % 100);
-  auto book = std::make_unique<BookTable>();
-  if (!LoadBookTable(NumberBookPath(Settings.wpath[0], yy), *book)) {
-    Show(owner, "番号簿ファイルがありません");
-    return BookEntry::kNoBook;
-  }
   std::string kept = Cut(line, kBookLineWidth);
   char entry[kLineTableWidth] = {};
   std::memcpy(entry, kept.data(), kept.size());
-  int at = InsertSortedLine(book->slots, entry);
-  if (at == 0) {
-    Show(owner, "行数がオーバーしましたので入りません");
-    return BookEntry::kFull;
-  }
-  char* slot = book->slots[at < 0 ? -at : at];
-  if (at > 0) std::memcpy(slot, entry, sizeof entry);
-  // Columns 15-20: the chart name of this year, blank-filled.
-  size_t length = strnlen(slot, kBookLineWidth);
-  while (length < static_cast<size_t>(kBookOlderColumn)) slot[length++] = ' ';
-  std::string name = Cut(newName, kBookOlderColumn - kBookNameColumn);
-  std::memset(slot + kBookNameColumn, ' ', kBookOlderColumn - kBookNameColumn);
-  std::memcpy(slot + kBookNameColumn, name.data(), name.size());
+  auto book = std::make_unique<BookTable>();
 
-  std::string text = BookText(*book);
+  // Each folder's book is read, given the line and written back under that
+  // folder's lock: another PC entering its own patient at the same moment
+  // (into its book and ours) keeps its line, and we keep ours.
+  std::string ownText;
+  {
+    const std::string path = NumberBookPath(Settings.wpath[0], yy);
+    files::FolderLock lock(Settings.wpath[0], kBookLock);
+    if (!LoadBookTable(path, *book)) {
+      Show(owner, "番号簿ファイルがありません");
+      return BookEntry::kNoBook;
+    }
+    if (!EnterLine(*book, entry, newName)) {
+      Show(owner, "行数がオーバーしましたので入りません");
+      return BookEntry::kFull;
+    }
+    ownText = BookText(*book);
+    if (!files::ReplaceFile(path, ownText)) {
+      Show(owner, path + " に書き込めません");
+      return BookEntry::kCannotWrite;
+    }
+  }
   BookEntry result = BookEntry::kEntered;
-  for (int i = 0, n = WorkFolderCount(); i < n; ++i) {
-    std::string path = NumberBookPath(Settings.wpath[i], yy);
+  for (int i = 1, n = WorkFolderCount(); i < n; ++i) {
+    const std::string path = NumberBookPath(Settings.wpath[i], yy);
+    files::FolderLock lock(Settings.wpath[i], kBookLock);
+    // A folder without a book of its own (or without room) gets ours.
+    std::string text = ownText;
+    if (LoadBookTable(path, *book) && EnterLine(*book, entry, newName)) text = BookText(*book);
     if (!files::ReplaceFile(path, text)) {
       Show(owner, path + " に書き込めません");
-      if (i == 0) return BookEntry::kCannotWrite;
       result = BookEntry::kCannotWrite;
     }
   }

@@ -58,6 +58,9 @@ enum class BookEntry { kEntered, kNoBook, kFull, kCannotWrite };
 // Enters a line in the year's book of the own work folder at its place in
 // byte order, then puts newName into columns 15-20 of the line so placed
 // (a line equal to one there is that line: the patient gets no twin), and
-// writes the book into every work folder. Shows the message of each
-// failure; on kNoBook and kFull nothing is written.
+// enters it the same way into the book of every other work folder (one
+// without a book, or without room, gets the own folder's). Each book is read
+// and written under its folder's lock, so two PCs entering at once keep
+// both lines. Shows the message of each failure; on kNoBook and kFull
+// nothing is written.
 [[nodiscard]] BookEntry EnterInNumberBook(TWindow* owner, int year, const std::string& line, std::string_view newName);

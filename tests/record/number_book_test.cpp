@@ -136,6 +136,17 @@ TEST_F(NumberBookEntry, RenumberedChartIsEntered) {
   EXPECT_EQ(Book(own), "bangobo\r\n" + placed + "\r\n" + kAoki + "\r\n");
 }
 
+// Another PC entered its patient into our book and its own a moment ago: the
+// mirror's book gets our line beside that one, not our book over it.
+TEST_F(NumberBookEntry, MirrorKeepsTheLinesAnotherPcEntered) {
+  ASSERT_TRUE(files::ReplaceFile(own.folder() + "bangobo26.txt", "bangobo\r\n" + kAoki + "\r\n"));
+  ASSERT_TRUE(files::ReplaceFile(mirror.folder() + "bangobo26.txt", "bangobo\r\n" + kAoki + "\r\n" + kIto + "\r\n"));
+  ASSERT_EQ(EnterInNumberBook(nullptr, 2026, kUeda, "a13"), BookEntry::kEntered);
+  std::string ueda = BookLine("ｳｴﾀﾞ ｼﾞﾛｳ", "a13", "", "上田次郎", "s60 1 5");
+  EXPECT_EQ(Book(own), "bangobo\r\n" + kAoki + "\r\n" + ueda + "\r\n");
+  EXPECT_EQ(Book(mirror), "bangobo\r\n" + kAoki + "\r\n" + kIto + "\r\n" + ueda + "\r\n");
+}
+
 TEST_F(NumberBookEntry, MissingOrFullBookIsLeftAsItWas) {
   modals.ExpectBox("番号簿ファイルがありません");
   EXPECT_EQ(EnterInNumberBook(nullptr, 2026, kUeda, "a13"), BookEntry::kNoBook);
