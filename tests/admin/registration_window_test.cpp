@@ -87,6 +87,38 @@ TEST_F(RegistrationWindow, DeclinedOrRefusedRegistrationsStoreNothing) {
   EXPECT_EQ(FileText(own.folder() + "bangobo26.txt"), full);
 }
 
+// Wrong check digits, a benefit of one to six tenths, a birth date after
+// this month: each says what is wrong, and the clerk who gives up stores
+// nothing.
+TEST_F(RegistrationWindow, WrongEntriesStoreNothing) {
+  const std::string hed = FileText(own.folder() + "chart.hed");
+  Open();
+  struct Case {
+    int field;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {11, "01130013", "保険者番号 に誤りがあります。"},
+      {17, "1234567", "公費受給者番号7桁 に誤りがあります。"},
+      {14, "6(4)", "給付割合に誤りがあります。"},
+      {9, "r9.1.5", "r9.1.5 年月日に誤りがあります。"},
+  };
+  for (const Case& c : cases) {
+    Fields fields = NewEmployee();
+    fields.emplace_back(16, "54136015");
+    fields.emplace_back(17, "1234566");
+    for (auto& field : fields)
+      if (field.first == c.field) field.second = c.text;
+    CreateWith(fields);  // refused, then "中止"
+    modals.ExpectBox(c.message);
+    Command(CM_REG_NEW);
+  }
+  for (TempFolder* folder : Folders()) {
+    EXPECT_FALSE(files::FileExists(folder->folder() + "a\\a2")) << folder->path();
+    EXPECT_EQ(FileText(folder->folder() + "chart.hed"), hed);
+  }
+}
+
 // A registration the checks refuse comes back in the dialog as typed; once
 // corrected it is stored.
 TEST_F(RegistrationWindow, RefusedRegistrationComesBackToBeCorrected) {
