@@ -34,19 +34,20 @@ protected:
 // taken before it. Every work folder holds both.
 TEST_F(RegistrationChange, InsurerChangedMidMonthSplitsTheMonth) {
   SetMonth("k\\k1", kMonth + "\x04");
+  const std::string name = NextName('k');
   Open();
   CreateWith(ChartFields("k\\k1", {{11, "138057"}}));
-  modals.ExpectBox("カルテ番号k2としてよろしいですか？", IDYES);
+  modals.ExpectBox(Question(name), IDYES);
   Change({"k1", "r8.12.15"});
   EXPECT_TRUE(frame->IsClosed());
 
-  Stored renumbered = Read(own.folder() + "k\\k2");
+  Stored renumbered = Read(own.folder() + Place(name));
   ASSERT_TRUE(renumbered.read);
-  EXPECT_EQ(renumbered.Line(HeaderLine::ChartName), "k\\k2(k\\k1)");
+  EXPECT_EQ(renumbered.Line(HeaderLine::ChartName), Place(name) + "(k\\k1)");
   EXPECT_EQ(renumbered.Line(HeaderLine::InsurerNumber), "138057");
   EXPECT_EQ(renumbered.Line(HeaderLine::SpareFlags), "c");
   EXPECT_EQ(renumbered.record, "?0000000026 12!20 10 0 #r01:75:52#l381#g1?00000002\x04\x1A");
-  const std::string k2 = FileText(own.folder() + "k\\k2");
+  const std::string k2 = FileText(own.folder() + Place(name));
   // 24 full-width characters a line.
   EXPECT_NE(k2.find("注記　保険者番号１３１１５１から１３８０５７に変\r\n更\r\n *"), std::string::npos);
 
@@ -59,14 +60,15 @@ TEST_F(RegistrationChange, InsurerChangedMidMonthSplitsTheMonth) {
   EXPECT_EQ(FileText(own.folder() + "k\\k1").find("注記"), std::string::npos);
 
   ExpectEverywhere("k\\k1");
-  ExpectEverywhere("k\\k2");
-  EXPECT_TRUE(InBook("k2    k1      "));
+  ExpectEverywhere(Place(name));
+  EXPECT_TRUE(InBook(name + "    k1      "));
 }
 
 // A new public payer from the 15th, the category the same: the last visit
 // notes it, and the chart keeps its number.
 TEST_F(RegistrationChange, PublicPayerChangedMidMonthIsNoted) {
   SetMonth("d\\d1", kMonth + "\x04");
+  const std::string hed = FileText(own.folder() + "chart.hed");
   Open();
   CreateWith(ChartFields("d\\d1", {{16, "12136016"}}));
   Change({"d1", "r8.12.15"});
@@ -75,7 +77,7 @@ TEST_F(RegistrationChange, PublicPayerChangedMidMonthIsNoted) {
   EXPECT_EQ(d1.Line(HeaderLine::FirstPayer), "12136016");
   EXPECT_EQ(d1.record, "?0000000026 12!3 10 0 #r9:75#l225?00000001!20 10 0 #r01:75:52#l381#g1?00000002\x04\x1A");
   EXPECT_NE(FileText(own.folder() + "d\\d1").find("第１公費　ｒ８．１２．１５　より\r\n *"), std::string::npos);
-  EXPECT_FALSE(files::FileExists(own.folder() + "d\\d2"));
+  EXPECT_EQ(FileText(own.folder() + "chart.hed"), hed);  // no new number
   ExpectEverywhere("d\\d1");
 }
 
@@ -83,18 +85,19 @@ TEST_F(RegistrationChange, PublicPayerChangedMidMonthIsNoted) {
 // the whole month with every co-payment worked out again at one tenth; the
 // old chart keeps an empty month.
 TEST_F(RegistrationChange, LateElderlyInsurerRecomputesTheCopayments) {
+  const std::string name = NextName('c');
   Open();
   CreateWith(ChartFields("k\\k1", {{11, "39131156"}, {14, "9(1)"}}));
-  modals.ExpectBox("カルテ番号c2としてよろしいですか？", IDYES);
+  modals.ExpectBox(Question(name), IDYES);
   Change({"k1", "r8.12.1"});
-  Stored c2 = Read(own.folder() + "c\\c2");
-  EXPECT_EQ(c2.Line(HeaderLine::ChartName), "c\\c2(k\\k1)");
+  Stored c2 = Read(own.folder() + Place(name));
+  EXPECT_EQ(c2.Line(HeaderLine::ChartName), Place(name) + "(k\\k1)");
   EXPECT_EQ(c2.record,
             "?0000000026 12!2 10 15 #p1*28;84:11#i1:63_9#r01:75:52#i41:40#i44:144#a1:225#b06:98#l792?00100001"
             "!9 10 30 #r01:75:52#a1:225#l352?00100002\x04\x1A");
   EXPECT_EQ(Read(own.folder() + "k\\k1").record, "?00000000\x1A");
-  EXPECT_TRUE(InBook("c2    k1      "));
-  ExpectEverywhere("c\\c2");
+  EXPECT_TRUE(InBook(name + "    k1      "));
+  ExpectEverywhere(Place(name));
   ExpectEverywhere("k\\k1");
 }
 
@@ -109,7 +112,6 @@ TEST_F(RegistrationChange, InsurerChangedAfterTheLastVisitKeepsTheChart) {
   Change({"k1", "r8.12.15"});
   EXPECT_EQ(FileText(own.folder() + "k\\k1"), k1);
   EXPECT_EQ(FileText(mirror1.folder() + "k\\k1"), k1);
-  EXPECT_FALSE(files::FileExists(own.folder() + "k\\k2"));
   EXPECT_EQ(FileText(own.folder() + "chart.hed"), hed);
 }
 
@@ -117,7 +119,8 @@ TEST_F(RegistrationChange, InsurerChangedAfterTheLastVisitKeepsTheChart) {
 // month under its number; "No" makes another patient with a new, empty
 // chart and leaves the first one alone.
 TEST_F(RegistrationChange, CorrectedNameKeepsTheChartANewPersonDoesNot) {
-  const std::string k1 = FileText(own.folder() + "k\\k1");
+  const std::string hed = FileText(own.folder() + "chart.hed");
+  const std::string name = NextName('k');
   Open();
   CreateWith(ChartFields("k\\k1", {{2, "佐藤　一夫"}}));
   modals.ExpectBox("人は変わらず字の訂正だけですか。", IDYES).ExpectBox("後で生年月日を確かめて下さい。");
@@ -125,18 +128,18 @@ TEST_F(RegistrationChange, CorrectedNameKeepsTheChartANewPersonDoesNot) {
   Stored corrected = Read(own.folder() + "k\\k1");
   EXPECT_EQ(corrected.Line(HeaderLine::PatientName), "佐藤　一夫");
   EXPECT_EQ(corrected.record, Read(std::string(MOK_DEMO) + "/k/k1").record);
-  EXPECT_FALSE(files::FileExists(own.folder() + "k\\k2"));
+  EXPECT_EQ(FileText(own.folder() + "chart.hed"), hed);
 
   Open();
   CreateWith(ChartFields("k\\k1", {{2, "佐藤　次郎"}}));
   modals.ExpectBox("人は変わらず字の訂正だけですか。", IDNO);
-  modals.ExpectBox("カルテ番号k2としてよろしいですか？", IDYES);
+  modals.ExpectBox(Question(name), IDYES);
   Change({"k1"});
-  Stored other = Read(own.folder() + "k\\k2");
-  EXPECT_EQ(other.Line(HeaderLine::ChartName), "k\\k2");
+  Stored other = Read(own.folder() + Place(name));
+  EXPECT_EQ(other.Line(HeaderLine::ChartName), Place(name));
   EXPECT_EQ(other.Line(HeaderLine::PatientName), "佐藤　次郎");
   EXPECT_EQ(other.record, "?00000000\x1A");
-  EXPECT_EQ(FileText(own.folder() + "k\\k2").find("高血圧"), std::string::npos);
+  EXPECT_EQ(FileText(own.folder() + Place(name)).find("高血圧"), std::string::npos);
   EXPECT_EQ(Read(own.folder() + "k\\k1").Line(HeaderLine::PatientName), "佐藤　一夫");
 }
 
@@ -151,7 +154,7 @@ TEST_F(RegistrationChange, CorrectionOnlyKeepsTheNumberWhenAsked) {
   Stored k1 = Read(own.folder() + "k\\k1");
   EXPECT_EQ(k1.Line(HeaderLine::InsurerNumber), "138057");
   EXPECT_EQ(k1.record, kMonth + "\x04\x1A");
-  EXPECT_FALSE(files::FileExists(own.folder() + "k\\k2"));
+  EXPECT_FALSE(files::FileExists(own.folder() + Place(NextName('k'))));
 }
 
 // A date that is no date is asked again; Cancel then stores nothing.
@@ -162,7 +165,7 @@ TEST_F(RegistrationChange, ChangeDateIsAskedUntilItIsADate) {
   modals.ExpectBox("r8.13.40 年月日に誤りがあります。");
   Change({"k1", "r8.13.40", "<cancel>"});
   EXPECT_EQ(FileText(own.folder() + "k\\k1"), k1);
-  EXPECT_FALSE(files::FileExists(own.folder() + "k\\k2"));
+  EXPECT_FALSE(files::FileExists(own.folder() + Place(NextName('k'))));
 }
 
 // Last year's chart typed with its year: a number of this year, its former
@@ -173,15 +176,16 @@ TEST_F(RegistrationChange, ChartOfAnotherYearIsNumberedAnew) {
   old = old.substr(0, old.find("\r\n!") + 3) + "?0000000023 12!5 10 0 #r01:75:52#l381?00000001\x04\x1A";
   ASSERT_TRUE(files::MakeFolder(own.folder() + "2312\\a"));
   ASSERT_TRUE(files::ReplaceFile(own.folder() + "2312\\a\\a100", old + "\x03"));
+  const std::string name = NextName('a');
   Open();
   CreateWith(ChartFields("a\\a1", {}));
-  modals.ExpectBox("カルテ番号a2としてよろしいですか？", IDYES);
+  modals.ExpectBox(Question(name), IDYES);
   Change({"23a100"});
-  Stored renumbered = Read(own.folder() + "a\\a2");
-  EXPECT_EQ(renumbered.Line(HeaderLine::ChartName), "a\\a2(23a\\a100)");
+  Stored renumbered = Read(own.folder() + Place(name));
+  EXPECT_EQ(renumbered.Line(HeaderLine::ChartName), Place(name) + "(23a\\a100)");
   EXPECT_EQ(renumbered.record, "?00000000\x1A");
-  EXPECT_TRUE(InBook("a2    23a100  "));
-  ExpectEverywhere("a\\a2");
+  EXPECT_TRUE(InBook(name + "    23a100  "));
+  ExpectEverywhere(Place(name));
 }
 
 }  // namespace
@@ -255,12 +259,13 @@ TEST_F(RegistrationChange, RemarkWithoutRoomStoresNothing) {
 // gives it a new number at once, without asking a date.
 TEST_F(RegistrationChange, MonthWithoutVisitsIsNotSplit) {
   SetMonth("k\\k1", "?00000000");
+  const std::string name = NextName('k');
   Open();
   CreateWith(ChartFields("k\\k1", {{11, "138057"}}));
-  modals.ExpectBox("カルテ番号k2としてよろしいですか？", IDYES);
+  modals.ExpectBox(Question(name), IDYES);
   Change({"k1"});
-  Stored k2 = Read(own.folder() + "k\\k2");
-  EXPECT_EQ(k2.Line(HeaderLine::ChartName), "k\\k2(k\\k1)");
+  Stored k2 = Read(own.folder() + Place(name));
+  EXPECT_EQ(k2.Line(HeaderLine::ChartName), Place(name) + "(k\\k1)");
   EXPECT_EQ(k2.record, "?00000000\x1A");
 }
 

@@ -106,6 +106,25 @@ protected:
     return s;
   }
 
+  // The name the category's counter of the own chart.hed gives next ("a4").
+  std::string NextName(char letter) {
+    const std::string hed = FileText(own.folder() + "chart.hed");
+    const std::string key = std::string("\r\n") + letter + "\\";
+    size_t at = hed.find(key);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "no counter of " << letter;
+      return std::string();
+    }
+    at += key.size();
+    return hed.substr(at, hed.find('\r', at) - at);
+  }
+  // The name after name in its category ("a5" after "a4").
+  static std::string After(const std::string& name) {
+    return name.substr(0, 1) + std::to_string(std::stol(name.substr(1)) + 1);
+  }
+  static std::string Question(const std::string& name) { return "カルテ番号" + name + "としてよろしいですか？"; }
+  static std::string Place(const std::string& name) { return name.substr(0, 1) + "\\" + name; }
+
   // The chart is the same in every folder.
   void ExpectEverywhere(const std::string& place) {
     std::string bytes = FileText(own.folder() + place);

@@ -26,7 +26,12 @@ std::string NewEmployeeChart(const std::string& line0) {
   return text + "$%&!?00000000\x1A";
 }
 
-const char kNewEmployeeBookLine[] = "ﾔﾏﾀﾞ ﾊﾅｺ       a2            山田　花子    S45.3.12 \r\n";
+// Its number book line under its new name.
+std::string NewEmployeeBookLine(const std::string& name) {
+  std::string number = name;
+  number.resize(6, ' ');
+  return "ﾔﾏﾀﾞ ﾊﾅｺ       " + number + "        山田　花子    S45.3.12 \r\n";
+}
 
 class RegistrationWindow : public RegistrationClinic {};
 
@@ -34,15 +39,17 @@ class RegistrationWindow : public RegistrationClinic {};
 // in every work folder, the counter raised in each, the number book's line in
 // each; the window empty for the next patient.
 TEST_F(RegistrationWindow, NewPatientIsStoredInEveryWorkFolder) {
+  const std::string name = NextName('a');
   Open();
   CreateWith(NewEmployee());
-  modals.ExpectBox("カルテ番号a2としてよろしいですか？", IDYES);
+  modals.ExpectBox(Question(name), IDYES);
   SendKeyTo(*frame, 'N');
   EXPECT_EQ(modals.Box(0).caption, "カルテ番号");
   for (TempFolder* folder : Folders()) {
-    EXPECT_EQ(FileText(folder->folder() + "a\\a2"), NewEmployeeChart("a\\a2")) << folder->path();
-    EXPECT_NE(FileText(folder->folder() + "chart.hed").find("\r\na\\a3\r\n"), std::string::npos) << folder->path();
-    EXPECT_NE(FileText(folder->folder() + "bangobo26.txt").find(kNewEmployeeBookLine), std::string::npos)
+    EXPECT_EQ(FileText(folder->folder() + Place(name)), NewEmployeeChart(Place(name))) << folder->path();
+    EXPECT_NE(FileText(folder->folder() + "chart.hed").find("\r\n" + Place(After(name)) + "\r\n"), std::string::npos)
+        << folder->path();
+    EXPECT_NE(FileText(folder->folder() + "bangobo26.txt").find(NewEmployeeBookLine(name)), std::string::npos)
         << sjis::ToUtf8(FileText(folder->folder() + "bangobo26.txt"));
   }
   EXPECT_EQ(FileText(mirror1.folder() + "bangobo26.txt"), FileText(own.folder() + "bangobo26.txt"));
@@ -55,9 +62,10 @@ TEST_F(RegistrationWindow, NewPatientIsStoredInEveryWorkFolder) {
 TEST_F(RegistrationWindow, DeclinedOrRefusedRegistrationsStoreNothing) {
   const std::string hed = FileText(own.folder() + "chart.hed");
   const std::string book = FileText(own.folder() + "bangobo26.txt");
+  const std::string name = NextName('a');
   Open();
   CreateWith(NewEmployee());
-  modals.ExpectBox("カルテ番号a2としてよろしいですか？", IDNO);
+  modals.ExpectBox(Question(name), IDNO);
   Command(CM_REG_NEW);
 
   Fields oddInsurer = NewEmployee();
@@ -75,12 +83,12 @@ TEST_F(RegistrationWindow, DeclinedOrRefusedRegistrationsStoreNothing) {
   }
   ASSERT_TRUE(files::ReplaceFile(own.folder() + "bangobo26.txt", full));
   CreateWith(NewEmployee());
-  modals.ExpectBox("カルテ番号a2としてよろしいですか？", IDYES);
+  modals.ExpectBox(Question(name), IDYES);
   modals.ExpectBox("行数がオーバーしましたので入りません");
   Command(CM_REG_NEW);
 
   for (TempFolder* folder : Folders()) {
-    EXPECT_FALSE(files::FileExists(folder->folder() + "a\\a2")) << folder->path();
+    EXPECT_FALSE(files::FileExists(folder->folder() + Place(name))) << folder->path();
     EXPECT_EQ(FileText(folder->folder() + "chart.hed"), hed) << folder->path();
   }
   EXPECT_EQ(FileText(mirror1.folder() + "bangobo26.txt"), book);
@@ -92,6 +100,7 @@ TEST_F(RegistrationWindow, DeclinedOrRefusedRegistrationsStoreNothing) {
 // nothing.
 TEST_F(RegistrationWindow, WrongEntriesStoreNothing) {
   const std::string hed = FileText(own.folder() + "chart.hed");
+  const std::string name = NextName('a');
   Open();
   struct Case {
     int field;
@@ -114,7 +123,7 @@ TEST_F(RegistrationWindow, WrongEntriesStoreNothing) {
     Command(CM_REG_NEW);
   }
   for (TempFolder* folder : Folders()) {
-    EXPECT_FALSE(files::FileExists(folder->folder() + "a\\a2")) << folder->path();
+    EXPECT_FALSE(files::FileExists(folder->folder() + Place(name))) << folder->path();
     EXPECT_EQ(FileText(folder->folder() + "chart.hed"), hed);
   }
 }
@@ -135,32 +144,34 @@ TEST_F(RegistrationWindow, RefusedRegistrationComesBackToBeCorrected) {
     dd.Press(registration_dialog::kCreateButton);
     return IDCANCEL;
   });
-  modals.ExpectBox("カルテ番号a2としてよろしいですか？", IDYES);
+  const std::string name = NextName('a');
+  modals.ExpectBox(Question(name), IDYES);
   Command(CM_REG_NEW);
-  EXPECT_EQ(FileText(own.folder() + "a\\a2"), NewEmployeeChart("a\\a2"));
+  EXPECT_EQ(FileText(own.folder() + Place(name)), NewEmployeeChart(Place(name)));
 }
 
 // A number another PC's chart holds already in the own folder: that chart
 // stays, and the registration comes back to be created again under the next
 // number instead of being lost.
 TEST_F(RegistrationWindow, TakenNumberBringsTheRegistrationBack) {
-  const std::string other = ChartFileText("a\\a2", "?00000000");
-  ASSERT_TRUE(files::ReplaceFile(own.folder() + "a\\a2", other));
+  const std::string name = NextName('a'), next = After(name);
+  const std::string other = ChartFileText(Place(name), "?00000000");
+  ASSERT_TRUE(files::ReplaceFile(own.folder() + Place(name), other));
   Open();
   CreateWith(NewEmployee());
-  modals.ExpectBox("カルテ番号a2としてよろしいですか？", IDYES);
-  modals.ExpectBox("a\\a2");
+  modals.ExpectBox(Question(name), IDYES);
+  modals.ExpectBox(Place(name));
   modals.OnDialog(registration_dialog::kDialogId, [](TDialog& d) {
     DialogDriver dd(d);
     EXPECT_EQ(dd.GetText(registration_dialog::FieldEditId(2)), "山田　花子");
     dd.Press(registration_dialog::kCreateButton);
     return IDCANCEL;
   });
-  modals.ExpectBox("カルテ番号a3としてよろしいですか？", IDYES);
+  modals.ExpectBox(Question(next), IDYES);
   Command(CM_REG_NEW);
-  EXPECT_EQ(FileText(own.folder() + "a\\a2"), other);
-  EXPECT_EQ(FileText(own.folder() + "a\\a3"), NewEmployeeChart("a\\a3"));
-  EXPECT_EQ(FileText(mirror2.folder() + "a\\a3"), NewEmployeeChart("a\\a3"));
+  EXPECT_EQ(FileText(own.folder() + Place(name)), other);
+  EXPECT_EQ(FileText(own.folder() + Place(next)), NewEmployeeChart(Place(next)));
+  EXPECT_EQ(FileText(mirror2.folder() + Place(next)), NewEmployeeChart(Place(next)));
 }
 
 TEST_F(RegistrationWindow, ChangeOfAChartThatIsNotThere) {
