@@ -42,7 +42,7 @@ constexpr int kInsuredField = 7;
 constexpr int kInsurerField = 11;
 constexpr int kBenefitField = 14;
 
-HeaderLine LineOf(int field) { return static_cast<HeaderLine>(field); }
+HeaderLine LineOf(int field) { return registration::FieldLine(field); }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ DEFINE_RESPONSE_TABLE(ChwDialog, SyohDialog,
 
 ChwDialog::ChwDialog(TWindow* opener, char (*header)[kHeaderWidth], registration::EntryState& state, int resourceId)
     : SyohDialog(opener, resourceId),
-      ExistingChart(header[0][0] != '\0'),
+      ExistingChart(!ChartHeader(header).ChartName().empty()),
       header_(header),
       state_(state),
       correctionOnly_(new TCheckBox(this, kCorrectionOnlyBox)) {

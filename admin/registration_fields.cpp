@@ -45,7 +45,21 @@ bool ThirdFits(const ChartHeader& header, HeaderLine second, HeaderLine third) {
   return !secondText.empty() && secondText.size() + 1 + thirdText.size() < static_cast<size_t>(kHeaderWidth);
 }
 
+constexpr HeaderLine kFieldLines[kLastField] = {
+    HeaderLine::Telephone,       HeaderLine::PatientName,     HeaderLine::Kana,
+    HeaderLine::Sex,             HeaderLine::Address,         HeaderLine::EmployerAddress,
+    HeaderLine::Insured,         HeaderLine::InsurerName,     HeaderLine::BirthDate,
+    HeaderLine::CardValidity,    HeaderLine::InsurerNumber,   HeaderLine::CardSymbol,
+    HeaderLine::CardNumber,      HeaderLine::Benefit,         HeaderLine::QualifiedSince,
+    HeaderLine::FirstPayer,      HeaderLine::FirstRecipient,  HeaderLine::FirstPublicValidity,
+    HeaderLine::SecondPayer,     HeaderLine::SecondRecipient, HeaderLine::LabourInsuranceNumber,
+    HeaderLine::Remarks,         HeaderLine::SpareFlags,      HeaderLine::ThirdPayer,
+    HeaderLine::ThirdRecipient,
+};
+
 }  // namespace
+
+HeaderLine FieldLine(int field) { return kFieldLines[field - kFirstField]; }
 
 bool IsHalfWidthLine(int line) {
   switch (line) {
@@ -65,7 +79,7 @@ std::string FieldLineText(int line, std::string_view typed, FieldForm form) {
 
 void SetField(WritableChartHeader& header, int line, std::string_view typed, FieldForm form) {
   // At most 48 bytes always fit the 50 of a line with its NUL.
-  (void)header.Set(static_cast<HeaderLine>(line), FieldLineText(line, typed, form));
+  (void)header.Set(FieldLine(line), FieldLineText(line, typed, form));
 }
 
 bool IsRefusedBenefit(std::string_view benefitLine) {

@@ -22,6 +22,10 @@ constexpr int kLastField = 25;
 // What an edit's text may put into its header line.
 constexpr size_t kFieldTextMax = 48;
 
+// The header line of field n (1 to 25): the fields are the lines of the
+// registration in their order.
+HeaderLine FieldLine(int field);
+
 // The lines a created registration holds in half-width characters
 // (telephone, birth date and the insurance and public-expense numbers).
 bool IsHalfWidthLine(int line);

@@ -238,8 +238,8 @@ ChwWindowCl::Finished ChwWindowCl::StoreEdited(const std::string& month) {
 
 ChwWindowCl::Finished ChwWindowCl::StoreOldAgain(const std::string& month, const ChartBuffers* body) {
   auto old = std::make_unique<ChartBuffers>(body ? *body : Chart);
-  std::memset(old->header, 0, sizeof old->header);
-  std::memcpy(old->header, OldHeader, sizeof(OldHeader[0]) * kHeaderFileLines);
+  // Lines 24 and 25 of the old header are empty: the file keeps 0 to 23.
+  std::memcpy(old->header, OldHeader, sizeof old->header);
   if (!registration::StoredText(month, old->recordText)) {
     ShowLineCapacityMessage();
     return Finished::kCancelled;

@@ -55,7 +55,7 @@ void ChwWindowCl::Paint(TDC& dc, bool, const TRect&) {
   for (int line = registration::kFirstField; line <= registration::kLastField; ++line) {
     const char* label = ChartHedLines[line];
     if (label[0] != kEofByte) dc.TextOut(kLabelX, kRowHeight * line, std::string(label, strnlen(label, kChartHedWidth)).c_str());
-    dc.TextOut(kLineX, kRowHeight * line, std::string(header.Text(static_cast<HeaderLine>(line))).c_str());
+    dc.TextOut(kLineX, kRowHeight * line, std::string(header.Text(registration::FieldLine(line))).c_str());
   }
 }
 
@@ -123,8 +123,10 @@ void ChwWindowCl::ChangeRegistration() {
     }
     // The header as it is stored: storing the old chart again keeps its
     // third payer.
-    std::memset(OldHeader, 0, sizeof OldHeader);
-    std::memcpy(OldHeader, Chart.header, sizeof(Chart.header[0]) * kHeaderFileLines);
+    static_assert(sizeof OldHeader == sizeof Chart.header, "the old header is a chart header");
+    std::memcpy(OldHeader, Chart.header, sizeof OldHeader);
+    WritableChartHeader(OldHeader).Clear(HeaderLine::ThirdPayer);
+    WritableChartHeader(OldHeader).Clear(HeaderLine::ThirdRecipient);
     WritableChartHeader header(Chart);
     header.Clear(HeaderLine::ThirdPayer);
     header.Clear(HeaderLine::ThirdRecipient);
