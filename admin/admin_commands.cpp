@@ -1,6 +1,8 @@
 #include "admin/admin_commands.h"
 
+#include "admin/month_change.h"
 #include "admin/registration_window.h"
+#include "admin/search_index_lookup.h"
 #include "admin/table_window.h"
 #include "core/main_command_registry.h"
 #include "core/main_commands.h"
@@ -19,5 +21,7 @@ void OpenRegistration(MokWindow& frame) {
 // by a placeholder of app/ is registered here once its window lands.
 bool RegisterAdminCommands() {
   return RegisterMainCommand(CM_REGISTRATION, OpenRegistration) &&
-         RegisterMainCommand(CM_TABLE, [](MokWindow& frame) { OpenTableWindow(&frame); });
+         RegisterMainCommand(CM_TABLE, [](MokWindow& frame) { OpenTableWindow(&frame); }) &&
+         RegisterMainCommand(CM_MONTHCHANGE, [](MokWindow& frame) { MonthChange(&frame).Run(); }) &&
+         RegisterMainCommand(CM_SEARCH, [](MokWindow& frame) { PatientSearch(&frame, nullptr); });
 }

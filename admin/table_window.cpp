@@ -1,5 +1,6 @@
 #include "admin/table_window.h"
 
+#include "admin/number_book_build.h"
 #include "admin/table_fee_revision.h"
 #include "admin/table_standing_order.h"
 #include "entry/standing_orders.h"
@@ -261,7 +262,8 @@ DEFINE_RESPONSE_TABLE(TableWindow, DwWindow,
                       EV_COMMAND(CM_TW_REVISION, CmRevision),
                       EV_COMMAND(CM_TW_CLOSE, CmClose),
                       EV_COMMAND(CM_TW_HELP, CmHelp),
-                      EV_COMMAND(CM_TW_DIAGNOSES, CmDiagnoses));
+                      EV_COMMAND(CM_TW_DIAGNOSES, CmDiagnoses),
+                      EV_COMMAND_RANGE(CM_TW_BUILD_BOOK, CM_TW_ROLL_BOOK, CmNumberBook));
 
 TableWindow::TableWindow(TWindow* parent, TableWindowCl* client)
     : DwWindow(parent, "テーブルの作成", client), client_(client) {
@@ -305,7 +307,9 @@ TableWindow::TableWindow(TWindow* parent, TableWindowCl* client)
   tools->SetGadgetFont("ＭＳ ゴシック", 10);
   tools->SetHintMode(TControlBar::EnterHints);
   const Button kTools[] = {{"病名^d", CM_TW_DIAGNOSES, kKindGlyph}, {"コード\n検証r", CM_TW_CODE_CHECK, kActionGlyph},
-                           {"改正c", CM_TW_REVISION, kKindGlyph}};
+                           {"改正c", CM_TW_REVISION, kKindGlyph}, {"カルテ\n番号簿", CM_TW_BUILD_BOOK, kActionGlyph},
+                           {"カルテ\n番号追加", CM_TW_ADD_TO_BOOK, kActionGlyph},
+                           {"番号簿\n年度更新", CM_TW_ROLL_BOOK, kActionGlyph}};
   for (const Button& b : kTools)
     tools->Insert(new TModButtonGadget(b.glyph, b.command, TButtonGadget::Command, true, TButtonGadget::Up, false,
                                        b.caption));
@@ -369,6 +373,12 @@ void TableWindow::CmHelp() {}
 // The disease names are edited in the daily record; here the button has no
 // controls to act on.
 void TableWindow::CmDiagnoses() {}
+
+void TableWindow::CmNumberBook(int command) {
+  if (command == CM_TW_BUILD_BOOK) BuildNumberBook(this);
+  if (command == CM_TW_ADD_TO_BOOK) AddToNumberBook(this);
+  if (command == CM_TW_ROLL_BOOK) RollNumberBookYear(this);
+}
 
 void OpenTableWindow(TWindow* parent) {
   auto* client = new TableWindowCl();

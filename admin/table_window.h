@@ -36,6 +36,9 @@ enum : int {
   CM_TW_HELP = 276,
   CM_TW_CODE_CHECK = 308,
   CM_TW_REVISION = 309,
+  CM_TW_BUILD_BOOK = 316,
+  CM_TW_ADD_TO_BOOK = 317,
+  CM_TW_ROLL_BOOK = 318,
 };
 
 enum TableAction : int {
@@ -100,6 +103,7 @@ private:
   void CmClose();
   void CmHelp();
   void CmDiagnoses();
+  void CmNumberBook(int command);
   void ShowPending();
 
   TableWindowCl* client_;
