@@ -37,15 +37,21 @@ bool NumberAt(std::string_view text, size_t& at, uint64_t& value, uint64_t cap) 
 }
 
 // The name as the index keeps it: cut at 16 bytes on a character boundary,
-// blanks and full-width blanks left out.
+// blanks, full-width blanks and control bytes left out.
 std::string IndexName(std::string_view line) {
   line = line.substr(0, sjis::SafeCutLength(line, kSearchNameBytes));
   std::string name;
   for (size_t i = 0; i < line.size();) {
     size_t n = sjis::CharLength(line, i);
     std::string_view c = line.substr(i, n);
-    if (c != " " && c != "\x81\x40") name.append(c);
     i += n;
+    if (c == "\x81\x40") continue;
+    // Blanks separate the index's fields and control bytes end its lines
+    // or its text: neither may stand in a name, not even inside a broken
+    // double-byte character.
+    bool plain = true;
+    for (char b : c) plain = plain && static_cast<unsigned char>(b) > 0x20 && b != 0x7F;
+    if (plain) name.append(c);
   }
   return name;
 }
