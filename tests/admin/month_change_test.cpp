@@ -139,6 +139,28 @@ TEST_F(MonthChangeTest, RunningAMonthAgainKeepsTheChartsItDeleted) {
   EXPECT_TRUE(InWork("k/k2"));
 }
 
+// A chart too large for an empty pack gets a pack of its own, the charts
+// around it theirs; a file with a 0x03 of its own cannot stand in a pack,
+// stays in the work folder and is named.
+TEST_F(MonthChangeTest, AChartLargerThanAPackIsPackedAloneAndOneWithAnEndOfEntryStays) {
+  const std::string k1 = SizedChart("k\\k1", "24 5", 1000), k2 = SizedChart("k\\k2", "24 5", 36000),
+                    k3 = SizedChart("k\\k3", "24 5", 1000);
+  std::string k4 = SizedChart("k\\k4", "24 5", 1000);
+  k4[k4.find("xxx")] = '\x03';
+  clinic.Put("k/k1", k1);
+  clinic.Put("k/k2", k2);
+  clinic.Put("k/k3", k3);
+  clinic.Put("k/k4", k4);
+  modals.ExpectBox("次のカルテは収納できないか月が読めないので、ワークフォルダに残しました。\n" + clinic.Work() + "k\\k4");
+  ASSERT_TRUE(Close(2405));
+  EXPECT_EQ(Archived("2405/k/k1"), Entry(k1));
+  EXPECT_EQ(Archived("2405/k/k2"), Entry(k2));
+  EXPECT_EQ(Archived("2405/k/k3"), Entry(k3));
+  EXPECT_FALSE(files::FileExists(clinic.System() + "2405/k/k4"));
+  EXPECT_FALSE(InWork("k/k2"));
+  EXPECT_EQ(FileText(clinic.Work() + "k/k4"), k4);
+}
+
 // Anything that cannot be written stops the change before a single chart
 // or working file leaves the work folder, and says why.
 TEST_F(MonthChangeTest, APackThatCannotBeWrittenDeletesNothing) {
@@ -207,6 +229,16 @@ TEST_F(MonthChangeTest, ADiskThatFillsDuringPackingLosesNoChart) {
   EXPECT_NE(told.find("k1 に書き込めません。データ収納を中止しました。"), std::string::npos) << sjis::ToUtf8(told);
   EXPECT_EQ(Archived("2405/a/a1"), Entry(SizedChart("a\\a1", "24 5", 4000)));  // written before the disk filled
   for (const char* chart : {"a/a1", "k/k1", "k/k2", "k/k3"}) EXPECT_TRUE(InWork(chart)) << chart;
+}
+
+TEST_F(MonthChangeTest, ABackupPlaceThatCannotBeWrittenEndsTheCommandBeforeAnything) {
+  clinic.Put("k/k1", SizedChart("k\\k1", "24 5", 400));
+  ASSERT_TRUE(WriteExactFile(clinic.System() + "file", "x"));
+  ScopedOneLineAnswers answers({clinic.System() + "file/backup"});
+  modals.ExpectBox("バックアップ先のドライブに異常があります。調べた上やり直してください。");
+  MonthChange(nullptr).Run();
+  EXPECT_TRUE(InWork("k/k1"));
+  EXPECT_FALSE(files::FolderExists(clinic.System() + "2405"));
 }
 
 // The command as the clerk runs it: a backup place, the month, Yes to

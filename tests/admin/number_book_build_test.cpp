@@ -1,5 +1,8 @@
 #include "admin/number_book_build.h"
 
+#include "admin/table_window.h"
+#include "tests/core/tables_test_support.h"
+
 #include "tests/admin/month_change_support.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/one_line_answers.h"
@@ -22,7 +25,7 @@ std::string Packed(const std::string& chart) { return chart.substr(0, chart.size
 const std::string kAoki = "ｱｵｷ            p300          青木          S50.1.1  ";
 const std::string kSuzukiArchived = "ｽｽﾞｷ           p150          鈴木          S40.2.2  ";
 const std::string kSuzukiIndexed = "ｽｽﾞｷ           p150          スズキ        S40.2.2  ";
-const std::string kYamada = "ﾔﾏﾀﾞ           p123          ヤマダ        S45.3.12 ";
+const std::string kYamada = "ﾔﾏﾀﾞ           p123          ヤマダタロウヤS45.3.12 ";
 const std::string kSuzukiOwn = "ｽｽﾞｷ ﾊﾅｺ       p150          鈴木花子      S60.5.5  ";
 
 class NumberBookBuildTest : public ::testing::Test {
@@ -49,6 +52,14 @@ protected:
   ScopedCurrentFolder here{clinic.root.path()};
 };
 
+// Every field is cut to its columns on a character boundary: the line is
+// always 52 bytes and the next field always starts where readers look.
+TEST(NumberBookLines, FieldsAreCutToTheirColumns) {
+  EXPECT_EQ(BuiltBookLine("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁ", "p123", "あいうえおかきく", "S45.3.12.extra"),
+            "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿp123          あいうえおかきS45.3.12.");
+  EXPECT_EQ(BuiltBookLine("ﾔﾏﾀﾞ", "p1", "山田一二三四五六", ""), "ﾔﾏﾀﾞ           p1            山田一二三四五         ");
+}
+
 TEST_F(NumberBookBuildTest, PacksAreSearchedInTheOrderOfTheirNumbers) {
   std::string chart;
   ASSERT_EQ(FindArchivedChart("0410", 'p', 150, chart), ArchivedChart::kFound);
@@ -67,7 +78,7 @@ TEST_F(NumberBookBuildTest, PacksAreSearchedInTheOrderOfTheirNumbers) {
 // gets the book.
 TEST_F(NumberBookBuildTest, TheBookIsBuiltFromTheIndexAndThePacks) {
   Put("kensak04",
-      "0300000000\r\n1234 60123 0410 ヤマダ\r\n1234 60150 0410 スズキ\r\n77 60199 0410 ナシ\r\n88 5 041 ミス\r\n");
+      "0300000000\r\n90123456789 60123 0410 ヤマダタロウヤマ\r\n1234 60150 0410 スズキ\r\n77 60199 0410 ナシ\r\n88 5 041 ミス\r\n");
   ASSERT_TRUE(WriteExactFile(clinic.Work() + "bangobo04.txt", "bangobo\r\n" + kAoki + "\r\n"));
   ScopedOneLineAnswers answers({"04"});
   modals.ExpectBox("04年番号簿作成 banerr.txtに番号があれば手動で追加してください");
@@ -139,6 +150,24 @@ TEST_F(NumberBookBuildTest, TheYearRollsOverIntoTheFormerNumbers) {
   answers.Answer({"03"});
   modals.ExpectBox("更新元の番号簿がみつかりません");
   RollNumberBookYear(nullptr);
+}
+
+// The window's third bar reaches the three commands.
+class NumberBookButtonsTest : public TablesTest {};
+
+TEST_F(NumberBookButtonsTest, TheTableWindowsButtonsRunTheBookCommands) {
+  UseDemo();
+  ScopedModals modals;
+  auto* client = new TableWindowCl();
+  auto frame = std::make_unique<TableWindow>(nullptr, client);
+  ASSERT_TRUE(frame->Create());
+  ScopedOneLineAnswers answers({"26", "27", "4", "<cancel>"});
+  modals.ExpectBox("番号簿年度更新できました");
+  frame->SendMessage(WM_COMMAND, CM_TW_ROLL_BOOK, 0);
+  EXPECT_TRUE(files::FileExists(dir_.folder() + "bangobo27.txt"));
+  modals.ExpectBox("年度は西暦下2桁で入力して下さい");
+  frame->SendMessage(WM_COMMAND, CM_TW_ADD_TO_BOOK, 0);
+  frame->SendMessage(WM_COMMAND, CM_TW_BUILD_BOOK, 0);
 }
 
 }  // namespace
