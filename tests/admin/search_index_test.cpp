@@ -2,7 +2,9 @@
 
 #include "admin/month_change.h"
 #include "admin/search_index_lookup.h"
+#include "core/mo_input_dialog.h"
 #include "core/pick_list_dialogs.h"
+#include "resources/one_line_input_ids.h"
 #include "platform/clock.h"
 #include "tests/admin/month_change_support.h"
 #include "tests/common/modal_test.h"
@@ -150,6 +152,21 @@ TEST_F(PatientSearchTest, APartOfANameIsSearchedThroughTheYears) {
   ExpectList({"24 年度", "    11111111    \t山田        \t2405\ta1", "    31234567    \t山田花子    \t2406\ta1",
               "23 年度", "    31234567    \t山田次郎    \t2312\ta2"},
              "検索");
+  PatientSearch(nullptr, nullptr);
+}
+
+// Typed into the real one-line input, a name in full-width katakana reaches
+// the search as typed: the index holds names as the header has them.
+TEST_F(PatientSearchTest, AKatakanaNameIsSearchedAsTyped) {
+  Index(25, "0300000000\r\n5 1 2501 ヤマダハナコ\r\n");
+  ScopedOneLineAsker asker(AskOneLineWithDialog);
+  modals.OnDialog(kInputDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    dd.SetText(kInputEditId, "ヤマダ");
+    dd.Press(IDOK);
+    return IDOK;
+  });
+  ExpectList({"25 年度", "    5           \tヤマダハナコ\t2501\ta1", "24 年度", "23 年度"}, "検索");
   PatientSearch(nullptr, nullptr);
 }
 
