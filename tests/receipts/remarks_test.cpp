@@ -6,6 +6,7 @@
 // receipt and on its continuation sheets.
 #include "tests/receipts/receipt_test_support.h"
 
+#include "core/claim_mode.h"
 #include "core/fee_lookup.h"
 #include "core/reference_tables.h"
 #include "platform/files.h"
@@ -248,6 +249,21 @@ TEST_F(SectionRemarks, ManyDrugsAreReducedByATenth) {
                                           "   d 1錠 5 x 2", "   e 1錠 5 x 2", "   f 1錠 3 x 2", "   g 1錠 2 x 2",
                                           "   減点          -15 点", ""}));
   EXPECT_EQ(list[kSectionTotals].UnitPoints, 135);
+}
+
+// For the claim writer each item line carries its group's number at
+// character 2 (100 more for a group counted after the public part).
+TEST_F(SectionRemarks, ClaimModeMarksEachItemLineWithItsGroup) {
+  SectionList& list = st().Sections[SectionKind::Intramuscular];
+  Record(400, {"inj-a 1a", " 6"});
+  Record(402, {"inj-b 1a", " 6"});
+  list[1] = {400, 6, 25, 1};
+  list[3] = {402, 6, 25, -2};
+  ScopedElectronicClaimMode claims;
+  engine.WriteSectionRemarks(list, 'm');
+  EXPECT_EQ(st().RemarkText.Lines[1][2], 1);
+  EXPECT_EQ(static_cast<unsigned char>(st().RemarkText.Lines[3][2]), 103);
+  EXPECT_STREQ(st().RemarkText.Lines[3] + 3, "inj-b 1管  31 x 2");
 }
 
 // An examination of 135 points done 3 times, priced at 90 % from the second:
