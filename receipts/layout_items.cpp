@@ -186,6 +186,7 @@ int ReceiptEngine::PrepareLayoutItems(std::string& out, int mode) {
       case 'e':
         (void)SectionOfLetter(static_cast<char>(f.FieldCode), section);
         uses = ApplyCodedSection(f, section);
+        WriteCodedSectionRemarks(s.Sections[section], n);
         break;
       case 'T':
       case 'O':
@@ -203,6 +204,7 @@ int ReceiptEngine::PrepareLayoutItems(std::string& out, int mode) {
       }
       case 'h':
         uses = ApplyHomeCare(f);
+        WriteHomeCareRemarks(n);
         break;
       case 'p':
       case 's':
@@ -214,6 +216,7 @@ int ReceiptEngine::PrepareLayoutItems(std::string& out, int mode) {
         SumSectionOnce(section);
         const SectionEntry& total = s.Sections[section][kSectionTotals];
         uses = f.FieldCode == 'p' ? total.UnitPoints != 0 : total.Times != 0;
+        if (uses && n == 0) WriteSectionRemarks(s.Sections[section], static_cast<char>(f.FieldCode));
         break;
       }
       case 'P':
@@ -235,10 +238,13 @@ int ReceiptEngine::PrepareLayoutItems(std::string& out, int mode) {
         if (n != 0) break;
         SumSectionOnce(SectionKind::Examination);
         uses = s.Sections[SectionKind::Examination][kSectionTotals].Times != 0;
+        WriteSectionRemarks(s.Sections[SectionKind::Examination], 'i');
+        if (uses) WriteJudgementRemarks();
         break;
       case 'b': {
         const bool packaged = (AnyBit(package, 0x0F) || AnyBit(mark, 1)) && package != '8' && package != '2';
         if (packaged) break;
+        if (n == 0) WritePrescriptionFeeRemarks();
         const bool any = b[0] != 0 || b[3] != 0;
         uses = n == 0 ? any : n == 1 && any && ConstPoints("JDT", s.ElderlyRates) > 0;
         break;
@@ -246,6 +252,7 @@ int ReceiptEngine::PrepareLayoutItems(std::string& out, int mode) {
       case 'B': {
         const bool packaged = (AnyBit(package, 0x07) || AnyBit(mark, 1)) && package != '8' && package != '2';
         uses = !packaged && (slips[0] != 0 || slips[3] != 0 || slips[4] != 0 || slips[5] != 0);
+        if (uses) WriteSlipRemarks();
         break;
       }
       case 'w':
@@ -257,10 +264,32 @@ int ReceiptEngine::PrepareLayoutItems(std::string& out, int mode) {
                                       sjis::Contains(payer, "19"));
         break;
       }
+      case 'f': {
+        if (package == '2') break;
+        const int* d = c.FirstVisitDigitCount;
+        uses = d[0] + d[4] + d[5] != 0 || (package == '1' && d[1] + d[2] + d[3] + d[7] + d[8] + d[9] != 0);
+        WriteFirstVisitRemarks();
+        break;
+      }
+      case 'r': {
+        const int* d = c.RevisitDigitCount;
+        const int* d6 = c.RevisitDigit6Count;
+        switch (n) {
+          case 0:
+            uses = d[0] + d[5] + d[6] + d[7] + d[8] != 0 || (package == '1' && d[2] + d[3] + d[4] + d[8] != 0);
+            WriteRevisitRemarks();
+            break;
+          case 1: uses = d[1] != 0; break;
+          case 2: uses = d[2] != 0 || d6[2] != 0 || d[9] != 0; break;
+          case 3: uses = d[3] != 0 || d6[3] != 0; break;
+          case 4: uses = d[4] != 0 || d6[4] != 0; break;
+          default: break;
+        }
+        break;
+      }
       default:
-        // The consultation lines ('f', 'r') and the remark rows ('R') are
-        // decided with their remark lines; the labour-accident and
-        // automobile fields with their inputs.
+        // The remark rows ('R') are laid out after the last field; the
+        // labour-accident and automobile fields come with their inputs.
         break;
     }
     f.FieldUses += uses;
@@ -272,6 +301,9 @@ int ReceiptEngine::PrepareLayoutItems(std::string& out, int mode) {
       if (!std::strchr("HMykd", f.FieldCode) || f.FieldCode == 0) f.FieldUses = 0;
     }
   }
-  if (mode == 0) s.RemarkText.RowsPrinted = 1;
+  if (mode == 0) {
+    s.RemarkText.RowsPrinted = 1;
+    (void)LayoutRemarkRows();
+  }
   return 0;
 }

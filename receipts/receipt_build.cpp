@@ -86,7 +86,14 @@ int ReceiptEngine::BuildReceipt(std::string& out, int closing, int showErrors) {
   }
   if (PrepareLayoutItems(out, 0) < 0) return fail();
   DrawReceiptItems(0);
-  // The OCR lines read the totals and the birth date this drawing leaves.
+  // The OCR lines read the totals this drawing leaves.
+  {
+    const ChartHeader header(s.Chart);
+    const int insurerClass = InsurerNumberClass(std::string(header.Trimmed(HeaderLine::InsurerNumber)).c_str());
+    const bool publicOnly = InsuranceCategory(s.Chart.header) == kCategoryPublicOnly;
+    if (((insurerClass > 0 || publicOnly) && !s.ExtraReceiptPass) || (s.KokuhoOcrWanted && insurerClass < 0))
+      (void)BuildOcrLine();
+  }
 
   if (s.PublicPart != 0) {
     // The separate public-expense part is placed on the same page through

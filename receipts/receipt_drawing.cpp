@@ -211,9 +211,14 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
     case 'R':
       DrawRemarkRow(remarkCursor);
       break;
+    case 'f':
+      if (s.Totals.PackageKind != '2') DrawFirstVisit();
+      break;
+    case 'r':
+      if (s.Totals.PackageKind != '2') DrawRevisit(n);
+      break;
     default:
-      // 'f' and 'r' are the consultation lines, drawn with their remarks;
-      // the labour-accident and automobile fields with their inputs.
+      // The labour-accident and automobile fields come with their inputs.
       break;
   }
 }

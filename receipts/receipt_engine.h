@@ -21,8 +21,10 @@
 #include "receipts/receipt_state.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class TemplateLoad : int {
   kLoaded = 0,
@@ -141,6 +143,47 @@ public:
 
   // Copies the remark group at StreamPos into the remark lines.
   void CopyEntryToRemarks();
+  // The remark lines of the preparation pass (remark_preparation.cpp): the
+  // additions of the first visits and of the revisits, the prescription-fee
+  // block, the slip block and the examinations' judgement fees, which it
+  // adds to their section's points.
+  void WriteFirstVisitRemarks();
+  void WriteRevisitRemarks();
+  void WritePrescriptionFeeRemarks();
+  void WriteSlipRemarks();
+  void WriteJudgementRemarks();
+  // The judgement text ("(判) 尿 血   %d 点") and its points; empty and 0
+  // when the month has none.
+  int FormatJudgementFees(std::string& text);
+  // The section writers (section_remarks*.cpp): the items of a drug,
+  // injection or examination section, of a coded section (its reductions
+  // lower the section's totals) and of home care.
+  void WriteSectionRemarks(SectionList& list, char kind);
+  void WriteCodedSectionRemarks(SectionList& list, int fieldNumber);
+  void WriteHomeCareRemarks(int fieldNumber);
+  // The code of the current field's letter at the head of line Count.
+  void SetRemarkSectionCode();
+  // Which remark lines the receipt's rows take (remark_layout.cpp): the
+  // rows that print raise their FieldUses; PendingSheets is set when the
+  // rest needs a continuation sheet.
+  int LayoutRemarkRows();
+  // The remark lines of the next continuation sheet, from RowsPrinted on,
+  // one for each of its rows (the 'R' fields whose option is 0), and
+  // whether a further sheet is needed after it. A form without such rows
+  // places nothing: no sheet is pending then, and the build is told.
+  struct ContinuationLines {
+    std::vector<int> lines;  // indexes into the remark lines, in row order
+    bool morePending = false;
+  };
+  ContinuationLines TakeContinuationLines();
+
+  // ---- the consultation lines and the OCR lines
+
+  void DrawFirstVisit();
+  void DrawRevisit(int n);
+  // Both OCR lines into the page; -1 (after the message box) when line 1
+  // is not its 67 characters.
+  [[nodiscard]] int BuildOcrLine();
 
   // ---- the template's fields
 
@@ -187,6 +230,14 @@ private:
   // stored chart (nothing else of the working copy is stored). False with
   // the reason in Problems.
   bool StoreHeaderLine(int line, const char* text);
+  // Applies change to a fresh read of the stored chart and stores that.
+  // False with the reason in Problems (also when change refuses).
+  bool StoreChartChange(const std::function<bool(ChartBuffers&)>& change);
+  // The once-in-several-months examination of entry k: the previous date
+  // asked, written into its item line and stored with the chart.
+  void WriteOnceInMonthsRemark(SectionList& list, int k);
+  void WriteRepeatRemark(SectionList& list, int k);
+  void WriteReductionRemark(SectionList& list);
   bool ApplyHeaderItem(int n) const;
   int ApplyCodedSection(const FieldDescriptor& field, SectionKind section);
   int ApplyHomeCare(const FieldDescriptor& field);
@@ -197,7 +248,7 @@ private:
   void DrawField(int mode, int& remarkCursor);
   void DrawRemarkRow(int& cursor);
   void DrawCalendar();
-  void DrawSectionLine(const SectionEntry& entry);
+  void DrawSectionLine(const SectionEntry& entry, int reduction);
   void DrawCodedSection(SectionList& list);
   void DrawNegativeItemLine(const SectionList& list);
   void DrawDrugSection(const SectionList& list);

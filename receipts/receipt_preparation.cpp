@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -215,6 +216,14 @@ void ReceiptEngine::ReadInsuredClass() {
 }
 
 bool ReceiptEngine::StoreHeaderLine(int line, const char* text) {
+  return StoreChartChange([&](ChartBuffers& fresh) {
+    WritableChartHeader header(fresh);
+    HeaderLine named;
+    return line < kHeaderFileLines && ChartHeader::LineOfNumber(line, named) && header.Set(named, text ? text : "");
+  });
+}
+
+bool ReceiptEngine::StoreChartChange(const std::function<bool(ChartBuffers&)>& change) {
   ReceiptState& s = state_;
   const std::string caption = ChartHeader(s.Chart).NameCaption();
   // A chart read from a closed month or another drive is not the chart of
@@ -232,9 +241,7 @@ bool ReceiptEngine::StoreHeaderLine(int line, const char* text) {
     Report(caption + " のカルテが読めないので書き込みを保存しません。");
     return false;
   }
-  WritableChartHeader header(*fresh);
-  HeaderLine named;
-  if (line >= kHeaderFileLines || !ChartHeader::LineOfNumber(line, named) || !header.Set(named, text ? text : "")) {
+  if (!change(*fresh)) {
     Report(caption + " の書き込みが欄に入りません。");
     return false;
   }
@@ -242,7 +249,7 @@ bool ReceiptEngine::StoreHeaderLine(int line, const char* text) {
   // its closing mark after it.
   const int end = RecordTextEnd(*fresh);
   const bool closed = end >= 0 && end + 1 < kRecordTextSize && fresh->recordText[end + 1] == '*';
-  const std::string place(header.Place());
+  const std::string place(ChartHeader(*fresh).Place());
   if (SendFile(host_.Owner(), *fresh) != kStoreOk) {
     Report(caption + " の書き込みを保存できませんでした。");
     return false;

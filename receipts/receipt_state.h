@@ -37,6 +37,9 @@ constexpr int kBloodCollectionEntry = 41;  // the examinations' collection fee
 
 struct SectionList {
   SectionEntry entries[kSectionEntries];
+  // Points an entry lost to a lower price for its later times (its remark
+  // shows them): its own line on the form counts without them.
+  int Reduction[kSectionEntries];
   SectionEntry& operator[](int i) { return entries[i]; }
   const SectionEntry& operator[](int i) const { return entries[i]; }
 };

@@ -41,7 +41,7 @@ void ReceiptEngine::PlaceTimesAndPoints(int times, long points, int width) {
   Place(number, 20);
 }
 
-void ReceiptEngine::DrawSectionLine(const SectionEntry& entry) {
+void ReceiptEngine::DrawSectionLine(const SectionEntry& entry, int reduction) {
   ReceiptState& s = state_;
   const char* line = entry.FirstLine >= 0 && entry.FirstLine < kRecordLineCount ? s.Chart.recordLines[entry.FirstLine] : "";
   std::string_view text(line, strnlen(line, kRecordLineWidth));
@@ -49,7 +49,7 @@ void ReceiptEngine::DrawSectionLine(const SectionEntry& entry) {
   // A group counted after a visit's public part keeps its sign as a mark
   // for the claim; the receipt counts it with the others.
   const int times = std::abs(entry.Times);
-  const long points = static_cast<long>(entry.UnitPoints + entry.Points) * times;
+  const long points = static_cast<long>(entry.UnitPoints + entry.Points) * times - reduction;
   Place(name, 20);
   PlaceTimesAndPoints(times, points, 5);
   s.Totals.TotalPoints += static_cast<int>(points);
@@ -73,7 +73,7 @@ void ReceiptEngine::DrawCodedSection(SectionList& list) {
     const SectionEntry& e = list[i];
     if (e.Times == 0 || e.UnitPoints < 0) continue;
     if (k++ != f.FieldNumber) continue;
-    DrawSectionLine(e);
+    DrawSectionLine(e, list.Reduction[i]);
     return;
   }
 }

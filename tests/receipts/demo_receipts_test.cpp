@@ -13,8 +13,9 @@
 // The fee codes of demo/const.cst used: JDP 11 (oral dispensing), JDC 8
 // (external dispensing), JD 42 (prescription), JDTYK 56, JIM 25 (the
 // injection fee). A drug's points a day: 1 up to 15 yen, one more for each
-// 10 yen begun above. The consultation lines and the judgement fees are
-// drawn with the remarks, not here.
+// 10 yen begun above. The consultation lines use JF 291, JFGK 6, JFJ 75,
+// JR 75, JRB 38, JRE 65 and JRP 52; the examinations' row carries their
+// judgement fees.
 #include "tests/receipts/receipt_test_support.h"
 
 namespace {
@@ -39,7 +40,7 @@ const Placed kMonth{320, 240, 22, "12"};
 const Placed kClinic{620, 850, 20, "ひまわり内科クリニック"};
 
 const DemoCase kCases[] = {
-    {"a2", "employee insurance, the insured person: a first visit and a revisit", 213, 213, 0, 1112,
+    {"a2", "employee insurance, the insured person: a first visit and a revisit", 906, 906, 0, 1112,
      {kYear, kMonth,
       {1620, 270, 22, "1社保"}, {1790, 270, 22, "1単独"},
       {1950, 270, 20, "2本外"},  // 45 and insured himself: class 3
@@ -49,6 +50,10 @@ const DemoCase kCases[] = {
       {1860, 740, 14, "a2"}, kClinic,
       {130, 990, 20, "1) 急性上気道炎"}, {1010, 990, 20, "1) 令和 8年12月 1日"},
       {2230, 1050, 22, " 2"},  // days 1 and 8
+      // First visit: JF 291 + JFGK 6; revisits: JR 75, JRP 52.
+      {700, 1350, 20, " 1"}, {765, 1350, 20, " 297"}, {560, 1350, 20, "外来感染対策"},
+      {560, 1398, 20, " 75"}, {700, 1398, 20, " 1"}, {765, 1398, 20, "  75"},
+      {560, 1446, 20, " 52"}, {700, 1446, 20, " 1"}, {765, 1446, 20, "  52"},
       // Oral: ｶﾙﾎﾞｼｽﾃｲﾝ 3 tablets of 9.30 yen = 27.90 yen: 3 points, 5 days
       // twice: 10 days, 30 points; dispensed twice: 11 x 2.
       {680, 1878, 20, " 10"}, {765, 1878, 20, "   30"},
@@ -56,10 +61,11 @@ const DemoCase kCases[] = {
       // Two prescriptions of digit 0: 42 x 2.
       {560, 2118, 20, "42"}, {700, 2118, 20, " 2"}, {765, 2118, 20, "  84"},
       // Examinations: crp 16 + blood count 21 = 37, the collection fee 40.
-      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, "  77"},
-      {620, 3150, 22, "  213"}}},  // 30 + 22 + 84 + 77
+      // The judgement fees of blood (JTB 125) and immunology (JTI 144): 77 + 269.
+      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, " 346"},
+      {620, 3150, 22, "  906"}}},  // 297 + 75 + 52 + 30 + 22 + 84 + 346
 
-    {"a3", "employee insurance, an insured person of 72 paying 2 tenths", 81, 81, 0, 1118,
+    {"a3", "employee insurance, an insured person of 72 paying 2 tenths", 208, 208, 0, 1118,
      {kYear, kMonth,
       {1620, 270, 22, "1社保"}, {1790, 270, 22, "1単独"},
       {1950, 270, 20, "8高外一"},  // 70 or more, burden 2: class 1
@@ -69,13 +75,15 @@ const DemoCase kCases[] = {
       {1860, 740, 14, "a3"}, kClinic,
       {130, 990, 20, "1) 慢性胃炎"}, {1010, 990, 20, "1) 令和 7年 6月10日"},
       {2230, 1050, 22, " 1"},
+      {560, 1398, 20, " 75"}, {700, 1398, 20, " 1"}, {765, 1398, 20, "  75"},
+      {560, 1446, 20, " 52"}, {700, 1446, 20, " 1"}, {765, 1446, 20, "  52"},
       // ﾌｧﾓﾁｼﾞﾝ 2 tablets of 10.10 yen = 20.20 yen: 2 points, 14 days.
       {680, 1878, 20, " 14"}, {765, 1878, 20, "   28"},
       {560, 1926, 20, "11"}, {700, 1926, 20, " 1"}, {765, 1926, 20, "  11"},
       {560, 2118, 20, "42"}, {700, 2118, 20, " 1"}, {765, 2118, 20, "  42"},
-      {620, 3150, 22, "   81"}}},  // 28 + 11 + 42
+      {620, 3150, 22, "  208"}}},  // 75 + 52 + 28 + 11 + 42
 
-    {"b2", "employee insurance, a family member", 740, 740, 0, 1116,
+    {"b2", "employee insurance, a family member", 1264, 1264, 0, 1116,
      {kYear, kMonth,
       {1620, 270, 22, "1社保"}, {1790, 270, 22, "1単独"},
       {1950, 270, 20, "6家外"},  // a family member of 41: class 4
@@ -85,6 +93,9 @@ const DemoCase kCases[] = {
       {1860, 740, 14, "b2"}, kClinic,
       {130, 990, 20, "1) 湿疹"}, {1010, 990, 20, "1) 令和 8年12月 7日"},
       {2230, 1050, 22, " 3"},  // days 8, 10 and 17
+      // Four revisits at JR 75, one of them after hours (JRE 65).
+      {560, 1398, 20, " 75"}, {700, 1398, 20, " 4"}, {765, 1398, 20, " 300"},
+      {560, 1494, 20, " 65"}, {700, 1494, 20, " 1"}, {765, 1494, 20, "  65"},
       // pl配合顆粒 1 g of 6.50 yen: 1 point, 7 days.
       {680, 1878, 20, "  7"}, {765, 1878, 20, "    7"},
       {560, 1926, 20, "11"}, {700, 1926, 20, " 1"}, {765, 1926, 20, "  11"},
@@ -93,18 +104,20 @@ const DemoCase kCases[] = {
       // the injections (6) again in their row, not added to the total.
       {700, 2214, 20, " 1"}, {765, 2214, 20, "   31"},
       {765, 2358, 20, "    6"},
-      // Treatment: one entry, drawn on its own line; the ointment priced
-      // from the table (2 points) in the drugs row.
-      {270, 2406, 20, "創傷処置(100cm2未)"}, {700, 2406, 20, " 1"}, {765, 2406, 20, "   52"},
+      // Treatment: one entry of one line, drawn on its own line with its
+      // name in the remarks; the ointment priced from the table (2 points)
+      // in the drugs row.
+      {270, 2406, 20, "別記"}, {700, 2406, 20, " 1"}, {765, 2406, 20, "   52"},
       {700, 2502, 20, " 1"}, {765, 2502, 20, "   2"},
-      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, "  50"},
+      // With the judgement fees of urine (JTU 34) and blood (JTB 125).
+      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, " 209"},
       // Imaging: four entries, summed on one line: films 12 + 5, the
       // photographs 218 + 210 + 85; the contrast medium (15) in its row.
       {270, 2742, 20, "別記"}, {700, 2742, 20, " 4"}, {765, 2742, 20, "  530"},
       {700, 2838, 20, " 1"}, {765, 2838, 20, "  15"},
-      {620, 3150, 22, "  740"}}},  // 7 + 11 + 42 + 31 + 52 + 2 + 50 + 530 + 15
+      {620, 3150, 22, " 1264"}}},  // 300 + 65 + 7 + 11 + 42 + 31 + 52 + 2 + 209 + 530 + 15
 
-    {"k1", "national insurance without public expense", 746, 746, 0, 1112,
+    {"k1", "national insurance without public expense", 1144, 1144, 0, 1112,
      {kYear, kMonth,
       {1620, 270, 22, "1国保"}, {1790, 270, 22, "1単独"}, {1950, 270, 20, "2本外"},
       {2150, 270, 22, "☆☆"},
@@ -118,17 +131,19 @@ const DemoCase kCases[] = {
       {130, 990, 20, "1) 高血圧症"}, {1010, 990, 20, "1) 平成31年 4月10日"},
       {130, 1048, 20, "2) 脂質異常症"}, {1010, 1048, 20, "2) 令和 3年 6月 3日"},
       {2230, 1050, 22, " 2"},
+      {560, 1398, 20, " 75"}, {700, 1398, 20, " 2"}, {765, 1398, 20, " 150"},
+      {560, 1446, 20, " 52"}, {700, 1446, 20, " 2"}, {765, 1446, 20, " 104"},
       // Guidance: the specific disease's 225 points, twice, on its own line.
-      {270, 1638, 20, "(特)"}, {700, 1638, 20, " 2"}, {765, 1638, 20, "  450"},
+      {270, 1638, 20, "別記"}, {700, 1638, 20, " 2"}, {765, 1638, 20, "  450"},
       // Oral: 3 points a day (two drugs), 28 days.
       {680, 1878, 20, " 28"}, {765, 1878, 20, "   84"},
       {560, 1926, 20, "11"}, {700, 1926, 20, " 1"}, {765, 1926, 20, "  11"},
       // Prescription digits 0 and 6: 42 and JDTYK 56.
       {560, 2118, 20, "42"}, {700, 2118, 20, " 1"}, {765, 2118, 20, "  98"},
-      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, " 103"},  // 63 + 40
-      {620, 3150, 22, "  746"}}},  // 450 + 84 + 11 + 98 + 103
+      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, " 247"},  // 63 + 40 + JTC 144
+      {620, 3150, 22, " 1144"}}},  // 150 + 104 + 450 + 84 + 11 + 98 + 247
 
-    {"h1", "national insurance with the local programme for the disabled", 123, 123, 120, 1122,
+    {"h1", "national insurance with the local programme for the disabled", 394, 394, 390, 1122,
      {kYear, kMonth,
       {1620, 270, 22, "1国保"},
       {1790, 270, 22, "2併"},  // the welfare payer beside the insurer
@@ -140,17 +155,19 @@ const DemoCase kCases[] = {
       {1860, 740, 14, "h1"}, kClinic, {1500, 850, 13, "杉並区"},
       {130, 990, 20, "1) 関節リウマチ"}, {1010, 990, 20, "1) 令和 5年 9月 1日"},
       {2230, 1050, 22, " 1"}, {2230, 1140, 22, " 1"},  // again in the public row
+      {560, 1398, 20, " 75"}, {700, 1398, 20, " 1"}, {765, 1398, 20, "  75"},
+      {560, 1446, 20, " 52"}, {700, 1446, 20, " 1"}, {765, 1446, 20, "  52"},
       {680, 1878, 20, " 14"}, {765, 1878, 20, "   14"},
       {560, 1926, 20, "11"}, {700, 1926, 20, " 1"}, {765, 1926, 20, "  11"},
       {560, 2118, 20, "42"}, {700, 2118, 20, " 1"}, {765, 2118, 20, "  42"},
-      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, "  56"},  // crp 16 + 40
-      {620, 3150, 22, "  123"},
-      // The programme's row (8113): a tenth of 123 points, 123 yen, rounded
-      // to 120; the limit of class 1 (18,000 yen) does not bite.
-      {1560, 3150, 20, "  120"},
-      {620, 3210, 20, "  123"}}},  // the public-expense points
+      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, " 200"},  // crp 16 + 40 + JTI 144
+      {620, 3150, 22, "  394"},
+      // The programme's row (8113): a tenth of 394 points, 394 yen, rounded
+      // to 390; the limit of class 1 (18,000 yen) does not bite.
+      {1560, 3150, 20, "  390"},
+      {620, 3210, 20, "  394"}}},  // the public-expense points
 
-    {"j1", "national insurance with law 51, public expense for part of the month", 182, 162, 486, 1122,
+    {"j1", "national insurance with law 51, public expense for part of the month", 436, 416, 1248, 1122,
      {kYear, kMonth,
       {1620, 270, 22, "1国保"}, {1790, 270, 22, "2併"}, {1950, 270, 20, "2本外"},
       {2150, 270, 22, "☆☆☆☆"},
@@ -162,24 +179,28 @@ const DemoCase kCases[] = {
       {130, 990, 20, "1) 慢性腎臓病"}, {1010, 990, 20, "1) 令和 6年 4月 1日"},
       {130, 1048, 20, "2) 急性気管支炎"}, {1010, 1048, 20, "2) 令和 8年12月11日"},
       {2230, 1050, 22, " 2"},
+      {560, 1398, 20, " 75"}, {700, 1398, 20, " 2"}, {765, 1398, 20, " 150"},
+      {560, 1446, 20, " 52"}, {700, 1446, 20, " 2"}, {765, 1446, 20, " 104"},
       // The whole month: ﾌﾟﾚﾄﾞﾆｿﾞﾛﾝ 2 points a day, 14 days twice, and
       // ｸﾗﾘｽﾛﾏｲｼﾝ 4 points a day for 5 days after the public part: 33 days,
       // 76 points; two dispensings, two prescriptions.
       {680, 1878, 20, " 33"}, {765, 1878, 20, "   76"},
       {560, 1926, 20, "11"}, {700, 1926, 20, " 2"}, {765, 1926, 20, "  22"},
       {560, 2118, 20, "42"}, {700, 2118, 20, " 2"}, {765, 2118, 20, "  84"},
-      {620, 3150, 22, "  182"},
+      {620, 3150, 22, "  436"},  // 182 + 150 + 104
       // The public part (pkouhi.tmp): its points in their column, its names
-      // and times off the page; 56 + 22 + 84 = 162 points on 2 days, and
-      // the burden of "(3)": 162 x 3 = 486 yen.
+      // and times off the page; 150 + 104 + 56 + 22 + 84 = 416 points on 2
+      // days, and the burden of "(3)": 416 x 3 = 1248 yen.
+      {-600, 1398, 20, " 75"}, {-600, 1398, 20, " 2"}, {885, 1398, 20, " 150"},
+      {-600, 1446, 20, " 52"}, {-600, 1446, 20, " 2"}, {885, 1446, 20, " 104"},
       {-600, 1878, 20, " 28"}, {885, 1878, 20, "   56"},
       {-600, 1926, 20, "11"}, {-600, 1926, 20, " 2"}, {885, 1926, 20, "  22"},
       {-600, 2118, 20, "42"}, {-600, 2118, 20, " 2"}, {885, 2118, 20, "  84"},
       {2230, 1140, 22, " 2"},
-      {620, 3210, 22, "  162"},
-      {1560, 3210, 20, "  486"}}},
+      {620, 3210, 22, "  416"},
+      {1560, 3210, 20, " 1248"}}},
 
-    {"c2", "late elderly paying 1 tenth", 84, 84, 0, 1318,
+    {"c2", "late elderly paying 1 tenth", 338, 338, 0, 1318,
      {kYear, kMonth,
       {1620, 270, 22, "3後期"}, {1790, 270, 22, "1単独"},
       {1950, 270, 20, "8高外一"},  // late elderly, burden 1: class 6
@@ -189,13 +210,15 @@ const DemoCase kCases[] = {
       {1860, 740, 14, "c2"}, kClinic,
       {130, 990, 20, "1) 変形性膝関節症"}, {1010, 990, 20, "1) 令和 7年 8月 1日"},
       {2230, 1050, 22, " 2"},
+      {560, 1398, 20, " 75"}, {700, 1398, 20, " 2"}, {765, 1398, 20, " 150"},
+      {560, 1446, 20, " 52"}, {700, 1446, 20, " 2"}, {765, 1446, 20, " 104"},
       // External: 28 poultices of 12.30 yen = 344.40 yen: 1 + 33 points.
       {680, 2022, 20, "  1"}, {765, 2022, 20, "   34"},
       {560, 2070, 20, " 8"}, {700, 2070, 20, " 1"}, {765, 2070, 20, "   8"},
       {560, 2118, 20, "42"}, {700, 2118, 20, " 1"}, {765, 2118, 20, "  42"},
-      {620, 3150, 22, "   84"}}},
+      {620, 3150, 22, "  338"}}},
 
-    {"c3", "late elderly paying 3 tenths", 195, 195, 0, 1310,
+    {"c3", "late elderly paying 3 tenths", 466, 466, 0, 1310,
      {kYear, kMonth,
       {1620, 270, 22, "3後期"}, {1790, 270, 22, "1単独"},
       {1950, 270, 20, "0高外７"},  // late elderly, burden 3: class 7
@@ -205,13 +228,15 @@ const DemoCase kCases[] = {
       {1860, 740, 14, "c3"}, kClinic,
       {130, 990, 20, "1) 脂質異常症"}, {1010, 990, 20, "1) 令和 5年 5月12日"},
       {2230, 1050, 22, " 1"},
+      {560, 1398, 20, " 75"}, {700, 1398, 20, " 1"}, {765, 1398, 20, "  75"},
+      {560, 1446, 20, " 52"}, {700, 1446, 20, " 1"}, {765, 1446, 20, "  52"},
       {680, 1878, 20, " 28"}, {765, 1878, 20, "   56"},  // 15.80 yen: 2 points, 28 days
       {560, 1926, 20, "11"}, {700, 1926, 20, " 1"}, {765, 1926, 20, "  11"},
       {560, 2118, 20, "42"}, {700, 2118, 20, " 1"}, {765, 2118, 20, "  42"},
-      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, "  86"},  // 18 + 11 + 17 + 40
-      {620, 3150, 22, "  195"}}},
+      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, " 230"},  // 18 + 11 + 17 + 40 + JTC 144
+      {620, 3150, 22, "  466"}}},
 
-    {"d2", "public assistance alone", 107, 107, 0, 1212,
+    {"d2", "public assistance alone", 234, 234, 0, 1212,
      {kYear, kMonth,
       {1620, 270, 22, "2公費"}, {1790, 270, 22, "1単独"}, {1950, 270, 20, "2本外"},
       {2150, 270, 22, "○○"},
@@ -220,6 +245,8 @@ const DemoCase kCases[] = {
       {1860, 740, 14, "d2"}, kClinic,
       {130, 990, 20, "1) 腰痛症"}, {1010, 990, 20, "1) 令和 8年 9月 2日"},
       {2230, 1140, 22, " 1"},  // the days of a lone public payer in its row
+      {560, 1398, 20, " 75"}, {700, 1398, 20, " 1"}, {765, 1398, 20, "  75"},
+      {560, 1446, 20, " 52"}, {700, 1446, 20, " 1"}, {765, 1446, 20, "  52"},
       // 14 poultices of 11.10 yen = 155.40 yen: 1 + 15 points.
       {680, 2022, 20, "  1"}, {765, 2022, 20, "   16"},
       {560, 2070, 20, " 8"}, {700, 2070, 20, " 1"}, {765, 2070, 20, "   8"},
@@ -227,9 +254,9 @@ const DemoCase kCases[] = {
       // One injection: the drug at 159 yen, 16 points, and JIM 25.
       {700, 2214, 20, " 1"}, {765, 2214, 20, "   41"},
       {765, 2358, 20, "   16"},
-      {620, 3210, 22, "  107"}}},  // the points of a lone public payer in its row
+      {620, 3210, 22, "  234"}}},  // the points of a lone public payer in its row
 
-    {"b4", "a child of 4 under the local infant programme", 116, 116, 0, 1124,
+    {"b4", "a child of 4 under the local infant programme", 595, 595, 0, 1124,
      {kYear, kMonth,
       {1620, 270, 22, "1社保"}, {1790, 270, 22, "2併"},
       {1950, 270, 20, "4六外"},  // under school age: class 5
@@ -240,11 +267,14 @@ const DemoCase kCases[] = {
       {1860, 740, 14, "b4"}, kClinic,
       {130, 990, 20, "1) 急性中耳炎"}, {1010, 990, 20, "1) 令和 8年12月 4日"},
       {2230, 1050, 22, " 2"}, {2230, 1140, 22, " 2"},
+      // An infant: the first visit JF + JFJ = 366, the revisit JR + JRB = 113.
+      {700, 1350, 20, " 1"}, {765, 1350, 20, " 366"},
+      {560, 1398, 20, "113"}, {700, 1398, 20, " 1"}, {765, 1398, 20, " 113"},
       {680, 1878, 20, " 10"}, {765, 1878, 20, "   10"},
       {560, 1926, 20, "11"}, {700, 1926, 20, " 2"}, {765, 1926, 20, "  22"},
       {560, 2118, 20, "42"}, {700, 2118, 20, " 2"}, {765, 2118, 20, "  84"},
       // The programme's burden is 0: no copayment, no burden field.
-      {620, 3150, 22, "  116"}}},
+      {620, 3150, 22, "  595"}}},
 };
 
 class DemoReceiptItems : public DemoReceipts, public ::testing::WithParamInterface<DemoCase> {};
@@ -254,7 +284,12 @@ TEST_P(DemoReceiptItems, EveryPlacedTextAsWorkedOutByHand) {
   SCOPED_TRACE(c.why);
   EXPECT_EQ(Build(c.chart), 0) << Utf8Out();
   EXPECT_EQ(out, "") << Utf8Out();
-  EXPECT_EQ(Items(), c.items);
+  // The remark rows (x 1005 and 1065) are checked line by line with the
+  // remarks.
+  std::vector<Placed> items;
+  for (const Placed& p : Items())
+    if (p.x != 1005 && p.x != 1065) items.push_back(p);
+  EXPECT_EQ(items, c.items);
   EXPECT_EQ(s.Totals.TotalPoints, c.total);
   EXPECT_EQ(s.Totals.PublicPartPoints, c.publicPoints);
   EXPECT_EQ(s.Class.PatientBurden, c.burden);

@@ -28,9 +28,11 @@ protected:
   }
 };
 
-// Two imaging entries: one line each through the fields numbered 0 and 1;
-// with option 1 on the field numbered 0 one summary line, and the field
-// numbered 1 stays out, so the second entry is not counted twice.
+// Two imaging entries: one line each through the fields numbered 0 and 1
+// (each of one record line, so its text stands in the remarks and the
+// field says "別記"); with option 1 on the field numbered 0 one summary
+// line, and the field numbered 1 stays out, so the second entry is not
+// counted twice.
 TEST_F(LayoutItems, CodedSectionInLinesOrInOneSummaryLine) {
   const std::string month = "?0000000026 12!17 10 0 #x1:218;12#x2:210;0#r0:75?00000000\x1A";
   Form("x0 0 100 10 50 70 0\r\nx1 0 200 10 50 70 0\r\nY0 0 300 10 0 0 0\r\n");
@@ -38,8 +40,8 @@ TEST_F(LayoutItems, CodedSectionInLinesOrInOneSummaryLine) {
   SetRecordText(month);
   ASSERT_EQ(BuildRead(), 0) << Utf8Out();
   // 胸: the films 12 and the photograph 218; 腹: 210.
-  EXPECT_EQ(Items(), (std::vector<Placed>{{10, 100, 20, "胸"}, {50, 100, 20, " 1"}, {70, 100, 20, "  230"},
-                                          {10, 200, 20, "腹"}, {50, 200, 20, " 1"}, {70, 200, 20, "  210"},
+  EXPECT_EQ(Items(), (std::vector<Placed>{{10, 100, 20, "別記"}, {50, 100, 20, " 1"}, {70, 100, 20, "  230"},
+                                          {10, 200, 20, "別記"}, {50, 200, 20, " 1"}, {70, 200, 20, "  210"},
                                           {10, 300, 22, "  440"}}));
 
   Form("x0 0 100 10 50 70 1\r\nx1 0 200 10 50 70 0\r\nY0 0 300 10 0 0 0\r\n");
@@ -112,16 +114,14 @@ TEST_F(LayoutItems, FormTextsSwitchesAndDates) {
 
 // A remark row: a line of a section puts its code at X and its text at X3;
 // any other line stands whole at X. (A form without disease slots sends
-// every disease into the remarks, before the tally's lines.)
+// every disease into the remarks, before the tally's lines; their rows
+// come first.)
 TEST_F(LayoutItems, RemarkRowsPlaceCodeAndText) {
   Form("R0 0 100 10 60 40 0\r\nR1 0 200 10 0 40 0\r\nR2 0 300 10 0 40 0\r\nR3 0 400 10 0 40 0\r\n");
   ASSERT_EQ(Build("b2"), 0);
-  EXPECT_EQ(Items(), std::vector<Placed>{});  // which rows print is decided with the remarks
   const Remarks& remarks = s.RemarkText;
   ASSERT_STREQ(remarks.Lines[1], "病名1)湿疹  令和 8年12月 7日開始");
   ASSERT_STREQ(remarks.Lines[3], "12  10日2回受診");
-  for (int i = 1; i <= 3; ++i) engine.Page().FieldTable[i].FieldUses = 1;
-  engine.DrawReceiptItems(0);
   EXPECT_EQ(Items(), (std::vector<Placed>{{10, 200, 20, "病名1)湿疹  令和 8年12月 7日開始"},
                                           {10, 300, 20, std::string(59, '\xA5')},
                                           {10, 400, 20, "12"}, {40, 400, 20, " 10日2回受診"}}));

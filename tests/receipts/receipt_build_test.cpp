@@ -183,7 +183,7 @@ TEST_F(ReceiptBuild, TemplateFollowsTheCategory) {
   EXPECT_EQ(s.Form.RosaiReceipt, 0);
   EXPECT_EQ(s.Form.JibaiReceipt, 0);
   EXPECT_EQ(std::string(engine.TemplatePath), dir_.folder() + "recept.tmp");
-  EXPECT_EQ(s.Totals.TotalPoints, 740);
+  EXPECT_EQ(s.Totals.TotalPoints, 1264);
 }
 
 // j1: day 3 public expense throughout, day 11 a public part and a part of
@@ -193,9 +193,9 @@ TEST_F(ReceiptBuild, PublicExpensePartPutsTheWholeMonthBack) {
   Read("j1");
   const std::string stored(s.Chart.recordText, strnlen(s.Chart.recordText, kRecordTextSize));
   EXPECT_EQ(BuildRead(), 0) << Utf8Out();
-  EXPECT_EQ(s.Totals.TotalPoints, 182);      // the whole month, not its part
-  EXPECT_EQ(s.Totals.PublicPartPoints, 162);
-  EXPECT_EQ(s.Class.PatientBurden, 486);
+  EXPECT_EQ(s.Totals.TotalPoints, 436);      // the whole month, not its part
+  EXPECT_EQ(s.Totals.PublicPartPoints, 416);
+  EXPECT_EQ(s.Class.PatientBurden, 1248);
   EXPECT_EQ(s.Days.RealDays, 2);
   EXPECT_EQ(s.Sections[SectionKind::Oral][kSectionTotals].UnitPoints, 76);
   EXPECT_NE(s.PublicPart, 0);
@@ -204,7 +204,7 @@ TEST_F(ReceiptBuild, PublicExpensePartPutsTheWholeMonthBack) {
   const PageSheet& page = engine.Page();
   ASSERT_EQ(page.FieldCount, static_cast<int>(page.TemplateFields.size()));
   EXPECT_EQ(page.FieldTable[0].FieldCode, 'y');  // recept.tmp's first field, not pkouhi.tmp's
-  EXPECT_EQ(s.RemarkText.Count, 2);              // the tally's empty line after the visit days
+  EXPECT_EQ(s.RemarkText.Count, 8);  // the receipt's own: the three oral groups, each with its empty line
 }
 
 // A month public expense throughout has no part of its own: the receipt
@@ -214,12 +214,13 @@ TEST_F(ReceiptBuild, MonthPublicThroughoutPrintsItsBurdenItself) {
   const std::string stored(s.Chart.recordText, strnlen(s.Chart.recordText, kRecordTextSize));
   SetRecordText(stored.substr(0, stored.find("!11")) + "\x1A");
   EXPECT_EQ(BuildRead(), 0) << Utf8Out();
-  // 28 + 11 + 42 = 81 points; the burden of "(3)": 243 yen in the public row.
-  EXPECT_EQ(s.Totals.TotalPoints, 81);
-  EXPECT_EQ(s.Totals.PublicPartPoints, 81);
-  EXPECT_EQ(s.Class.PatientBurden, 243);
+  // JR 75 + JRP 52 + 28 + 11 + 42 = 208 points; the burden of "(3)": 624
+  // yen in the public row.
+  EXPECT_EQ(s.Totals.TotalPoints, 208);
+  EXPECT_EQ(s.Totals.PublicPartPoints, 208);
+  EXPECT_EQ(s.Class.PatientBurden, 624);
   const std::vector<Placed> totals = ItemsBetween(3100, 3300);
-  EXPECT_EQ(totals, (std::vector<Placed>{{620, 3150, 22, "   81"}, {1560, 3210, 20, "  243"}}));
+  EXPECT_EQ(totals, (std::vector<Placed>{{620, 3150, 22, "  208"}, {1560, 3210, 20, "  624"}}));
   std::vector<Placed> days;
   for (const Placed& p : Items())
     if (p.x == 2230) days.push_back(p);
@@ -232,7 +233,7 @@ TEST_F(ReceiptBuild, MissingPublicFormStopsThePartAndPutsTheMonthBack) {
   modals.ExpectBox(dir_.folder() + "pkouhi.tmp が開けません。");
   EXPECT_EQ(Build("j1"), -1);
   EXPECT_EQ(out, "pkouhi.tmp がないので公費の部分を作れません。");
-  EXPECT_EQ(s.Totals.TotalPoints, 182);
+  EXPECT_EQ(s.Totals.TotalPoints, 436);
   EXPECT_EQ(std::string(engine.TemplatePath), dir_.folder() + "recept.tmp");
 }
 

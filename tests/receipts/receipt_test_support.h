@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ protected:
     UseDemo();
     Settings.ken = 13;
     Settings.kokuho = 1;
+    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345678");
     ScopedModals quiet;
     ASSERT_EQ(Load(), kTablesLoaded) << quiet.BoxTexts();
     engine.SetClaimMonth(2026, 12);
