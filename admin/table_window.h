@@ -36,7 +36,13 @@ enum : int {
   CM_TW_HELP = 276,
   CM_TW_CODE_CHECK = 308,
   CM_TW_REVISION = 309,
+  CM_TW_DOWNLOAD = 328,
+  CM_TW_EDIT_DIAG = 325,
 };
+
+// The window's keys and its help page.
+enum : int { kTableWindowAccelerators = 8 };
+inline constexpr unsigned kTableWindowHelpContext = 108;
 
 enum TableAction : int {
   kNoAction = 0,
@@ -100,6 +106,11 @@ private:
   void CmClose();
   void CmHelp();
   void CmDiagnoses();
+  void CmDownload();
+  void CmEditDiagnoses();
+  // The daily record's entry keys, which this window's keys share: a kind
+  // letter chooses that kind for the pending action, the rest do nothing.
+  void CmEntryKey(int command);
   void ShowPending();
 
   TableWindowCl* client_;
