@@ -3,6 +3,7 @@
 #include "core/main_command_registry.h"
 #include "core/main_commands.h"
 #include "core/mok_window.h"
+#include "receipts/chart_print.h"
 #include "receipts/misc_window.h"
 #include "receipts/rp_window.h"
 #include "receipts/rp_window_cl.h"
@@ -17,5 +18,6 @@ void OpenClaimWindow(MokWindow& frame) {
 }
 
 bool RegisterReceiptCommands() {
-  return RegisterMainCommand(CM_RECEIPT, OpenClaimWindow) && RegisterMainCommand(CM_MISC, OpenMiscWindow);
+  return RegisterMainCommand(CM_RECEIPT, OpenClaimWindow) && RegisterMainCommand(CM_MISC, OpenMiscWindow) &&
+         RegisterMainCommand(CM_CHARTPRINT, OpenChartPrintWindow);
 }
