@@ -2,6 +2,7 @@
 // by group as the record lines hold them.
 #include "receipts/chart_print.h"
 
+#include "core/chart_header.h"
 #include "core/fee_lookup.h"
 #include "core/visit_totals.h"
 #include "platform/sjis.h"
@@ -180,8 +181,9 @@ ChartListing BuildChartListing(const ChartBuffers& chart) {
 
   VisitTotals totals;
   SumRecordPoints(totals, chart.header, chart.recordText, static_cast<int>(end));
-  const char* open = static_cast<const char*>(std::memchr(chart.header[14], '(', ::strnlen(chart.header[14], kHeaderWidth)));
-  const long share = open ? std::atol(open + 1) : 0;
+  const std::string_view benefit = ChartHeader(chart).Text(HeaderLine::Benefit);
+  const size_t open = benefit.find('(');
+  const long share = open == std::string_view::npos ? 0 : std::atol(std::string(benefit.substr(open + 1)).c_str());
   char totalLine[80];
   std::snprintf(totalLine, sizeof totalLine, "                         %5d点 %6ld円", totals[kTotalPoints],
                 totals[kTotalPoints] * share);

@@ -2,6 +2,7 @@
 // paper, and the texts the template's fields take from the chart.
 #include "receipts/chart_print.h"
 
+#include "core/chart_header.h"
 #include "core/disease_record.h"
 #include "core/era_date.h"
 #include "core/page_sheet.h"
@@ -16,8 +17,11 @@ namespace {
 
 constexpr size_t kTemplateNameMax = 15;
 
+// Header line n of the chart, "" for a number that names no line.
 std::string HeaderText(const ChartBuffers& chart, int n) {
-  return std::string(chart.header[n], ::strnlen(chart.header[n], kHeaderWidth));
+  HeaderLine line;
+  if (!ChartHeader::LineOfNumber(n, line)) return "";
+  return std::string(ChartHeader(chart).Text(line));
 }
 
 // "令和 8 年 12 月 3 日" of a date text; "" when it is no date.

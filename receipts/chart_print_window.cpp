@@ -2,6 +2,7 @@
 #include "receipts/chart_print.h"
 
 #include "core/chart_file.h"
+#include "core/chart_header.h"
 #include "core/input_file.h"
 #include "core/mod_button_gadget.h"
 #include "core/mok_client.h"
@@ -120,7 +121,9 @@ ChprWindowCl::Outcome ChprWindowCl::PrintChart(const char* typedName) {
   PaperKind = ChartPaperKind(text);
   if (!PrintRequested) return Outcome::kShown;
   char title[128];
-  std::snprintf(title, sizeof title, "%s %s", Chart.header[0], Chart.header[2]);
+  const ChartHeader header(Chart);
+  std::snprintf(title, sizeof title, "%s %s", std::string(header.ChartName()).c_str(),
+                std::string(header.PatientName()).c_str());
   RpPrintout printout(title, this);
   if (Printer && Printer->PrintWindow(this, printout, PrintDialogWanted) == 1) ++SheetsPrinted;
   return Outcome::kPrinted;
