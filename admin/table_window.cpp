@@ -7,6 +7,7 @@
 
 #include "core/claim_mode.h"
 #include "core/one_line_question.h"
+#include "core/program_start.h"
 #include "core/mod_button_gadget.h"
 #include "core/mok_client.h"
 #include "core/program_state.h"
@@ -15,11 +16,13 @@
 #include "core/table_file.h"
 #include "platform/control_bar.h"
 #include "platform/dc.h"
+#include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/gadget.h"
 #include "platform/modal.h"
 #include "platform/scroller.h"
 #include "platform/sjis.h"
+#include "resources/daily_record_ids.h"
 
 #include <cstring>
 
@@ -33,6 +36,8 @@ constexpr int kNewTableHelp = 61317;
 constexpr int kAddRowsHelp = 61318;
 constexpr int kManuscriptNameLength = 50;
 constexpr int kTypedLineLength = 80;
+// The daily record's key j, which table 8 shares; nothing here.
+constexpr int kIgnoredEntryKey = 307;
 
 struct Button {
   const char* caption;
@@ -134,6 +139,16 @@ std::vector<std::string> TableWindowCl::ListedRows() const {
   if (ListsResult) return ResultRows;
   std::vector<std::string> rows;
   if (KindLetter == 0) return rows;
+  if (KindLetter == 'd') {
+    // The disease names live apart from the item tables.
+    const ::DiseaseList& names = DiseaseNameList[kDiagRef];
+    for (int i = 0; names.records && i < names.count; ++i) {
+      const char* record = names.records[i];
+      if (static_cast<unsigned char>(record[0]) == 0x1A) break;
+      rows.emplace_back(record, ::strnlen(record, kItemRecordWidth));
+    }
+    return rows;
+  }
   // Drawn from copies: the loader's cut at the first blank stays in the
   // table, which the daily record looks its items up in.
   const ItemTable& table = TableOfKind(KindLetter);
@@ -167,9 +182,14 @@ void TableWindowCl::Paint(TDC& dc, bool, const TRect&) {
 
 void TableWindowCl::NewTable() {
   if (KindLetter == 'd') {
-    if (BuildDiagRef(this) != 0) Tell(this, "diag.ref 作成出来ませんでした。");
-    KindLetter = 0;
     ListsResult = false;
+    if (BuildDiagRef(this) != 0) {
+      Tell(this, "diag.ref 作成出来ませんでした。");
+      KindLetter = 0;
+      return;
+    }
+    // The names just built are the ones listed and coded from now on.
+    ReloadTables();
     return;
   }
   char name[kManuscriptNameLength + 1] = "";
@@ -263,10 +283,18 @@ DEFINE_RESPONSE_TABLE(TableWindow, DwWindow,
                       EV_COMMAND(CM_TW_CLOSE, CmClose),
                       EV_COMMAND(CM_TW_HELP, CmHelp),
                       EV_COMMAND(CM_TW_DIAGNOSES, CmDiagnoses),
-                      EV_COMMAND_RANGE(CM_TW_BUILD_BOOK, CM_TW_ROLL_BOOK, CmNumberBook));
+                      EV_COMMAND_RANGE(CM_TW_BUILD_BOOK, CM_TW_ROLL_BOOK, CmNumberBook),
+                      EV_COMMAND(CM_TW_DOWNLOAD, CmDownload),
+                      EV_COMMAND(CM_TW_EDIT_DIAG, CmEditDiagnoses),
+                      EV_COMMAND_RANGE(CM_ENTRY_ORAL, CM_ENTRY_IMAGING, CmEntryKey),
+                      EV_COMMAND_RANGE(CM_ENTRY_GUIDANCE, CM_ENTRY_OTHER, CmEntryKey),
+                      EV_COMMAND_RANGE(CM_PRESCRIPTION_SLIP, CM_PRESCRIPTION_SLIP, CmEntryKey),
+                      EV_COMMAND_RANGE(kIgnoredEntryKey, kIgnoredEntryKey, CmEntryKey),
+                      EV_COMMAND(CM_DW_CLOSE, CmClose));
 
 TableWindow::TableWindow(TWindow* parent, TableWindowCl* client)
     : DwWindow(parent, "テーブルの作成", client), client_(client) {
+  SetAcceleratorTable(kTableWindowAccelerators);
   {
     const int previous = ElectronicClaimMode;
     ElectronicClaimMode = ElectronicClaimsEnabled ? 1 : 0;
@@ -309,10 +337,17 @@ TableWindow::TableWindow(TWindow* parent, TableWindowCl* client)
   const Button kTools[] = {{"病名^d", CM_TW_DIAGNOSES, kKindGlyph}, {"コード\n検証r", CM_TW_CODE_CHECK, kActionGlyph},
                            {"改正c", CM_TW_REVISION, kKindGlyph}, {"カルテ\n番号簿", CM_TW_BUILD_BOOK, kActionGlyph},
                            {"カルテ\n番号追加", CM_TW_ADD_TO_BOOK, kActionGlyph},
-                           {"番号簿\n年度更新", CM_TW_ROLL_BOOK, kActionGlyph}};
-  for (const Button& b : kTools)
+                           {"番号簿\n年度更新", CM_TW_ROLL_BOOK, kActionGlyph}, {nullptr, 0, 0},
+                           {"厚労省\nﾀﾞｳﾝﾛｰﾄﾞ", CM_TW_DOWNLOAD, kActionGlyph},
+                           {"病名編集", CM_TW_EDIT_DIAG, kActionGlyph}};
+  for (const Button& b : kTools) {
+    if (!b.caption) {
+      tools->Insert(new TSeparatorGadget(kSeparatorWidth));
+      continue;
+    }
     tools->Insert(new TModButtonGadget(b.glyph, b.command, TButtonGadget::Command, true, TButtonGadget::Up, false,
                                        b.caption));
+  }
   Insert(*tools, Top);
   auto* status = new TMessageBar(this, StatusBarFontFace, StatusBarFontHeight);
   status->SetText("下の行のボタンを押してから、上の項目ボタンを押して下さい。");
@@ -368,11 +403,56 @@ void TableWindow::CmClose() {
   PostMessage(WM_CLOSE);
 }
 
-void TableWindow::CmHelp() {}
+// The window's own page, not the daily record's that its client inherits.
+void TableWindow::CmHelp() { ShowHelp(this, kTableWindowHelpContext); }
 
-// The disease names are edited in the daily record; here the button has no
-// controls to act on.
-void TableWindow::CmDiagnoses() {}
+// The disease names are the table no kind button reaches: after 新規 this
+// builds diag.ref from the masters; otherwise it lists the names in memory.
+// (A patient's diseases are entered in the daily record; this client has no
+// controls for them.)
+void TableWindow::CmDiagnoses() {
+  const int action = actionPending_ ? pendingAction_ : kShowTable;
+  actionPending_ = false;
+  ShowPending();
+  if (client_) client_->Choose(action == kNewTable || action == kReloadTables ? action : kShowTable, 'd');
+}
+
+// The table download program: started with the own work folder and not
+// waited for; nothing comes back from it.
+void TableWindow::CmDownload() {
+  (void)StartProgramOrTell(this, files::LinuxPath(std::string(Settings.spath) + "tablecap.exe"),
+                           {files::LinuxPath(Settings.wpath[0])});
+}
+
+// The user's editor on the own work folder's diag.ref; without the setting
+// the button does nothing.
+void TableWindow::CmEditDiagnoses() {
+  char editor[512];
+  if (!GetExtraSetting("editor", editor, sizeof editor)) return;
+  std::vector<std::string> words = SplitWords(editor);
+  if (words.empty()) return;
+  std::vector<std::string> args(words.begin() + 1, words.end());
+  args.push_back(files::LinuxPath(std::string(Settings.wpath[0]) + "diag.ref"));
+  (void)StartProgramOrTell(this, words[0], args);
+}
+
+void TableWindow::CmEntryKey(int command) {
+  int kind = 0;
+  switch (command) {
+    case CM_ENTRY_ORAL: kind = CM_TW_KIND_P; break;
+    case CM_ENTRY_EXTERNAL: kind = CM_TW_KIND_C; break;
+    case CM_ENTRY_INTRAMUSCULAR: kind = CM_TW_KIND_M; break;
+    case CM_ENTRY_TREATMENT: kind = CM_TW_KIND_T; break;
+    case CM_ENTRY_SURGERY: kind = CM_TW_KIND_O; break;
+    case CM_ENTRY_EXAMINATION: kind = CM_TW_KIND_I; break;
+    case CM_ENTRY_IMAGING: kind = CM_TW_KIND_X; break;
+    case CM_ENTRY_GUIDANCE: kind = CM_TW_KIND_A; break;
+    case CM_ENTRY_HOME_CARE: kind = CM_TW_KIND_H; break;
+    case CM_ENTRY_OTHER: kind = CM_TW_KIND_E; break;
+    default: return;  // s, v, q, b, j: no table of their own here
+  }
+  CmKind(kind);
+}
 
 void TableWindow::CmNumberBook(int command) {
   if (command == CM_TW_BUILD_BOOK) BuildNumberBook(this);

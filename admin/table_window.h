@@ -39,7 +39,13 @@ enum : int {
   CM_TW_BUILD_BOOK = 316,
   CM_TW_ADD_TO_BOOK = 317,
   CM_TW_ROLL_BOOK = 318,
+  CM_TW_DOWNLOAD = 328,
+  CM_TW_EDIT_DIAG = 325,
 };
+
+// The window's keys and its help page.
+enum : int { kTableWindowAccelerators = 8 };
+inline constexpr unsigned kTableWindowHelpContext = 108;
 
 enum TableAction : int {
   kNoAction = 0,
@@ -104,6 +110,11 @@ private:
   void CmHelp();
   void CmDiagnoses();
   void CmNumberBook(int command);
+  void CmDownload();
+  void CmEditDiagnoses();
+  // The daily record's entry keys, which this window's keys share: a kind
+  // letter chooses that kind for the pending action, the rest do nothing.
+  void CmEntryKey(int command);
   void ShowPending();
 
   TableWindowCl* client_;

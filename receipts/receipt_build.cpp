@@ -85,6 +85,7 @@ int ReceiptEngine::BuildReceipt(std::string& out, int closing, int showErrors) {
     return fail();
   }
   if (PrepareLayoutItems(out, 0) < 0) return fail();
+  if (!CheckRules.Empty() && CheckRules.CheckReceiptRules(s, page, out) < 0) return fail();
   DrawReceiptItems(0);
   // The OCR lines read the totals this drawing leaves.
   {

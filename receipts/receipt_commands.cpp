@@ -3,6 +3,8 @@
 #include "core/main_command_registry.h"
 #include "core/main_commands.h"
 #include "core/mok_window.h"
+#include "receipts/chart_print.h"
+#include "receipts/misc_window.h"
 #include "receipts/rp_window.h"
 #include "receipts/rp_window_cl.h"
 
@@ -15,4 +17,7 @@ void OpenClaimWindow(MokWindow& frame) {
   client->AskClaimMonth();
 }
 
-bool RegisterReceiptCommands() { return RegisterMainCommand(CM_RECEIPT, OpenClaimWindow); }
+bool RegisterReceiptCommands() {
+  return RegisterMainCommand(CM_RECEIPT, OpenClaimWindow) && RegisterMainCommand(CM_MISC, OpenMiscWindow) &&
+         RegisterMainCommand(CM_CHARTPRINT, OpenChartPrintWindow);
+}

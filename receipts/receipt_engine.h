@@ -17,6 +17,7 @@
 #pragma once
 
 #include "core/page_sheet.h"
+#include "receipts/check_rules.h"
 #include "receipts/receipt_host.h"
 #include "receipts/receipt_state.h"
 
@@ -44,6 +45,10 @@ public:
   PageSheet& Page() { return *page_; }
   const PageSheet& Page() const { return *page_; }
   ReceiptHost& Host() const { return host_; }
+
+  // The clinic's check rules: the claim window loads them; while any are
+  // loaded every receipt built is checked against them.
+  ReceiptCheckRules CheckRules;
 
   // ---- the claim month and the chart
 

@@ -71,6 +71,7 @@ void RpWindowCl::SetupWindow() {
   BrowseLetter = 0;
   PrinterDialogNow = 0;
   PrinterDialogShown = 0;
+  (void)engine_.CheckRules.LoadReceptCk();
   (void)ReadChartHed();
   RenderPage();
   AskMonthOnPaint = 1;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -99,6 +100,73 @@ TEST_F(TableWindowTest, TheRevisionRunsAtOnceAndListsItsReport) {
   std::string report;
   EXPECT_TRUE(files::ReadFile("inspect.ref", report));
   EXPECT_TRUE(files::ReadFile("inspect.ren", report));
+}
+
+}  // namespace
+
+namespace {
+
+// The keys of the window: an action letter, then a kind letter. Letters that
+// name the daily record's entries without a table here (s, v, q, b, j) do
+// nothing, and none of them reaches the inherited entry handlers, which
+// need controls this client has not.
+TEST_F(TableWindowTest, KeysChooseTheActionThenTheKindAndTheOtherEntryLettersDoNothing) {
+  Open();
+  ScopedModals modals;
+  SendKeyTo(*frame, 'D');  // 表示
+  EXPECT_TRUE(frame->ActionPending());
+  for (unsigned key : {'S', 'V', 'Q', 'B', 'J'}) SendKeyTo(*frame, key);
+  EXPECT_TRUE(frame->ActionPending());
+  SendKeyTo(*frame, 'P');
+  EXPECT_FALSE(frame->ActionPending());
+  EXPECT_EQ(client->KindLetter, 'p');
+  EXPECT_EQ(client->ListedRows().size(), 41u);
+  SendKeyTo(*frame, 'X');  // a kind key without a pending action
+  EXPECT_EQ(client->KindLetter, 'p');
+}
+
+TEST_F(TableWindowTest, HelpOpensTheWindowsOwnPage) {
+  Open();
+  ScopedModals modals;
+  frame->SendMessage(WM_COMMAND, CM_TW_HELP, 0);
+  EXPECT_EQ(modals.HelpContexts(), std::vector<unsigned>{kTableWindowHelpContext});
+}
+
+// 病名 after 新規 builds diag.ref from the masters and lists the names the
+// program codes from now on; without a pending action it lists them.
+TEST_F(TableWindowTest, DiseaseButtonAfterNewBuildsDiagRefAndListsItsNames) {
+  Open();
+  ScopedCurrentFolder here(dir_.path());
+  ScopedModals modals;
+  ASSERT_TRUE(files::DeleteFile(dir_.folder() + "diag.ref"));
+  FreeReferenceTables();
+  ASSERT_EQ(LoadReferenceTables(nullptr, TableList::Read), kTablesLoaded);
+  frame->SendMessage(WM_COMMAND, CM_TW_DIAGNOSES, 0);
+  EXPECT_TRUE(client->ListedRows().empty()) << "no diag.ref yet";
+  modals.ExpectBox("新しい diag.ref が出来ました。");
+  frame->Press(CM_TW_NEW);
+  frame->SendMessage(WM_COMMAND, CM_TW_DIAGNOSES, 0);
+  EXPECT_FALSE(frame->ActionPending());
+  std::vector<std::string> rows = client->ListedRows();
+  ASSERT_GT(rows.size(), 2u);
+  EXPECT_TRUE(files::FileExists(dir_.folder() + "diag.ref"));
+  EXPECT_EQ(DiseaseNameList[kDiagRef].count, static_cast<int>(rows.size()) + 1);
+}
+
+// The two outside programs: a missing one is told with the system's error
+// number; the editor button does nothing without the setting.
+TEST_F(TableWindowTest, OutsideProgramsAreStartedOrToldAndTheEditorNeedsItsSetting) {
+  Open();
+  ScopedModals modals;
+  modals.ExpectBox("プログラムは実行できません。 ErrNo=2");
+  frame->SendMessage(WM_COMMAND, CM_TW_DOWNLOAD, 0);
+  Settings.extra[0] = '\0';
+  frame->SendMessage(WM_COMMAND, CM_TW_EDIT_DIAG, 0);
+  EXPECT_EQ(modals.Boxes().size(), 1u);
+  std::snprintf(Settings.extra, sizeof Settings.extra, "editor=/nonexistent/editor -n\r\n");
+  modals.ExpectBox("プログラムは実行できません。 ErrNo=2");
+  frame->SendMessage(WM_COMMAND, CM_TW_EDIT_DIAG, 0);
+  EXPECT_EQ(modals.Boxes().size(), 2u);
 }
 
 }  // namespace

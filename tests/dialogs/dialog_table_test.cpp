@@ -31,12 +31,14 @@
 #include "record/kan_input_dialog.h"
 #include "record/nitiji_dialog.h"
 #include "record/usage_dialog.h"
+#include "receipts/chart_print.h"
 #include "receipts/next_back_dialog.h"
 #include "receipts/rp_cont_dialog.h"
 #include "receipts/rp_dialog.h"
 #include "receipts/rp_window_cl.h"
 #include "resources/claim_window_ids.h"
 #include "resources/carry_over_ids.h"
+#include "resources/chart_print_ids.h"
 #include "resources/chart_view_ids.h"
 #include "resources/general_dialog_ids.h"
 #include "resources/item_comment_editor_ids.h"
@@ -80,6 +82,7 @@ struct Inputs {
   ChosenGroups chosen;
   ClaimPeriod claim;
   unsigned char flag = 0;
+  bool headerOnly = false;
   // The browse bar's opener, a claim window's client.
   std::unique_ptr<RpWindowCl> claims;
   RpWindowCl& Claims() {
@@ -180,6 +183,8 @@ const std::vector<DialogRow>& Rows() {
        [](Inputs& in) { return new NextBackDialog(in.Claims()); }},
       {registration_dialog::kDialogId, "ChwDialog",
        [](Inputs& in) { return new ChwDialog(nullptr, in.chart.header, in.entry); }},
+      {chart_print::kDialogId, "ChprDialog",
+       [](Inputs& in) { return new ChprDialog(nullptr, in.answer, 50, in.headerOnly); }},
   };
   return rows;
 }

@@ -1,0 +1,43 @@
+// The keys of the page windows (table 11: the miscellany window and the
+// chart printing) and of the blank forms (table 12), and the blank forms'
+// hints. Plain characters are case-sensitive ("k" and "K" differ).
+#include "platform/accelerator_table.h"
+#include "platform/string_table.h"
+#include "platform/win_types.h"
+
+namespace {
+
+const AcceleratorTableRegistrar kPageWindowKeys{{11,
+                                                 {
+                                                     {AccelKind::Ctrl, 'E', 222},
+                                                     {AccelKind::Virtual, VK_ESCAPE, 222},
+                                                     {AccelKind::Virtual, VK_PRIOR, 401},
+                                                     {AccelKind::Virtual, VK_UP, 401},
+                                                     {AccelKind::Virtual, VK_NEXT, 402},
+                                                     {AccelKind::Virtual, VK_DOWN, 402},
+                                                 }}};
+
+const AcceleratorTableRegistrar kBlankFormKeys{{12,
+                                                {
+                                                    {AccelKind::Char, 'r', 306},
+                                                    {AccelKind::Char, 'h', 288},
+                                                    {AccelKind::Ctrl, 'S', 289},
+                                                    {AccelKind::Ctrl, 'K', 290},
+                                                    {AccelKind::Char, 'K', 291},
+                                                    {AccelKind::Char, 'k', 233},
+                                                    {AccelKind::Char, 'b', 234},
+                                                    {AccelKind::Ctrl, 'E', 222},
+                                                }}};
+
+const StringTableRegistrar kFormHints{{
+    {297, "レセプトチェックに使うファイルを作成します。"},
+    {305, "無記入用紙のプリントをします。"},
+    {288, "社保で国保連合会に提出するに福祉の請求書を作ります。"},
+    {289, "社保の請求書を作ります。"},
+    {290, "国保保険者別の請求書を作ります。"},
+    {291, "国保総括票を作ります。"},
+    {234, "今日の処方を処方せん投薬とします。"},
+    {274, "その他の欄の記載です。"},
+}};
+
+}  // namespace

@@ -1,0 +1,200 @@
+// Chart printing: the template of the chart's letter, the listing of the
+// month's first visit, the page's texts where the template's fields say,
+// the print on the template's paper, and what ends the window.
+#include "tests/receipts/receipt_test_support.h"
+
+#include "core/chart_file.h"
+#include "core/input_file.h"
+#include "core/program_state.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "receipts/chart_print.h"
+#include "resources/chart_print_ids.h"
+#include "tests/common/core/scoped_core_state.h"
+#include "tests/common/pdf_folder.h"
+#include "tests/common/temp_folder.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+class ChartPrint : public DemoReceipts {
+protected:
+  ChartListing ListingOf(const char* chart) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s", chart);
+    ChartBuffers buffers;
+    ClearChartBuffers(buffers);
+    InputFile read(nullptr, name, buffers, false, true);
+    EXPECT_TRUE(read.ok()) << chart;
+    return BuildChartListing(buffers);
+  }
+};
+
+TEST(ChartPrintForms, TheTemplateIsTheLineOfTheChartsLetter) {
+  std::string list = "chart.mok\r\n";
+  for (char c = 'a'; c <= 'p'; ++c) list += std::string(1, c) + ".tmp   comment\r\n";
+  struct Case {
+    const char* typed;
+    const char* want;
+    const char* why;
+  } cases[] = {
+      {"p123", "p.tmp", "line 17 names the form of p"},
+      {"0410p123", "p.tmp", "a closed month's chart: the last letter counts"},
+      {"a:a7", "a.tmp", "another drive"},
+      {"q1", "", "no line for q"},
+      {"123", "", "no letter"},
+      {"P1", "", "an upper-case letter names no line"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChartTemplateName(list, c.typed), c.want) << c.why;
+  EXPECT_EQ(ChartPaperKind("A note\r\n\"form\" A4 M\r\n"), 0);
+  EXPECT_EQ(ChartPaperKind("Any A before the header\r\n\"form\" M\r\n"), 3);
+}
+
+// k1's month begins with a revisit: every group of the chart, then the
+// visit's items, its points and the patient's share (header line 14 is
+// 7(3): three yen a point).
+TEST_F(ChartPrint, TheRevisitListingHasEveryGroupThenTheVisitsItemsAndTotals) {
+  const std::vector<std::string> want = {
+      "p1  ｱﾑﾛｼﾞﾋﾟﾝ錠5mg｢あすか｣  1t",
+      "    ｱﾄﾙﾊﾞｽﾀﾁﾝ錠10mg｢ｻﾜｲ｣   1t    3 点",
+      " ",
+      "i1  ldl-ｺﾚｽﾃﾛｰﾙ hdl-ｺﾚｽﾃﾛｰﾙ tg alt     63 点",
+      " ",
+      "a1  (特)    225 点",
+      " ",
+      "26 12 2  p1*28  i1  r01  i41  i44  a1  b06",
+      "l2376",
+      "",
+      "                           792点   2376円",
+  };
+  ChartListing listing = ListingOf("k1");
+  EXPECT_TRUE(listing.hasVisit);
+  EXPECT_EQ(listing.lines, want);
+}
+
+// A first visit lists the groups its items name, a drug's days after its
+// points, and no more than the listing's lines however long the chart.
+TEST_F(ChartPrint, AFirstVisitListsItsOwnGroupsAndStopsAtTheLastGroupLine) {
+  char name[64] = "k1";
+  ChartBuffers chart;
+  ClearChartBuffers(chart);
+  ASSERT_TRUE(InputFile(nullptr, name, chart, false, true).ok());
+  const char text[] = "?0000000026 12!2 10 15 #f01:288#p1*14;42:11#Z1#B#l864?00100001\x1A";
+  std::memset(chart.recordText, 0, sizeof chart.recordText);
+  std::memcpy(chart.recordText, text, sizeof text);
+  ChartListing listing = BuildChartListing(chart);
+  ASSERT_GE(listing.lines.size(), 4u);
+  EXPECT_EQ(listing.lines[1], "    ｱﾄﾙﾊﾞｽﾀﾁﾝ錠10mg｢ｻﾜｲ｣   1t    3 点 x 14");
+  EXPECT_EQ(listing.lines[3], "処方せん");
+
+  // Forty groups of one line each: the listing stops after line 26.
+  for (int i = 0; i < 40; ++i) {
+    std::snprintf(chart.recordLines[2 * i], kRecordLineWidth, "item%d", i);
+    std::snprintf(chart.recordLines[2 * i + 1], kRecordLineWidth, " %d", i);
+    std::snprintf(chart.pointers[i], kPointerWidth, "t%d", 2 * i);
+  }
+  std::memcpy(chart.recordText, "?0000000026 12!2 10 15 #r01:75#l225?00100001\x1A", 46);
+  listing = BuildChartListing(chart);
+  EXPECT_LE(listing.lines.size(), size_t(kChartPrintLines));
+  EXPECT_EQ(listing.lines[26], "t14 item13    13 点");
+  EXPECT_EQ(listing.lines[27].substr(0, 5), "26 12");
+}
+
+class ChartPrintWindow : public ChartPrint {
+protected:
+  void SetUp() override {
+    ChartPrint::SetUp();
+    client = new ChprWindowCl();
+    frame = std::make_unique<ChprWindow>(nullptr, client);
+    ASSERT_TRUE(frame->Create());
+  }
+  std::vector<std::string> Texts(char code) const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < client->ItemCount; ++i)
+      for (int f = 0; f < client->FieldCount; ++f) {
+        const FieldDescriptor& d = client->FieldTable[f];
+        if (d.FieldCode == code && d.FieldX == client->Items[i].x && d.FieldY == client->Items[i].y)
+          texts.push_back(client->Items[i].text.get());
+      }
+    return texts;
+  }
+  std::vector<std::string> Pdfs() const {
+    std::vector<std::string> pdfs;
+    for (const auto& e : std::filesystem::directory_iterator(prints.path()))
+      if (e.path().extension() == ".pdf") pdfs.push_back(e.path().string());
+    return pdfs;
+  }
+
+  ScopedProgramState state;
+  ScopedModals modals;
+  TempFolder prints;
+  ScopedPdfFolder pdfFolder{prints.path()};
+  ChprWindowCl* client = nullptr;
+  std::unique_ptr<ChprWindow> frame;
+};
+
+TEST_F(ChartPrintWindow, TheChartIsPlacedOnItsTemplateAndPrintedOnA4) {
+  ASSERT_EQ(client->PrintChart("k1"), ChprWindowCl::Outcome::kPrinted);
+  EXPECT_EQ(std::string(client->TemplatePath), dir_.folder() + "karte.tmp");
+  EXPECT_EQ(client->PaperKind, 0);
+  EXPECT_EQ(Texts('H'), (std::vector<std::string>{"k\\k 1", "ｻﾄｳ ｶｽﾞｵ", "佐藤　和夫", "男", "昭和 33 年 4 月 21 日",
+                                                  "東京都杉並区阿佐谷南２－１４－５", "03-3312-4587", "131151",
+                                                  "杉並01", "20457", "7 割", "本人", "令和 1 年 5 月 1 日",
+                                                  "令和 9 年 7 月 31 日"}));
+  EXPECT_EQ(Texts('d'), (std::vector<std::string>{"高血圧症", "脂質異常症"}));
+  EXPECT_EQ(Texts('y'), (std::vector<std::string>{"平成 31 年 4 月 10 日", "令和 3 年 6 月 3 日"}));
+  ASSERT_EQ(Texts('R').size(), 11u - 1);  // the empty line places nothing
+  EXPECT_EQ(client->SheetsPrinted, 1);
+
+  // The sheet: A4 portrait with the name and the listing on it.
+  ASSERT_EQ(Pdfs().size(), 1u);
+  const std::string html = prints.path() + "/page.html";
+  int exitCode = -1;
+  ASSERT_EQ(process::Start("pdftotext", {"-bbox", Pdfs()[0], html}, "", process::Wait::Yes, &exitCode), 0);
+  const std::string page = FileText(html);
+  EXPECT_NE(page.find("<page width=\"595."), std::string::npos) << page.substr(0, 400);
+  EXPECT_NE(page.find(sjis::ToUtf8("佐藤")), std::string::npos);
+  EXPECT_NE(page.find(sjis::ToUtf8("2376円")), std::string::npos);
+}
+
+TEST_F(ChartPrintWindow, TheHeaderOnlyBoxLeavesOutTheDiseasesAndTheListing) {
+  modals.OnDialog(chart_print::kDialogId, [](TDialog& d) {
+    EXPECT_EQ(sjis::ToUtf8(d.GetCaption()), sjis::ToUtf8("カルテのプリント"));
+    DialogDriver dd(d);
+    dd.SetText(chart_print::kNameEdit, "ｋ１");
+    dd.SetCheck(chart_print::kHeaderOnlyBox, true);
+    dd.Press(IDOK);
+    return IDOK;
+  });
+  ASSERT_EQ(client->AskAndPrint(), ChprWindowCl::Outcome::kPrinted);
+  EXPECT_TRUE(client->HeaderOnly);
+  EXPECT_EQ(Texts('H').size(), 14u);
+  EXPECT_TRUE(Texts('d').empty());
+  EXPECT_TRUE(Texts('y').empty());
+  EXPECT_TRUE(Texts('R').empty());
+}
+
+TEST_F(ChartPrintWindow, AMonthWithoutVisitsIsAskedAndNoShowsItWithoutPrinting) {
+  modals.ExpectBox("診療記録がありませんが、プリントしますか？", IDNO);
+  EXPECT_EQ(client->PrintChart("b1"), ChprWindowCl::Outcome::kShown);
+  EXPECT_TRUE(Pdfs().empty());
+  EXPECT_EQ(Texts('H').size() > 0, true);
+}
+
+TEST_F(ChartPrintWindow, CancelAnUnknownChartOrALetterWithoutATemplateEndTheWindow) {
+  modals.OnDialog(chart_print::kDialogId, [](TDialog&) { return IDCANCEL; });
+  EXPECT_EQ(client->AskAndPrint(), ChprWindowCl::Outcome::kClose);
+  // The reader's own words on a missing chart.
+  modals.ExpectBox("k\\k999 ファイルはありません。");
+  modals.ExpectBox("ファイルに間違いがあります。");
+  EXPECT_EQ(client->PrintChart("k999"), ChprWindowCl::Outcome::kClose);
+  Write("chart.mok", "chart.mok\r\nkarte.tmp\r\n");
+  EXPECT_EQ(client->PrintChart("k1"), ChprWindowCl::Outcome::kClose);
+  EXPECT_TRUE(Pdfs().empty());
+}
+
+}  // namespace
