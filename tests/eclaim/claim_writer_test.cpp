@@ -340,6 +340,28 @@ TEST_F(ClaimWriterTest, DiseaseRecords) {
       "SY,0000999,20261201,1,,高血圧症,,",
   };
   EXPECT_EQ(sy, want);
+
+  // A continuation goes on with the last part of its name only, and is no
+  // disease of its own.
+  for (auto& d : S().Chart.diseases) std::memset(d, ' ', sizeof d - 1);
+  std::snprintf(S().Chart.diseases[0], kDiseaseWidth, "%-40sc%-3s%-3d%-3d", "高血圧症,脂質異常", "26", 12, 1);
+  std::snprintf(S().Chart.diseases[1], kDiseaseWidth, "%-40s %-3s%-3d%-3d", "=症", "26", 11, 1);
+  const size_t before = Lines().size();
+  ASSERT_EQ(writer.WriteDiseaseRecords(), 0);
+  const std::vector<std::string> lines = Lines();
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end()),
+            (std::vector<std::string>{"SY,8833421,20261201,1,,,01,", "SY,8844446,20261201,1,,,01,"}));
+}
+
+TEST_F(ClaimWriterTest, InstitutionRecordHoldsDigitsOnlyInItsNumbers) {
+  Settings.ken = 1;
+  Build("k1");
+  EXPECT_EQ(writer.IrLine(), "IR,2,01,1,1312345678,,医療法人 ひまわり会 ひまわり内科クリニック,202701,00,03-3123-4567");
+  writer.ClaimKind = kClaimKokuhoKouki;
+  engine.SetClaimMonth(2026, 11);
+  ASSERT_EQ(writer.WriteIrRecord(), 0);
+  EXPECT_EQ(writer.IrLine().substr(0, 10), "IR,2,01,1,") << "国保 and 後期高齢 in one file: payer code 2";
+  EXPECT_NE(writer.IrLine().find(",202612,00,"), std::string::npos);
 }
 
 }  // namespace
