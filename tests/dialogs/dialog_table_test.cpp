@@ -11,6 +11,7 @@
 #include "core/memo_dialog.h"
 #include "core/mo_input_dialog.h"
 #include "core/pick_list_dialogs.h"
+#include "eclaim/jiki_dialog.h"
 #include "entry/disease_table_dialog.h"
 #include "entry/disease_text_dialog.h"
 #include "entry/drug_dialog.h"
@@ -80,6 +81,7 @@ struct Inputs {
   ChosenGroups chosen;
   ClaimPeriod claim;
   unsigned char flag = 0;
+  int kind = 0;
   // The browse bar's opener, a claim window's client.
   std::unique_ptr<RpWindowCl> claims;
   RpWindowCl& Claims() {
@@ -180,6 +182,7 @@ const std::vector<DialogRow>& Rows() {
        [](Inputs& in) { return new NextBackDialog(in.Claims()); }},
       {registration_dialog::kDialogId, "ChwDialog",
        [](Inputs& in) { return new ChwDialog(nullptr, in.chart.header, in.entry); }},
+      {32622, "JikiDialog", [](Inputs& in) { return new JikiDialog(nullptr, in.kind, in.kind); }},
   };
   return rows;
 }
