@@ -60,6 +60,8 @@ std::string ClaimWriter::ErrorCopyName(const std::string& name) {
 void ClaimWriter::OpenClaimFile() {
   ClaimFileName = FileNameOf(ClaimKind);
   stream_.clear();
+  // Room for a file up to its size limit, so a long run never copies it.
+  stream_.reserve(static_cast<size_t>(kClaimFileLimit) + 4096);
   open_ = true;
   closedByLimit_ = false;
   committed_ = false;
@@ -137,8 +139,7 @@ int ClaimWriter::WritePatientClaim() {
     char sums[96];
     std::snprintf(sums, sizeof sums, " sum=%ld jsum=%ld 調べてください。\r\n", static_cast<long>(s.Totals.TotalPoints),
                   jsum);
-    const std::string line = ChartNumber(header) + " " + std::string(header.PatientName()) + sums;
-    if (!files::AppendToFile(OwnFolder() + "jikierr", line)) Tell(OwnFolder() + "jikierr が書き込めません。", MB_OK);
+    pendingErrors_ += ChartNumber(header) + " " + std::string(header.PatientName()) + sums;
     ++ClaimErrorCount;
   }
   // The patient is counted before the size limit may close the file, so
@@ -157,7 +158,14 @@ void ClaimWriter::WriteMissingNote(std::string_view text) {
   ++ClaimErrorCount;
 }
 
+void ClaimWriter::FlushErrorList() {
+  if (pendingErrors_.empty()) return;
+  if (!files::AppendToFile(OwnFolder() + "jikierr", pendingErrors_)) Tell(OwnFolder() + "jikierr が書き込めません。", MB_OK);
+  pendingErrors_.clear();
+}
+
 int ClaimWriter::FinishClaimFile(int volume) {
+  FlushErrorList();
   if (!open_) {
     if (!closedByLimit_ || committed_) {
       Tell("合計書レコード書き込めませんでした。", MB_OK);

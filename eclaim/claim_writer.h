@@ -73,7 +73,8 @@ public:
   // show it.
   const std::string& IrLine() const { return irLine_; }
   // One patient's records after a build. 0, or -1 when they could not be
-  // written. A social-insurance patient in a 国保 and 後期高齢 file writes
+  // written. A receipt whose total differs from its claim lines is listed
+  // for jikierr, which gains the run's lines when the file is finished. A social-insurance patient in a 国保 and 後期高齢 file writes
   // nothing and returns 0.
   [[nodiscard]] int WritePatientClaim();
   // A note line (the text and " はありません。") written into the file; it
@@ -145,10 +146,13 @@ private:
   // Writes back one disease record whose parts were corrected, through a
   // fresh read of the stored chart and the store.
   void WriteBackDisease(int record, const std::string& newName);
+  // Appends the lines of the totals check to jikierr, in one write.
+  void FlushErrorList();
 
   const ReceiptEngine& engine_;
   std::string stream_;
   std::string irLine_;
+  std::string pendingErrors_;
   bool open_ = false;
   bool closedByLimit_ = false;
   bool committed_ = false;

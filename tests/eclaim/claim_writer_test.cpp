@@ -270,15 +270,14 @@ TEST_F(ClaimWriterTest, TotalsCheckListsTheReceiptAndKeepsOnlyTheErrorCopy) {
   Build("k1");
   S().Totals.TotalPoints = 0;
   ASSERT_EQ(writer.WritePatientClaim(), 0);
-  EXPECT_EQ(Read("jikierr"), "");
   Build("j1");
   S().Totals.TotalPoints = 1;
   ASSERT_EQ(writer.WritePatientClaim(), 0);
-  EXPECT_EQ(Read("jikierr"), "j1 加藤　直樹 sum=1 jsum=0 調べてください。\r\n");
   EXPECT_EQ(writer.ClaimErrorCount, 1);
   ScopedModals modals;
   modals.ExpectBox("jcsv? は jcsv?.err として残っています。");
   ASSERT_EQ(writer.FinishClaimFile(99), 0);
+  EXPECT_EQ(Read("jikierr"), "j1 加藤　直樹 sum=1 jsum=0 調べてください。\r\n");
   EXPECT_FALSE(Exists("jcsvk.uke"));
   EXPECT_EQ(CheckClaimFile(Read("jcsvk.err"), ClaimFileKind::kErrorCopy), "");
 }
