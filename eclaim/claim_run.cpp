@@ -1,5 +1,6 @@
 #include "eclaim/claim_run.h"
 
+#include "core/chart_file.h"
 #include "core/chart_header.h"
 #include "core/claim_mode.h"
 #include "core/fee_lookup.h"
@@ -14,26 +15,27 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 ClaimChartLister CurrentLister = nullptr;
 
-// Header lines 11 and 16 of a chart file, read from its text.
-bool ReadPayerLines(const std::string& path, std::string& insurer, std::string& firstPayer, std::string& recipient) {
+// The payer lines of a chart file, read through the chart's own reader.
+// False when the file cannot be read or its header is damaged.
+bool ReadPayerLines(const std::string& path, ChartBuffers& chart, std::string& insurer, std::string& firstPayer,
+                    std::string& recipient) {
   std::string text;
   if (!files::ReadFile(path, text)) return false;
-  size_t start = 0;
-  for (int line = 0; line <= 17 && start <= text.size(); ++line) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string value = text.substr(start, end - start);
-    if (!value.empty() && value.back() == '\r') value.pop_back();
-    if (line == 11) insurer = value;
-    if (line == 16) firstPayer = value;
-    if (line == 17) recipient = value;
-    start = end + 1;
-  }
+  // The header is all the listing needs: the rest is read with the chart.
+  const size_t diseases = text.find("\n$");
+  const size_t end = diseases == std::string::npos ? diseases : text.find('\n', diseases + 1);
+  if (end != std::string::npos) text.resize(end + 1);
+  if (ParseChartFile(text, chart) == ChartSection::Header) return false;
+  const ChartHeader header(chart);
+  insurer = std::string(header.Trimmed(HeaderLine::InsurerNumber));
+  firstPayer = std::string(header.Trimmed(HeaderLine::FirstPayer));
+  recipient = std::string(header.Trimmed(HeaderLine::FirstRecipient));
   return true;
 }
 
@@ -81,11 +83,12 @@ std::vector<std::string> ListClaimCharts(int claimKind) {
       int kind;
     };
     std::vector<Keyed> keyed;
+    auto chart = std::make_unique<ChartBuffers>();
     for (const files::FolderEntry& e : entries) {
       if (e.isFolder || e.name.find('.') != std::string::npos) continue;
       const std::string path = folder + "\\" + e.name;
       std::string insurer, payer, recipient;
-      if (!ReadPayerLines(path, insurer, payer, recipient)) continue;
+      if (!ReadPayerLines(path, *chart, insurer, payer, recipient)) continue;
       long key = std::atol(insurer.c_str());
       if (key == 0) key = std::atol(payer.c_str());
       keyed.push_back({key, e.name, path, ChartClaimKind(insurer.c_str(), recipient.c_str())});
