@@ -2,6 +2,7 @@
 // the payer kind's charts built by the receipt engine, their records
 // written, the totals checked against the receipts, and the file put on
 // disk only as the run's end allows.
+#include "core/program_state.h"
 #include "eclaim/jiki_dialog.h"
 #include "tests/common/one_line_answers.h"
 #include "tests/eclaim/claim_test_support.h"
@@ -79,6 +80,26 @@ TEST_F(ClaimRun, DialogChoosesTheKindAndTheWidthOfTheCodes) {
     EXPECT_EQ(kind, c.kind) << c.radio;
     EXPECT_EQ(fullWidth, c.fullWidth ? 1 : 0) << c.radio;
   }
+}
+
+// 労災 is offered only where electronic claims are enabled.
+TEST_F(ClaimRun, LabourAccidentKindOnlyWithElectronicClaims) {
+  const int enabled = ElectronicClaimsEnabled;
+  for (int on : {0, 1}) {
+    ElectronicClaimsEnabled = on;
+    ScopedModals modals;
+    modals.OnDialog(32622, [on](TDialog& d) {
+      DialogDriver dd(d);
+      EXPECT_EQ(dd.IsEnabled(104), on == 1);
+      if (on) dd.SetCheck(104, true);
+      dd.Press(IDOK);
+      return IDOK;
+    });
+    int kind = 0, fullWidth = 0;
+    EXPECT_TRUE(AskClaimKind(nullptr, kind, fullWidth));
+    EXPECT_EQ(kind, on ? kClaimRosai : kClaimShaho);
+  }
+  ElectronicClaimsEnabled = enabled;
 }
 
 // A chart-by-chart run of 国保 and 後期高齢 in one file passes over a
