@@ -1,3 +1,9 @@
 #include "eclaim/eclaim_commands.h"
 
-bool RegisterEclaimCommands() { return true; }
+#include "eclaim/claim_run.h"
+#include "receipts/rp_window_cl.h"
+
+bool RegisterEclaimCommands() {
+  (void)SetElectronicClaimHandler(MakeElectronicClaim);
+  return true;
+}

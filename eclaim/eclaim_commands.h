@@ -1,7 +1,7 @@
-// The main-frame commands of the electronic claim files. The claim files
-// are made from the claim window's tool bar (its electronic-claim buttons),
-// so the main frame has no command of this folder yet; app/ calls the
-// registration all the same, in folder order.
+// The commands of the electronic claim files. They are made from the claim
+// window's tool bar (its electronic-claim buttons), so the main frame has no
+// command of this folder: the registration hands the claim window the run of
+// "電算レセ". app/ calls it in folder order.
 #pragma once
 
 [[nodiscard]] bool RegisterEclaimCommands();

@@ -23,7 +23,14 @@ namespace {
 constexpr unsigned kAskMonthMessage = WM_USER + 61;
 constexpr int kChartNameX = 50;
 constexpr int kChartNameY = 100;
+ElectronicClaimHandler ClaimHandler = nullptr;
 }  // namespace
+
+ElectronicClaimHandler SetElectronicClaimHandler(ElectronicClaimHandler handler) {
+  ElectronicClaimHandler before = ClaimHandler;
+  ClaimHandler = handler;
+  return before;
+}
 
 DEFINE_RESPONSE_TABLE(RpWindowCl, TWindow,
   EV_COMMAND(CM_PRINT_EACH, CmPrintEach),
@@ -152,7 +159,10 @@ void RpWindowCl::CmCheckContinuous() {
 }
 void RpWindowCl::CmElectronicClaim() {
   ScopedElectronicClaimMode mode;
-  NotYet("電算レセ");
+  if (ClaimHandler)
+    ClaimHandler(this, engine_.State().Claim);
+  else
+    NotYet("電算レセ");
 }
 void RpWindowCl::CmElectronicCheck() { NotYet("電算点検"); }
 void RpWindowCl::CmElectronicMedia() { NotYet("電算書込"); }

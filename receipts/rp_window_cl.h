@@ -12,6 +12,12 @@
 
 #include <memory>
 
+// The run of "電算レセ" belongs to the claim writer, a folder above this one,
+// which installs it at start-up; without one the command says it is not
+// there yet.
+using ElectronicClaimHandler = void (*)(TWindow* owner, const ClaimPeriod& claim);
+ElectronicClaimHandler SetElectronicClaimHandler(ElectronicClaimHandler handler);
+
 class RpWindowCl : public TWindow {
   DECLARE_RESPONSE_TABLE(RpWindowCl);
 

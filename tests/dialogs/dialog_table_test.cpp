@@ -11,6 +11,7 @@
 #include "core/memo_dialog.h"
 #include "core/mo_input_dialog.h"
 #include "core/pick_list_dialogs.h"
+#include "eclaim/jiki_dialog.h"
 #include "entry/disease_table_dialog.h"
 #include "entry/disease_text_dialog.h"
 #include "entry/drug_dialog.h"
@@ -83,6 +84,7 @@ struct Inputs {
   ClaimPeriod claim;
   unsigned char flag = 0;
   bool headerOnly = false;
+  int kind = 0;
   // The browse bar's opener, a claim window's client.
   std::unique_ptr<RpWindowCl> claims;
   RpWindowCl& Claims() {
@@ -185,6 +187,7 @@ const std::vector<DialogRow>& Rows() {
        [](Inputs& in) { return new ChwDialog(nullptr, in.chart.header, in.entry); }},
       {chart_print::kDialogId, "ChprDialog",
        [](Inputs& in) { return new ChprDialog(nullptr, in.answer, 50, in.headerOnly); }},
+      {32622, "JikiDialog", [](Inputs& in) { return new JikiDialog(nullptr, in.kind, in.kind); }},
   };
   return rows;
 }

@@ -1,0 +1,118 @@
+// The electronic claim run of 3,000 charts against reading the same chart
+// files: the demo clinic's 国保 chart k1 copied 3,000 times into the
+// category folder k, then (a) every chart read into the engine, (b) the whole
+// 国保 claim run over them (listing, reading, building each receipt, writing
+// its records, the totals check and the file put on disk). The goal: the
+// run within 1.5 times the reading.
+#include "core/reference_tables.h"
+#include "core/settings.h"
+#include "eclaim/claim_run.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "receipts/receipt_engine.h"
+#include "tests/common/scoped_settings.h"
+#include "tests/common/temp_folder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCharts = 3000;
+
+// Answers the run's boxes as the clerk would: the continuous run, OK to
+// every message; no chart is asked for.
+class BenchHost : public ReceiptHost {
+public:
+  TWindow* Owner() override { return nullptr; }
+  int Tell(const char* text, const char*, unsigned flags) override {
+    ++boxes;
+    return flags == MB_YESNO && std::string(text) == "連続ですか。" ? IDYES : IDOK;
+  }
+  int Ask(const OneLineQuestion&, char*) override { return IDCANCEL; }
+  int boxes = 0;
+};
+
+class ClaimFolder {
+public:
+  ClaimFolder() : today_(2027, 1, 6) {
+    if (dir_.path().empty()) return;
+    std::error_code ec;
+    std::filesystem::copy(MOK_DEMO, dir_.path(), std::filesystem::copy_options::recursive, ec);
+    if (ec || !settings_.SetWorkFolder(0, dir_.folder())) return;
+    Settings.ken = 13;
+    Settings.kokuho = 1;
+    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345678");
+    if (LoadReferenceTables(nullptr, TableList::Read) != kTablesLoaded) return;
+    std::string bytes;
+    if (!files::ReadFile(dir_.folder() + "k/k1", bytes)) return;
+    // Only the 国保 category: the other folders would be passed over.
+    for (const char* folder : {"h", "j"}) std::filesystem::remove_all(dir_.path() + "/" + folder, ec);
+    for (int i = 2; i <= kCharts; ++i) {
+      std::string chart = bytes;
+      const std::string name = "k\\k" + std::to_string(i);
+      chart.replace(0, chart.find("\r\n"), name);
+      if (!files::ReplaceFile(dir_.folder() + name, chart)) return;
+      paths_.push_back(dir_.folder() + name);
+    }
+    paths_.push_back(dir_.folder() + "k\\k1");
+    ok_ = true;
+  }
+  ~ClaimFolder() { FreeReferenceTables(); }
+  bool ok() const { return ok_; }
+  const std::vector<std::string>& Paths() const { return paths_; }
+  std::string Folder() const { return dir_.folder(); }
+
+private:
+  clock_source::ScopedPin today_;
+  TempFolder dir_;
+  ScopedSettings settings_;
+  std::vector<std::string> paths_;
+  bool ok_ = false;
+};
+
+ClaimFolder* Folder(benchmark::State& state) {
+  static ClaimFolder folder;
+  if (folder.ok()) return &folder;
+  state.SkipWithError("the claim folder could not be made");
+  return nullptr;
+}
+
+void BM_Read3000Charts(benchmark::State& state) {
+  ClaimFolder* folder = Folder(state);
+  if (!folder) return;
+  BenchHost host;
+  ReceiptEngine engine(host);
+  for (auto _ : state) {
+    for (const std::string& path : folder->Paths())
+      if (!engine.ReadChart(path.c_str(), false)) return state.SkipWithError("a chart did not read");
+    benchmark::DoNotOptimize(engine.State().Chart.recordText[0]);
+  }
+}
+BENCHMARK(BM_Read3000Charts)->Unit(benchmark::kMillisecond);
+
+void BM_ClaimRunOf3000Charts(benchmark::State& state) {
+  ClaimFolder* folder = Folder(state);
+  if (!folder) return;
+  ClaimPeriod claim;
+  claim.Year = 2026;
+  claim.Month = 12;
+  claim.YearMonth = 202612;
+  long serial = 0;
+  for (auto _ : state) {
+    BenchHost host;
+    ElectronicClaimRun run(host, claim);
+    if (run.Run(kClaimKokuho, 1) != 0) return state.SkipWithError("the run did not start");
+    serial = run.Writer().ClaimSerial - 1;
+  }
+  if (serial != kCharts) state.SkipWithError("the run did not write every chart");
+  state.counters["patients"] = static_cast<double>(serial);
+  state.counters["bytes"] = static_cast<double>(files::FileSize(folder->Folder() + "jcsvk.err"));
+}
+BENCHMARK(BM_ClaimRunOf3000Charts)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include "eclaim/claim_run.h"
+
+#include "core/chart_file.h"
+#include "core/chart_header.h"
+#include "core/claim_mode.h"
+#include "core/fee_lookup.h"
+#include "core/insurance_number.h"
+#include "core/one_line_question.h"
+#include "core/reference_tables.h"
+#include "core/settings.h"
+#include "eclaim/jiki_dialog.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+ClaimChartLister CurrentLister = nullptr;
+
+// The payer lines of a chart file, read through the chart's own reader.
+// False when the file cannot be read or its header is damaged.
+bool ReadPayerLines(const std::string& path, ChartBuffers& chart, std::string& insurer, std::string& firstPayer,
+                    std::string& recipient) {
+  std::string text;
+  if (!files::ReadFile(path, text)) return false;
+  // The header is all the listing needs: the rest is read with the chart.
+  const size_t diseases = text.find("\n$");
+  const size_t end = diseases == std::string::npos ? diseases : text.find('\n', diseases + 1);
+  if (end != std::string::npos) text.resize(end + 1);
+  if (ParseChartFile(text, chart) == ChartSection::Header) return false;
+  const ChartHeader header(chart);
+  insurer = std::string(header.Trimmed(HeaderLine::InsurerNumber));
+  firstPayer = std::string(header.Trimmed(HeaderLine::FirstPayer));
+  recipient = std::string(header.Trimmed(HeaderLine::FirstRecipient));
+  return true;
+}
+
+// Moves what follows the first blank of a payer line into the line of the
+// third payer: the chart keeps the third payer beside the second.
+void SplitPayerLine(WritableChartHeader& header, HeaderLine line, HeaderLine into) {
+  char(&slot)[kHeaderWidth] = header.Slot(line);
+  char* blank = std::strchr(slot, ' ');
+  if (!blank) return;
+  *blank = '\0';
+  const char* rest = blank + 1;
+  while (*rest == ' ') ++rest;
+  (void)header.Set(into, rest);
+}
+
+}  // namespace
+
+int ChartClaimKind(const char* insurerNumber, const char* firstRecipient) {
+  const InsurerClass c = InsurerNumberClass(insurerNumber);
+  if (c == kInsurerEmployee) return kClaimShaho;
+  if (c == kInsurerLateElderly) return kClaimKouki;
+  if (c < 0) return kClaimKokuho;
+  if (c == kInsurerUnknown && firstRecipient && firstRecipient[0] && firstRecipient[0] != ' ') return kClaimShaho;
+  return kClaimNone;
+}
+
+bool KindFitsClaim(int chartKind, int claimKind) {
+  if (chartKind == kClaimNone) return false;
+  if (claimKind == kClaimKokuhoKouki) return chartKind == kClaimKokuho || chartKind == kClaimKouki;
+  return chartKind == claimKind;
+}
+
+std::vector<std::string> ListClaimCharts(int claimKind) {
+  std::vector<std::string> charts;
+  if (claimKind == kClaimPrescription) return charts;
+  const std::string own = Settings.wpath[0];
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const std::string folder = own + letter;
+    std::vector<files::FolderEntry> entries;
+    if (!files::FolderExists(folder) || !files::ListFolder(folder, entries)) continue;
+    struct Keyed {
+      long key;
+      std::string name;
+      std::string path;
+      int kind;
+    };
+    std::vector<Keyed> keyed;
+    auto chart = std::make_unique<ChartBuffers>();
+    for (const files::FolderEntry& e : entries) {
+      if (e.isFolder || e.name.find('.') != std::string::npos) continue;
+      const std::string path = folder + "\\" + e.name;
+      std::string insurer, payer, recipient;
+      if (!ReadPayerLines(path, *chart, insurer, payer, recipient)) continue;
+      long key = std::atol(insurer.c_str());
+      if (key == 0) key = std::atol(payer.c_str());
+      keyed.push_back({key, e.name, path, ChartClaimKind(insurer.c_str(), recipient.c_str())});
+    }
+    if (keyed.empty()) continue;
+    std::sort(keyed.begin(), keyed.end(),
+              [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.name < b.name; });
+    // The first chart of a category decides for the whole category.
+    if (!KindFitsClaim(keyed.front().kind, claimKind)) continue;
+    for (const Keyed& k : keyed) charts.push_back(k.path);
+  }
+  return charts;
+}
+
+ClaimChartLister SetClaimChartLister(ClaimChartLister lister) {
+  ClaimChartLister before = CurrentLister;
+  CurrentLister = lister;
+  return before;
+}
+
+ElectronicClaimRun::ElectronicClaimRun(ReceiptHost& outer, const ClaimPeriod& claim)
+    : outer_(outer), engine_(*this), writer_(engine_) {
+  engine_.SetClaimMonth(claim.Year, claim.Month);
+}
+
+bool ElectronicClaimRun::Load(const char* name, bool showMessages) {
+  if (!engine_.ReadChart(name, showMessages)) return false;
+  WritableChartHeader header(engine_.State().Chart);
+  SplitPayerLine(header, HeaderLine::SecondPayer, HeaderLine::ThirdPayer);
+  SplitPayerLine(header, HeaderLine::SecondRecipient, HeaderLine::ThirdRecipient);
+  return true;
+}
+
+int ElectronicClaimRun::Run(int claimKind, int fullWidthCodes) {
+  ScopedElectronicClaimMode mode;
+  ReceiptState& s = engine_.State();
+  writer_.ClaimVolume = 0;
+  s.DispensingPoints = ConstPoints("JDP", s.ElderlyRates);
+  writer_.ClaimKind = claimKind;
+  writer_.FullWidthCodes = fullWidthCodes;
+  // The tables again, now with the claim codes of the shared slots.
+  if (LoadReferenceTables(Owner(), TableList::Read) != kTablesLoaded) return -1;
+  writer_.ClaimErrorCount = 0;
+  if (claimKind == kClaimRosai) {
+    (void)Tell("労災 の電算レセはまだ作れません。", nullptr, MB_OK);
+    return -1;
+  }
+  writer_.OpenClaimFile();
+  if (writer_.WriteIrRecord() != 0) {
+    (void)Tell("機関情報レコード書き込みに失敗しました。", nullptr, MB_OK);
+    return -1;
+  }
+  (void)Tell(writer_.IrLine().c_str(), nullptr, MB_OK);
+  const int savedNoPrint = Settings.printerdisable;
+  Settings.printerdisable = 1;
+  if (Tell("連続ですか。", "", MB_YESNO) == IDYES)
+    RunContinuous();
+  else
+    RunChartByChart();
+  (void)writer_.FinishClaimFile(99);
+  Settings.printerdisable = savedNoPrint;
+  return 0;
+}
+
+void ElectronicClaimRun::RunContinuous() {
+  // A run from the start lists only its own mismatches.
+  if (!files::ReplaceFile(std::string(Settings.wpath[0]) + "jikierr", ""))
+    (void)Tell((std::string(Settings.wpath[0]) + "jikierr が書き込めません。").c_str(), nullptr, MB_OK);
+  ClaimChartLister lister = CurrentLister ? CurrentLister : ListClaimCharts;
+  const std::vector<std::string> charts = lister(writer_.ClaimKind);
+  const int claimYm = engine_.State().Claim.YearMonth;
+  for (const std::string& path : charts) {
+    if (!Load(path.c_str(), true)) continue;
+    ReceiptState& s = engine_.State();
+    // A chart of a month after the claim month waits for its own month.
+    const long month = ParseYearMonth(s.Chart.recordText + 9);
+    if (month > 0 && month > claimYm) continue;
+    s.MonthSegment = 1;
+    engine_.Page().ClosingMode = 0;
+    engine_.Page().CheckMode = 0;
+    std::string problems;
+    if (engine_.BuildReceipt(problems, 0, 0) < 0) continue;
+    if (writer_.WritePatientClaim() != 0) {
+      ++writer_.ClaimErrorCount;
+      return;
+    }
+  }
+}
+
+void ElectronicClaimRun::RunChartByChart() {
+  // A run that follows the closing pass must not wait for its clicks.
+  engine_.Page().ClosingMode = 0;
+  engine_.Page().CheckMode = 0;
+  for (;;) {
+    char name[64] = {};
+    OneLineQuestion question{"レセプトのプリント", "ファイル名を入れて下さい。", 50, 61315};
+    if (Ask(question, name) != IDOK || name[0] == '\0') return;
+    if (!Load(name, true)) return;
+    ReceiptState& s = engine_.State();
+    s.MonthSegment = 1;
+    std::string problems;
+    const int built = engine_.BuildReceipt(problems, 0, 0);
+    if (built < 0) problems += "プリントしませんでした。";
+    if (built != 0) {
+      const ChartHeader header(s.Chart);
+      problems += std::string(header.ChartName()) + " " + std::string(header.PatientName());
+      (void)Tell(problems.c_str(), nullptr, MB_OK);
+      if (built < 0) continue;
+    }
+    // A patient that cannot be written is told and counted; the next
+    // name is asked all the same.
+    if (writer_.WritePatientClaim() != 0) ++writer_.ClaimErrorCount;
+  }
+}
+
+void MakeElectronicClaim(TWindow* owner, const ClaimPeriod& claim) {
+  ModalReceiptHost host(owner);
+  int kind = kClaimNone;
+  int fullWidth = 1;
+  if (!AskClaimKind(owner, kind, fullWidth)) return;
+  ElectronicClaimRun run(host, claim);
+  (void)run.Run(kind, fullWidth);
+}

@@ -1,0 +1,212 @@
+#include "eclaim/claim_writer.h"
+
+#include "core/chart_header.h"
+#include "core/insurance_number.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "receipts/receipt_engine.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr char kErrorsText[] =
+    "エラーがありました。jcsv ファイルは作りません。\njikierr や各 rp ファイルを参照してください。jcsv? は "
+    "jcsv?.err として残っています。";
+
+std::string OwnFolder() { return Settings.wpath[0]; }
+
+// Header line 0 from its third character, without the registration's
+// suffix: the chart number the claim and its error list name.
+std::string ChartNumber(const ChartHeader& header) {
+  const std::string_view place = header.Place();
+  return place.size() > 2 ? std::string(place.substr(2)) : std::string();
+}
+
+}  // namespace
+
+ClaimWriter::ClaimWriter(const ReceiptEngine& engine) : engine_(engine) {}
+
+const ReceiptState& ClaimWriter::State() const { return engine_.State(); }
+
+void ClaimWriter::Tell(const std::string& text, unsigned flags) const {
+  (void)engine_.Host().Tell(text.c_str(), nullptr, flags);
+}
+
+std::string ClaimWriter::FileNameOf(int claimKind) {
+  const char* ending = nullptr;
+  switch (claimKind) {
+    case kClaimShaho: ending = "s.uke"; break;
+    case kClaimKokuho: ending = "k.uke"; break;
+    case kClaimKouki: ending = "kou.uke"; break;
+    case kClaimKokuhoKouki: ending = "kk.uke"; break;
+    case kClaimPrescription: ending = ""; break;
+    default: return std::string();
+  }
+  return OwnFolder() + "jcsv" + ending;
+}
+
+std::string ClaimWriter::ErrorCopyName(const std::string& name) {
+  // The ending is what follows the last dot of the file's own name.
+  size_t nameStart = name.find_last_of("\\/");
+  nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot < nameStart) return name + ".err";
+  return name.substr(0, dot) + ".err";
+}
+
+void ClaimWriter::OpenClaimFile() {
+  ClaimFileName = FileNameOf(ClaimKind);
+  stream_.clear();
+  // Room for a file up to its size limit, so a long run never copies it.
+  stream_.reserve(static_cast<size_t>(kClaimFileLimit) + 4096);
+  open_ = true;
+  closedByLimit_ = false;
+  committed_ = false;
+}
+
+int ClaimWriter::WriteClaimLine(int reportFailure) {
+  if (!open_) {
+    if (reportFailure) {
+      const ChartHeader header(State().Chart);
+      Tell(std::string(header.ChartName()) + " " + std::string(header.PatientName()) + " 書き込みに失敗しました。",
+           MB_OK);
+    }
+    return -1;
+  }
+  stream_ += ClaimLineBuffer;
+  stream_ += "\r\n";
+  return 0;
+}
+
+int ClaimWriter::WriteIrRecord() {
+  ClaimSerial = 1;
+  ClaimGrandTotal = 0;
+  ClaimExtraCount = 0;
+  int payer = 0;
+  switch (ClaimKind) {
+    case kClaimShaho: payer = 1; break;
+    case kClaimKokuho: payer = 2; break;
+    case kClaimRosai: payer = 3; break;
+    case kClaimKouki:
+    case kClaimKokuhoKouki: payer = 2; break;
+    default: payer = 0; break;
+  }
+  const ClaimPeriod& claim = State().Claim;
+  int year = claim.Year;
+  int month = claim.Month + 1;
+  if (month > 12) {
+    month = 1;
+    ++year;
+  }
+  char text[256];
+  // The prefecture as two digits: a payer's reader takes no blank in a
+  // number.
+  std::snprintf(text, sizeof text, "IR,%d,%02d,1,", payer, Settings.ken);
+  std::string line = text;
+  line += FieldText(Settings.code);
+  line += ",,";
+  line += FieldText(Settings.clinic);
+  std::snprintf(text, sizeof text, ",%04d%02d,%02d,", year, month, ClaimVolume);
+  line += text;
+  line += FieldText(Settings.tel);
+  irLine_ = line;
+  ClaimLineBuffer = line;
+  return WriteClaimLine(0);
+}
+
+int ClaimWriter::WritePatientClaim() {
+  const ReceiptState& s = State();
+  const ChartHeader header(s.Chart);
+  jsum = 0;
+  const std::string insurer(header.Trimmed(HeaderLine::InsurerNumber));
+  const InsurerClass insurerClass = InsurerNumberClass(insurer.c_str());
+  int patientClass = 2;
+  if (insurerClass == kInsurerEmployee || (insurer.empty() && !header.IsBlank(HeaderLine::FirstPayer)))
+    patientClass = 1;
+  else if (insurerClass == kInsurerLateElderly)
+    patientClass = 4;
+  if (ClaimKind == kClaimKokuhoKouki && patientClass == 1) return 0;
+
+  ClaimLineTable.clear();
+  if (WriteReRecord() != 0 || WriteInsuranceRecords() != 0 || WriteDiseaseRecords() != 0) return -1;
+  (void)WriteClaimBody();
+  if (WriteComments() != 0) return -1;
+
+  if (s.Totals.TotalPoints != jsum) {
+    char sums[96];
+    std::snprintf(sums, sizeof sums, " sum=%ld jsum=%ld 調べてください。\r\n", static_cast<long>(s.Totals.TotalPoints),
+                  jsum);
+    pendingErrors_ += ChartNumber(header) + " " + std::string(header.PatientName()) + sums;
+    ++ClaimErrorCount;
+  }
+  // The patient is counted before the size limit may close the file, so
+  // that GO counts and sums every receipt the file holds.
+  ++ClaimSerial;
+  ClaimGrandTotal += jsum;
+  if (open_ && static_cast<long>(stream_.size()) > kClaimFileLimit) (void)FinishClaimFile(ClaimVolume);
+  return 0;
+}
+
+void ClaimWriter::WriteMissingNote(std::string_view text) {
+  if (open_) {
+    stream_.append(text.data(), text.size());
+    stream_ += " はありません。\r\n";
+  }
+  ++ClaimErrorCount;
+}
+
+void ClaimWriter::FlushErrorList() {
+  if (pendingErrors_.empty()) return;
+  if (!files::AppendToFile(OwnFolder() + "jikierr", pendingErrors_)) Tell(OwnFolder() + "jikierr が書き込めません。", MB_OK);
+  pendingErrors_.clear();
+}
+
+int ClaimWriter::FinishClaimFile(int volume) {
+  FlushErrorList();
+  if (!open_) {
+    if (!closedByLimit_ || committed_) {
+      Tell("合計書レコード書き込めませんでした。", MB_OK);
+      return -1;
+    }
+    // Closed by the size limit earlier: its GO is written; the run's end
+    // puts it on disk (as ".err" when later patients were left out).
+    Commit();
+    return 0;
+  }
+  char text[96];
+  std::snprintf(text, sizeof text, "GO,%ld,%ld,%02d", ClaimSerial + ClaimExtraCount - 1, ClaimGrandTotal, volume);
+  ClaimLineBuffer = text;
+  if (WriteClaimLine(0) != 0) {
+    Tell("合計書レコード書き込めませんでした。", MB_OK);
+    return -1;
+  }
+  open_ = false;
+  if (volume == ClaimVolume && volume != 99) {
+    // The size limit: no patient is written after this one, and each one
+    // the run still brings counts as an error, so the run cannot end as
+    // if the file held them all.
+    closedByLimit_ = true;
+    return 0;
+  }
+  Commit();
+  return 0;
+}
+
+void ClaimWriter::Commit() {
+  committed_ = true;
+  const std::string errName = ErrorCopyName(ClaimFileName);
+  if (ClaimErrorCount != 0) {
+    if (!files::ReplaceFile(errName, stream_)) Tell(errName + " が書き込めません。", MB_OK);
+    if (files::FileExists(ClaimFileName)) (void)files::DeleteFile(ClaimFileName);
+    Tell(kErrorsText, MB_OK);
+    return;
+  }
+  if (!files::ReplaceFile(ClaimFileName, stream_)) {
+    Tell(ClaimFileName + " が書き込めません。", MB_OK);
+    return;
+  }
+  Tell("jcsv ファイルは出来ました。", MB_OK);
+}

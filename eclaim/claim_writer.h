@@ -1,0 +1,159 @@
+// The claim writer: one electronic claim file of one payer kind, written
+// from the receipts the receipt engine builds. It reads the engine's state
+// after each build and never changes it; what it keeps of its own is the
+// file's counters, the lines of the section in hand and the patient's
+// running sum of claim points.
+//
+// The file is gathered in memory and reaches the disk only when the run
+// ends: under its real name when the run ended well, as its ".err" copy when
+// it did not. So a failed or stopped run never leaves half a file under the
+// name a payer's reader would take.
+//
+// Its operations live in files by concern: the file, its institution and
+// totals records and the patient's claim here (claim_writer.cpp), the
+// patient records (patient_records.cpp), the detail lines and the order of
+// the sections (detail_lines.cpp), the section writers still to come
+// (claim_sections.cpp), the remarks and phrase coding (comment_coding.cpp).
+#pragma once
+
+#include "eclaim/detail_line.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ReceiptEngine;
+struct ReceiptState;
+
+// The payer kinds of a claim run.
+enum ClaimKindCode : int {
+  kClaimNone = 0,
+  kClaimShaho = 1,
+  kClaimKokuho = 2,
+  kClaimRosai = 3,
+  kClaimKouki = 4,
+  kClaimKokuhoKouki = 5,  // 国保 and 後期高齢 in one file
+  kClaimPrescription = 6,
+};
+
+// The write position past which a file is closed (the size of the medium
+// the payers took when the layout was made).
+constexpr long kClaimFileLimit = 1437696;
+
+// One item of a section as CollectItems found it in the record text.
+struct CollectedItem {
+  std::string id;      // a blank first character: merged into an earlier item
+  int count = 0;
+  char burden = '1';
+};
+
+class ClaimWriter {
+public:
+  explicit ClaimWriter(const ReceiptEngine& engine);
+
+  // ---- the file
+
+  int ClaimKind = kClaimNone;
+  int FullWidthCodes = 1;
+  int ClaimErrorCount = 0;
+  int ClaimVolume = 0;
+  long ClaimSerial = 1;
+  long ClaimGrandTotal = 0;
+  long ClaimExtraCount = 0;
+  std::string ClaimFileName;  // the real name, in the own work folder
+
+  // The name of the file of ClaimKind in the own work folder; empty for a
+  // kind without one (労災 writes its own file).
+  static std::string FileNameOf(int claimKind);
+  // Starts an empty file under ClaimFileName (nothing on disk yet).
+  void OpenClaimFile();
+  // Resets the counters and writes IR. 0 or -1.
+  [[nodiscard]] int WriteIrRecord();
+  // The IR line as it is written (without its line end), for the run to
+  // show it.
+  const std::string& IrLine() const { return irLine_; }
+  // One patient's records after a build. 0, or -1 when they could not be
+  // written. A receipt whose total differs from its claim lines is listed
+  // for jikierr, which gains the run's lines when the file is finished. A social-insurance patient in a 国保 and 後期高齢 file writes
+  // nothing and returns 0.
+  [[nodiscard]] int WritePatientClaim();
+  // A note line (the text and " はありません。") written into the file; it
+  // counts as an error of the run.
+  void WriteMissingNote(std::string_view text);
+  // Writes GO with the volume mark and closes the file. When the run is
+  // over (any mark but the size limit's) the file goes to disk: under its
+  // name, or as its ".err" copy after errors, with the message of either.
+  // 0, or -1 when GO could not be written.
+  [[nodiscard]] int FinishClaimFile(int volume);
+  // The bytes written so far.
+  const std::string& Bytes() const { return stream_; }
+  bool IsOpen() const { return open_; }
+  // The path of the ".err" copy of name ("jcsvs.uke" -> "jcsvs.err"; a name
+  // without ending gains one: "jcsv" -> "jcsv.err").
+  static std::string ErrorCopyName(const std::string& name);
+
+  // ---- one line
+
+  std::string ClaimLineBuffer;
+  // Writes ClaimLineBuffer and CR LF. -1 when the file is closed (told
+  // with reportFailure).
+  [[nodiscard]] int WriteClaimLine(int reportFailure);
+
+  // ---- the patient
+
+  long jsum = 0;
+  char BurdenClass = '1';
+  char SavedBurdenClass = '1';
+  int ReceiptTypeCode = 0;
+
+  [[nodiscard]] int WriteReRecord();
+  [[nodiscard]] int WriteInsuranceRecords();
+  [[nodiscard]] int WriteDiseaseRecords();
+  // True when text holds a Shift-JIS lead byte.
+  static bool HasWideChar(std::string_view text);
+
+  // ---- detail lines
+
+  std::vector<std::string> ClaimLineTable;
+  int ClaimLineCount() const { return static_cast<int>(ClaimLineTable.size()); }
+  // The items of one kind letter in the record text, merged by id; the
+  // number of dispensing marks for "p", "s" and "c", else of ids stored.
+  int CollectItems(char kindLetter, std::vector<CollectedItem>& items) const;
+  void AppendDetail(const DetailLine& line);
+  // Writes every row of the table and empties it. 0 or -1.
+  [[nodiscard]] int FlushLines();
+  // Asks whether the lines of a section of burden class "M" keep it; No
+  // makes BurdenClass "O". Returns IDYES or IDNO.
+  int AskBurdenClass(long claimCode, const char* label);
+  // The detail and comment lines of every section, in the claim's order.
+  int WriteClaimBody();
+
+  // ---- remarks and phrases
+
+  [[nodiscard]] int WriteComments();
+  // Codes a phrase into the modifier codes of the disease list (full
+  // width, concatenated). 1 when coded, 0 when it stays text.
+  int CodeCommentPhrase(const char* phrase, std::string& codes);
+
+  const ReceiptEngine& Engine() const { return engine_; }
+  const ReceiptState& State() const;
+
+private:
+  // Shows a message box through the engine's host.
+  void Tell(const std::string& text, unsigned flags) const;
+  // The run's file on disk: under its name or as its ".err" copy.
+  void Commit();
+  // Writes back one disease record whose parts were corrected, through a
+  // fresh read of the stored chart and the store.
+  void WriteBackDisease(int record, const std::string& newName);
+  // Appends the lines of the totals check to jikierr, in one write.
+  void FlushErrorList();
+
+  const ReceiptEngine& engine_;
+  std::string stream_;
+  std::string irLine_;
+  std::string pendingErrors_;
+  bool open_ = false;
+  bool closedByLimit_ = false;
+  bool committed_ = false;
+};

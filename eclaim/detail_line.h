@@ -1,0 +1,48 @@
+// One act, drug or material line of a claim (SI, IY, TO) as a section
+// writer hands it to the claim writer, and the formatting of its numbers.
+// Plain functions, so every number form is tested on its own.
+#pragma once
+
+#include <string>
+
+// How a line joins the line before it.
+enum DetailMerge : int {
+  kMergeSameSection = -1,  // a further line of the section, standing for itself
+  kMergeNone = 0,          // a line opening its own section
+  kMergeGroupEnd = 1,      // ends a group whose total the caller worked out
+  kMergeCarrySum = 2,      // carries the group's points and counts forward
+  kMergeCarryPoints = 3,   // carries the group's points forward
+};
+
+constexpr int kMonthDays = 32;  // index = day of the month 1 to 31
+
+struct DetailLine {
+  const char* tag = "SI";  // "SI", "IY" or "TO"
+  int section = 0;         // 0: the 2nd and 3rd digit of the code
+  long claimCode = 0;
+  long quantity = 0;       // SI whole units; IY and TO thousandths; 0 none
+  long points = 0;
+  int count = 0;
+  int mergeMode = kMergeNone;
+  int dayCounts[kMonthDays] = {};
+  int unitCode = 0;            // TO only
+  long unitPriceHundredths = 0;  // TO only: yen in hundredths, exact
+  std::string toText1, toText2;  // TO only
+  long commentCode[3] = {};
+  std::string commentText[3];
+};
+
+// Thousandths as the claim writes a quantity: 1500 "1.5", 1250 "1.25",
+// 1005 "1.005", 2000 "2"; 0 gives "".
+std::string FormatThousandths(long quantity);
+// A unit price in hundredths of a yen: 1230 "12.30", 1500 "15"; 0 gives "".
+std::string FormatPrice(long hundredths);
+// The section field of a line: the section as two digits, or the 2nd and
+// 3rd digit of the code written with nine digits.
+std::string FormatSection(int section, long claimCode);
+// The whole row of a line (without line end, merge not applied), with the
+// burden class in field 3. SI and IY rows have 44 fields, TO rows 48.
+std::string FormatDetailRow(const DetailLine& line, char burdenClass, bool sectionEmpty);
+// A free text made fit for a field: its commas (which would split the field)
+// become full-width commas.
+std::string FieldText(std::string text);

@@ -1,0 +1,282 @@
+#include "core/chart_buffers.h"
+#include "eclaim/claim_sections.h"
+#include "eclaim/claim_writer.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+#include "receipts/receipt_engine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+std::string FormatThousandths(long q) {
+  if (q == 0) return "";
+  const char* sign = q < 0 ? "-" : "";
+  const long a = std::labs(q);
+  char text[48];
+  if (a % 1000 == 0)
+    std::snprintf(text, sizeof text, "%s%ld", sign, a / 1000);
+  else if (a % 100 == 0)
+    std::snprintf(text, sizeof text, "%s%ld.%1ld", sign, a / 1000, (a % 1000) / 100);
+  else if (a % 10 == 0)
+    std::snprintf(text, sizeof text, "%s%ld.%02ld", sign, a / 1000, (a % 1000) / 10);
+  else
+    std::snprintf(text, sizeof text, "%s%ld.%03ld", sign, a / 1000, a % 1000);
+  return text;
+}
+
+std::string FormatPrice(long hundredths) {
+  if (hundredths == 0) return "";
+  const char* sign = hundredths < 0 ? "-" : "";
+  const long a = std::labs(hundredths);
+  char text[48];
+  if (a % 100 == 0)
+    std::snprintf(text, sizeof text, "%s%ld", sign, a / 100);
+  else
+    std::snprintf(text, sizeof text, "%s%ld.%02ld", sign, a / 100, a % 100);
+  return text;
+}
+
+std::string FormatSection(int section, long claimCode) {
+  char text[24];
+  // Two digits either way: a payer's reader takes no blank in a number.
+  if (section != 0) {
+    std::snprintf(text, sizeof text, "%02d", section);
+    return text;
+  }
+  std::snprintf(text, sizeof text, "%09ld", claimCode);
+  return std::string(text + 1, 2);
+}
+
+std::string FieldText(std::string text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (sjis::IsLeadByte(c) && i + 1 < text.size()) {
+      out += text[i];
+      out += text[++i];
+    } else if (c == ',') {
+      out += "，";
+    } else if (c == '\r' || c == '\n') {
+      out += ' ';
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+namespace {
+
+std::string Number(long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%ld", value);
+  return text;
+}
+std::string NumberOrEmpty(long value) { return value ? Number(value) : std::string(); }
+
+// The fields of a row, split at its commas (no field holds one).
+std::vector<std::string> SplitFields(const std::string& row) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = row.find(',', start);
+    fields.push_back(row.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
+std::string JoinFields(const std::vector<std::string>& fields) {
+  std::string row;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i) row += ',';
+    row += fields[i];
+  }
+  return row;
+}
+
+bool IsDetailRow(const std::string& row) {
+  return row.compare(0, 3, "SI,") == 0 || row.compare(0, 3, "IY,") == 0 || row.compare(0, 3, "TO,") == 0;
+}
+
+}  // namespace
+
+std::string FormatDetailRow(const DetailLine& line, char burdenClass, bool sectionEmpty) {
+  const std::string tag = line.tag ? line.tag : "SI";
+  const bool material = tag == "TO";
+  std::vector<std::string> f;
+  f.push_back(tag);
+  f.push_back(sectionEmpty ? std::string() : FormatSection(line.section, line.claimCode));
+  f.push_back(std::string(1, burdenClass));
+  char code[24];
+  std::snprintf(code, sizeof code, "%09ld", line.claimCode);
+  f.push_back(code);
+  f.push_back(tag == "SI" ? NumberOrEmpty(line.quantity) : FormatThousandths(line.quantity));
+  f.push_back(Number(line.points));
+  f.push_back(Number(line.count));
+  if (material) {
+    char unit[16] = "";
+    if (line.unitCode) std::snprintf(unit, sizeof unit, "%03d", line.unitCode);
+    f.push_back(unit);
+    f.push_back(FormatPrice(line.unitPriceHundredths));
+    f.push_back(FieldText(line.toText1));
+    f.push_back(FieldText(line.toText2));
+  }
+  for (int i = 0; i < 3; ++i) {
+    f.push_back(NumberOrEmpty(line.commentCode[i]));
+    f.push_back(FieldText(line.commentText[i]));
+  }
+  for (int d = 1; d < kMonthDays; ++d) f.push_back(NumberOrEmpty(line.dayCounts[d]));
+  return JoinFields(f);
+}
+
+void ClaimWriter::AppendDetail(const DetailLine& line) {
+  long points = line.points;
+  int count = line.count;
+  // A group's points move into its last line. Only a detail row carries
+  // points and a count: a comment row between them is left as it is.
+  if (line.mergeMode > 0) {
+    for (auto row = ClaimLineTable.rbegin(); row != ClaimLineTable.rend(); ++row) {
+      if (!IsDetailRow(*row)) continue;
+      std::vector<std::string> fields = SplitFields(*row);
+      if (fields.size() < 7) break;
+      const long previousPoints = std::atol(fields[5].c_str());
+      const int previousCount = std::atoi(fields[6].c_str());
+      fields[5].clear();
+      *row = JoinFields(fields);
+      if (line.mergeMode == kMergeCarrySum) {
+        points += previousPoints;
+        count += previousCount;
+      } else if (line.mergeMode == kMergeCarryPoints) {
+        points += previousPoints;
+      }
+      break;
+    }
+  }
+  DetailLine merged = line;
+  merged.points = points;
+  merged.count = count;
+  ClaimLineTable.push_back(FormatDetailRow(merged, BurdenClass, line.mergeMode != kMergeNone));
+}
+
+int ClaimWriter::FlushLines() {
+  std::vector<std::string> rows;
+  rows.swap(ClaimLineTable);
+  for (const std::string& row : rows) {
+    ClaimLineBuffer = row;
+    if (WriteClaimLine(1) != 0) return -1;
+  }
+  return 0;
+}
+
+int ClaimWriter::CollectItems(char kindLetter, std::vector<CollectedItem>& items) const {
+  items.clear();
+  const ReceiptState& s = State();
+  const char* text = s.Chart.recordText;
+  const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
+  const int end = eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
+  auto digitLike = [](char c) { return (c >= '0' && c <= '9') || c == 'd' || c == 'n' || c == 'i'; };
+
+  char current = BurdenClass;
+  bool pending = false;
+  int dispensing = 0;
+  int i = 0;
+  while (i < end) {
+    const char c = text[i];
+    if (c == '#' && i + 1 < end && text[i + 1] == 'K') {
+      current = BurdenClass;
+      i += 2;
+      continue;
+    }
+    if (c == '#' && i + 1 < end && text[i + 1] == 'G') {
+      if (BurdenClass > '0' && BurdenClass <= '9') current = static_cast<char>(BurdenClass - 1);
+      else if (BurdenClass == 'M' || BurdenClass == 'O') current = 'E';
+      i += 2;
+      continue;
+    }
+    if (c != kindLetter) {
+      ++i;
+      continue;
+    }
+    ++i;  // past the kind letter
+    CollectedItem item;
+    item.burden = current;
+    if ((i < end && text[i] == kindLetter) || pending) {
+      if (!pending) ++i;
+      item.id = std::string(1, kindLetter);
+      while (i < end && text[i] >= '0' && text[i] <= '9') item.id += text[i++];
+      pending = false;
+      if (i < end) ++i;
+      item.count = 1;
+    } else {
+      while (i < end && digitLike(text[i])) item.id += text[i++];
+      int times = 1;
+      while (i < end && text[i] != '#' && text[i] != '?' && text[i] != kindLetter) {
+        if (text[i] == '*') {
+          times = std::atoi(text + i + 1);
+          const void* colon = std::memchr(text + i, ':', static_cast<size_t>(end - i));
+          if (!colon) {
+            i = end;
+            break;
+          }
+          i = static_cast<int>(static_cast<const char*>(colon) - text) + 1;
+          if (i < end && text[i] != '0') ++dispensing;
+          continue;
+        }
+        ++i;
+      }
+      if (i < end && text[i] == kindLetter) pending = true;
+      item.count = times < 1 ? 1 : times;
+    }
+    items.push_back(item);
+  }
+  const int stored = static_cast<int>(items.size());
+  for (size_t j = 0; j < items.size(); ++j) {
+    if (items[j].id.empty() || items[j].id[0] == ' ') continue;
+    for (size_t k = j + 1; k < items.size(); ++k) {
+      if (items[k].id != items[j].id) continue;
+      items[k].id[0] = ' ';
+      items[j].count += items[k].count;
+      items[j].burden = items[k].burden;
+    }
+  }
+  return (kindLetter == 'p' || kindLetter == 's' || kindLetter == 'c') ? dispensing : stored;
+}
+
+int ClaimWriter::AskBurdenClass(long claimCode, const char* label) {
+  char text[256];
+  std::snprintf(text, sizeof text, "%sコード%ldの負担区分：MならYes、OならNo", label ? label : "", claimCode);
+  SavedBurdenClass = BurdenClass;
+  const int answer = engine_.Host().Tell(text, "負担区分確認", MB_YESNO);
+  if (answer == IDNO) BurdenClass = 'O';
+  return answer == IDNO ? IDNO : IDYES;
+}
+
+int ClaimWriter::WriteClaimBody() {
+  const ReceiptState& s = State();
+  const unsigned char package = static_cast<unsigned char>(s.Totals.PackageKind);
+  const bool prescriptionFees =
+      (package & 4) == 0 && (static_cast<unsigned char>(s.Totals.PackageMark) & 1) == 0 && (package & 1) == 0;
+  if (s.Totals.PackageKind != '2') {
+    (void)WriteFirstVisitSection(*this);
+    (void)WriteRevisitSection(*this);
+  }
+  (void)WriteTreatmentSection(*this, 'a');
+  (void)WriteTreatmentSection(*this, 'h');
+  (void)WriteHomeCareSupplySection(*this);
+  for (char kind : {'p', 's', 'c'}) (void)WriteDrugSection(*this, kind);
+  if (prescriptionFees) (void)WritePrescriptionFeeSection(*this);
+  for (char kind : {'m', 'v', 'q'}) (void)WriteInjectionSection(*this, kind);
+  (void)WriteTreatmentSection(*this, 't');
+  (void)WriteTreatmentSection(*this, 'o');
+  (void)WriteExaminationSection(*this);
+  (void)WriteImagingSection(*this);
+  if (prescriptionFees) {
+    (void)WriteSlipFeeSection(*this);
+    (void)WriteOtherItemsSection(*this);
+  }
+  return 0;
+}

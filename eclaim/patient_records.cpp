@@ -1,0 +1,423 @@
+// The patient's records of a claim: RE, the insurer and public-expense
+// records HO, KO and SN, and one SY a disease, with the coding of the
+// disease names and the write-back of a name the user corrected.
+#include "core/chart_header.h"
+#include "core/chart_store.h"
+#include "core/disease_coding.h"
+#include "core/disease_record.h"
+#include "core/era_date.h"
+#include "core/fee_lookup.h"
+#include "core/input_file.h"
+#include "core/insurance_number.h"
+#include "core/settings.h"
+#include "core/text_convert.h"
+#include "eclaim/claim_writer.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+#include "receipts/receipt_engine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+std::string Join(const std::vector<std::string>& fields) {
+  std::string row;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i) row += ',';
+    row += fields[i];
+  }
+  return row;
+}
+
+std::string Number(long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%ld", value);
+  return text;
+}
+
+bool IsBlankAt(std::string_view text, size_t at) {
+  if (text[at] == ' ') return true;
+  return at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0x81 && text[at + 1] == 0x40;
+}
+
+// Family name, one full-width blank, given name, whatever blanks the chart
+// puts between them.
+std::string PatientNameField(std::string_view name) {
+  size_t at = 0;
+  std::string family, given;
+  while (at < name.size() && !IsBlankAt(name, at)) {
+    const size_t next = sjis::NextChar(name, at);
+    family.append(name.substr(at, next - at));
+    at = next;
+  }
+  while (at < name.size() && IsBlankAt(name, at)) at += name[at] == ' ' ? 1 : 2;
+  while (at < name.size() && !IsBlankAt(name, at)) {
+    const size_t next = sjis::NextChar(name, at);
+    given.append(name.substr(at, next - at));
+    at = next;
+  }
+  return FieldText(family + "　" + given);
+}
+
+// A text in full-width characters, converted in a buffer of its own (the
+// header line keeps its width). A text without a full-width form stays as
+// it is.
+std::string FullWidth(std::string_view text) {
+  std::vector<char> buffer(text.size() * 2 + 8, '\0');
+  std::memcpy(buffer.data(), text.data(), text.size());
+  if (ToFullWidth(buffer.data(), buffer.size()) != 0) return std::string(text);
+  return std::string(buffer.data());
+}
+
+std::string WithoutBlanks(std::string_view text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    if (IsBlankAt(text, at)) {
+      at += text[at] == ' ' ? 1 : 2;
+      continue;
+    }
+    const size_t next = sjis::NextChar(text, at);
+    out.append(text.substr(at, next - at));
+    at = next;
+  }
+  return out;
+}
+
+// The number at the start of the benefit line: the insurer's share in
+// tenths, a leading "0" counting 10; -1 when the line begins with none.
+int BenefitTenths(std::string_view benefit) {
+  if (benefit.empty() || benefit[0] < '0' || benefit[0] > '9') return -1;
+  if (benefit[0] == '0') return 10;
+  return std::atoi(std::string(benefit).c_str());
+}
+
+std::string DateField(std::string_view text, int referenceYear) {
+  DateYmd date;
+  if (ParseEraDate(text, date, referenceYear, 1) <= 0) return std::string();
+  char out[16];
+  std::snprintf(out, sizeof out, "%04d%02d%02d", date.year, date.month, date.day);
+  return out;
+}
+
+bool BeginsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+}  // namespace
+
+bool ClaimWriter::HasWideChar(std::string_view text) {
+  for (unsigned char c : text)
+    if (sjis::IsLeadByte(c)) return true;
+  return false;
+}
+
+int ClaimWriter::WriteReRecord() {
+  const ReceiptState& s = State();
+  const ChartHeader header(s.Chart);
+  ReceiptTypeCode = 1000 + 100 * s.Class.PayerKind + 10 * s.Class.PayerCount + s.Class.InsuredClass;
+  if (ReceiptTypeCode == 1212) BurdenClass = '5';
+  else if (s.Class.PayerCount == 3) BurdenClass = '4';
+  else if (s.Class.PayerCount == 2) BurdenClass = '2';
+  else if (s.Class.PayerCount == 4) BurdenClass = 'M';
+  else BurdenClass = '1';
+  SavedBurdenClass = BurdenClass;
+
+  std::vector<std::string> f(38);
+  f[0] = "RE";
+  f[1] = Number(ClaimSerial);
+  f[2] = Number(ReceiptTypeCode);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d", s.Totals.TreatmentYearMonth / 100, s.Totals.TreatmentYearMonth % 100);
+  f[3] = text;
+  f[4] = PatientNameField(header.Trimmed(HeaderLine::PatientName));
+  f[5] = sjis::Contains(header.Sex(), "男") ? "1" : "2";
+  f[6] = DateField(header.BirthDate(), s.Claim.Year);
+  const std::string insurer(header.Trimmed(HeaderLine::InsurerNumber));
+  if (ClaimKind == kClaimKokuho ||
+      (ClaimKind == kClaimKokuhoKouki && InsurerNumberClass(insurer.c_str()) != kInsurerLateElderly)) {
+    const int tenths = BenefitTenths(header.Benefit());
+    if (tenths >= 0) f[7] = Number(10L * tenths);
+  }
+  const int code22 = s.Totals.HeaderLine22Value;
+  if (code22 >= 1 && code22 <= 99) std::snprintf(text, sizeof text, "%02d", code22), f[11] = text;
+  else if (code22 >= 100 && code22 <= 9999) std::snprintf(text, sizeof text, "%04d", code22), f[11] = text;
+  const std::string_view place = header.Place();
+  if (place.size() > 2) f[13] = FieldText(std::string(place.substr(2)));
+  if (static_cast<unsigned char>(s.Totals.PackageKind) & 6) {
+    const char* stream = s.Chart.recordText;
+    for (int i = 0; i < kRecordTextSize && stream[i] != 0x04 && stream[i] != kEofByte; ++i) {
+      if (stream[i] == 'B') {
+        f[16] = "1";
+        break;
+      }
+    }
+  }
+  f[36] = FieldText(FullWidth(WithoutBlanks(header.Trimmed(HeaderLine::Kana))));
+  ClaimLineBuffer = Join(f);
+  return WriteClaimLine(1);
+}
+
+int ClaimWriter::WriteInsuranceRecords() {
+  const ReceiptState& s = State();
+  const ChartHeader header(s.Chart);
+  std::string symbol(header.Trimmed(HeaderLine::CardSymbol));
+  std::string number(header.Trimmed(HeaderLine::CardNumber));
+  std::string branch;
+  const size_t underscore = sjis::FindChar(number, '_');
+  if (underscore != std::string::npos) {
+    branch = sjis::Cut(number.substr(underscore + 1), 3);
+    number.resize(underscore);
+  }
+  if (FullWidthCodes || HasWideChar(symbol)) symbol = FullWidth(symbol);
+  if (FullWidthCodes || HasWideChar(number)) number = FullWidth(number);
+
+  const long total = s.Totals.TotalPoints;
+  if (ReceiptTypeCode != 1212) {
+    std::string amount;
+    const std::string_view benefit = header.Benefit();
+    const bool ceilingCode = BeginsWith(header.Remarks(), "18");
+    if (ceilingCode || (s.Class.PatientBurden != 0 &&
+                        (s.Class.PayerKind == 3 || s.Class.InsuredClass == 8 || s.Class.InsuredClass == 0))) {
+      const size_t paren = benefit.find('(');
+      long tenths = 0;
+      if (paren != std::string_view::npos) {
+        tenths = std::atol(std::string(benefit.substr(paren + 1)).c_str());
+      } else {
+        const int insurerTenths = BenefitTenths(benefit);
+        tenths = 10 - (insurerTenths < 0 ? 0 : insurerTenths);
+      }
+      const long yenTimesTen = total * tenths;
+      long a = yenTimesTen / 10 + (yenTimesTen % 10 >= 5 ? 1 : 0);
+      a *= 10;
+      if (ceilingCode && a > 44400) {
+        amount = "44400";
+      } else {
+        const char* code = "JIN";
+        if (paren != std::string_view::npos) {
+          if (tenths == 2 || tenths == 3) code = "JIH";
+          else if (sjis::FindChar(benefit, 'L') != std::string_view::npos) code = "JIL";
+        }
+        const int ceiling = ConstPoints(code, 1);
+        // A ceiling the fee table lacks (told by the look-up) limits nothing.
+        if (ceiling >= 0 && ceiling < a) amount = Number(ceiling);
+      }
+    }
+    std::vector<std::string> f(15);
+    f[0] = "HO";
+    f[1] = FieldText(std::string(header.Trimmed(HeaderLine::InsurerNumber)));
+    f[2] = FieldText(symbol);
+    f[3] = FieldText(number);
+    f[4] = Number(s.Days.RealDays);
+    f[5] = Number(total);
+    f[11] = amount;
+    ClaimLineBuffer = Join(f);
+    if (WriteClaimLine(1) != 0) return -1;
+  }
+
+  const int payers = s.Class.PayerCount;
+  if (s.Class.PayerKind == 2 || payers >= 2) {
+    struct Ko {
+      HeaderLine payer, recipient;
+      bool amount;
+    };
+    std::vector<Ko> records;
+    const bool burden = payers == 1 || payers == 2;
+    records.push_back({HeaderLine::FirstPayer, HeaderLine::FirstRecipient, burden});
+    auto digitFirst = [&header](HeaderLine line) {
+      const std::string_view t = header.Text(line);
+      return !t.empty() && t[0] >= '0' && t[0] <= '9';
+    };
+    if (payers >= 3 && digitFirst(HeaderLine::SecondPayer))
+      records.push_back({HeaderLine::SecondPayer, HeaderLine::SecondRecipient, true});
+    if (payers >= 4 && digitFirst(HeaderLine::ThirdPayer))
+      records.push_back({HeaderLine::ThirdPayer, HeaderLine::ThirdRecipient, true});
+    for (size_t i = 0; i < records.size(); ++i) {
+      std::vector<std::string> f(12);
+      f[0] = "KO";
+      f[1] = FieldText(std::string(header.Trimmed(records[i].payer)));
+      f[2] = FieldText(std::string(header.Trimmed(records[i].recipient)));
+      f[4] = Number(s.Days.RealDays);
+      f[5] = Number(s.Totals.PublicPartPoints);
+      if (records[i].amount) f[6] = Number(s.Class.PatientBurden);
+      ClaimLineBuffer = Join(f);
+      if (WriteClaimLine(1) != 0) return -1;
+      if (i == 0 && !BeginsWith(header.FirstPayer(), "12")) ++ClaimExtraCount;
+    }
+  }
+  if (!branch.empty()) {
+    ClaimLineBuffer = "SN,1,01,,,," + FieldText(branch) + ",,";
+    if (WriteClaimLine(1) != 0) return -1;
+  }
+  return 0;
+}
+
+namespace {
+
+constexpr long kNoKey = 100000000;
+constexpr size_t kPartLimit = 127;
+
+// The parts of a disease name: separated by ",", "、" or ended by a blank.
+std::vector<std::string> NameParts(const char* record) {
+  std::vector<std::string> parts;
+  const std::string_view name(record, ::strnlen(record, DiseaseRecord::kNameWidth));
+  std::string part;
+  size_t at = 0;
+  while (at < name.size() && name[at] != ' ') {
+    const size_t next = sjis::NextChar(name, at);
+    const std::string_view ch = name.substr(at, next - at);
+    if (ch == "," || ch == "、") {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part.append(ch);
+    }
+    at = next;
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+}  // namespace
+
+int ClaimWriter::WriteDiseaseRecords() {
+  const ReceiptState& s = State();
+  const ChartHeader header(s.Chart);
+  int count = 0;
+  while (count < kDiseaseCount && s.Chart.diseases[count][0] != ' ' && s.Chart.diseases[count][0] != '\0') ++count;
+  if (count == 0) return -1;
+
+  long keys[kDiseaseCount];
+  for (int i = 0; i < kDiseaseCount; ++i) {
+    keys[i] = kNoKey;
+    if (i >= count) continue;
+    const DiseaseRecord record(s.Chart.diseases[i]);
+    // A continuation is written with the record it continues.
+    if (record.IsContinuation()) continue;
+    DateYmd date;
+    keys[i] = ParseEraDate(record.StartText(), date, s.Claim.Year, 1) > 0
+                  ? date.year * 10000L + date.month * 100L + date.day
+                  : kNoKey - 1;
+  }
+  const char mainKind = s.Totals.PackageKind == '8' ? 'p' : s.Totals.PackageKind == '4' ? 'e' : 'c';
+  const std::string patientName(header.Trimmed(HeaderLine::PatientName));
+
+  for (;;) {
+    int taken = -1;
+    for (int i = 0; i < kDiseaseCount; ++i)
+      if (keys[i] < kNoKey && (taken < 0 || keys[i] < keys[taken])) taken = i;
+    if (taken < 0) break;
+    keys[taken] = kNoKey;
+    const DiseaseRecord record(s.Chart.diseases[taken]);
+    std::vector<std::string> parts = NameParts(s.Chart.diseases[taken]);
+    bool continued = false;
+    if (taken + 1 < count && DiseaseRecord(s.Chart.diseases[taken + 1]).IsContinuation()) {
+      // The continuation goes on with the name's last part only.
+      const char* more = s.Chart.diseases[taken + 1] + 1;
+      const size_t length = ::strcspn(more, " ");
+      std::string& last = parts.back();
+      last += std::string(more, length);
+      if (last.size() > kPartLimit) last = sjis::Cut(last, kPartLimit);
+      continued = true;
+    }
+    const char* main = record.Kind() == mainKind ? "01" : "";
+    int outcome = 1;
+    switch (record.Outcome()) {
+      case 'd': outcome = 3; break;
+      case 'h': outcome = 2; break;
+      case 's': outcome = 4; break;
+      default: break;
+    }
+    const std::string start = DateField(record.StartText(), s.Claim.Year);
+    std::vector<std::string> corrected(parts.size());
+    bool anyCorrected = false;
+    bool asText = false;
+    for (size_t p = 0; p < parts.size(); ++p) {
+      std::string part = parts[p];
+      long code = kUncodedDisease;
+      std::string modifiers, supplement;
+      if (!part.empty() && part.back() == '+' && !sjis::IsSecondByteAt(part, part.size() - 1)) {
+        part.pop_back();
+        asText = true;
+      }
+      // Two separators in a row leave no disease between them.
+      if (part.empty()) continue;
+      if (!asText) {
+        ModifierCodes codes = {};
+        char comment[128] = {};
+        code = CodeDiseaseName(engine_.Host().Owner(), part.c_str(), codes, comment, sizeof comment,
+                               patientName.c_str());
+        for (const auto& m : codes) modifiers += std::string(m, ::strnlen(m, kModifierCodeSize));
+        supplement = comment;
+        if (CodingResult[0]) {
+          corrected[p] = std::strcmp(CodingResult, "+") == 0 ? part + "+" : std::string(CodingResult);
+          anyCorrected = true;
+        }
+      }
+      char head[48];
+      std::snprintf(head, sizeof head, "SY,%07ld,", code);
+      ClaimLineBuffer = head + start + "," + Number(outcome) + "," + modifiers + "," +
+                        (code == kUncodedDisease ? FieldText(part) : std::string()) + "," + main + "," +
+                        FieldText(supplement);
+      if (WriteClaimLine(1) != 0) return -1;
+    }
+    if (anyCorrected) {
+      std::string newName;
+      bool fits = parts.size() <= 4 && !continued;
+      for (size_t p = 0; p < parts.size(); ++p) {
+        if (p) newName += ',';
+        newName += corrected[p].empty() ? parts[p] : corrected[p];
+      }
+      if (DiseaseRecord::NameFit(newName) < newName.size()) fits = false;
+      if (!fits)
+        Tell("修正病名が1行で収まりません\n修正病名を書き込まず次に進みます", MB_OK);
+      else
+        WriteBackDisease(taken, newName);
+    }
+  }
+  return 0;
+}
+
+void ClaimWriter::WriteBackDisease(int recordIndex, const std::string& newName) {
+  const ReceiptState& s = State();
+  const ChartHeader header(s.Chart);
+  const std::string place(header.Place());
+  const std::string ownChart = std::string(Settings.wpath[0]) + place;
+  // Only this month's chart of the own work folder is the chart the store
+  // writes; a closed month's chart keeps its name.
+  if (!files::FileExists(ownChart) || !files::SameFolder(engine_.ChartPath(), ownChart)) {
+    Tell(header.NameCaption() + " は今月の作業フォルダのカルテではないので修正病名を書き込みません。", MB_OK);
+    return;
+  }
+  auto fresh = std::make_unique<ChartBuffers>();
+  std::memset(fresh.get(), 0, sizeof *fresh);
+  char name[256];
+  std::snprintf(name, sizeof name, "%s", ownChart.c_str());
+  InputFile read(engine_.Host().Owner(), name, *fresh, true, /*keepRecord=*/true);
+  if (!read.ok() || name[0] == '\0') return;
+  // The record is found by its whole name field and start, never by a word
+  // it contains: "胃炎" must not land on "慢性胃炎".
+  const char* wanted = s.Chart.diseases[recordIndex];
+  int found = -1;
+  for (int i = 0; i < kDiseaseCount && found < 0; ++i) {
+    const char* record = fresh->diseases[i];
+    if (record[0] == ' ' || record[0] == '\0') break;
+    if (std::memcmp(record, wanted, DiseaseRecord::kNameWidth) == 0 &&
+        std::memcmp(record + DiseaseRecord::kKindColumn, wanted + DiseaseRecord::kKindColumn,
+                    DiseaseRecord::kEndColumn - DiseaseRecord::kKindColumn) == 0)
+      found = i;
+  }
+  if (found < 0) return;
+  char* field = fresh->diseases[found];
+  std::memset(field, ' ', DiseaseRecord::kNameWidth);
+  std::memcpy(field, newName.data(), newName.size());
+  const void* eof = std::memchr(fresh->recordText, kEofByte, kRecordTextSize);
+  const int end = eof ? static_cast<int>(static_cast<const char*>(eof) - fresh->recordText) : -1;
+  const bool closed = end >= 0 && end + 1 < kRecordTextSize && fresh->recordText[end + 1] == '*';
+  if (SendFile(engine_.Host().Owner(), *fresh) != kStoreOk) return;
+  if (closed) {
+    (void)AppendClosingMark(engine_.Host().Owner(), ownChart);
+    (void)SendClosingMark(engine_.Host().Owner(), "xsime" + place + "\r\n");
+  }
+}

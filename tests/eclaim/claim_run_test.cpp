@@ -1,0 +1,121 @@
+// The claim run over the demo clinic's month, end to end without a window:
+// the payer kind's charts built by the receipt engine, their records
+// written, the totals checked against the receipts, and the file put on
+// disk only as the run's end allows.
+#include "core/program_state.h"
+#include "eclaim/jiki_dialog.h"
+#include "tests/common/one_line_answers.h"
+#include "tests/eclaim/claim_test_support.h"
+
+namespace {
+
+class ClaimRun : public ClaimTest {};
+
+// The 国保 month of the demo: h1 (a welfare payer beside the insurer), j1
+// (law 51 for part of the month, two diseases) and k1 (a card symbol with
+// digits, two main diseases). Until the sections have their writers no
+// detail line adds to a patient's sum, so every receipt's total differs
+// from its claim lines: each is listed in jikierr and the file stays only
+// as its ".err" copy, never under the name a payer takes.
+TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jikierr", "old line\r\n"));
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jcsvk.uke", "an earlier file"));
+  {
+    ScopedModals modals;
+    modals.ExpectBox("IR,2,13,1,1312345678,,")
+        .ExpectBox("連続ですか。", IDYES)
+        .ExpectBox("エラーがありました。jcsv ファイルは作りません。");
+    ElectronicClaimRun run(host_, claim_);
+    EXPECT_EQ(run.Run(kClaimKokuho, 1), 0);
+    EXPECT_EQ(run.Writer().ClaimErrorCount, 3);
+  }
+  const std::string file = Read("jcsvk.err");
+  EXPECT_EQ(FirstDifference(file, Fixture("kokuho_demo.err")), "");
+  EXPECT_EQ(CheckClaimFile(file, ClaimFileKind::kErrorCopy), "");
+  EXPECT_FALSE(Exists("jcsvk.uke")) << "a failed run leaves nothing under the real name";
+  EXPECT_EQ(FirstDifference(Read("jikierr"), Fixture("kokuho_demo.jikierr")), "");
+}
+
+// Cancel leaves an earlier file as it was; a run with nothing to claim
+// still ends well.
+TEST_F(ClaimRun, CancelledOrEmptyRunsKeepEarlierFiles) {
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jcsvs.uke", "earlier"));
+  {
+    // Cancel in the payer-kind dialog: nothing is asked or written.
+    ScopedModals modals;
+    modals.OnDialog(32622, [](TDialog&) { return IDCANCEL; });
+    MakeElectronicClaim(nullptr, claim_);
+  }
+  EXPECT_EQ(Read("jcsvs.uke"), "earlier");
+  {
+    // An empty run of 処方書込: IR and GO, payer code 0, the file "jcsv".
+    ScopedModals modals;
+    modals.ExpectBox("IR,0,13,1,").ExpectBox("連続ですか。", IDYES).ExpectBox("jcsv ファイルは出来ました。");
+    ElectronicClaimRun run(host_, claim_);
+    EXPECT_EQ(run.Run(kClaimPrescription, 1), 0);
+  }
+  const std::string file = Read("jcsv");
+  EXPECT_EQ(CheckClaimFile(file), "");
+  EXPECT_EQ(file.substr(file.find("\r\n") + 2), "GO,0,0,99\r\n");
+}
+
+TEST_F(ClaimRun, DialogChoosesTheKindAndTheWidthOfTheCodes) {
+  struct Case {
+    int radio;
+    bool fullWidth;
+    int kind;
+  } cases[] = {{102, true, kClaimShaho}, {103, false, kClaimKokuho}, {105, true, kClaimKouki},
+               {106, true, kClaimKokuhoKouki}, {133, false, kClaimPrescription}};
+  for (const Case& c : cases) {
+    ScopedModals modals;
+    modals.OnDialog(32622, [&c](TDialog& d) {
+      DialogDriver dd(d);
+      if (c.radio != 102) dd.SetCheck(c.radio, true);
+      if (!c.fullWidth) dd.SetCheck(101, false);
+      dd.Press(IDOK);
+      return IDOK;
+    });
+    int kind = 0, fullWidth = -1;
+    EXPECT_TRUE(AskClaimKind(nullptr, kind, fullWidth));
+    EXPECT_EQ(kind, c.kind) << c.radio;
+    EXPECT_EQ(fullWidth, c.fullWidth ? 1 : 0) << c.radio;
+  }
+}
+
+// 労災 is offered only where electronic claims are enabled.
+TEST_F(ClaimRun, LabourAccidentKindOnlyWithElectronicClaims) {
+  const int enabled = ElectronicClaimsEnabled;
+  for (int on : {0, 1}) {
+    ElectronicClaimsEnabled = on;
+    ScopedModals modals;
+    modals.OnDialog(32622, [on](TDialog& d) {
+      DialogDriver dd(d);
+      EXPECT_EQ(dd.IsEnabled(104), on == 1);
+      if (on) dd.SetCheck(104, true);
+      dd.Press(IDOK);
+      return IDOK;
+    });
+    int kind = 0, fullWidth = 0;
+    EXPECT_TRUE(AskClaimKind(nullptr, kind, fullWidth));
+    EXPECT_EQ(kind, on ? kClaimRosai : kClaimShaho);
+  }
+  ElectronicClaimsEnabled = enabled;
+}
+
+// A chart-by-chart run of 国保 and 後期高齢 in one file passes over a
+// social-insurance patient: nothing written, the serial not raised.
+TEST_F(ClaimRun, KokuhoKoukiFilePassesOverSocialInsurance) {
+  ScopedModals modals;
+  modals.ExpectBox("IR,2,13,1,").ExpectBox("連続ですか。", IDNO).ExpectBox("エラーがありました。");
+  ScopedOneLineAnswers answers({"a2", "c2", "<cancel>"});
+  ElectronicClaimRun run(host_, claim_);
+  EXPECT_EQ(run.Run(kClaimKokuhoKouki, 1), 0);
+  const std::string file = Read("jcsvkk.err");
+  EXPECT_EQ(CheckClaimFile(file, ClaimFileKind::kErrorCopy), "");
+  EXPECT_EQ(file.find("中村"), std::string::npos) << sjis::ToUtf8(file);
+  EXPECT_NE(file.find("RE,1,1318,202612,山田　トメ,2,"), std::string::npos) << sjis::ToUtf8(file);
+  // c2 is a late-elderly insurer's: no benefit ratio in the file of both.
+  EXPECT_NE(file.find("GO,1,0,99"), std::string::npos) << sjis::ToUtf8(file);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The demo clinic for the claim tests: its tables loaded, the settings the
+// institution record reads, the claim month December 2026 read in January
+// 2027, and helpers to read what a run wrote and to check it.
+#pragma once
+
+#include "core/reference_tables.h"
+#include "core/settings.h"
+#include "eclaim/claim_run.h"
+#include "eclaim/claim_writer.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/sjis.h"
+#include "receipts/receipt_engine.h"
+#include "tests/common/modal_test.h"
+#include "tests/core/tables_test_support.h"
+#include "tests/eclaim/claim_file_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+class ClaimTest : public TablesTest {
+protected:
+  ClaimTest() : today_(2027, 1, 6) {}
+
+  void SetUp() override {
+    UseDemo();
+    Settings.ken = 13;
+    Settings.kokuho = 1;
+    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345678");
+    std::snprintf(Settings.clinic, sizeof Settings.clinic, "%s", "医療法人 ひまわり会 ひまわり内科クリニック");
+    std::snprintf(Settings.tel, sizeof Settings.tel, "%s", "03-3123-4567");
+    ScopedModals quiet;
+    ASSERT_EQ(Load(), kTablesLoaded) << quiet.BoxTexts();
+    claim_.Year = 2026;
+    claim_.Month = 12;
+    claim_.YearMonth = 202612;
+  }
+
+  // A file of the own work folder, "" when it is not there.
+  std::string Read(const std::string& name) const {
+    std::string bytes;
+    if (!files::ReadFile(dir_.folder() + name, bytes)) return std::string();
+    return bytes;
+  }
+  bool Exists(const std::string& name) const { return files::FileExists(dir_.folder() + name); }
+
+  static std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(MOK_FIXTURES) + "/eclaim/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  // Where two byte texts first differ, shown in UTF-8.
+  static std::string FirstDifference(const std::string& got, const std::string& want) {
+    size_t i = 0;
+    while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+    if (i == got.size() && i == want.size()) return "";
+    const size_t from = got.rfind('\n', i == 0 ? 0 : i - 1);
+    const size_t start = from == std::string::npos ? 0 : from + 1;
+    return "at byte " + std::to_string(i) + "\n got: " + sjis::ToUtf8(got.substr(start, 160)) +
+           "\nwant: " + sjis::ToUtf8(want.substr(start, 160));
+  }
+
+  ClaimPeriod claim_;
+  ModalReceiptHost host_;
+
+private:
+  clock_source::ScopedPin today_;
+};

@@ -1,0 +1,366 @@
+// The claim writer over one built receipt at a time: the number forms of
+// the detail lines, the merging of a group's points, the items of a kind in
+// the record text, the patient records from the header, the totals check
+// and the end of the file.
+#include "core/chart_header.h"
+#include "tests/eclaim/claim_test_support.h"
+
+#include <vector>
+
+namespace {
+
+// ---- number forms
+
+TEST(ClaimNumbers, QuantitiesAndPricesAsTheLayoutWritesThem) {
+  const struct {
+    long value;
+    const char* quantity;  // as thousandths
+    const char* price;     // as hundredths of a yen
+  } cases[] = {
+      {1500, "1.5", "15"},      // a half unit; a whole price drops its hundredths
+      {1250, "1.25", "12.50"},  // two decimals
+      {1005, "1.005", "10.05"}, // three decimals
+      {2000, "2", "20"},        // a whole unit
+      {1230, "1.23", "12.30"},  // a price keeps its trailing zero
+      {0, "", ""},              // nothing: an empty field
+      {10, "0.01", "0.10"},
+      {12345678, "12345.678", "123456.78"},  // no binary rounding of a large price
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatThousandths(c.value), c.quantity) << c.value;
+    EXPECT_EQ(FormatPrice(c.value), c.price) << c.value;
+  }
+  EXPECT_EQ(FormatSection(0, 112000110), "12") << "the 2nd and 3rd digit of the code";
+  EXPECT_EQ(FormatSection(0, 113000110), "13");
+  EXPECT_EQ(FormatSection(5, 113000110), "05") << "a number field holds no blank";
+  EXPECT_EQ(FieldText("a,b"), "a，b");
+}
+
+// ---- the writer over a built receipt
+
+class ClaimWriterTest : public ClaimTest {
+protected:
+  // Reads and builds a demo chart's receipt; the writer's file begun with
+  // IR for kind.
+  void Build(const char* chart, int kind = kClaimKokuho) {
+    engine.SetClaimMonth(2026, 12);
+    ASSERT_TRUE(engine.ReadChart(chart, true)) << chart;
+    std::string out;
+    ASSERT_GE(engine.BuildReceipt(out, 0, 0), 0) << sjis::ToUtf8(out);
+    writer.ClaimKind = kind;
+    if (!writer.IsOpen()) {
+      writer.OpenClaimFile();
+      ASSERT_EQ(writer.WriteIrRecord(), 0);
+    }
+  }
+  ReceiptState& S() { return engine.State(); }
+  WritableChartHeader Header() { return WritableChartHeader(S().Chart); }
+  // The lines written after IR.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    const std::string& b = writer.Bytes();
+    size_t start = b.find("\r\n") + 2;
+    while (start < b.size()) {
+      const size_t end = b.find("\r\n", start);
+      lines.push_back(b.substr(start, end - start));
+      start = end + 2;
+    }
+    return lines;
+  }
+  std::string LineOf(const char* tag) const {
+    for (const std::string& l : Lines())
+      if (l.compare(0, 3, std::string(tag) + ",") == 0) return l;
+    return "(none)";
+  }
+
+  ReceiptEngine engine{host_};
+  ClaimWriter writer{engine};
+};
+
+TEST_F(ClaimWriterTest, DetailLinesMergeIntoTheLastDetailRowOnly) {
+  Build("k1");
+  writer.BurdenClass = '1';
+  DetailLine a;
+  a.claimCode = 113000110;
+  a.points = 10;
+  a.count = 1;
+  a.dayCounts[2] = 1;
+  writer.AppendDetail(a);
+  // A comment between the lines of a group keeps its five fields.
+  writer.ClaimLineTable.push_back("CO,,1,810000001,note");
+  DetailLine b = a;
+  b.points = 20;
+  b.mergeMode = kMergeCarryPoints;
+  writer.AppendDetail(b);
+  DetailLine c = a;
+  c.points = 5;
+  c.mergeMode = kMergeCarryPoints;
+  writer.AppendDetail(c);
+  // Six empty comment fields, day 1 empty, day 2 once, days 3 to 31 empty.
+  const std::string days = std::string(8, ',') + "1" + std::string(29, ',');
+  ASSERT_EQ(writer.ClaimLineCount(), 4);
+  EXPECT_EQ(writer.ClaimLineTable[0], "SI,13,1,113000110,,,1" + days);
+  EXPECT_EQ(writer.ClaimLineTable[1], "CO,,1,810000001,note");
+  EXPECT_EQ(writer.ClaimLineTable[2], "SI,,1,113000110,,,1" + days);
+  EXPECT_EQ(writer.ClaimLineTable[3], "SI,,1,113000110,,35,1" + days);
+
+  // Mode 2 also sums the counts; a drug's and a material's numbers.
+  writer.ClaimLineTable.clear();
+  DetailLine drug;
+  drug.tag = "IY";
+  drug.section = 21;
+  drug.claimCode = 620000001;
+  drug.quantity = 1500;
+  drug.points = 3;
+  drug.count = 2;
+  writer.AppendDetail(drug);
+  DetailLine more = drug;
+  more.quantity = 1005;
+  more.mergeMode = kMergeCarrySum;
+  writer.AppendDetail(more);
+  DetailLine film;
+  film.tag = "TO";
+  film.section = 70;
+  film.claimCode = 700000001;
+  film.quantity = 2000;
+  film.points = 4;
+  film.count = 1;
+  film.unitCode = 5;
+  film.unitPriceHundredths = 1230;
+  writer.AppendDetail(film);
+  EXPECT_EQ(writer.ClaimLineTable[0].substr(0, 26), "IY,21,1,620000001,1.5,,2,,");
+  EXPECT_EQ(writer.ClaimLineTable[1].substr(0, 26), "IY,,1,620000001,1.005,6,4,");
+  EXPECT_EQ(writer.ClaimLineTable[2].substr(0, 36), "TO,70,1,700000001,2,4,1,005,12.30,,,");
+
+  ASSERT_EQ(writer.FlushLines(), 0);
+  EXPECT_EQ(writer.ClaimLineCount(), 0);
+  writer.ClaimSerial = 1;
+  ScopedModals modals;
+  modals.ExpectBox("エラーがありました。");
+  writer.WriteMissingNote("ｶﾞｰｾﾞ");  // an error, so the end writes only the copy
+  ASSERT_EQ(writer.FinishClaimFile(99), 0);
+  EXPECT_EQ(CheckClaimFile(Read("jcsvk.err"), ClaimFileKind::kErrorCopy), "");
+}
+
+TEST_F(ClaimWriterTest, ItemsOfAKindMergeByGroupAndCarryTheirBurdenClass) {
+  Build("k1");
+  std::vector<CollectedItem> items;
+  std::snprintf(S().Chart.recordText, kRecordTextSize, "%s",
+                "?0000000026 12!1 10 0 #p1*7;14:11#i1:16?00000000\x04!8 10 0 #p1*7;14:11#p2*3;3:0?00000000\x04\x1A");
+  writer.BurdenClass = '1';
+  EXPECT_EQ(writer.CollectItems('p', items), 2) << "two dispensing marks (\":11\"), \":0\" none";
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].id, "1");
+  EXPECT_EQ(items[0].count, 14);
+  EXPECT_EQ(items[1].id[0], ' ') << "merged into the first";
+  EXPECT_EQ(items[2].id, "2");
+  EXPECT_EQ(items[2].count, 3);
+
+  std::snprintf(S().Chart.recordText, kRecordTextSize, "%s",
+                "?0000000026 12!3 10 0 #K#t1:20?00000000\x04#G#t2:30?00000000\x04\x1A");
+  for (const auto& c : {std::pair<char, char>{'4', '3'}, {'M', 'E'}, {'1', '0'}}) {
+    writer.BurdenClass = c.first;
+    EXPECT_EQ(writer.CollectItems('t', items), 2);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].burden, c.first);
+    EXPECT_EQ(items[1].burden, c.second) << "after #G";
+  }
+  std::snprintf(S().Chart.recordText, kRecordTextSize, "%s", "?0000000026 12\x04\x1A");
+  EXPECT_EQ(writer.CollectItems('x', items), 0);
+  EXPECT_TRUE(items.empty());
+}
+
+TEST_F(ClaimWriterTest, PatientRecordsFromTheHeader) {
+  Build("k1");
+  writer.FullWidthCodes = 0;
+  WritableChartHeader h = Header();
+  // Family and given name apart by several half-width blanks.
+  ASSERT_TRUE(h.Set(HeaderLine::PatientName, "佐藤   和夫"));
+  ASSERT_TRUE(h.Set(HeaderLine::CardSymbol, "AB"));
+  ASSERT_TRUE(h.Set(HeaderLine::CardNumber, "1234_01"));
+  S().Totals.TotalPoints = 0;
+  ASSERT_EQ(writer.WritePatientClaim(), 0);
+  const std::string re = "RE,1,1112,202612,佐藤　和夫,1,19580421,70,,,,,,k1,";
+  EXPECT_EQ(LineOf("RE").substr(0, re.size()), re);
+  EXPECT_EQ(LineOf("HO"), "HO,131151,AB,1234,2,0,,,,,,,,,");
+  EXPECT_EQ(LineOf("SN"), "SN,1,01,,,,01,,");
+  EXPECT_EQ(LineOf("SY"), "SY,8833421,20190410,1,,,01,");
+  EXPECT_EQ(writer.ClaimErrorCount, 0) << "a total equal to the claim lines is no error";
+
+  // Several card symbols in full width; a payer's benefit ratio only in the
+  // 国保 files.
+  writer.FullWidthCodes = 1;
+  writer.ClaimKind = kClaimShaho;
+  ASSERT_EQ(writer.WritePatientClaim(), 0);
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 10u);  // RE HO SN SY SY of each
+  const std::string second = "RE,2,1112,202612,佐藤　和夫,1,19580421,,,,,,,k1,";
+  EXPECT_EQ(lines[5].substr(0, second.size()), second);
+  EXPECT_EQ(lines[6], "HO,131151,ＡＢ,１２３４,2,0,,,,,,,,,");
+
+  ScopedModals modals;
+  modals.ExpectBox("jcsv ファイルは出来ました。");
+  ASSERT_EQ(writer.FinishClaimFile(99), 0);
+  const std::string file = Read("jcsvk.uke");
+  EXPECT_EQ(CheckClaimFile(file), "");
+  EXPECT_EQ(file.substr(file.size() - 11), "GO,2,0,99\r\n");
+  EXPECT_EQ(Read("jikierr"), "");
+}
+
+TEST_F(ClaimWriterTest, BurdenAmountOfTheInsurerRecord) {
+  const struct {
+    const char* benefit;
+    const char* remarks;
+    int points;
+    const char* amount;
+    const char* why;
+  } cases[] = {
+      {"7(3)", "", 2000, "", "6,000 yen under the ceiling of JIH"},
+      {"7(3)", "", 20000, "57600", "60,000 yen above the ceiling of JIH"},
+      {"8", "", 100000, "18000", "without a burden: the ceiling of JIN"},
+      {"9(1)L", "", 100000, "8000", "\"L\": the ceiling of JIL"},
+      {"7(3)", "18", 20000, "44400", "the code 18 limits to 44,400 yen"},
+      {"7", "18", 1234, "", "3,700 yen (1,234 points at 3 tenths, half up) under every ceiling"},
+  };
+  for (const auto& c : cases) {
+    Build("a2", kClaimShaho);
+    WritableChartHeader h = Header();
+    ASSERT_TRUE(h.Set(HeaderLine::Benefit, c.benefit));
+    ASSERT_TRUE(h.Set(HeaderLine::Remarks, c.remarks));
+    S().Totals.TotalPoints = c.points;
+    S().Class.PatientBurden = 1;
+    S().Class.InsuredClass = 8;
+    writer.ClaimLineTable.clear();
+    ASSERT_EQ(writer.WriteReRecord(), 0);
+    ASSERT_EQ(writer.WriteInsuranceRecords(), 0);
+    const std::vector<std::string> lines = Lines();
+    const std::string ho = lines.back();
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t comma; (comma = ho.find(',', start)) != std::string::npos; start = comma + 1)
+      fields.push_back(ho.substr(start, comma - start));
+    fields.push_back(ho.substr(start));
+    ASSERT_EQ(fields.size(), 15u) << ho;
+    EXPECT_EQ(fields[11], c.amount) << c.why;
+  }
+}
+
+// The receipt count of GO counts every receipt whose first payer is not
+// public assistance (law 12) once more, for its public-expense claim.
+TEST_F(ClaimWriterTest, TotalsRecordCountsPublicExpenseReceipts) {
+  for (const char* chart : {"k1", "h1", "d2"}) {
+    Build(chart);
+    S().Totals.TotalPoints = 0;
+    ASSERT_EQ(writer.WritePatientClaim(), 0) << chart;
+  }
+  EXPECT_EQ(writer.ClaimExtraCount, 1) << "h1's 81 counts, d2's 12 does not";
+  ScopedModals modals;
+  modals.ExpectBox("jcsv ファイルは出来ました。");
+  ASSERT_EQ(writer.FinishClaimFile(99), 0);
+  const std::string file = Read("jcsvk.uke");
+  EXPECT_EQ(CheckClaimFile(file), "");
+  EXPECT_NE(file.find("\r\nRE,3,1212,"), std::string::npos) << "d2: public assistance alone";
+  EXPECT_EQ(file.find("HO,", file.find("RE,3,")), std::string::npos) << "1212 has no HO";
+  EXPECT_EQ(file.substr(file.size() - 11), "GO,4,0,99\r\n");
+}
+
+// The totals check: a receipt whose points differ from its claim lines by a
+// single point is listed in jikierr, and the run's file stays only ".err".
+TEST_F(ClaimWriterTest, TotalsCheckListsTheReceiptAndKeepsOnlyTheErrorCopy) {
+  Build("k1");
+  S().Totals.TotalPoints = 0;
+  ASSERT_EQ(writer.WritePatientClaim(), 0);
+  Build("j1");
+  S().Totals.TotalPoints = 1;
+  ASSERT_EQ(writer.WritePatientClaim(), 0);
+  EXPECT_EQ(writer.ClaimErrorCount, 1);
+  ScopedModals modals;
+  modals.ExpectBox("jcsv? は jcsv?.err として残っています。");
+  ASSERT_EQ(writer.FinishClaimFile(99), 0);
+  EXPECT_EQ(Read("jikierr"), "j1 加藤　直樹 sum=1 jsum=0 調べてください。\r\n");
+  EXPECT_FALSE(Exists("jcsvk.uke"));
+  EXPECT_EQ(CheckClaimFile(Read("jcsvk.err"), ClaimFileKind::kErrorCopy), "");
+}
+
+// The file is closed by GO "00" once it passes the size limit; a patient
+// after it cannot be written, counts as an error, and the run ends with the
+// ".err" copy instead of a file that silently lacks the patient.
+TEST_F(ClaimWriterTest, SizeLimitNeverEndsAsIfEveryPatientWereWritten) {
+  Build("k1");
+  S().Totals.TotalPoints = 0;
+  long written = 0;
+  while (writer.IsOpen()) {
+    ASSERT_EQ(writer.WritePatientClaim(), 0);
+    ++written;
+  }
+  const std::string& bytes = writer.Bytes();
+  EXPECT_GT(static_cast<long>(bytes.size()), kClaimFileLimit);
+  const std::string go = "GO," + std::to_string(written) + ",0,00\r\n";
+  EXPECT_EQ(bytes.substr(bytes.size() - go.size()), go);
+  {
+    ScopedModals modals;
+    modals.ExpectBox("k1 佐藤　和夫 書き込みに失敗しました。");
+    EXPECT_EQ(writer.WritePatientClaim(), -1);
+  }
+  ++writer.ClaimErrorCount;  // as the continuous run counts it
+  ScopedModals modals;
+  modals.ExpectBox("エラーがありました。");
+  ASSERT_EQ(writer.FinishClaimFile(99), 0);
+  EXPECT_FALSE(Exists("jcsvk.uke"));
+  const std::string copy = Read("jcsvk.err");
+  EXPECT_EQ(CheckClaimFile(copy, ClaimFileKind::kErrorCopy), "");
+  EXPECT_EQ(copy.substr(copy.size() - go.size()), go);
+}
+
+TEST_F(ClaimWriterTest, DiseaseRecords) {
+  Build("k1");
+  // No disease: the patient's claim fails.
+  for (auto& d : S().Chart.diseases) std::memset(d, ' ', sizeof d - 1);
+  {
+    ScopedModals modals;
+    EXPECT_EQ(writer.WritePatientClaim(), -1);
+  }
+  // A name of two parts gives two SY with the same start, outcome and main
+  // mark; a part ending in "+" and every part after it stay text; two
+  // diseases of one start keep their chart order.
+  std::snprintf(S().Chart.diseases[0], kDiseaseWidth, "%-40sc%-3s%-3d%-3d", "高血圧症,脂質異常症", "26", 12, 1);
+  std::snprintf(S().Chart.diseases[1], kDiseaseWidth, "%-40s %-3s%-3d%-3d", "ひどい肩こり+,高血圧症", "26", 12, 1);
+  std::snprintf(S().Chart.diseases[2], kDiseaseWidth, "%-40s %-3s%-3d%-3d", "急性気管支炎", "25", 3, 9);
+  writer.ClaimLineTable.clear();
+  ASSERT_EQ(writer.WriteDiseaseRecords(), 0);
+  std::vector<std::string> sy;
+  for (const std::string& l : Lines())
+    if (l.compare(0, 3, "SY,") == 0) sy.push_back(l);
+  const std::vector<std::string> want = {
+      "SY,4660009,20250309,1,,,,",
+      "SY,8833421,20261201,1,,,01,",
+      "SY,8844446,20261201,1,,,01,",
+      "SY,0000999,20261201,1,,ひどい肩こり,,",
+      "SY,0000999,20261201,1,,高血圧症,,",
+  };
+  EXPECT_EQ(sy, want);
+
+  // A continuation goes on with the last part of its name only, and is no
+  // disease of its own.
+  for (auto& d : S().Chart.diseases) std::memset(d, ' ', sizeof d - 1);
+  std::snprintf(S().Chart.diseases[0], kDiseaseWidth, "%-40sc%-3s%-3d%-3d", "高血圧症,脂質異常", "26", 12, 1);
+  std::snprintf(S().Chart.diseases[1], kDiseaseWidth, "%-40s %-3s%-3d%-3d", "=症", "26", 11, 1);
+  const size_t before = Lines().size();
+  ASSERT_EQ(writer.WriteDiseaseRecords(), 0);
+  const std::vector<std::string> lines = Lines();
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end()),
+            (std::vector<std::string>{"SY,8833421,20261201,1,,,01,", "SY,8844446,20261201,1,,,01,"}));
+}
+
+TEST_F(ClaimWriterTest, InstitutionRecordHoldsDigitsOnlyInItsNumbers) {
+  Settings.ken = 1;
+  Build("k1");
+  EXPECT_EQ(writer.IrLine(), "IR,2,01,1,1312345678,,医療法人 ひまわり会 ひまわり内科クリニック,202701,00,03-3123-4567");
+  writer.ClaimKind = kClaimKokuhoKouki;
+  engine.SetClaimMonth(2026, 11);
+  ASSERT_EQ(writer.WriteIrRecord(), 0);
+  EXPECT_EQ(writer.IrLine().substr(0, 10), "IR,2,01,1,") << "国保 and 後期高齢 in one file: payer code 2";
+  EXPECT_NE(writer.IrLine().find(",202612,00,"), std::string::npos);
+}
+
+}  // namespace
