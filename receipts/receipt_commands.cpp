@@ -3,10 +3,12 @@
 #include "core/main_command_registry.h"
 #include "core/main_commands.h"
 #include "core/mok_window.h"
+#include "core/settings.h"
 #include "receipts/chart_print.h"
 #include "receipts/misc_window.h"
 #include "receipts/rp_window.h"
 #include "receipts/rp_window_cl.h"
+#include "receipts/tally_window.h"
 
 void OpenClaimWindow(MokWindow& frame) {
   auto* client = new RpWindowCl("RP");
@@ -17,7 +19,15 @@ void OpenClaimWindow(MokWindow& frame) {
   client->AskClaimMonth();
 }
 
+void OpenTallyWindow(MokWindow& frame) {
+  auto* client = new SkWindowCl(nullptr, "SK", Settings.wpath[0]);
+  auto* window = new SkWindow(&frame, "集計", client);
+  if (!window->Create()) return;
+  window->Show(SW_SHOWNORMAL);
+  client->AskClaimMonth();
+}
+
 bool RegisterReceiptCommands() {
   return RegisterMainCommand(CM_RECEIPT, OpenClaimWindow) && RegisterMainCommand(CM_MISC, OpenMiscWindow) &&
-         RegisterMainCommand(CM_CHARTPRINT, OpenChartPrintWindow);
+         RegisterMainCommand(CM_CHARTPRINT, OpenChartPrintWindow) && RegisterMainCommand(CM_TALLY, OpenTallyWindow);
 }

@@ -34,10 +34,12 @@
 #include "record/usage_dialog.h"
 #include "receipts/chart_print.h"
 #include "receipts/next_back_dialog.h"
+#include "receipts/returned_receipts.h"
 #include "receipts/rp_cont_dialog.h"
 #include "receipts/rp_dialog.h"
 #include "receipts/rp_window_cl.h"
 #include "resources/claim_window_ids.h"
+#include "resources/tally_window_ids.h"
 #include "resources/carry_over_ids.h"
 #include "resources/chart_print_ids.h"
 #include "resources/chart_view_ids.h"
@@ -188,6 +190,8 @@ const std::vector<DialogRow>& Rows() {
       {chart_print::kDialogId, "ChprDialog",
        [](Inputs& in) { return new ChprDialog(nullptr, in.answer, 50, in.headerOnly); }},
       {32622, "JikiDialog", [](Inputs& in) { return new JikiDialog(nullptr, in.kind, in.kind); }},
+      {tally_window::kReturnDialogId, "HenreiDialog",
+       [](Inputs&) { return new HenreiDialog(nullptr, tally_window::kReturnDialogId, "zsyukei.hen", false); }},
   };
   return rows;
 }
