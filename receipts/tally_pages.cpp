@@ -80,6 +80,7 @@ void SkWindowCl::ClosePage() {
   std::snprintf(footer, sizeof footer, "　　　　　　　　　　　　　　　     -%2d 年 %2d %s     %d-", Claim.YearMonth / 100,
                 Claim.YearMonth % 100, ReturnsMode ? "月返戻分" : "月分", PageNumber);
   PutLine(footer, kLineSize);
+  PageReady = 1;
   RenderPage(PageHeight / DisplayUnit, PageHeight / DisplayUnit);
   if (FileMode) ContinuousFlag = 1;
   if (!QuietPages) {

@@ -24,8 +24,8 @@ const AcceleratorTableRegistrar kTallyKeys{{kAccelerators,
                                                 {AccelKind::Virtual, VK_ESCAPE, CM_CLOSE},
                                             }}};
 
+// 終了's hint is the claim window's: the table is one for the program.
 const StringTableRegistrar kTallyHints{{
-    {CM_CLOSE, "書き込んだ記録をディスクにセーブし、終わります。"},
     {CM_TALLY_SHAHO, "社保レセプトを集計して控えのノートを作ります。"},
     {CM_TALLY_KOKUHO, "国保レセプトを集計して控えのノートを作ります。"},
     {CM_WELFARE_CLAIM, "社保で国保連合会に提出するに福祉の請求書を作ります。"},

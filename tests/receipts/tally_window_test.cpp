@@ -1,0 +1,343 @@
+// The tally window on a copy of the demo clinic: its tool bar, the claim
+// month, the rows read from the tally file, a faulty line, and the text
+// pages with their footer, the page question and the tally-book file.
+#include "core/program_state.h"
+#include "core/settings.h"
+#include "platform/clock.h"
+#include "platform/control_bar.h"
+#include "platform/files.h"
+#include "platform/gadget.h"
+#include "platform/process.h"
+#include "platform/sjis.h"
+#include "receipts/tally_window.h"
+#include "resources/claim_window_ids.h"
+#include "resources/tally_window_ids.h"
+#include "tests/common/core/scoped_core_state.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/pdf_folder.h"
+#include "tests/common/scoped_settings.h"
+#include "tests/common/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace tally_window;
+
+namespace {
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A window whose tallies are the test's own: each adds the lines it is
+// given, the receipt line of every row, and closes its last page.
+class TestTallyWindow : public SkWindowCl {
+public:
+  using SkWindowCl::SkWindowCl;
+
+  std::function<void(SkWindowCl&)> shaho, kokuho;
+  std::vector<std::vector<std::string>> pages;  // the lines of every page closed
+
+  void RenderPage(int width, int height) override {
+    std::vector<std::string> lines;
+    for (int i = 0; i < ItemCount; ++i) lines.push_back(Items[i].text.get());
+    pages.push_back(lines);
+    SkWindowCl::RenderPage(width, height);
+  }
+
+protected:
+  bool RunShahoTally() override {
+    if (!shaho) return SkWindowCl::RunShahoTally();
+    shaho(*this);
+    FinishPages();
+    return true;
+  }
+  bool RunKokuhoTally() override {
+    if (!kokuho) return SkWindowCl::RunKokuhoTally();
+    kokuho(*this);
+    FinishPages();
+    return true;
+  }
+};
+
+class TallyWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::filesystem::copy(MOK_DEMO, clinic.path(), std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(settings.SetWorkFolder(0, clinic.folder()));
+    Settings.printerdisable = 0;
+    PrintDialogWanted = 0;
+    WriteBytes(In("bunrui.f"), "国保\r\n131002\r\n*\r\n");
+  }
+  void TearDown() override { delete frame; }
+
+  std::string In(const std::string& name) const { return clinic.folder() + name; }
+
+  // The frame and its client, made; the commands of its tool bar.
+  std::vector<int> Open() {
+    client = new TestTallyWindow(nullptr, "SK", Settings.wpath[0]);
+    frame = new SkWindow(nullptr, "集計", client);
+    EXPECT_TRUE(frame->Create());
+    std::vector<int> commands;
+    for (TWindow* child : frame->GetChildren())
+      if (auto* bar = dynamic_cast<TControlBar*>(child))
+        for (const TGadget* g : bar->Gadgets()) commands.push_back(g->GetId());
+    return commands;
+  }
+
+  // Opens the window on the claim month December 2026; the boxes are those
+  // that reading the files brings.
+  void OpenOnDecember(const std::vector<std::string>& boxes = {}) {
+    Open();
+    modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
+      DialogDriver dd(d);
+      dd.SetText(claim_window::kMonthEdit, "r8 12");
+      dd.Press(IDOK);
+      return IDOK;
+    });
+    for (const std::string& box : boxes) modals.ExpectBox(box);
+    client->AskClaimMonth();
+  }
+
+  ScopedSettings settings;
+  ScopedProgramState state;
+  TempFolder clinic;
+  TempFolder prints;
+  ScopedPdfFolder pdfs{prints.path()};
+  ScopedModals modals;
+  SkWindow* frame = nullptr;
+  TestTallyWindow* client = nullptr;
+};
+
+TEST_F(TallyWindow, HomeCareButtonOnlyWithItsFileReturnedOnlyWithElectronicClaims) {
+  ElectronicClaimsEnabled = 0;
+  EXPECT_EQ(Open(), (std::vector<int>{286, 287, 473, 312, 288, 289, 290, 472, 291, 276, 222}));
+  delete frame;
+  frame = nullptr;
+  ElectronicClaimsEnabled = 1;
+  WriteBytes(In("zsyukei.zai"), "");
+  EXPECT_EQ(Open(), (std::vector<int>{314, 303, 286, 287, 473, 312, 288, 289, 290, 472, 291, 276, 222}));
+}
+
+// The demo month's tally file: the later line of b2 replaces the earlier
+// one and stands last; j1's missing recipient number comes from its chart.
+TEST_F(TallyWindow, MonthQuestionReadsTheTallyFileIntoRows) {
+  std::filesystem::copy_file(std::string(MOK_FIXTURES) + "/tallies/zsyukei", In("zsyukei"));
+  const std::string before = FileBytes(In("zsyukei"));
+  OpenOnDecember();
+  EXPECT_EQ(client->Claim.YearMonth, 202612);
+  ASSERT_EQ(client->ReceiptRows.size(), 3u);
+  EXPECT_STREQ(client->ReceiptRows[0].chartNumber, "a2");
+  EXPECT_STREQ(client->ReceiptRows[1].chartNumber, "j1");
+  EXPECT_STREQ(client->ReceiptRows[1].firstRecipient, "1234566");
+  EXPECT_STREQ(client->ReceiptRows[2].chartNumber, "b2");
+  EXPECT_EQ(client->ReceiptRows[2].realDays, 6);
+  EXPECT_EQ(client->ReceiptRows[2].points, 1500);
+  EXPECT_EQ(client->Classification.foldedInsurerNumber, 131002);
+  EXPECT_EQ(FileBytes(In("zsyukei")), before) << "reading rewrites nothing";
+}
+
+TEST_F(TallyWindow, CancelledMonthClosesTheWindowMissingFilesAreToldOrEmpty) {
+  Open();
+  modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
+    DialogDriver(d).Press(IDCANCEL);
+    return IDCANCEL;
+  });
+  client->AskClaimMonth();
+  EXPECT_TRUE(client->ReceiptRows.empty());
+  delete frame;
+  frame = nullptr;
+  // No bunrui.f: told; no zsyukei: no rows and no message.
+  ASSERT_TRUE(files::DeleteFile(In("bunrui.f")));
+  OpenOnDecember({"bunrui.f ファイルはありません。"});
+  EXPECT_TRUE(client->ReceiptRows.empty());
+  EXPECT_EQ(client->ReadFault, 0);
+}
+
+// A faulty line stops the reading with its message; the rows before it
+// stay, the file is left as it is, and no tally prints from half the rows.
+TEST_F(TallyWindow, FaultyLineStopsTheReadingAndTheTallies) {
+  std::string text = FileBytes(std::string(MOK_FIXTURES) + "/tallies/zsyukei");
+  text.replace(101 + 52, 1, "5");  // a2's benefit digit
+  WriteBytes(In("zsyukei"), text);
+  OpenOnDecember({"a2 に誤りがあります。訂正してやり直して下さい。"});
+  ASSERT_EQ(client->ReceiptRows.size(), 1u);
+  EXPECT_STREQ(client->ReceiptRows[0].chartNumber, "b2");
+  EXPECT_EQ(FileBytes(In("zsyukei")), text);
+  bool ran = false;
+  client->shaho = [&ran](SkWindowCl&) { ran = true; };
+  modals.ExpectBox("a2 に誤りがあります。訂正してやり直して下さい。");
+  frame->SendMessage(WM_COMMAND, CM_TALLY_SHAHO);
+  modals.ExpectBox("a2 に誤りがあります。訂正してやり直して下さい。");
+  frame->SendMessage(WM_COMMAND, CM_WRITE_FILE);
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(files::FileExists(In("syukeibo.612")));
+}
+
+// Whatever the page question's box switched, closing the window puts
+// printing back as it was when the window opened.
+TEST_F(TallyWindow, ClosingPutsThePrintingSwitchBack) {
+  Open();
+  Settings.printerdisable = 1;
+  delete frame;
+  frame = nullptr;
+  EXPECT_EQ(Settings.printerdisable, 0);
+}
+
+// ---- text pages
+
+TEST_F(TallyWindow, ReceiptLineColumns) {
+  Open();
+  client->Claim = {2024, 6, 202406};
+  TallyRow row;
+  ASSERT_TRUE(sjis::CopyBounded(row.chartNumber, sizeof row.chartNumber, "b12"));
+  ASSERT_TRUE(sjis::CopyBounded(row.patientName, sizeof row.patientName, "佐藤由美"));
+  row.treatmentYearMonth = 2405;
+  row.realDays = 3;
+  row.points = 1234;
+  row.publicPoints = 12345;
+  client->ReceiptRows = {row};
+  ASSERT_TRUE(sjis::CopyBounded(row.chartNumber, sizeof row.chartNumber, "#k1"));
+  EXPECT_FALSE(sjis::CopyBounded(row.patientName, sizeof row.patientName, "長い名前の患者さんです"));  // 18 of 22
+  row.treatmentYearMonth = 2406;
+  row.publicPoints = 780;
+  client->ReceiptRows.push_back(row);
+  row.treatmentYearMonth = 2405;
+  client->ReceiptRows.push_back(row);
+  for (client->CurrentRow = 0; client->CurrentRow < 3; ++client->CurrentRow) client->FormatReceiptLine();
+  ASSERT_EQ(client->ItemCount, 3);
+  EXPECT_EQ(std::string(client->Items[0].text.get()),
+            "          b12     佐藤由美        5月分      3       1234       12345          ");
+  EXPECT_EQ(std::string(client->Items[1].text.get()),
+            "         #k1      長い名前の患者さん         3       1234         780          ")
+      << "no month: the name keeps its 18 bytes";
+  EXPECT_EQ(std::string(client->Items[2].text.get()),
+            "         #k1      長い名前の患者さ5月分      3       1234         780          ")
+      << "a month: the name is cut before it, on a character boundary";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(std::strlen(client->Items[i].text.get()), 79u);
+}
+
+// A list of exactly 60 lines is one page, with two blank lines and the
+// footer after it, and no blank page; the page question's 続行 prints it.
+TEST_F(TallyWindow, SixtyLinesArePrintedAsOnePageWithTheFooter) {
+  OpenOnDecember();
+  client->shaho = [](SkWindowCl& w) {
+    for (int i = 0; i < 60; ++i) w.AddLine(("line " + std::to_string(i)).c_str());
+  };
+  modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    EXPECT_NE(dd.GetText(claim_window::kContinueText).find("1 ページのプリントをします。"), std::string::npos);
+    dd.Press(IDOK);
+    return IDOK;
+  });
+  frame->SendMessage(WM_COMMAND, CM_TALLY_SHAHO);
+  ASSERT_EQ(client->pages.size(), 1u);
+  ASSERT_EQ(client->pages[0].size(), 63u);
+  EXPECT_EQ(client->pages[0][59], "line 59");
+  EXPECT_EQ(client->pages[0][60], " ");
+  EXPECT_EQ(client->pages[0][62], "　　　　　　　　　　　　　　　     -2026 年 12 月分     1-");
+  EXPECT_EQ(client->ItemCount, 0);
+  EXPECT_EQ(client->ShahoTallied, 1);
+  const std::string pdf = prints.path() + "/mokprint001.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_FALSE(std::filesystem::exists(prints.path() + "/mokprint002.pdf"));
+  // The printed page carries the footer.
+  const std::string text = prints.path() + "/page.txt";
+  int exitCode = -1;
+  ASSERT_EQ(process::Start("pdftotext", {pdf, text}, "", process::Wait::Yes, &exitCode), 0);
+  EXPECT_EQ(exitCode, 0);
+  const std::string words = sjis::FromUtf8(FileBytes(text));
+  EXPECT_NE(words.find("line 59"), std::string::npos);
+  EXPECT_NE(words.find("-2026 年 12 月分"), std::string::npos) << words;
+}
+
+// パス passes a page, 中止 passes the rest of the command, 連続 prints the
+// rest without asking; the print dialog comes once a command with printerDLG.
+TEST_F(TallyWindow, PageQuestionAnswersAndThePrintDialogOnceACommand) {
+  OpenOnDecember();
+  PrintDialogWanted = 1;
+  client->shaho = [](SkWindowCl& w) {
+    for (int i = 0; i < 60 * 4; ++i) w.AddLine("x");
+  };
+  modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
+    DialogDriver(d).Press(claim_window::kPassButton);
+    return 0;
+  });
+  modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
+    DialogDriver(d).Press(IDOK);
+    return IDOK;
+  });
+  modals.ExpectPrintDialog(IDOK);
+  modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
+    DialogDriver(d).Press(claim_window::kContinuousButton);
+    return 0;
+  });
+  frame->SendMessage(WM_COMMAND, CM_TALLY_SHAHO);
+  EXPECT_EQ(client->PageNumber, 4);
+  EXPECT_TRUE(std::filesystem::exists(prints.path() + "/mokprint003.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(prints.path() + "/mokprint004.pdf"));
+
+  // 中止: nothing more is asked or printed in this command; the next
+  // command asks again.
+  client->ContinuousFlag = 0;
+  modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
+    DialogDriver(d).Press(IDCANCEL);
+    return IDCANCEL;
+  });
+  frame->SendMessage(WM_COMMAND, CM_TALLY_SHAHO);
+  EXPECT_FALSE(std::filesystem::exists(prints.path() + "/mokprint004.pdf"));
+  EXPECT_EQ(client->QuietPages, 0);
+}
+
+// ファイル: no question, nothing printed; the file holds every line of the
+// lists without footers, each run of short lines as one, in CR LF.
+TEST_F(TallyWindow, TallyBookFileHoldsTheLinesOfTheBooks) {
+  std::filesystem::copy_file(std::string(MOK_FIXTURES) + "/tallies/zsyukei", In("zsyukei"));
+  OpenOnDecember();
+  client->shaho = [](SkWindowCl& w) {
+    w.AddLine("社保集計簿");
+    w.AddLine("");
+    w.AddLine(" ");
+    w.AddLine("     ");
+    for (w.CurrentRow = 0; w.CurrentRow < 3; ++w.CurrentRow) w.FormatReceiptLine();
+    for (int i = 0; i < 58; ++i) w.AddLine(("row " + std::to_string(10 + i)).c_str());
+  };
+  client->kokuho = [](SkWindowCl& w) { w.AddLine("国保集計簿"); };
+  frame->SendMessage(WM_COMMAND, CM_WRITE_FILE);
+  std::string expected = "社保集計簿\r\n\r\n"
+                         "          a2      中村翔太                   2        345           0          \r\n"
+                         "          j1      加藤直樹                   3        456         120          \r\n"
+                         "          b2      佐藤由美                   6       1500           0          \r\n";
+  for (int i = 0; i < 58; ++i) expected += "row " + std::to_string(10 + i) + "\r\n";
+  expected += " \r\n国保集計簿\r\n \r\n";
+  EXPECT_EQ(FileBytes(In("syukeibo.612")), expected);
+  EXPECT_EQ(client->PageNumber, 3) << "the pages are numbered through the two books";
+  EXPECT_TRUE(std::filesystem::is_empty(prints.path()));
+  EXPECT_EQ(Settings.printerdisable, 0);
+  EXPECT_EQ(client->ContinuousFlag, 0);
+}
+
+TEST_F(TallyWindow, ReturnsModeFooterSaysReturned) {
+  OpenOnDecember();
+  client->ReturnsMode = 1;
+  client->QuietPages = 1;
+  client->shaho = [](SkWindowCl& w) { w.AddLine("x"); };
+  frame->SendMessage(WM_COMMAND, CM_TALLY_SHAHO);
+  ASSERT_EQ(client->pages.size(), 1u);
+  EXPECT_EQ(client->pages[0].back(), "　　　　　　　　　　　　　　　     -2026 年 12 月返戻分     1-");
+}
+
+}  // namespace
