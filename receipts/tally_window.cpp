@@ -104,6 +104,7 @@ void SkWindow::CmHomeCare() {
   client_->EnterReturns();
   client_->ReadClassification();
   (void)client_->ReadTally();
+  client_->ShowRowCount("在総などの集計です。正規の集計に戻るときはかならず終了ボタンを押して、もう一度集計ウインドウに入り直してください。");
 }
 
 void SkWindow::CmReturned() {
@@ -113,6 +114,7 @@ void SkWindow::CmReturned() {
   client_->EnterReturns();
   client_->ReadClassification();
   (void)client_->ReadTally();
+  client_->ShowRowCount("返戻の集計です。正規の集計に戻るときはかならず終了ボタンを押して、もう一度集計ウインドウに入り直してください。");
 }
 
 void SkWindow::CmTallyShaho() { client_->TallyShaho(); }
@@ -169,6 +171,16 @@ void SkWindowCl::AskClaimMonth() {
   }
   ReadClassification();
   (void)ReadTally();
+  char month[32];
+  std::snprintf(month, sizeof month, "%d年%d月分", Claim.Year, Claim.Month);
+  ShowRowCount(month);
+}
+
+void SkWindowCl::ShowRowCount(const char* text) {
+  TDecoratedFrame* frame = dynamic_cast<TDecoratedFrame*>(GetParent());
+  if (!frame || !frame->GetMessageBar()) return;
+  const std::string status = std::string(text) + "  (" + std::to_string(ReceiptRows.size()) + " 件)";
+  frame->GetMessageBar()->SetText(status.c_str());
 }
 
 void SkWindowCl::ReadClassification() {

@@ -63,6 +63,9 @@ public:
   void AskClaimMonth();
 
   // ---- reading (tally_window.cpp)
+  // The status line: text and the number of receipts read, so that the
+  // user sees what the tallies will count.
+  void ShowRowCount(const char* text);
   // Reads bunrui.f; a missing file is told and leaves no titles.
   void ReadClassification();
   // Reads the mode's tally file into the rows. 0, or -1 after the message
