@@ -150,6 +150,28 @@ TEST_F(TallyWindow, MonthQuestionReadsTheTallyFileIntoRows) {
   EXPECT_EQ(FileBytes(In("zsyukei")), before) << "reading rewrites nothing";
 }
 
+// The recipient number comes from the chart named without its home-care
+// "*"; one too long for its column is tallied as "0".
+TEST_F(TallyWindow, RecipientFromTheChartWithoutTheHomeCareMark) {
+  std::string line = FileBytes(std::string(MOK_FIXTURES) + "/tallies/zsyukei").substr(2 * 101, 101);
+  ASSERT_EQ(line.substr(5, 2), "j1");
+  line.replace(4, 3, "j1*");
+  WriteBytes(In("zsyukei"), line);
+  OpenOnDecember();
+  ASSERT_EQ(client->ReceiptRows.size(), 1u);
+  EXPECT_STREQ(client->ReceiptRows[0].firstRecipient, "1234566");
+  delete frame;
+  frame = nullptr;
+  std::string chart = FileBytes(In("j/j1"));
+  const size_t at = chart.find("\r\n1234566\r\n");
+  ASSERT_NE(at, std::string::npos);
+  chart.replace(at, 11, "\r\n12345678\r\n");
+  WriteBytes(In("j/j1"), chart);
+  OpenOnDecember();
+  ASSERT_EQ(client->ReceiptRows.size(), 1u);
+  EXPECT_STREQ(client->ReceiptRows[0].firstRecipient, "0");
+}
+
 TEST_F(TallyWindow, CancelledMonthClosesTheWindowMissingFilesAreToldOrEmpty) {
   Open();
   modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
@@ -216,6 +238,7 @@ TEST_F(TallyWindow, ReceiptLineColumns) {
   row.publicPoints = 780;
   client->ReceiptRows.push_back(row);
   row.treatmentYearMonth = 2405;
+  ASSERT_TRUE(sjis::CopyBounded(row.patientName, sizeof row.patientName, "k長い名前の患者さ"));  // 17 bytes
   client->ReceiptRows.push_back(row);
   for (client->CurrentRow = 0; client->CurrentRow < 3; ++client->CurrentRow) client->FormatReceiptLine();
   ASSERT_EQ(client->ItemCount, 3);
@@ -225,7 +248,7 @@ TEST_F(TallyWindow, ReceiptLineColumns) {
             "         #k1      長い名前の患者さん         3       1234         780          ")
       << "no month: the name keeps its 18 bytes";
   EXPECT_EQ(std::string(client->Items[2].text.get()),
-            "         #k1      長い名前の患者さ5月分      3       1234         780          ")
+            "         #k1      k長い名前の患者 5月分      3       1234         780          ")
       << "a month: the name is cut before it, on a character boundary";
   for (int i = 0; i < 3; ++i) EXPECT_EQ(std::strlen(client->Items[i].text.get()), 79u);
 }
