@@ -2,6 +2,7 @@
 
 #include "admin/lab_data.h"
 #include "core/chart_file.h"
+#include "core/chart_header.h"
 #include "core/chart_store.h"
 #include "core/era_date.h"
 #include "core/folder_services.h"
@@ -203,7 +204,7 @@ int Gdata::PlaceResults(OrderItems items, const std::vector<std::pair<std::strin
   // would read back as one.
   if (lowest < CountUsedLines(work) + 1) {
     MessageBox(opener_,
-               Format("%s 処方欄がいっぱいで検査結果を書き込めません。 ", LineText(chart_->header[0], kHeaderWidth))
+               Format("%s 処方欄がいっぱいで検査結果を書き込めません。 ", std::string(ChartHeader(*chart_).ChartName()))
                    .c_str(),
                kBoxCaption, MB_OK);
     return written_;
@@ -265,14 +266,14 @@ bool Gdata::ImportBlock(const lab_data::Block& block) {
     bool found = false;
     for (int i = 0; i < n && !found; ++i) {
       if (!ReadChart(work + std::string(1, letter) + "\\" + rows[i], true)) continue;
-      found = LineText(chart_->header[0], kHeaderWidth).find(former) != std::string::npos;
+      found = std::string(ChartHeader(*chart_).ChartName()).find(former) != std::string::npos;
     }
     if (!found) {
       MessageBox(opener_, Format("%s ファイルがありません。 ", workChart + former).c_str(), kBoxCaption, MB_OK);
       return false;
     }
     char line[96];
-    std::snprintf(line, sizeof line, "%d年 %s\n", thisYY, LineText(chart_->header[0], kHeaderWidth).c_str());
+    std::snprintf(line, sizeof line, "%d年 %s\n", thisYY, std::string(ChartHeader(*chart_).ChartName()).c_str());
     summary_ += line;
   }
 
