@@ -7,6 +7,7 @@
 #include "receipts/misc_window.h"
 #include "receipts/rp_window.h"
 #include "receipts/rp_window_cl.h"
+#include "receipts/school_forms_window.h"
 
 void OpenClaimWindow(MokWindow& frame) {
   auto* client = new RpWindowCl("RP");
@@ -19,5 +20,6 @@ void OpenClaimWindow(MokWindow& frame) {
 
 bool RegisterReceiptCommands() {
   return RegisterMainCommand(CM_RECEIPT, OpenClaimWindow) && RegisterMainCommand(CM_MISC, OpenMiscWindow) &&
-         RegisterMainCommand(CM_CHARTPRINT, OpenChartPrintWindow);
+         RegisterMainCommand(CM_CHARTPRINT, OpenChartPrintWindow) &&
+         RegisterMainCommand(CM_HEALTHCENTRE, [](MokWindow& frame) { OpenHealthCentreWindow(&frame); });
 }

@@ -2,6 +2,9 @@
 // receipt computed, the outcomes answered, the form's texts where its fields
 // put them, the cover letter's pages and the lines appended to kenko.soh.
 #include "receipts/school_forms.h"
+#include "receipts/school_forms_dialogs.h"
+#include "receipts/school_forms_window.h"
+#include "resources/health_centre_ids.h"
 #include "tests/common/temp_folder.h"
 #include "tests/receipts/receipt_test_support.h"
 
@@ -201,6 +204,60 @@ TEST_F(SchoolFormsTest, WhatStopsAFormOrTheList) {
   run.PrintCoverLetter();
   ASSERT_FALSE(forms.told.empty());
   EXPECT_EQ(forms.told.back(), "kenko.soh ファイルが開けません。");
+}
+
+}  // namespace
+
+namespace {
+
+// The window as the main frame opens it: a school typed, one pupil with
+// the outcome checked, 終了 for the cover letter, then 終了 for the schools.
+TEST_F(SchoolFormsTest, TheWindowRunsItsDialogs) {
+  ScopedCurrentFolder here(dir_.path());
+  Settings.printerdisable = 1;
+  ScopedModals modals;
+  auto type = [&](const char* text, int button) {
+    modals.OnDialog(health_centre::kTextDialogId, [text, button](TDialog& d) {
+      DialogDriver dd(d);
+      dd.SetText(health_centre::kTextEdit, text);
+      dd.Press(button);
+      return IDCANCEL;
+    });
+  };
+  type("第一小学校", health_centre::kNextButton);
+  type("a1", health_centre::kNextButton);
+  modals.OnDialog(health_centre::kOutcomeDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    dd.SetCheck(health_centre::kOutcomeFirstRadio + 4, true);
+    dd.Press(IDOK);
+    return IDCANCEL;
+  });
+  type("", health_centre::kEndButton);
+  modals.ExpectBox("送付書を作ります。", IDOK);
+  type("", health_centre::kEndButton);
+  OpenHealthCentreWindow(nullptr);
+  const std::string soh = FileText(dir_.folder() + "kenko.soh");
+  ASSERT_EQ(soh.size(), 5u * 82u);
+  EXPECT_EQ(soh.substr(4 * 82, 82),
+            SohLine("   急性気管支炎                        開始 令和 8年12月 1日    中止"));
+}
+
+// Three words or nothing: the figures' dialog refuses two.
+TEST_F(SchoolFormsTest, TheFiguresAreThreeWords) {
+  ScopedModals modals;
+  std::string days, points, copay;
+  modals.OnDialog(health_centre::kFiguresDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    dd.SetText(health_centre::kFiguresEdit, "２ ５３０");
+    dd.Press(IDOK);
+    dd.SetText(health_centre::kFiguresEdit, "２ ５３０ ０");
+    dd.Press(IDOK);
+    return IDCANCEL;
+  });
+  modals.ExpectBox("入力に間違いがあります。");
+  KenDSDialog dialog(nullptr, days, points, copay);
+  EXPECT_EQ(dialog.Execute(), IDOK);
+  EXPECT_EQ(days + "|" + points + "|" + copay, "2|530|0");
 }
 
 }  // namespace
