@@ -342,13 +342,18 @@ DEFINE_RESPONSE_TABLE(HistWindow, TDecoratedFrame,
   EV_COMMAND(CM_CLOSE, CmClose),
   EV_COMMAND(CM_HELP, CmHelp));
 
-HistWindow::HistWindow(TWindow* parent, HistWindowCl* client)
-    : TDecoratedFrame(parent, "", client), client_(client) {
-  const ChartHeader header(client->Year().Chart());
+namespace {
+std::string CaptionOf(const HistoryYear& year) {
+  const ChartHeader header(year.Chart());
   char caption[160];
-  std::snprintf(caption, sizeof caption, "%02d 年 %s  %s 様 ", client->Year().Year(),
-                std::string(header.ChartName()).c_str(), std::string(header.PatientName()).c_str());
-  SetCaption(caption);
+  std::snprintf(caption, sizeof caption, "%02d 年 %s  %s 様 ", year.Year(), std::string(header.ChartName()).c_str(),
+                std::string(header.PatientName()).c_str());
+  return caption;
+}
+}  // namespace
+
+HistWindow::HistWindow(TWindow* parent, HistWindowCl* client)
+    : TDecoratedFrame(parent, CaptionOf(client->Year()).c_str(), client), client_(client) {
   Attr.X = FrameGeometry.x;
   Attr.Y = FrameGeometry.y;
   Attr.W = FrameGeometry.width;

@@ -189,13 +189,13 @@ std::string HistoryYear::ExamCsv() const {
   TodayInfo today;
   GetToday(today);
   for (size_t i = 0; i < resultLines_.size(); ++i) {
-    const std::string& header = resultLines_[i];
-    if (header.size() < 3 || header[0] != '*' || header[1] != 'i' || !IsDigit(header[2])) continue;
-    const int order = std::atoi(header.c_str() + 2);
-    const size_t blank = header.find(' ');
+    const std::string& head = resultLines_[i];
+    if (head.size() < 3 || head[0] != '*' || head[1] != 'i' || !IsDigit(head[2])) continue;
+    const int order = std::atoi(head.c_str() + 2);
+    const size_t blank = head.find(' ');
     if (blank == std::string::npos) continue;
     DateYmd ymd;
-    if (ParseEraDate(std::string_view(header).substr(blank + 1), ymd, today.year, 1) <= 0) continue;
+    if (ParseEraDate(std::string_view(head).substr(blank + 1), ymd, today.year, 1) <= 0) continue;
     const long date = ymd.year * 10000L + ymd.month * 100L + ymd.day;
     const int first = FindPointer('i', order, chart_->pointers);
     if (first < 0) continue;
