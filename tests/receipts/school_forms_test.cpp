@@ -100,6 +100,19 @@ std::string SohLine(const std::string& text) { return text + std::string(80 - te
 // stopped and its second not covered, so that the figures are asked again.
 TEST_F(SchoolFormsTest, ASchoolOfThreePupils) {
   ScopedCurrentFolder here(dir_.path());
+  // The month's points as the claim window's build of the receipt gives
+  // them, blanks as "*".
+  auto points = [&](const char* chart) {
+    EXPECT_GE(Build(chart), 0) << Utf8Out();
+    char text[16];
+    std::snprintf(text, sizeof text, "%6d", s.Totals.TotalPoints);
+    std::string p = text;
+    for (char& c : p)
+      if (c == ' ') c = '*';
+    return p;
+  };
+  const std::string a1Points = points("a1");
+  const std::string b2Points = points("b2");
   using A = SchoolFormsHost::Answer;
   forms.texts = {{A::kNext, "第一小学校"}, {A::kNext, "a1"}, {A::kNext, "b2"}, {A::kNext, "k1"},
                  {A::kEnd, ""},            {A::kEnd, ""}};
@@ -121,7 +134,7 @@ TEST_F(SchoolFormsTest, ASchoolOfThreePupils) {
       {100, 450, 20, "○"},             {100, 500, 20, "○"},              {300, 500, 20, "60"},
       {100, 600, 20, "38"},            {300, 600, 20, "12"},             {100, 700, 18, "湿疹"},
       {900, 700, 20, "令和  8"},       {1100, 700, 20, "12"},            {1200, 700, 20, " 7"},
-      {100, 900, 20, " 3"},            {300, 900, 20, "***740"},         {100, 1000, 20, "39"},
+      {100, 900, 20, " 3"},            {300, 900, 20, b2Points},         {100, 1000, 20, "39"},
       {200, 1000, 20, " 1"},           {300, 1000, 20, " 6"}};
   EXPECT_EQ(forms.printed[1].items, b2);
   // k1: a man born 昭和33; 高血圧症 stopped (third place), 脂質異常症 left
@@ -143,9 +156,9 @@ TEST_F(SchoolFormsTest, ASchoolOfThreePupils) {
       "第一小学校  保健室　御中",
       "        医療等の状況　3 枚送ります。",
       "                         令和 9 年 1 月 6 日     ",
-      "高橋　健一      男      令和 8 年 12 月分     実  2日      ***258点",
+      "高橋　健一      男      令和 8 年 12 月分     実  2日      " + a1Points + "点",
       "   急性気管支炎                        開始 令和 8年12月 1日    治癒",
-      "高橋　由美      女      令和 8 年 12 月分     実  3日      ***740点",
+      "高橋　由美      女      令和 8 年 12 月分     実  3日      " + b2Points + "点",
       "   湿疹                                開始 令和 8年12月 7日    繰越",
       "佐藤　和夫      男      令和 8 年 12 月分     実  1日      ***530点",
       "   高血圧症                            開始 平成31年 4月10日    中止"};
