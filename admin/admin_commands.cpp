@@ -1,5 +1,7 @@
 #include "admin/admin_commands.h"
 
+#include "admin/history_window.h"
+#include "admin/lab_import.h"
 #include "admin/month_change.h"
 #include "admin/registration_window.h"
 #include "admin/search_index_lookup.h"
@@ -23,5 +25,7 @@ bool RegisterAdminCommands() {
   return RegisterMainCommand(CM_REGISTRATION, OpenRegistration) &&
          RegisterMainCommand(CM_TABLE, [](MokWindow& frame) { OpenTableWindow(&frame); }) &&
          RegisterMainCommand(CM_MONTHCHANGE, [](MokWindow& frame) { MonthChange(&frame).Run(); }) &&
-         RegisterMainCommand(CM_SEARCH, [](MokWindow& frame) { PatientSearch(&frame, nullptr); });
+         RegisterMainCommand(CM_SEARCH, [](MokWindow& frame) { PatientSearch(&frame, nullptr); }) &&
+         RegisterMainCommand(CM_LABDATA, [](MokWindow& frame) { Gdata run(&frame); }) &&
+         RegisterMainCommand(CM_HISTORY, [](MokWindow& frame) { OpenHistoryWindow(&frame); });
 }

@@ -9,6 +9,7 @@
 #include "receipts/rp_window.h"
 #include "receipts/rp_window_cl.h"
 #include "receipts/tally_window.h"
+#include "receipts/school_forms_window.h"
 
 void OpenClaimWindow(MokWindow& frame) {
   auto* client = new RpWindowCl("RP");
@@ -29,5 +30,6 @@ void OpenTallyWindow(MokWindow& frame) {
 
 bool RegisterReceiptCommands() {
   return RegisterMainCommand(CM_RECEIPT, OpenClaimWindow) && RegisterMainCommand(CM_MISC, OpenMiscWindow) &&
-         RegisterMainCommand(CM_CHARTPRINT, OpenChartPrintWindow) && RegisterMainCommand(CM_TALLY, OpenTallyWindow);
+         RegisterMainCommand(CM_CHARTPRINT, OpenChartPrintWindow) && RegisterMainCommand(CM_TALLY, OpenTallyWindow) &&
+         RegisterMainCommand(CM_HEALTHCENTRE, [](MokWindow& frame) { OpenHealthCentreWindow(&frame); });
 }

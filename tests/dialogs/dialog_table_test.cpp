@@ -38,12 +38,14 @@
 #include "receipts/rp_cont_dialog.h"
 #include "receipts/rp_dialog.h"
 #include "receipts/rp_window_cl.h"
+#include "receipts/school_forms_dialogs.h"
 #include "resources/claim_window_ids.h"
 #include "resources/tally_window_ids.h"
 #include "resources/carry_over_ids.h"
 #include "resources/chart_print_ids.h"
 #include "resources/chart_view_ids.h"
 #include "resources/general_dialog_ids.h"
+#include "resources/health_centre_ids.h"
 #include "resources/item_comment_editor_ids.h"
 #include "resources/memo_dialog_ids.h"
 #include "resources/kan_input_ids.h"
@@ -94,6 +96,7 @@ struct Inputs {
     return *claims;
   }
   registration::EntryState entry;
+  std::string text, days, points, copay;
   Inputs() {
     ClearChartBuffers(chart);
     if (!settings.SetWorkFolder(0, folder.folder()) || !WriteExactFile(folder.path() + "/bangobo26.txt", "bangobo\r\n"))
@@ -185,6 +188,12 @@ const std::vector<DialogRow>& Rows() {
        [](Inputs& in) { return new RpContDialog(nullptr, "", in.flag, in.flag); }},
       {claim_window::kBrowseDialogId, "NextBackDialog",
        [](Inputs& in) { return new NextBackDialog(in.Claims()); }},
+      {health_centre::kTextDialogId, "KenkoDialog",
+       [](Inputs& in) { return new KenkoDialog(nullptr, "学校名を入れて下さい。", in.text); }},
+      {health_centre::kOutcomeDialogId, "KenDiagDialog",
+       [](Inputs& in) { return new KenDiagDialog(nullptr, "病名", in.picked); }},
+      {health_centre::kFiguresDialogId, "KenDSDialog",
+       [](Inputs& in) { return new KenDSDialog(nullptr, in.days, in.points, in.copay); }},
       {registration_dialog::kDialogId, "ChwDialog",
        [](Inputs& in) { return new ChwDialog(nullptr, in.chart.header, in.entry); }},
       {chart_print::kDialogId, "ChprDialog",
