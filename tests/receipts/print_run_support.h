@@ -7,12 +7,14 @@
 #include "tests/receipts/receipt_test_support.h"
 
 #include <deque>
+#include <functional>
 
 class AnsweringHost : public ReceiptHost {
 public:
   TWindow* Owner() override { return nullptr; }
   int Tell(const char* text, const char*, unsigned flags) override {
     boxes.push_back(text ? text : "");
+    if (onBox) onBox(boxes.back());
     if ((flags & 0xF) == MB_YESNO || (flags & 0xF) == MB_YESNOCANCEL) {
       if (!yesNo.empty()) {
         const int answer = yesNo.front();
@@ -42,6 +44,7 @@ public:
   }
 
   std::vector<std::string> boxes;
+  std::function<void(const std::string&)> onBox;  // sees each box before it is answered
   std::deque<int> yesNo;             // answers to the Yes/No questions, in order; Yes when none is left
   std::deque<std::string> names;     // the one-line answers; Cancel when none is left
   std::vector<std::string> captions; // of the one-line questions asked
