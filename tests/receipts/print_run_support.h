@@ -27,6 +27,7 @@ public:
   }
   int Ask(const OneLineQuestion& question, char* buffer) override {
     captions.push_back(question.caption ? question.caption : "");
+    if (onAsk) onAsk();
     if (names.empty()) return IDCANCEL;
     std::snprintf(buffer, static_cast<size_t>(question.maxLength), "%s", names.front().c_str());
     names.pop_front();
@@ -44,7 +45,8 @@ public:
   }
 
   std::vector<std::string> boxes;
-  std::function<void(const std::string&)> onBox;  // sees each box before it is answered
+  std::function<void(const std::string&)> onBox;
+  std::function<void()> onAsk;  // runs as each one-line question opens  // sees each box before it is answered
   std::deque<int> yesNo;             // answers to the Yes/No questions, in order; Yes when none is left
   std::deque<std::string> names;     // the one-line answers; Cancel when none is left
   std::vector<std::string> captions; // of the one-line questions asked
