@@ -1,0 +1,48 @@
+// Continuation sheets take the remark lines the receipt had no room for,
+// sheet by sheet, and end when none is left or the form has no row for them.
+#include "receipts/receipt_print.h"
+
+#include "tests/receipts/print_run_support.h"
+
+namespace {
+
+class ContinuationSheets : public DemoReceipts {
+protected:
+  void Lines(int count) {
+    Remarks& r = engine.State().RemarkText;
+    r.Reset();
+    for (int i = 1; i <= count; ++i) ASSERT_TRUE(r.Add(("1" + std::to_string(i) + " 摘要" + std::to_string(i)).c_str()));
+    r.RowsPrinted = 1;  // line 0 is never used
+    r.PendingSheets = 1;
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const Placed& p : Items()) texts.push_back(p.text);
+    return texts;
+  }
+};
+
+TEST_F(ContinuationSheets, RemarkLinesFillTheSheetsRowsUntilNoneRemain) {
+  Form("R0 0 100 10 0 40 0\r\nR1 0 200 10 0 40 0\r\nR2 0 300 10 0 40 1\r\n");
+  Lines(3);
+  EXPECT_EQ(DrawContinuationSheet(engine), 1);
+  // The row with an option is not a remark row of the sheets.
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"11", "摘要1", "12", "摘要2"}));
+  EXPECT_EQ(Items()[1].x, 40);
+  EXPECT_EQ(DrawContinuationSheet(engine), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"13", "摘要3"}));
+}
+
+TEST_F(ContinuationSheets, AFormWithoutRemarkRowsEndsTheSheetsInsteadOfPrintingBlankOnes) {
+  Form("x0 0 100 10 50 70 0\r\n");
+  Lines(4);
+  Settings.printerdisable = 0;
+  RecordingReceiptPrinter printer;
+  ReceiptPrinting printing(engine, printer);
+  EXPECT_EQ(printing.PrintContinuationSheets(true), 1);
+  EXPECT_EQ(engine.State().RemarkText.PendingSheets, 0);
+  EXPECT_EQ(printing.SheetCount, 1);
+  EXPECT_NE(s.Problems.find("続紙に摘要を書く欄がありません"), std::string::npos);
+}
+
+}  // namespace
