@@ -3,7 +3,6 @@
 #include "core/chart_header.h"
 #include "core/era_date.h"
 #include "core/folder_services.h"
-#include "core/input_file.h"
 #include "core/insurance_number.h"
 #include "core/reference_tables.h"
 #include "core/chart_hed.h"
@@ -124,28 +123,38 @@ std::vector<ListedChart> ListChartFiles(char letter, bool showMessages) {
   std::unique_ptr<FolderRow[]> rows(new FolderRow[kFolderRowsMax]);
   const int n = ListFolderSorted(rows.get(), kFolderRowsMax, folder, false);
   if (n <= 0) return list;
-  std::unique_ptr<ChartBuffers> chart(new ChartBuffers);
   for (int i = 0; i < n; ++i) {
     const char* name = rows[i];
     if (std::strchr(name, '.')) continue;
     ListedChart entry;
     entry.path = folder + "\\" + name;
-    char path[256];
-    if (sjis::CopyBounded(path, sizeof path, entry.path)) {
-      InputFile read(nullptr, path, *chart, false, true);
-      if (read.ok()) {
-        const ChartHeader header(*chart);
-        if (letter == LabourAccidentCategoryLetter) {
-          entry.key = NumberOf(header.LabourInsuranceNumber().substr(0, 8));
-          entry.tieBreak = NumberOf(header.InsurerName());
-        } else {
-          entry.key = NumberOf(header.InsurerNumber());
-          if (entry.key == 0) entry.key = NumberOf(header.FirstPayer());
-        }
-      } else if (showMessages) {
-        const std::string message = entry.path + " ファイルが開けません。";
-        MessageBox(nullptr, message.c_str(), ApplicationBoxCaption(), MB_OK);
+    // Only the header's numbers decide the order: the lines are taken from
+    // the file's first lines without reading the whole chart.
+    std::string bytes;
+    if (files::ReadFile(entry.path, bytes)) {
+      std::vector<std::string_view> lines;
+      std::string_view rest(bytes);
+      while (lines.size() < kHeaderFileLines && !rest.empty()) {
+        const size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
       }
+      auto number = [&lines](HeaderLine line, size_t width = std::string_view::npos) {
+        const size_t at = static_cast<size_t>(line);
+        return at < lines.size() ? NumberOf(lines[at].substr(0, width)) : 0L;
+      };
+      if (letter == LabourAccidentCategoryLetter) {
+        entry.key = number(HeaderLine::LabourInsuranceNumber, 8);
+        entry.tieBreak = number(HeaderLine::InsurerName);
+      } else {
+        entry.key = number(HeaderLine::InsurerNumber);
+        if (entry.key == 0) entry.key = number(HeaderLine::FirstPayer);
+      }
+    } else if (showMessages) {
+      const std::string message = entry.path + " ファイルが開けません。";
+      MessageBox(nullptr, message.c_str(), ApplicationBoxCaption(), MB_OK);
     }
     list.push_back(std::move(entry));
   }

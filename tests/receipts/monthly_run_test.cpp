@@ -14,7 +14,6 @@ class MonthlyRunTest : public DemoReceipts {
 protected:
   void SetUp() override {
     DemoReceipts::SetUp();
-    Write("bunrui.f", ClassificationFile());
     Settings.printerdisable = 0;
     testEngine.SetClaimMonth(2026, 12);
   }

@@ -51,19 +51,3 @@ public:
   std::deque<std::string> names;     // the one-line answers; Cancel when none is left
   std::vector<std::string> captions; // of the one-line questions asked
 };
-
-// bunrui.f: the folded insurer, the 社保 classes with their subtotals, the
-// 老人保健 classes and the three public-expense classes, then the order.
-inline std::string ClassificationFile() {
-  std::string f = "杉並区\r\n130153\r\n";
-  const char* groups[] = {"高齢", "高齢７", "本人", "家族", "六歳"};
-  const char* insurers[] = {"協会", "船員", "日雇", "日雇特", "組合", "共済", "自衛", "国公", "地公", "その他"};
-  for (const char* g : groups) {
-    f += std::string(g) + "公費\r\n";
-    for (const char* i : insurers) f += std::string(g) + i + "\r\n";
-    f += std::string(g) + "小計\r\n";
-  }
-  f += "合計\r\n老人本人\r\n老人家族\r\n老人小計\r\n老人七本人\r\n老人七家族\r\n老人七小計\r\n";
-  f += "公費二\r\n生保\r\n公費単独\r\n*\r\n10\r\n20\r\n\x1A";
-  return f;
-}
