@@ -8,7 +8,9 @@
 #include "platform/dc.h"
 #include "platform/window.h"
 #include "receipts/receipt_engine.h"
+#include "receipts/one_by_one.h"
 #include "receipts/receipt_host.h"
+#include "receipts/receipt_print.h"
 
 #include <memory>
 
@@ -38,6 +40,7 @@ public:
   void AskClaimMonth();
 
   ReceiptEngine& Engine() { return engine_; }
+  ReceiptPrinting& Printing() { return printing_; }
   // The engine's page drawn into the preview bitmap.
   void RenderPage();
 
@@ -74,8 +77,22 @@ private:
   void Close();
   void NotYet(const char* what);
 
-  ModalReceiptHost host_;
+  // The window's host shows each new page as the engine lays it out.
+  class WindowHost : public ModalReceiptHost {
+  public:
+    explicit WindowHost(RpWindowCl* window) : ModalReceiptHost(window), window_(window) {}
+    void PageChanged() override { window_->RenderPage(); }
+
+  private:
+    RpWindowCl* window_;
+  };
+
+  WindowHost host_;
   ReceiptEngine engine_;
+  SystemReceiptPrinter printer_;
+  ReceiptPrinting printing_;
+  ChartByChart byChart_;
+  unsigned char passFlag_ = 0;
   std::unique_ptr<TMemoryDC> pageDC_;
   std::unique_ptr<TBitmap> pageBitmap_;
 };
