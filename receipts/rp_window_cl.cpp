@@ -170,7 +170,7 @@ void RpWindowCl::CmPrintAll() {
 void RpWindowCl::CmCloseClaims() { byChart_.CloseClaims(); }
 void RpWindowCl::CmListUnclosed() { byChart_.ListUnclosedCharts(); }
 void RpWindowCl::CmCheckContinuous() {
-  NotYet("連続ﾁｪｯｸ");
+  (void)CheckContinuous();
   BrowseLetter = 0;
 }
 void RpWindowCl::CmElectronicClaim() {

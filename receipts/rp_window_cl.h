@@ -56,6 +56,14 @@ public:
   void CmScrollUp();
   void CmScrollDown();
   void EvLButtonDown(unsigned modKeys, const TPoint& point) override;
+
+  // 連続ﾁｪｯｸ: every receipt of the folders the user picks, one after the
+  // other under the browse bar. -1 when the user ended it, else 0.
+  int CheckContinuous();
+  // Shows the chart's receipt (or its next continuation sheet) under the
+  // browse bar: the bar's result (1 next, 7 back, 2 end), or -1 when the
+  // receipt could not be shown.
+  int CheckOneChart(const std::string& path, int back);
   void EvRButtonDown(unsigned modKeys, const TPoint& point) override;
 
   // ---- window state
