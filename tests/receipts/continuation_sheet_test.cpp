@@ -2,6 +2,7 @@
 // sheet by sheet, and end when none is left or the form has no row for them.
 #include "receipts/receipt_print.h"
 
+#include "platform/files.h"
 #include "tests/receipts/print_run_support.h"
 
 namespace {
@@ -43,6 +44,37 @@ TEST_F(ContinuationSheets, AFormWithoutRemarkRowsEndsTheSheetsInsteadOfPrintingB
   EXPECT_EQ(engine.State().RemarkText.PendingSheets, 0);
   EXPECT_EQ(printing.SheetCount, 1);
   EXPECT_NE(s.Problems.find("続紙に摘要を書く欄がありません"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// With printerDLG=1 the first receipt of a window offers the print dialog
+// and later ones do not; every continuation sheet offers it; with printing
+// switched off nothing is printed, but the receipt is still tallied.
+TEST_F(ContinuationSheets, ThePrintDialogComesWithTheFirstReceiptAndWithEverySheet) {
+  std::snprintf(Settings.extra, sizeof Settings.extra, "%s", "\r\nprinterDLG=1\r\n");
+  Settings.printerdisable = 0;
+  RecordingReceiptPrinter printer;
+  ReceiptPrinting printing(engine, printer);
+  ASSERT_EQ(Build("a2"), 0) << Utf8Out();
+  std::string problems;
+  EXPECT_EQ(printing.PrintReceipt("a2", TallyFile::kOrdinary, problems), 1);
+  EXPECT_EQ(printing.PrintReceipt("a2", TallyFile::kOrdinary, problems), 1);
+  EXPECT_EQ(printer.DialogsAsked(), 1);
+  Form("R0 0 100 10 0 40 0\r\n");
+  Lines(2);
+  EXPECT_EQ(printing.PrintContinuationSheets(false), 2);
+  EXPECT_EQ(printer.DialogsAsked(), 3);
+
+  Settings.printerdisable = 1;
+  EXPECT_EQ(printing.PrintReceipt("a2", TallyFile::kOrdinary, problems), 0);
+  EXPECT_EQ(printer.Jobs().size(), 4u);
+  std::string tally;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "zsyukei", tally));
+  EXPECT_EQ(tally.size(), 3u * 101u);
+  EXPECT_EQ(problems, "");
 }
 
 }  // namespace
