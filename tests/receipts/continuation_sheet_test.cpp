@@ -2,6 +2,8 @@
 // sheet by sheet, and end when none is left or the form has no row for them.
 #include "receipts/receipt_print.h"
 
+#include "core/chart_header.h"
+#include "core/insurance_number.h"
 #include "platform/files.h"
 #include "tests/receipts/print_run_support.h"
 
@@ -75,6 +77,31 @@ TEST_F(ContinuationSheets, ThePrintDialogComesWithTheFirstReceiptAndWithEveryShe
   ASSERT_TRUE(files::ReadFile(dir_.folder() + "zsyukei", tally));
   EXPECT_EQ(tally.size(), 3u * 101u);
   EXPECT_EQ(problems, "");
+}
+
+}  // namespace
+
+namespace {
+
+// In prefecture 40 a welfare payer's receipt is printed in the prefecture's
+// variant (switched by digits after "#" in the spare flags): a 国保 receipt
+// only in the variant, a 社保 receipt also as it is; tallied once.
+TEST_F(ContinuationSheets, WelfarePayersOfPrefecture40GetTheVariant) {
+  Settings.ken = 40;
+  Settings.printerdisable = 0;
+  RecordingReceiptPrinter printer;
+  ReceiptPrinting printing(engine, printer);
+  std::string problems;
+  ASSERT_GE(Build("h1"), 0) << Utf8Out();
+  ASSERT_EQ(PublicExpenseClass("81137010"), kPublicWelfare);
+  EXPECT_EQ(printing.PrintReceipt("h1", TallyFile::kOrdinary, problems), 1);
+  EXPECT_EQ(ChartHeader(s.Chart).SpareFlags(), "#45");
+  ASSERT_GE(Build("b4"), 0) << Utf8Out();
+  EXPECT_EQ(printing.PrintReceipt("b4", TallyFile::kOrdinary, problems), 2);
+  EXPECT_EQ(ChartHeader(s.Chart).SpareFlags(), "#1234567");
+  std::string tally;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "zsyukei", tally));
+  EXPECT_EQ(tally.size(), 2u * 101u);
 }
 
 }  // namespace
