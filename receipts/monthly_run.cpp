@@ -364,6 +364,15 @@ void MonthlyRun::PrintPhase() {
   for (bool homeCare : {true, false}) PrintShahoBlock(homeCare);
   for (bool homeCare : {true, false}) PrintKokuhoBlock(homeCare);
   for (bool homeCare : {true, false}) PrintKoukiBlock(homeCare);
+  // A receipt that no block takes (a class bunrui.f leaves out, a category
+  // outside its insurer's buckets) would be missing from the claim without
+  // a word: its folder's list says so.
+  for (const RunRow& row : rows_) {
+    if (row.taken) continue;
+    const size_t own = std::strlen(Settings.wpath[0]);
+    const std::string place = row.path.compare(0, own, Settings.wpath[0]) == 0 ? row.path.substr(own) : row.path;
+    ReportLater(row.folder, place + "  印刷する順番がありませんのでプリントしませんでした。\r\n");
+  }
 
   const std::string end = Format("終わりました。%d/%d", printed_, static_cast<int>(rows_.size()));
   host.Tell(end.c_str(), nullptr, MB_OK);
@@ -431,6 +440,7 @@ void MonthlyRun::PrintKoukiBlock(bool homeCare) {
 }
 
 void MonthlyRun::PrintRow(size_t index) {
+  rows_[index].taken = true;
   const RunRow& row = rows_[index];
   ReceiptState& s = engine_.State();
   PageSheet& page = engine_.Page();

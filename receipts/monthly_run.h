@@ -38,6 +38,7 @@ struct RunRow {
   std::string firstPayer;
   std::string secondPayer;
   std::string label;     // " position/count" among the folder's good receipts
+  bool taken = false;    // a block of the print phase took it
 };
 
 // The charts of one folder in the order the run takes them: by insurer

@@ -194,6 +194,24 @@ TEST_F(MonthlyRunTest, AChartOfTheNextMonthIsListedAndPassed) {
   EXPECT_NE(File("arp.chk").find("a\\a2  中村　翔太  翌月分パス\r\n"), std::string::npos) << sjis::ToUtf8(File("arp.chk"));
 }
 
+TEST_F(MonthlyRunTest, AReceiptNoBlockTakesIsListedWithItsChart) {
+  // bunrui.f without the class of the insured of employee insurance.
+  std::string classes;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "bunrui.f", classes));
+  size_t at = 0;
+  for (int i = 0; i < 27; ++i) at = classes.find("\r\n", at) + 2;
+  classes.replace(at, classes.find("\r\n", at) - at, "");
+  Write("bunrui.f", classes);
+  ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
+  const std::vector<std::string> order = Places(Titles());
+  EXPECT_EQ(std::count(order.begin(), order.end(), "a1") + std::count(order.begin(), order.end(), "a2"), 0);
+  const std::string chk = File("arp.chk");
+  EXPECT_NE(chk.find("a\\a1  印刷する順番がありませんのでプリントしませんでした。\r\n"), std::string::npos)
+      << sjis::ToUtf8(chk);
+  EXPECT_NE(chk.find("a\\a2  印刷する順番がありませんのでプリントしませんでした。\r\n"), std::string::npos)
+      << sjis::ToUtf8(chk);
+}
+
 TEST_F(MonthlyRunTest, WithoutItsListTheRunEnds) {
   std::filesystem::create_directories(std::filesystem::path(dir_.path()) / "arp.grp");
   EXPECT_EQ(RunAll(), MonthlyRun::Result::kNoList);
