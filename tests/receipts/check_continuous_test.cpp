@@ -45,11 +45,10 @@ TEST_F(CheckContinuousTest, BrowsesAFolderForwardAndBackUntilTheUserEnds) {
   Bar(kNextButton);
   Bar(kNextButton);
   Bar(kNextButton);
-  Bar(kNextButton);
   modals.ExpectBox("b を表示します。", IDCANCEL);
   EXPECT_EQ(client->CheckContinuous(), -1);
   EXPECT_EQ(shown, (std::vector<std::string>{"a\\a1 *** 1 ***", "a\\a2 *** 2 ***", "a\\a1 *** 1 ***",
-                                             "a\\a2 *** 2 ***", "a\\a3 *** 3 ***", "a\\a4 *** 4 ***"}));
+                                             "a\\a2 *** 2 ***", "a\\a3 *** 3 ***"}));
   EXPECT_EQ(client->Engine().Page().CheckMode, 1);
 }
 

@@ -88,10 +88,10 @@ const std::vector<std::string> kDemoOrder = {
     // then the insured of 70 and over, the insured, the family, the
     // pre-school child with a public payer before the one without; then
     // public assistance.
-    "a4", "a3", "a1", "a2", "b2", "b4", "b3", "d1", "d2",
+    "j2", "a3", "a1", "a2", "b2", "b4", "b3", "d1", "d2",
     // 国保: the insurer of another prefecture first; within the own
     // insurer the receipts with a public payer first; then the next insurer.
-    "k2", "h1", "j1", "k3", "k1",
+    "j3", "h1", "j1", "j4", "k1",
     // 後期高齢者: the burden of 1 tenth, then of 3.
     "c1", "c2", "c3"};
 
@@ -100,7 +100,7 @@ TEST_F(MonthlyRunTest, PrintsAndTalliesEveryReceiptInThePayersOrder) {
   EXPECT_EQ(Places(Titles()), kDemoOrder);
   std::vector<std::string> ordinary(kDemoOrder.begin() + 1, kDemoOrder.end());
   EXPECT_EQ(TallyCharts(File("zsyukei")), ordinary);
-  EXPECT_EQ(TallyCharts(File("zsyukei.zai")), (std::vector<std::string>{"a4*"}));
+  EXPECT_EQ(TallyCharts(File("zsyukei.zai")), (std::vector<std::string>{"j2*"}));
   EXPECT_EQ(printed, 17);
   EXPECT_TRUE(answers.Saw("終わりました。17/17")) << answers.All();
   // A chart without a visit in the month is listed with its reason.
@@ -118,15 +118,15 @@ TEST_F(MonthlyRunTest, HomeCareReceiptsComeFirstInTheirBlockAndAreTalliedApart) 
   SetHeaderLine(dir_.folder() + "b/b3", 23, "+1");
   SetHeaderLine(dir_.folder() + "c/c3", 23, "+2");
   ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
-  EXPECT_EQ(Places(Titles()), (std::vector<std::string>{"a4", "b3", "a3", "a1", "a2", "b2", "b4", "d1", "d2", "k2",
-                                                         "h1", "j1", "k3", "k1", "c3", "c1", "c2"}));
-  EXPECT_EQ(TallyCharts(File("zsyukei.zai")), (std::vector<std::string>{"a4*", "b3*", "c3*"}));
+  EXPECT_EQ(Places(Titles()), (std::vector<std::string>{"j2", "b3", "a3", "a1", "a2", "b2", "b4", "d1", "d2", "j3",
+                                                         "h1", "j1", "j4", "k1", "c3", "c1", "c2"}));
+  EXPECT_EQ(TallyCharts(File("zsyukei.zai")), (std::vector<std::string>{"j2*", "b3*", "c3*"}));
   EXPECT_EQ(TallyCharts(File("zsyukei")).size(), 14u);
 }
 
 TEST_F(MonthlyRunTest, OtherPrefecturesInsurersComeFirstAndPublicPayersFirstWithinAnInsurer) {
   // k1 moves to Hokkaido (010017), before Osaka; h1 loses its payer and
-  // follows j1 and k3 is behind it, as the folders list them.
+  // follows j1, with j4 behind it as the folders list them.
   SetHeaderLine(dir_.folder() + "k/k1", 11, "010017");
   SetHeaderLine(dir_.folder() + "h/h1", 16, "");
   SetHeaderLine(dir_.folder() + "h/h1", 17, "");
@@ -135,7 +135,7 @@ TEST_F(MonthlyRunTest, OtherPrefecturesInsurersComeFirstAndPublicPayersFirstWith
   const std::vector<std::string> order = Places(Titles());
   ASSERT_EQ(order.size(), 17u) << answers.All();
   EXPECT_EQ(std::vector<std::string>(order.begin() + 9, order.begin() + 14),
-            (std::vector<std::string>{"k1", "k2", "j1", "h1", "k3"}));
+            (std::vector<std::string>{"k1", "j3", "j1", "h1", "j4"}));
 }
 
 TEST_F(MonthlyRunTest, AChartThatNoLongerReadsIsListedAndNeverPrintedWithAnotherChartsData) {
@@ -186,7 +186,7 @@ TEST_F(MonthlyRunTest, QuestionsPassAFolderStopAFolderOrStopCollecting) {
   };
   ASSERT_EQ(run.Run(), MonthlyRun::Result::kDone);
   ASSERT_EQ(asked.size(), 6u);
-  EXPECT_EQ(asked[0].rfind("a 4 枚のプリントの準備をします。", 0), 0u) << sjis::ToUtf8(asked[0]);
+  EXPECT_EQ(asked[0].rfind("a 3 枚のプリントの準備をします。", 0), 0u) << sjis::ToUtf8(asked[0]);
   EXPECT_EQ(asked[5].rfind("c ", 0), 0u) << sjis::ToUtf8(asked[5]);
   EXPECT_EQ(Places(Titles()), (std::vector<std::string>{"b2"}));
 }
