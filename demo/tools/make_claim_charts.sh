@@ -7,7 +7,7 @@
 set -euo pipefail
 runner=$1
 demo="$(cd "$(dirname "$0")/.." && pwd)"
-charts="b/b2 b/b3 b/b4 a/a2 a/a3 j/j1 h/h1 c/c2 c/c3 d/d2 j/j2 j/j3 j/j4"
+charts="b/b2 b/b3 b/b4 a/a2 a/a3 j/j1 h/h1 c/c2 c/c3 d/d2"
 clinic=$(mktemp -d "${TMPDIR:-/tmp}/mok-claim-charts.XXXXXX")
 trap 'rm -rf "$clinic"' EXIT
 "$demo/../scripts/lay-out-demo.sh" "$clinic" >/dev/null

@@ -84,25 +84,22 @@ std::vector<std::string> Places(std::vector<std::string> titles) {
 }
 
 const std::vector<std::string> kDemoOrder = {
-    // 社保 by the classes of bunrui.f: the home-care package receipt first,
-    // then the insured of 70 and over, the insured, the family, the
-    // pre-school child with a public payer before the one without; then
-    // public assistance.
-    "j2", "a3", "a1", "a2", "b2", "b4", "b3", "d1", "d2",
-    // 国保: the insurer of another prefecture first; within the own
-    // insurer the receipts with a public payer first; then the next insurer.
-    "j3", "h1", "j1", "j4", "k1",
+    // 社保 by the classes of bunrui.f: the insured of 70 and over, the
+    // insured, the family, the pre-school child with a public payer before
+    // the one without; then public assistance.
+    "a3", "a1", "a2", "b2", "b4", "b3", "d1", "d2",
+    // 国保: within the insurer the receipts with a public payer first.
+    "h1", "j1", "k1",
     // 後期高齢者: the burden of 1 tenth, then of 3.
     "c1", "c2", "c3"};
 
 TEST_F(MonthlyRunTest, PrintsAndTalliesEveryReceiptInThePayersOrder) {
   ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
   EXPECT_EQ(Places(Titles()), kDemoOrder);
-  std::vector<std::string> ordinary(kDemoOrder.begin() + 1, kDemoOrder.end());
-  EXPECT_EQ(TallyCharts(File("zsyukei")), ordinary);
-  EXPECT_EQ(TallyCharts(File("zsyukei.zai")), (std::vector<std::string>{"j2*"}));
-  EXPECT_EQ(printed, 17);
-  EXPECT_TRUE(answers.Saw("終わりました。17/17")) << answers.All();
+  EXPECT_EQ(TallyCharts(File("zsyukei")), kDemoOrder);
+  EXPECT_EQ(File("zsyukei.zai"), "<none>");
+  EXPECT_EQ(printed, 14);
+  EXPECT_TRUE(answers.Saw("終わりました。14/14")) << answers.All();
   // A chart without a visit in the month is listed with its reason.
   EXPECT_EQ(sjis::ToUtf8(File("brp.chk")), sjis::ToUtf8("1: b\\b1  高橋　陽菜  この月記録がありません。プリントしません。\r\n"));
   const std::string grp = File("brp.grp");
@@ -110,7 +107,7 @@ TEST_F(MonthlyRunTest, PrintsAndTalliesEveryReceiptInThePayersOrder) {
   EXPECT_NE(grp.find("2: b\\b2 高橋　由美\r\n"), std::string::npos) << sjis::ToUtf8(grp);
   // Every receipt of the run carries its place in the run on the page.
   bool labelled = false;
-  for (const DrawnItem& item : printer.Jobs().front().texts) labelled |= item.text.find(" 1/17") != std::string::npos;
+  for (const DrawnItem& item : printer.Jobs().front().texts) labelled |= item.text.find(" 1/14") != std::string::npos;
   EXPECT_TRUE(labelled);
 }
 
@@ -118,24 +115,23 @@ TEST_F(MonthlyRunTest, HomeCareReceiptsComeFirstInTheirBlockAndAreTalliedApart) 
   SetHeaderLine(dir_.folder() + "b/b3", 23, "+1");
   SetHeaderLine(dir_.folder() + "c/c3", 23, "+2");
   ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
-  EXPECT_EQ(Places(Titles()), (std::vector<std::string>{"j2", "b3", "a3", "a1", "a2", "b2", "b4", "d1", "d2", "j3",
-                                                         "h1", "j1", "j4", "k1", "c3", "c1", "c2"}));
-  EXPECT_EQ(TallyCharts(File("zsyukei.zai")), (std::vector<std::string>{"j2*", "b3*", "c3*"}));
-  EXPECT_EQ(TallyCharts(File("zsyukei")).size(), 14u);
+  EXPECT_EQ(Places(Titles()), (std::vector<std::string>{"b3", "a3", "a1", "a2", "b2", "b4", "d1", "d2", "h1", "j1",
+                                                         "k1", "c3", "c1", "c2"}));
+  EXPECT_EQ(TallyCharts(File("zsyukei.zai")), (std::vector<std::string>{"b3*", "c3*"}));
+  EXPECT_EQ(TallyCharts(File("zsyukei")).size(), 12u);
 }
 
 TEST_F(MonthlyRunTest, OtherPrefecturesInsurersComeFirstAndPublicPayersFirstWithinAnInsurer) {
-  // k1 moves to Hokkaido (010017), before Osaka; h1 loses its payer and
-  // follows j1, with j4 behind it as the folders list them.
-  SetHeaderLine(dir_.folder() + "k/k1", 11, "010017");
+  // k1 becomes a patient of an Osaka insurer, h1 loses its payer.
+  SetHeaderLine(dir_.folder() + "k/k1", 11, "270017");
   SetHeaderLine(dir_.folder() + "h/h1", 16, "");
   SetHeaderLine(dir_.folder() + "h/h1", 17, "");
   SetHeaderLine(dir_.folder() + "h/h1", 14, "7(3)");
   ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
   const std::vector<std::string> order = Places(Titles());
-  ASSERT_EQ(order.size(), 17u) << answers.All();
-  EXPECT_EQ(std::vector<std::string>(order.begin() + 9, order.begin() + 14),
-            (std::vector<std::string>{"k1", "j3", "j1", "h1", "j4"}));
+  ASSERT_EQ(order.size(), 14u) << answers.All();
+  EXPECT_EQ(std::vector<std::string>(order.begin() + 8, order.begin() + 11),
+            (std::vector<std::string>{"k1", "j1", "h1"}));
 }
 
 TEST_F(MonthlyRunTest, AChartThatNoLongerReadsIsListedAndNeverPrintedWithAnotherChartsData) {
@@ -155,12 +151,12 @@ TEST_F(MonthlyRunTest, AChartThatNoLongerReadsIsListedAndNeverPrintedWithAnother
   EXPECT_EQ(std::count(order.begin(), order.end(), "a2"), 0);
   EXPECT_EQ(std::count(order.begin(), order.end(), "a3"), 0);
   EXPECT_EQ(std::count(order.begin(), order.end(), "a1"), 1);
-  EXPECT_EQ(TallyCharts(File("zsyukei")).size(), 14u);
+  EXPECT_EQ(TallyCharts(File("zsyukei")).size(), 12u);
   const std::string chk = File("arp.chk");
   EXPECT_NE(chk.find("\r\na\\a2  カルテが読めませんのでプリントしませんでした。"), std::string::npos)
       << sjis::ToUtf8(chk);
   EXPECT_NE(chk.find("a\\a3  佐々木　勝  "), std::string::npos) << sjis::ToUtf8(chk);
-  EXPECT_TRUE(answers.Saw("終わりました。15/17")) << answers.All();
+  EXPECT_TRUE(answers.Saw("終わりました。12/14")) << answers.All();
 }
 
 TEST_F(MonthlyRunTest, ANameTypedWithHEarlierDoesNotEmptyTheRunsReceipts) {
