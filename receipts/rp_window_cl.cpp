@@ -9,6 +9,7 @@
 #include "platform/frame_window.h"
 #include "platform/modal.h"
 #include "platform/scroller.h"
+#include "receipts/monthly_run.h"
 #include "receipts/rp_dialog.h"
 #include "resources/claim_window_ids.h"
 
@@ -46,7 +47,12 @@ DEFINE_RESPONSE_TABLE(RpWindowCl, TWindow,
   EV_MESSAGE(kAskMonthMessage, EvAskMonth));
 
 RpWindowCl::RpWindowCl(const char* title, TWindow* parent)
-    : TWindow(parent, title), host_(this), engine_(host_) {
+    : TWindow(parent, title),
+      host_(this),
+      engine_(host_),
+      printer_(this),
+      printing_(engine_, printer_),
+      byChart_(engine_, printing_) {
   SavedNoPrint = Settings.printerdisable;
   Attr.Style |= WS_VSCROLL | WS_HSCROLL;
   Scroller = new TScroller(this, 10, 10, 15, 100);
@@ -78,6 +84,7 @@ void RpWindowCl::SetupWindow() {
   BrowseLetter = 0;
   PrinterDialogNow = 0;
   PrinterDialogShown = 0;
+  printing_.PrinterDialogShown = 0;
   (void)engine_.CheckRules.LoadReceptCk();
   (void)ReadChartHed();
   RenderPage();
@@ -145,16 +152,25 @@ void RpWindowCl::NotYet(const char* what) {
   MessageBox(this, text.c_str(), ApplicationBoxCaption(), MB_OK);
 }
 
-// The runs of the claim window come with the receipts they print.
 void RpWindowCl::CmPrintEach() {
   engine_.Page().ClosingMode = 0;
-  NotYet("1枚毎");
+  byChart_.PrintClaims();
 }
-void RpWindowCl::CmPrintAll() { NotYet("連続"); }
-void RpWindowCl::CmCloseClaims() { NotYet("〆"); }
-void RpWindowCl::CmListUnclosed() { NotYet("〆ﾃｽﾄ"); }
+
+void RpWindowCl::CmPrintAll() {
+  MonthlyRun run(engine_, printing_);
+  run.PassFlag = passFlag_;
+  const MonthlyRun::Result result = run.Run();
+  passFlag_ = run.PassFlag;
+  RenderPage();
+  // Without its list the run cannot be followed: the window goes.
+  if (result == MonthlyRun::Result::kNoList) Close();
+}
+
+void RpWindowCl::CmCloseClaims() { byChart_.CloseClaims(); }
+void RpWindowCl::CmListUnclosed() { byChart_.ListUnclosedCharts(); }
 void RpWindowCl::CmCheckContinuous() {
-  NotYet("連続ﾁｪｯｸ");
+  (void)CheckContinuous();
   BrowseLetter = 0;
 }
 void RpWindowCl::CmElectronicClaim() {
@@ -177,8 +193,10 @@ void RpWindowCl::CmScrollDown() {
   Scroller->ScrollTo(Scroller->XPos, ScrollPos);
 }
 
-// The closing mark of the receipt shown comes with the closing pass.
-void RpWindowCl::EvLButtonDown(unsigned, const TPoint&) {}
+void RpWindowCl::EvLButtonDown(unsigned, const TPoint&) {
+  // Outside the closing pass a click on the receipt does nothing.
+  if (byChart_.ClickReceipt() == ChartByChart::Click::kAskNext) byChart_.PrintClaims();
+}
 
 void RpWindowCl::EvRButtonDown(unsigned, const TPoint&) {
   if (RightClickToggle) {

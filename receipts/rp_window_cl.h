@@ -8,7 +8,9 @@
 #include "platform/dc.h"
 #include "platform/window.h"
 #include "receipts/receipt_engine.h"
+#include "receipts/one_by_one.h"
 #include "receipts/receipt_host.h"
+#include "receipts/receipt_print.h"
 
 #include <memory>
 
@@ -38,6 +40,7 @@ public:
   void AskClaimMonth();
 
   ReceiptEngine& Engine() { return engine_; }
+  ReceiptPrinting& Printing() { return printing_; }
   // The engine's page drawn into the preview bitmap.
   void RenderPage();
 
@@ -53,6 +56,14 @@ public:
   void CmScrollUp();
   void CmScrollDown();
   void EvLButtonDown(unsigned modKeys, const TPoint& point) override;
+
+  // 連続ﾁｪｯｸ: every receipt of the folders the user picks, one after the
+  // other under the browse bar. -1 when the user ended it, else 0.
+  int CheckContinuous();
+  // Shows the chart's receipt (or its next continuation sheet) under the
+  // browse bar: the bar's result (1 next, 7 back, 2 end), or -1 when the
+  // receipt could not be shown.
+  int CheckOneChart(const std::string& path, int back);
   void EvRButtonDown(unsigned modKeys, const TPoint& point) override;
 
   // ---- window state
@@ -74,8 +85,22 @@ private:
   void Close();
   void NotYet(const char* what);
 
-  ModalReceiptHost host_;
+  // The window's host shows each new page as the engine lays it out.
+  class WindowHost : public ModalReceiptHost {
+  public:
+    explicit WindowHost(RpWindowCl* window) : ModalReceiptHost(window), window_(window) {}
+    void PageChanged() override { window_->RenderPage(); }
+
+  private:
+    RpWindowCl* window_;
+  };
+
+  WindowHost host_;
   ReceiptEngine engine_;
+  SystemReceiptPrinter printer_;
+  ReceiptPrinting printing_;
+  ChartByChart byChart_;
+  unsigned char passFlag_ = 0;
   std::unique_ptr<TMemoryDC> pageDC_;
   std::unique_ptr<TBitmap> pageBitmap_;
 };

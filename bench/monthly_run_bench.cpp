@@ -1,0 +1,125 @@
+// The monthly receipt run of 3,000 charts, printing to the recording
+// printer, against reading the same chart files. The charts are copies of
+// the demo clinic's employee-insurance chart with a month of drugs, an
+// injection, a treatment, examinations and imaging, 500 in each of six
+// folders (a folder lists at most 500). The run reads each chart when it
+// lists the folder, builds it when it collects and reads and builds it again
+// when it prints; the goal is to stay within 1.5 times the reading.
+#include "core/input_file.h"
+#include "core/reference_tables.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "receipts/monthly_run.h"
+#include "receipts/receipt_engine.h"
+#include "receipts/receipt_print.h"
+#include "tests/common/scoped_settings.h"
+#include "tests/common/temp_folder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFolders = 6;
+constexpr int kPerFolder = 500;
+
+class QuietHost : public ReceiptHost {
+public:
+  TWindow* Owner() override { return nullptr; }
+  int Tell(const char*, const char*, unsigned flags) override { return (flags & 0xF) == MB_YESNO ? IDYES : IDOK; }
+  int Ask(const OneLineQuestion&, char*) override { return IDCANCEL; }
+};
+
+class RunFolder {
+public:
+  RunFolder() : today_(2027, 1, 6) {
+    namespace fs = std::filesystem;
+    if (dir_.path().empty()) return;
+    std::error_code ec;
+    fs::copy(MOK_DEMO, dir_.path(), fs::copy_options::recursive, ec);
+    if (ec || !settings_.SetWorkFolder(0, dir_.folder())) return;
+    Settings.printerdisable = 0;
+    if (LoadReferenceTables(nullptr, TableList::Read) != kTablesLoaded) return;
+    std::string bytes;
+    if (!files::ReadFile(dir_.folder() + "b/b2", bytes)) return;
+    for (const char letter : std::string("abcdefghijk")) fs::remove_all(fs::path(dir_.path()) / std::string(1, letter), ec);
+    for (int f = 0; f < kFolders; ++f) {
+      const std::string letter(1, static_cast<char>('a' + f));
+      fs::create_directories(fs::path(dir_.path()) / letter, ec);
+      for (int i = 0; i < kPerFolder; ++i) {
+        const std::string name = letter + std::to_string(100 + i);
+        std::string chart = bytes;
+        chart.replace(chart.find("b\\b2"), 4, letter + "\\" + name);
+        const std::string path = dir_.folder() + letter + "\\" + name;
+        if (!files::ReplaceFile(path, chart)) return;
+        paths_.push_back(path);
+      }
+    }
+    ok_ = true;
+  }
+  ~RunFolder() { FreeReferenceTables(); }
+  bool ok() const { return ok_; }
+  const std::vector<std::string>& Paths() const { return paths_; }
+
+private:
+  clock_source::ScopedPin today_;
+  TempFolder dir_;
+  ScopedSettings settings_;
+  std::vector<std::string> paths_;
+  bool ok_ = false;
+};
+
+RunFolder* Folder(benchmark::State& state) {
+  static RunFolder folder;
+  if (folder.ok()) return &folder;
+  state.SkipWithError("the run's folder could not be made");
+  return nullptr;
+}
+
+// Reading every chart file of the month once.
+void BM_ReadRunCharts(benchmark::State& state) {
+  RunFolder* folder = Folder(state);
+  if (!folder) return;
+  auto chart = std::make_unique<ChartBuffers>();
+  for (auto _ : state) {
+    for (const std::string& path : folder->Paths()) {
+      char name[256];
+      std::snprintf(name, sizeof name, "%s", path.c_str());
+      InputFile read(nullptr, name, *chart, false, true);
+      if (!read.ok()) return state.SkipWithError("a chart did not read");
+    }
+    benchmark::DoNotOptimize(chart->recordText[0]);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFolders * kPerFolder);
+}
+BENCHMARK(BM_ReadRunCharts)->Unit(benchmark::kMillisecond);
+
+// The whole run: lists, collect phase, print phase, tally file.
+void BM_MonthlyRun(benchmark::State& state) {
+  if (!Folder(state)) return;
+  QuietHost host;
+  ReceiptEngine engine(host);
+  engine.SetClaimMonth(2026, 12);
+  RecordingReceiptPrinter printer;
+  printer.KeepTexts = state.range(0) != 0;
+  ReceiptPrinting printing(engine, printer);
+  for (auto _ : state) {
+    printer.Clear();
+    MonthlyRun run(engine, printing);
+    run.AskContinue = [](const std::string&, unsigned char&, unsigned char& continuous) -> int {
+      continuous = 1;
+      return 0;
+    };
+    (void)run.Run();
+    if (run.Printed() != kFolders * kPerFolder) return state.SkipWithError("not every receipt was printed");
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFolders * kPerFolder);
+}
+BENCHMARK(BM_MonthlyRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace

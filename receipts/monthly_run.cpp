@@ -1,0 +1,473 @@
+#include "receipts/monthly_run.h"
+
+#include "core/chart_header.h"
+#include "core/era_date.h"
+#include "core/folder_services.h"
+#include "core/insurance_number.h"
+#include "core/reference_tables.h"
+#include "core/chart_hed.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+#include "receipts/receipt_engine.h"
+#include "receipts/receipt_print.h"
+#include "receipts/rp_cont_dialog.h"
+
+#include "core/receipt_row.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr size_t kCheckViewBytes = 1023;
+
+std::string Trim(std::string_view text) {
+  const size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return std::string();
+  const size_t end = text.find_last_not_of(' ');
+  return std::string(text.substr(begin, end - begin + 1));
+}
+
+long NumberOf(std::string_view text) { return std::strtol(std::string(text).c_str(), nullptr, 10); }
+
+int FolderCount() {
+  const int count = ChartHedLastLine - (kChartHedFirstCounterLine - 1);
+  return std::clamp(count, 0, 26);
+}
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  char text[1200];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+// The year and month of the record text's month header ("?" and eight flag
+// digits, then "yy mm"), as year * 100 + month; -1 when it reads as none.
+long StreamYearMonth(const ChartBuffers& chart) {
+  const char* text = chart.recordText;
+  const int start = text[0] == 0x04 ? 1 : 0;
+  std::string header;
+  for (int i = start + 9; i < kRecordTextSize && i < start + 20; ++i) {
+    const char c = text[i];
+    if (c == '!' || c == '\x1A' || c == '\0' || c == '\r' || c == '\n') break;
+    header += c;
+  }
+  return ParseYearMonth(header.c_str());
+}
+
+// The 国保 bucket of a row, or -1 for a category no bucket takes.
+int KokuhoBucket(const RunRow& row) {
+  const int c = row.category;
+  if (row.insurerNumber <= 48000000) {
+    switch (c) {
+      case 1: return 0;
+      case 2: return 1;
+      case 3: return row.benefit == 7 ? 3 : 2;
+      case 4: return 3;
+      case 5: return 4;
+      case 6: return 10;
+      case 7: return 11;
+      default: return -1;
+    }
+  }
+  switch (c) {
+    case 1: return 6;
+    case 2: return 7;
+    case 3: return 5;
+    case 4: return 8;
+    case 5: return 9;
+    default: return -1;
+  }
+}
+
+ReceiptRow KindRow(const RunRow& r) {
+  ReceiptRow row{};
+  row.categoryDigit = static_cast<char>('0' + r.category);
+  row.insurerNumber = static_cast<int32_t>(r.insurerNumber);
+  (void)sjis::CopyBounded(row.firstPayerNumber, sizeof row.firstPayerNumber, r.firstPayer.substr(0, 8));
+  (void)sjis::CopyBounded(row.secondPayerNumber, sizeof row.secondPayerNumber, r.secondPayer.substr(0, 8));
+  return row;
+}
+
+}  // namespace
+
+void SplitThirdPayer(ChartBuffers& chart) {
+  WritableChartHeader header(chart);
+  auto split = [&header](HeaderLine from, HeaderLine to) {
+    const std::string text(header.Text(from));
+    const size_t blank = text.find(' ');
+    if (blank == std::string::npos) return;
+    const std::string rest = Trim(std::string_view(text).substr(blank));
+    (void)header.Set(from, std::string_view(text).substr(0, blank));
+    if (!rest.empty()) (void)header.Set(to, rest);
+  };
+  split(HeaderLine::SecondPayer, HeaderLine::ThirdPayer);
+  split(HeaderLine::SecondRecipient, HeaderLine::ThirdRecipient);
+}
+
+std::vector<ListedChart> ListChartFiles(char letter, bool showMessages) {
+  std::vector<ListedChart> list;
+  const std::string folder = std::string(Settings.wpath[0]) + letter;
+  std::unique_ptr<FolderRow[]> rows(new FolderRow[kFolderRowsMax]);
+  const int n = ListFolderSorted(rows.get(), kFolderRowsMax, folder, false);
+  if (n <= 0) return list;
+  for (int i = 0; i < n; ++i) {
+    const char* name = rows[i];
+    if (std::strchr(name, '.')) continue;
+    ListedChart entry;
+    entry.path = folder + "\\" + name;
+    // Only the header's numbers decide the order: the lines are taken from
+    // the file's first lines without reading the whole chart.
+    std::string bytes;
+    if (files::ReadFile(entry.path, bytes)) {
+      std::vector<std::string_view> lines;
+      std::string_view rest(bytes);
+      while (lines.size() < kHeaderFileLines && !rest.empty()) {
+        const size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+      }
+      auto number = [&lines](HeaderLine line, size_t width = std::string_view::npos) {
+        const size_t at = static_cast<size_t>(line);
+        return at < lines.size() ? NumberOf(lines[at].substr(0, width)) : 0L;
+      };
+      if (letter == LabourAccidentCategoryLetter) {
+        entry.key = number(HeaderLine::LabourInsuranceNumber, 8);
+        entry.tieBreak = number(HeaderLine::InsurerName);
+      } else {
+        entry.key = number(HeaderLine::InsurerNumber);
+        if (entry.key == 0) entry.key = number(HeaderLine::FirstPayer);
+      }
+    } else if (showMessages) {
+      const std::string message = entry.path + " ファイルが開けません。";
+      MessageBox(nullptr, message.c_str(), ApplicationBoxCaption(), MB_OK);
+    }
+    list.push_back(std::move(entry));
+  }
+  // By key; among equal keys the charts with a tie-break number come first,
+  // smaller numbers before larger, then in the folder's own order.
+  std::stable_sort(list.begin(), list.end(), [](const ListedChart& a, const ListedChart& b) {
+    if (a.key != b.key) return a.key < b.key;
+    const long ta = a.tieBreak > 0 ? a.tieBreak : LONG_MAX;
+    const long tb = b.tieBreak > 0 ? b.tieBreak : LONG_MAX;
+    return ta < tb;
+  });
+  return list;
+}
+
+MonthlyRun::MonthlyRun(ReceiptEngine& engine, ReceiptPrinting& printing) : engine_(engine), printing_(printing) {}
+
+bool MonthlyRun::ReadChart(const std::string& path) {
+  if (!engine_.ReadChart(path.c_str(), false)) return false;
+  SplitThirdPayer(engine_.State().Chart);
+  return true;
+}
+
+int MonthlyRun::Ask(const std::string& text, unsigned char& pass) {
+  unsigned char& continuous = engine_.Page().ContinuousFlag;
+  if (AskContinue) return AskContinue(text, pass, continuous);
+  RpContDialog dialog(engine_.Host().Owner(), text.c_str(), pass, continuous);
+  return dialog.Execute();
+}
+
+bool MonthlyRun::WriteList(char folder, const char* name, const std::string& text) {
+  const std::string path = std::string(Settings.wpath[0]) + folder + name;
+  if (files::ReplaceFile(path, text)) return true;
+  const std::string message = path + " ファイルが開けませんので作りません。";
+  engine_.Host().Tell(message.c_str(), nullptr, MB_OK);
+  return false;
+}
+
+MonthlyRun::Result MonthlyRun::Run() {
+  PageSheet& page = engine_.Page();
+  ReceiptHost& host = engine_.Host();
+  (void)files::ReplaceFile(std::string(Settings.wpath[0]) + "jikierr", "");
+  ResetTallyFiles(host);
+  rows_.clear();
+  checks_.clear();
+  printed_ = 0;
+  // A name typed with "h" in the one-by-one print is not this run's.
+  engine_.State().OptionH = 0;
+  page.ClosingMode = 1;
+
+  bool stop = false;
+  for (int i = 0; i < FolderCount() && !stop; ++i) {
+    if (!CollectFolder(static_cast<char>('a' + i), stop)) {
+      page.ClosingMode = 0;
+      return Result::kNoList;
+    }
+  }
+  PrintPhase();
+  return Result::kDone;
+}
+
+bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
+  PageSheet& page = engine_.Page();
+  ReceiptHost& host = engine_.Host();
+  ReceiptState& s = engine_.State();
+  PassFlag = 0;
+  const std::vector<ListedChart> list = ListChartFiles(letter, true);
+  if (list.empty()) return true;
+  const int count = static_cast<int>(list.size());
+
+  std::string grp = Format("\r\n%d 月分作成すべきレセプトは以下のようです。\r\n", s.Claim.Month);
+  for (int i = 0; i < count; ++i) grp += Format("%d  %s\r\n", i + 1, list[static_cast<size_t>(i)].path.c_str());
+  if (!WriteList(letter, "rp.grp", grp)) return false;
+
+  // The lowest-keyed chart speaks for its folder.
+  if (ReadChart(list.front().path)) {
+    const ChartHeader header(s.Chart);
+    if (InsurerNumberClass(std::string(header.InsurerNumber()).c_str()) == kInsurerUnknown &&
+        header.IsBlank(HeaderLine::FirstRecipient)) {
+      const std::string message = "保険者も公費もないファイルです " + std::string(header.ChartName());
+      host.Tell(message.c_str(), nullptr, MB_OK);
+      return true;
+    }
+  }
+  grp += Format("\r\n\r\n%d 月分作成するレセプトは以下のようです。\r\n", s.Claim.Month);
+  std::string& chk = checks_[letter];
+  chk.clear();
+
+  const std::string folderText = Format(
+      "%c %d 枚のプリントの準備をします。\n\n        パス：%c 全部をパスします。\n        連続：%c "
+      "全部を止まる事なくプリントします。\n        続行：始めの一枚に進みます。\n        中止：中止し元に帰ります。",
+      letter, count, letter, letter);
+  if (Ask(folderText, PassFlag) == IDCANCEL) {
+    stopCollecting = true;
+    return true;
+  }
+  if (PassFlag) return true;
+
+  std::vector<size_t> kept;
+  for (int i = 0; i < count; ++i) {
+    const ListedChart& listed = list[static_cast<size_t>(i)];
+    std::string problem;
+    int result = 0;
+    bool keep = false;
+    std::string chartName = listed.path;
+    std::string patient;
+    if (!ReadChart(listed.path)) {
+      problem = "カルテが読めません。プリントしません。";
+      result = -1;
+    } else {
+      const ChartHeader header(s.Chart);
+      chartName = std::string(header.ChartName());
+      patient = std::string(header.PatientName());
+      const long month = StreamYearMonth(s.Chart);
+      if (month > s.Claim.YearMonth) {
+        problem = "翌月分パス";
+        result = 1;
+      } else {
+        if (!page.ContinuousFlag) {
+          const std::string place = listed.path.size() > std::strlen(Settings.wpath[0])
+                                        ? listed.path.substr(std::strlen(Settings.wpath[0]))
+                                        : listed.path;
+          const std::string chartText = Format(
+              "%s  %s  %s  %d/%d\n\n        パス： この一枚をパスします。\n        連続：この後 %c "
+              "全部を止まる事なくプリントします。\n        続行：この一枚をプリントします。\n        "
+              "中止：中止し元に帰ります。",
+              place.substr(place.size() > 2 ? 2 : 0).c_str(), patient.c_str(),
+              std::string(header.InsurerNumber()).c_str(), i + 1, count, letter);
+          unsigned char pass = 0;
+          if (Ask(chartText, pass) == IDCANCEL) break;
+          if (pass) continue;
+        }
+        s.MonthSegment = 1;
+        result = engine_.BuildReceipt(problem, 0, 0);
+        if (result < 0) {
+          problem += "プリントしません。";
+        } else {
+          keep = true;
+        }
+      }
+    }
+    if (keep) {
+      RunRow row;
+      row.path = listed.path;
+      row.folder = letter;
+      const ChartHeader header(s.Chart);
+      row.homeCare = (s.Totals.PackageMark & 3) != 0;
+      row.category = AgeBurdenClass(s.Chart.header, s.Claim.YearMonth, s.ElderlyRates);
+      if (row.category < 0) row.category = 0;
+      row.insurerNumber = NumberOf(header.InsurerNumber());
+      row.benefit = static_cast<int>(NumberOf(header.Benefit()) % 10);
+      const bool substitute = s.SubstitutePayer[0] != '\0';
+      row.firstPayer = substitute ? Trim(s.SubstitutePayer) : Trim(header.FirstPayer());
+      row.secondPayer = substitute ? Trim(header.FirstPayer()) : Trim(header.SecondPayer());
+      kept.push_back(rows_.size());
+      rows_.push_back(std::move(row));
+      grp += Format("%d: %s %s\r\n", i + 1, chartName.c_str(), patient.c_str());
+    }
+    if (result != 0) {
+      const std::string line = Format("%d: %s  %s  ", i + 1, chartName.c_str(), patient.c_str()) + problem + "\r\n";
+      chk += line;
+      grp += line;
+    }
+  }
+  for (size_t k = 0; k < kept.size(); ++k)
+    rows_[kept[k]].label = Format(" %d/%d", static_cast<int>(k + 1), count);
+
+  if (!WriteList(letter, "rp.grp", grp)) return false;
+  (void)WriteList(letter, "rp.chk", chk);
+  std::string summary = Format("%c 準備終りました。次ぎのレセプトはチェックして下さい。\n\n", letter) + chk;
+  if (summary.size() > kCheckViewBytes)
+    summary = Format("%c 準備終りました チェックレセプトがたくさんあります %crp.chk file を参照してください", letter,
+                     letter);
+  host.Tell(summary.c_str(), nullptr, MB_OK);
+  return true;
+}
+
+void MonthlyRun::ReportLater(char folder, const std::string& line) {
+  std::string& chk = checks_[folder];
+  chk += line;
+  (void)WriteList(folder, "rp.chk", chk);
+}
+
+void MonthlyRun::PrintPhase() {
+  PageSheet& page = engine_.Page();
+  ReceiptHost& host = engine_.Host();
+  host.Tell("これからプリントします。", nullptr, MB_OK);
+  classification_.clear();
+  std::string text;
+  const std::string path = std::string(Settings.wpath[0]) + "bunrui.f";
+  if (files::ReadFile(path, text)) {
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(at, end - at);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty() && line.back() == '\x1A') line.pop_back();
+      classification_.push_back(line);
+      at = end + 1;
+    }
+  } else {
+    const std::string message = path + " ファイルはありません。";
+    host.Tell(message.c_str(), nullptr, MB_OK);
+  }
+  page.ClosingMode = 0;
+
+  for (bool homeCare : {true, false}) PrintShahoBlock(homeCare);
+  for (bool homeCare : {true, false}) PrintKokuhoBlock(homeCare);
+  for (bool homeCare : {true, false}) PrintKoukiBlock(homeCare);
+  // A receipt that no block takes (a class bunrui.f leaves out, a category
+  // outside its insurer's buckets) would be missing from the claim without
+  // a word: its folder's list says so.
+  for (const RunRow& row : rows_) {
+    if (row.taken) continue;
+    const size_t own = std::strlen(Settings.wpath[0]);
+    const std::string place = row.path.compare(0, own, Settings.wpath[0]) == 0 ? row.path.substr(own) : row.path;
+    ReportLater(row.folder, place + "  印刷する順番がありませんのでプリントしませんでした。\r\n");
+  }
+
+  const std::string end = Format("終わりました。%d/%d", printed_, static_cast<int>(rows_.size()));
+  host.Tell(end.c_str(), nullptr, MB_OK);
+}
+
+void MonthlyRun::PrintShahoBlock(bool homeCare) {
+  for (int n = 2; n <= 71 && n < static_cast<int>(classification_.size()); ++n) {
+    const std::string& line = classification_[static_cast<size_t>(n)];
+    if (Trim(line).empty() || sjis::Contains(line, "小計") || n == 62) continue;
+    const int cls = n == 69 ? -4 : n == 70 ? -2 : n == 71 ? -3 : n;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      const RunRow& row = rows_[i];
+      if (row.homeCare != homeCare) continue;
+      if (ReceiptKindCode(KindRow(row)) == cls) PrintRow(i);
+    }
+  }
+}
+
+void MonthlyRun::PrintKokuhoBlock(bool homeCare) {
+  std::set<long> other, own;
+  for (const RunRow& row : rows_) {
+    if (row.homeCare != homeCare) continue;
+    if (InsurerNumberClass(std::to_string(row.insurerNumber).c_str()) >= 0) continue;
+    const long insurer = row.insurerNumber % 1000000;
+    (insurer / 10000 == Settings.ken ? own : other).insert(insurer);
+  }
+  std::vector<long> insurers(other.begin(), other.end());
+  insurers.insert(insurers.end(), own.begin(), own.end());
+  for (long insurer : insurers) {
+    for (int bucket = 0; bucket < 12; ++bucket) {
+      for (bool withPayer : {true, false}) {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+          const RunRow& row = rows_[i];
+          if (row.homeCare != homeCare || row.insurerNumber % 1000000 != insurer) continue;
+          if (InsurerNumberClass(std::to_string(row.insurerNumber).c_str()) >= 0) continue;
+          if (KokuhoBucket(row) != bucket) continue;
+          const std::string& payer = row.category < 6 ? row.firstPayer : row.secondPayer;
+          if (payer.empty() == withPayer) continue;
+          PrintRow(i);
+        }
+      }
+    }
+  }
+}
+
+void MonthlyRun::PrintKoukiBlock(bool homeCare) {
+  std::set<long> insurers;
+  for (const RunRow& row : rows_)
+    if (row.homeCare == homeCare &&
+        InsurerNumberClass(std::to_string(row.insurerNumber).c_str()) == kInsurerLateElderly)
+      insurers.insert(row.insurerNumber);
+  for (long insurer : insurers) {
+    for (int category : {6, 7}) {
+      for (bool withPayer : {true, false}) {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+          const RunRow& row = rows_[i];
+          if (row.homeCare != homeCare || row.insurerNumber != insurer || row.category != category) continue;
+          const bool hasPayer = !row.firstPayer.empty() || !row.secondPayer.empty();
+          if (hasPayer != withPayer) continue;
+          PrintRow(i);
+        }
+      }
+    }
+  }
+}
+
+void MonthlyRun::PrintRow(size_t index) {
+  rows_[index].taken = true;
+  const RunRow& row = rows_[index];
+  ReceiptState& s = engine_.State();
+  PageSheet& page = engine_.Page();
+  if (!ReadChart(row.path)) {
+    const size_t own = std::strlen(Settings.wpath[0]);
+    const std::string place = row.path.compare(0, own, Settings.wpath[0]) == 0 ? row.path.substr(own) : row.path;
+    ReportLater(row.folder, place + "  カルテが読めませんのでプリントしませんでした。\r\n");
+    return;
+  }
+  page.PageReady = 1;
+  s.MonthSegment = 1;
+  WritableChartHeader header(s.Chart);
+  const std::string label =
+      Format(" %s  %d/%d", row.label.c_str(), printed_ + 1, static_cast<int>(rows_.size()));
+  (void)header.Set(HeaderLine::CardValidity, sjis::Cut(label, kHeaderWidth - 1));
+  const std::string name(header.ChartName());
+  const std::string patient(header.PatientName());
+  std::string problem;
+  // A chart changed since it was collected may no longer build: it is told,
+  // never printed or tallied half-built.
+  if (engine_.BuildReceipt(problem, 0, 0) < 0) {
+    ReportLater(row.folder, name + "  " + patient + "  " + problem + "プリントしませんでした。\r\n");
+    return;
+  }
+  ++printed_;
+  std::string tally;
+  (void)printing_.PrintReceipt(name.c_str(), row.homeCare ? TallyFile::kHomeCare : TallyFile::kOrdinary, tally);
+  (void)printing_.PrintContinuationSheets(false);
+  if (!tally.empty()) ReportLater(row.folder, tally);
+}

@@ -1,0 +1,103 @@
+// The monthly receipt run of the claim window's 連続: every receipt of the
+// claim month, printed in the order the payers' claim forms are made up,
+// each printed receipt a line of the tally file.
+//
+// The run has two phases. The collect phase goes through the chart folders
+// letter by letter, builds every receipt without printing, writes each
+// folder's lists rp.grp (what was to be made and what was made) and rp.chk
+// (every problem with its chart) and keeps a row per good receipt. The
+// print phase reads each kept chart again, rebuilds and prints it, block by
+// block: 社保 by the classes of bunrui.f, 国保 by insurer (other
+// prefectures first) and category, 後期高齢者 by insurer; in each block the
+// home-care package receipts first (tallied into zsyukei.zai).
+//
+// A chart that cannot be read or rebuilt in the print phase is listed in
+// its folder's rp.chk and left out: it is never printed with what the
+// engine held from the chart before it.
+#pragma once
+
+#include "receipts/tally_line.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class ReceiptEngine;
+class ReceiptPrinting;
+struct ChartBuffers;
+
+// One kept receipt of the run.
+struct RunRow {
+  std::string path;      // the chart's path as the folder list made it
+  bool homeCare = false; // the home-care package mark: printed first, tallied apart
+  char folder = 0;
+  int category = 0;      // the burden class
+  long insurerNumber = 0;
+  int benefit = 0;       // the benefit line's number modulo 10
+  std::string firstPayer;
+  std::string secondPayer;
+  std::string label;     // " position/count" among the folder's good receipts
+  bool taken = false;    // a block of the print phase took it
+};
+
+// The charts of one folder in the order the run takes them: by insurer
+// number (a public payer's number where there is none; for labour-accident
+// charts the labour insurance number, then the insurer line's number).
+struct ListedChart {
+  std::string path;  // "<work folder><letter>\<name>"
+  long key = 0;
+  long tieBreak = 0;
+};
+// Lists the charts of the own work folder's folder letter; charts that do
+// not read keep key 0 (after "%s ファイルが開けません。" with showMessages).
+// Empty when the folder holds none.
+std::vector<ListedChart> ListChartFiles(char letter, bool showMessages);
+
+// A blank inside the second payer or second recipient line ends it; the
+// rest is the third payer or recipient (lines 24 and 25, which the chart
+// file does not keep).
+void SplitThirdPayer(ChartBuffers& chart);
+
+class MonthlyRun {
+public:
+  MonthlyRun(ReceiptEngine& engine, ReceiptPrinting& printing);
+
+  enum class Result {
+    kDone,
+    kNoList,  // rp.grp could not be made: the window closes
+  };
+  // The whole run: the tally files reset, the collect phase, the print
+  // phase and the closing message "終わりました。%d/%d".
+  Result Run();
+
+  // The flags of the run's questions: パス over a folder, and 連続 (kept
+  // between runs of the same window, in the engine's page).
+  unsigned char PassFlag = 0;
+  // How the run asks 続行 (IDOK), 中止 (IDCANCEL), パス and 連続 (0 with the
+  // flag set): the claim window's question unless a caller sets another.
+  std::function<int(const std::string& text, unsigned char& pass, unsigned char& continuous)> AskContinue;
+
+  const std::vector<RunRow>& Rows() const { return rows_; }
+  int Printed() const { return printed_; }
+
+private:
+  bool CollectFolder(char letter, bool& stopCollecting);
+  void PrintPhase();
+  void PrintShahoBlock(bool homeCare);
+  void PrintKokuhoBlock(bool homeCare);
+  void PrintKoukiBlock(bool homeCare);
+  void PrintRow(size_t index);
+  // Adds a problem of the print phase to the folder's rp.chk.
+  void ReportLater(char folder, const std::string& line);
+  bool WriteList(char folder, const char* name, const std::string& text);
+  bool ReadChart(const std::string& path);
+  int Ask(const std::string& text, unsigned char& pass);
+
+  ReceiptEngine& engine_;
+  ReceiptPrinting& printing_;
+  std::vector<RunRow> rows_;
+  std::vector<std::string> classification_;  // bunrui.f, its lines from 0
+  std::map<char, std::string> checks_;       // the rp.chk text of each folder
+  int printed_ = 0;
+};

@@ -1,0 +1,250 @@
+#include "receipts/receipt_print.h"
+
+#include "core/chart_header.h"
+#include "core/fee_lookup.h"
+#include "core/insurance_number.h"
+#include "core/page_sheet.h"
+#include "core/rp_printer.h"
+#include "core/settings.h"
+#include "platform/dc.h"
+#include "platform/printer.h"
+#include "receipts/receipt_engine.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The page as the printer draws it: 0.01 inch a unit, y upwards, the page's
+// units divided by 3.
+void DrawForPrinter(PageSheet& page, TDC& dc) {
+  const int unit = page.DisplayUnit;
+  page.DisplayUnit = 3;
+  page.Printing = 1;
+  page.DrawSheet(dc);
+  page.Printing = 0;
+  page.DisplayUnit = unit;
+}
+
+class PagePrintout : public TPrintout {
+public:
+  PagePrintout(const char* title, PageSheet& page, int cycle) : TPrintout(title), page_(page), cycle_(cycle) {}
+  void PrintPage(int, TRect&, unsigned) override {
+    if (!DC) return;
+    DC->SetMapMode(MM_LOENGLISH);
+    // The origin is the paper's corner moved by the print origin of the
+    // settings and the form (0.1 mm) and by the cycle's shift (1/300 inch),
+    // in the device's own dots.
+    const long long shift = 10LL * cycle_;
+    auto toDevice = [](long long pageUnits, int dpi) {
+      return int(std::clamp<long long>(pageUnits * dpi / 300, INT_MIN / 2, INT_MAX / 2));
+    };
+    DC->SetViewportOrg(
+        {toDevice((long long)(Settings.porgx + page_.Template.offsetH) * 300 / 254 + shift,
+                  DC->GetDeviceCaps(LOGPIXELSX)),
+         toDevice((long long)(Settings.porgy + page_.Template.offsetV) * 300 / 254 + shift,
+                  DC->GetDeviceCaps(LOGPIXELSY))});
+    DrawForPrinter(page_, *DC);
+  }
+
+private:
+  PageSheet& page_;
+  int cycle_;
+};
+
+int PrinterDialogSetting() {
+  char value[16];
+  return GetExtraSetting("printerDLG", value, sizeof value) ? std::atoi(value) : 0;
+}
+
+bool StreamHolds(const char* text, size_t size, char c) {
+  for (size_t i = 0; i < size && text[i] != '\x1A' && text[i] != '\0'; ++i)
+    if (text[i] == c) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---- page printers
+
+SystemReceiptPrinter::SystemReceiptPrinter(TWindow* owner) : owner_(owner), printer_(new TPrinter) {}
+SystemReceiptPrinter::~SystemReceiptPrinter() = default;
+
+bool SystemReceiptPrinter::PrintPage(PageSheet& page, const char* title, bool showDialog) {
+  printer_->SetSetup(PaperSetup(*printer_->GetSetup(), page.PaperKind));
+  if (cycle_ > 3) cycle_ = 0;
+  PagePrintout printout(title, page, cycle_);
+  if (!printer_->Print(owner_, printout, showDialog)) return false;
+  ++cycle_;
+  return true;
+}
+
+bool RecordingReceiptPrinter::PrintPage(PageSheet& page, const char* title, bool showDialog) {
+  if (showDialog) ++dialogs_;
+  Job job;
+  job.title = title ? title : "";
+  if (KeepTexts) {
+    TRecordingDC dc;
+    dc.SetResolution(300);
+    dc.SetMapMode(MM_LOENGLISH);
+    DrawForPrinter(page, dc);
+    job.texts = dc.Texts();
+  }
+  jobs_.push_back(std::move(job));
+  return true;
+}
+
+// ---- continuation sheets
+
+int DrawContinuationSheet(ReceiptEngine& engine) {
+  PageSheet& page = engine.Page();
+  ReceiptState& s = engine.State();
+  Remarks& remarks = s.RemarkText;
+  for (PageItem& item : page.Items) item.text.reset();
+  page.ItemCount = 0;
+  const int fields = std::min(page.FieldCount, kMaxTemplateFields);
+  for (int i = 0; i < fields && i < static_cast<int>(page.TemplateFields.size()); ++i)
+    page.FieldTable[i].FieldX = page.TemplateFields[static_cast<size_t>(i)].FieldX;
+  std::memset(page.OcrLines, 0, sizeof page.OcrLines);
+
+  const ChartHeader header(s.Chart);
+  for (int i = 0; i < fields; ++i) {
+    FieldDescriptor& f = page.FieldTable[i];
+    if (f.FieldUses == 0) continue;
+    page.CurrentField = i;
+    switch (f.FieldCode) {
+      case 'H': engine.DrawHeaderItem(f.FieldNumber); break;
+      case 'M': (void)page.AddItem(s.ReceiptMonthText, 22); break;
+      case 'k': (void)page.AddItem(std::string(header.InsurerName()).c_str(), 13); break;
+      case 'y':
+        if (f.FieldNumber == 0) {
+          (void)page.AddItem(s.ReceiptYearText, 22);
+        } else if (f.FieldNumber == 1) {
+          TodayInfo today;
+          GetToday(today);
+          const int parts[3] = {today.year - 2018, today.month, today.day};
+          const int places[3] = {f.FieldX, f.FieldX2, f.FieldX3};
+          for (int k = 0; k < 3; ++k) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%2d", parts[k]);
+            f.FieldX = places[k];
+            (void)page.AddItem(text, 20);
+          }
+        }
+        break;
+      default: break;
+    }
+  }
+
+  const int before = remarks.RowsPrinted;
+  for (int i = 0; i < fields && remarks.RowsPrinted < remarks.Count && remarks.RowsPrinted < kRemarkLineCount; ++i) {
+    FieldDescriptor& f = page.FieldTable[i];
+    if (f.FieldCode != 'R' || f.FieldOption != 0) continue;
+    page.CurrentField = i;
+    const char* line = remarks.Lines[remarks.RowsPrinted];
+    const size_t length = strnlen(line, kRemarkLineWidth);
+    if (length <= 2 || line[2] == ' ') {
+      (void)page.AddItem(std::string(line, std::min<size_t>(length, 2)).c_str(), 20);
+      f.FieldX = f.FieldX3;
+      (void)page.AddItem(length > 3 ? std::string(line + 3, length - 3).c_str() : "", 20);
+    } else {
+      (void)page.AddItem(std::string(line, length).c_str(), 20);
+    }
+    ++remarks.RowsPrinted;
+  }
+  if (remarks.RowsPrinted == before) {
+    // A form without remark rows for its continuation sheets: the lines
+    // left have nowhere to go.
+    engine.Report("続紙に摘要を書く欄がありませんので残りの摘要は印刷しません。");
+    remarks.PendingSheets = 0;
+  } else {
+    remarks.PendingSheets = remarks.RowsPrinted < remarks.Count ? 1 : 0;
+  }
+  page.PageReady = 1;
+  engine.Host().PageChanged();
+  return remarks.PendingSheets;
+}
+
+// ---- printing
+
+ReceiptPrinting::ReceiptPrinting(ReceiptEngine& engine, ReceiptPagePrinter& printer)
+    : engine_(engine), printer_(printer) {}
+
+int ReceiptPrinting::PrintPage(const char* title, bool showDialog) {
+  if (Settings.printerdisable) return 0;
+  if (!printer_.PrintPage(engine_.Page(), title, showDialog)) return 0;
+  ++PagesPrinted;
+  return 1;
+}
+
+int ReceiptPrinting::PrintReceipt(const char* title, TallyFile file, std::string& problems) {
+  ReceiptState& s = engine_.State();
+  PageSheet& page = engine_.Page();
+  bool dialog = false;
+  if (PrinterDialogSetting() == 1 && !PrinterDialogShown) {
+    dialog = true;
+    PrinterDialogShown = 1;
+  }
+
+  WritableChartHeader header(s.Chart);
+  bool printFirst = true;
+  const bool welfarePrefecture = Settings.ken == 40;
+  const bool welfarePayer =
+      welfarePrefecture && PublicExpenseClass(std::string(header.FirstPayer()).c_str()) == kPublicWelfare;
+  if (welfarePrefecture) {
+    long sum = s.Class.FirstVisitPoints;
+    if (StreamHolds(s.Chart.recordText, sizeof s.Chart.recordText, 'f') && (s.Totals.PackageKind & 1)) {
+      const int points = ConstPoints("JCKF", 0);
+      if (points > 0) sum += points;
+    }
+    const SectionEntry& supplies = s.Sections[SectionKind::HomeCareSupply][kSectionTotals];
+    sum += supplies.UnitPoints + supplies.Points;
+    (void)header.Set(HeaderLine::FirstPublicValidity, std::to_string(sum));
+  }
+  // The variant is switched by digits after "#" in the spare flags; a line
+  // too full for them keeps the ordinary receipt alone.
+  bool variant = welfarePayer;
+  const std::string fullFlags = std::string(header.Place()) + ": 備考欄が一杯で県の様式に切り替えられません\r\n";
+  if (variant && InsurerNumberClass(std::string(header.InsurerNumber()).c_str()) < 0) {
+    if (header.Append(HeaderLine::SpareFlags, "#45")) {
+      printFirst = false;
+    } else {
+      problems += fullFlags;
+      variant = false;
+    }
+  }
+
+  int printed = 0;
+  if (printFirst) printed += PrintPage(title, dialog);
+  if (variant) {
+    if (InsurerNumberClass(std::string(header.InsurerNumber()).c_str()) == kInsurerEmployee) {
+      variant = header.Append(HeaderLine::SpareFlags, "#1234567");
+      if (!variant) problems += fullFlags;
+    }
+    if (variant) {
+      s.ExtraReceiptPass = 1;
+      s.MonthSegment = 1;
+      std::string message;
+      if (engine_.BuildReceipt(message, page.ClosingMode, 1) >= 0) printed += PrintPage(title, false);
+      else problems += message;
+      s.ExtraReceiptPass = 0;
+    }
+  }
+  // The collect phase of the monthly run and the closing pass tally nothing.
+  if (!page.ClosingMode) (void)AppendTallyLine(engine_.Host(), s, file, problems);
+  return printed;
+}
+
+int ReceiptPrinting::PrintContinuationSheets(bool countSheets) {
+  int printed = 0;
+  const bool dialog = PrinterDialogSetting() != 0;
+  while (engine_.State().RemarkText.PendingSheets) {
+    if (countSheets) ++SheetCount;
+    (void)DrawContinuationSheet(engine_);
+    const std::string title(ChartHeader(engine_.State().Chart).ChartName());
+    printed += PrintPage(title.c_str(), dialog);
+  }
+  return printed;
+}

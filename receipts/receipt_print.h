@@ -1,0 +1,103 @@
+// Printing a built receipt: its page, the variant some prefectures' welfare
+// payers want, its continuation sheets and its tally line. The page goes to
+// a page printer: the system's printer (or a PDF file, as the platform's
+// printer decides), or a recording one that keeps each page's texts for the
+// tests and the benchmarks. Nothing here knows the claim window; the window
+// and the runs own a ReceiptPrinting over their engine.
+#pragma once
+
+#include "platform/recording_dc.h"
+#include "receipts/tally_line.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class PageSheet;
+class ReceiptEngine;
+class TPrinter;
+class TWindow;
+
+class ReceiptPagePrinter {
+public:
+  virtual ~ReceiptPagePrinter() = default;
+  // Prints the page as one job; false when nothing was printed (the print
+  // dialog cancelled, the job failed).
+  [[nodiscard]] virtual bool PrintPage(PageSheet& page, const char* title, bool showDialog) = 0;
+};
+
+// The system's printer, or the PDF file the platform makes where there is
+// none. Paper and orientation follow the page's paper kind; the page is
+// drawn from the paper's corner moved by the print origin of the settings
+// and the form, 10 units further on each page of a cycle of four.
+class SystemReceiptPrinter : public ReceiptPagePrinter {
+public:
+  explicit SystemReceiptPrinter(TWindow* owner);
+  ~SystemReceiptPrinter() override;
+  bool PrintPage(PageSheet& page, const char* title, bool showDialog) override;
+  void SetOwner(TWindow* owner) { owner_ = owner; }
+
+private:
+  TWindow* owner_;
+  std::unique_ptr<TPrinter> printer_;
+  int cycle_ = 0;
+};
+
+// Keeps every page it is given: its title and the texts drawn on it, as a
+// printer would have drawn them (0.01 inch a unit).
+class RecordingReceiptPrinter : public ReceiptPagePrinter {
+public:
+  struct Job {
+    std::string title;
+    std::vector<DrawnItem> texts;
+  };
+  bool PrintPage(PageSheet& page, const char* title, bool showDialog) override;
+  const std::vector<Job>& Jobs() const { return jobs_; }
+  // How many print dialogs the jobs asked for.
+  int DialogsAsked() const { return dialogs_; }
+  void Clear() { jobs_.clear(), dialogs_ = 0; }
+  // Keep the titles only (a long run in a benchmark).
+  bool KeepTexts = true;
+
+private:
+  std::vector<Job> jobs_;
+  int dialogs_ = 0;
+};
+
+// Lays out the next continuation sheet of the receipt on the engine's page:
+// the header items the form marks for continuation sheets and the next
+// remark lines. Returns PendingSheets: 1 while remark lines remain. A form
+// with no remark rows for its continuation sheets places none, so the sheet
+// ends the remarks there (told in the engine's problems) rather than
+// printing empty sheets for ever.
+int DrawContinuationSheet(ReceiptEngine& engine);
+
+class ReceiptPrinting {
+public:
+  ReceiptPrinting(ReceiptEngine& engine, ReceiptPagePrinter& printer);
+
+  // The receipt built on the engine's page: printed (twice, or only in its
+  // variant, for the welfare payers of prefecture 40) and tallied into the
+  // file. Nothing is printed while the setting printerdisable is on; the
+  // tally line is written all the same, except while the page is in
+  // ClosingMode (the collect phase and the closing pass tally nothing).
+  // Problems of the tally line are appended to problems. The number of
+  // pages printed.
+  int PrintReceipt(const char* title, TallyFile file, std::string& problems);
+  // Prints the continuation sheets of the receipt on the page while any are
+  // pending, each titled by the chart's name; every one offers the print
+  // dialog when the setting printerDLG is on. countSheets adds each to
+  // SheetCount. The number printed.
+  int PrintContinuationSheets(bool countSheets);
+  // One page: nothing while printing is switched off.
+  int PrintPage(const char* title, bool showDialog);
+
+  // The print dialog is offered with the first receipt of a window only.
+  unsigned char PrinterDialogShown = 0;
+  int SheetCount = 0;
+  int PagesPrinted = 0;
+
+private:
+  ReceiptEngine& engine_;
+  ReceiptPagePrinter& printer_;
+};

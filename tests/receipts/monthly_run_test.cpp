@@ -1,0 +1,225 @@
+// The monthly run of the demo clinic: what it prints, in which order, what
+// it tallies and what it lists for each folder.
+#include "receipts/monthly_run.h"
+
+#include "platform/files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include "tests/receipts/print_run_support.h"
+
+namespace {
+
+class MonthlyRunTest : public DemoReceipts {
+protected:
+  void SetUp() override {
+    DemoReceipts::SetUp();
+    Settings.printerdisable = 0;
+    testEngine.SetClaimMonth(2026, 12);
+  }
+
+  // Runs with 連続 at the first question and 続行 at every later one.
+  MonthlyRun::Result RunAll() {
+    MonthlyRun run(testEngine, printing);
+    run.AskContinue = [this](const std::string& text, unsigned char&, unsigned char& continuous) -> int {
+      questions.push_back(text);
+      if (questions.size() == 1) {
+        continuous = 1;
+        return 0;
+      }
+      return IDOK;
+    };
+    const MonthlyRun::Result result = run.Run();
+    rows = run.Rows();
+    printed = run.Printed();
+    return result;
+  }
+
+  std::vector<std::string> Titles() const {
+    std::vector<std::string> titles;
+    for (const auto& job : printer.Jobs()) titles.push_back(job.title);
+    return titles;
+  }
+
+  std::string File(const std::string& name) {
+    std::string bytes;
+    if (!files::ReadFile(dir_.folder() + name, bytes)) return "<none>";
+    return bytes;
+  }
+
+  AnsweringHost answers;
+  ReceiptEngine testEngine{answers};
+  RecordingReceiptPrinter printer;
+  ReceiptPrinting printing{testEngine, printer};
+  std::vector<std::string> questions;
+  std::vector<RunRow> rows;
+  int printed = 0;
+};
+
+// Header line n of a stored chart set to text (the file's other bytes kept).
+void SetHeaderLine(const std::string& path, int n, const std::string& text) {
+  std::string bytes;
+  ASSERT_TRUE(files::ReadFile(path, bytes));
+  size_t at = 0;
+  for (int i = 0; i < n; ++i) at = bytes.find("\r\n", at) + 2;
+  const size_t end = bytes.find("\r\n", at);
+  bytes.replace(at, end - at, text);
+  ASSERT_TRUE(files::ReplaceFile(path, bytes));
+}
+
+std::vector<std::string> TallyCharts(const std::string& file) {
+  std::vector<std::string> charts;
+  for (size_t at = 0; at + 101 <= file.size(); at += 101) {
+    EXPECT_EQ(file.substr(at + 99, 2), "\r\n") << "line " << charts.size() << " is not 99 columns";
+    const std::string number = file.substr(at, 7);
+    charts.push_back(number.substr(number.find_first_not_of(' ')));
+  }
+  EXPECT_EQ(file.size() % 101, 0u);
+  return charts;
+}
+
+std::vector<std::string> Places(std::vector<std::string> titles) {
+  for (std::string& t : titles) t = t.substr(t.find('\\') + 1);
+  return titles;
+}
+
+const std::vector<std::string> kDemoOrder = {
+    // 社保 by the classes of bunrui.f: the insured of 70 and over, the
+    // insured, the family, the pre-school child with a public payer before
+    // the one without; then public assistance.
+    "a3", "a1", "a2", "b2", "b4", "b3", "d1", "d2",
+    // 国保: within the insurer the receipts with a public payer first.
+    "h1", "j1", "k1",
+    // 後期高齢者: the burden of 1 tenth, then of 3.
+    "c1", "c2", "c3"};
+
+TEST_F(MonthlyRunTest, PrintsAndTalliesEveryReceiptInThePayersOrder) {
+  ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
+  EXPECT_EQ(Places(Titles()), kDemoOrder);
+  EXPECT_EQ(TallyCharts(File("zsyukei")), kDemoOrder);
+  EXPECT_EQ(File("zsyukei.zai"), "<none>");
+  EXPECT_EQ(printed, 14);
+  EXPECT_TRUE(answers.Saw("終わりました。14/14")) << answers.All();
+  // A chart without a visit in the month is listed with its reason.
+  EXPECT_EQ(sjis::ToUtf8(File("brp.chk")), sjis::ToUtf8("1: b\\b1  高橋　陽菜  この月記録がありません。プリントしません。\r\n"));
+  const std::string grp = File("brp.grp");
+  EXPECT_NE(grp.find("月分作成すべきレセプトは以下のようです。\r\n1  "), std::string::npos);
+  EXPECT_NE(grp.find("2: b\\b2 高橋　由美\r\n"), std::string::npos) << sjis::ToUtf8(grp);
+  // Every receipt of the run carries its place in the run on the page.
+  bool labelled = false;
+  for (const DrawnItem& item : printer.Jobs().front().texts) labelled |= item.text.find(" 1/14") != std::string::npos;
+  EXPECT_TRUE(labelled);
+}
+
+TEST_F(MonthlyRunTest, HomeCareReceiptsComeFirstInTheirBlockAndAreTalliedApart) {
+  SetHeaderLine(dir_.folder() + "b/b3", 23, "+1");
+  SetHeaderLine(dir_.folder() + "c/c3", 23, "+2");
+  ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
+  EXPECT_EQ(Places(Titles()), (std::vector<std::string>{"b3", "a3", "a1", "a2", "b2", "b4", "d1", "d2", "h1", "j1",
+                                                         "k1", "c3", "c1", "c2"}));
+  EXPECT_EQ(TallyCharts(File("zsyukei.zai")), (std::vector<std::string>{"b3*", "c3*"}));
+  EXPECT_EQ(TallyCharts(File("zsyukei")).size(), 12u);
+}
+
+TEST_F(MonthlyRunTest, OtherPrefecturesInsurersComeFirstAndPublicPayersFirstWithinAnInsurer) {
+  // k1 becomes a patient of an Osaka insurer, h1 loses its payer.
+  SetHeaderLine(dir_.folder() + "k/k1", 11, "270017");
+  SetHeaderLine(dir_.folder() + "h/h1", 16, "");
+  SetHeaderLine(dir_.folder() + "h/h1", 17, "");
+  SetHeaderLine(dir_.folder() + "h/h1", 14, "7(3)");
+  ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
+  const std::vector<std::string> order = Places(Titles());
+  ASSERT_EQ(order.size(), 14u) << answers.All();
+  EXPECT_EQ(std::vector<std::string>(order.begin() + 8, order.begin() + 11),
+            (std::vector<std::string>{"k1", "j1", "h1"}));
+}
+
+TEST_F(MonthlyRunTest, AChartThatNoLongerReadsIsListedAndNeverPrintedWithAnotherChartsData) {
+  // Between the two phases a2 is damaged and a3 moved off a visit month.
+  answers.onBox = [this](const std::string& text) {
+    if (text != "これからプリントします。") return;
+    Write("a/a2", "a\\a2\r\nbroken");
+    std::string bytes;
+    ASSERT_TRUE(files::ReadFile(dir_.folder() + "a/a3", bytes));
+    const size_t bang = bytes.find("!?");
+    ASSERT_NE(bang, std::string::npos);
+    bytes.replace(bang + 1, bytes.find('\x1A', bang) - bang - 1, "?0000000026 12");
+    Write("a/a3", bytes);
+  };
+  ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
+  const std::vector<std::string> order = Places(Titles());
+  EXPECT_EQ(std::count(order.begin(), order.end(), "a2"), 0);
+  EXPECT_EQ(std::count(order.begin(), order.end(), "a3"), 0);
+  EXPECT_EQ(std::count(order.begin(), order.end(), "a1"), 1);
+  EXPECT_EQ(TallyCharts(File("zsyukei")).size(), 12u);
+  const std::string chk = File("arp.chk");
+  EXPECT_NE(chk.find("\r\na\\a2  カルテが読めませんのでプリントしませんでした。"), std::string::npos)
+      << sjis::ToUtf8(chk);
+  EXPECT_NE(chk.find("a\\a3  佐々木　勝  "), std::string::npos) << sjis::ToUtf8(chk);
+  EXPECT_TRUE(answers.Saw("終わりました。12/14")) << answers.All();
+}
+
+TEST_F(MonthlyRunTest, ANameTypedWithHEarlierDoesNotEmptyTheRunsReceipts) {
+  testEngine.State().OptionH = 2;
+  ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
+  const std::string tally = File("zsyukei");
+  ASSERT_GE(tally.size(), 101u);
+  // a3's first-visit and revisit points: a receipt of the header alone
+  // would tally 0.
+  EXPECT_EQ(tally.substr(0, 7), "     a3");
+  EXPECT_NE(tally.substr(59, 5), "    0") << sjis::ToUtf8(tally.substr(0, 99));
+}
+
+TEST_F(MonthlyRunTest, QuestionsPassAFolderStopAFolderOrStopCollecting) {
+  MonthlyRun run(testEngine, printing);
+  // a: パス; b: 続行, then 続行 for b1, b2 and 中止 at b3; c: 中止.
+  std::vector<std::string> asked;
+  run.AskContinue = [&asked](const std::string& text, unsigned char& pass, unsigned char&) -> int {
+    asked.push_back(text);
+    switch (asked.size()) {
+      case 1: pass = 1; return 0;
+      case 2: case 3: case 4: return IDOK;
+      case 5: return IDCANCEL;
+      default: return IDCANCEL;
+    }
+  };
+  ASSERT_EQ(run.Run(), MonthlyRun::Result::kDone);
+  ASSERT_EQ(asked.size(), 6u);
+  EXPECT_EQ(asked[0].rfind("a 3 枚のプリントの準備をします。", 0), 0u) << sjis::ToUtf8(asked[0]);
+  EXPECT_EQ(asked[5].rfind("c ", 0), 0u) << sjis::ToUtf8(asked[5]);
+  EXPECT_EQ(Places(Titles()), (std::vector<std::string>{"b2"}));
+}
+
+TEST_F(MonthlyRunTest, AChartOfTheNextMonthIsListedAndPassed) {
+  testEngine.SetClaimMonth(2026, 11);
+  ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
+  EXPECT_TRUE(printer.Jobs().empty());
+  EXPECT_NE(File("arp.chk").find("a\\a2  中村　翔太  翌月分パス\r\n"), std::string::npos) << sjis::ToUtf8(File("arp.chk"));
+}
+
+TEST_F(MonthlyRunTest, AReceiptNoBlockTakesIsListedWithItsChart) {
+  // bunrui.f without the class of the insured of employee insurance.
+  std::string classes;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "bunrui.f", classes));
+  size_t at = 0;
+  for (int i = 0; i < 27; ++i) at = classes.find("\r\n", at) + 2;
+  classes.replace(at, classes.find("\r\n", at) - at, "");
+  Write("bunrui.f", classes);
+  ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
+  const std::vector<std::string> order = Places(Titles());
+  EXPECT_EQ(std::count(order.begin(), order.end(), "a1") + std::count(order.begin(), order.end(), "a2"), 0);
+  const std::string chk = File("arp.chk");
+  EXPECT_NE(chk.find("a\\a1  印刷する順番がありませんのでプリントしませんでした。\r\n"), std::string::npos)
+      << sjis::ToUtf8(chk);
+  EXPECT_NE(chk.find("a\\a2  印刷する順番がありませんのでプリントしませんでした。\r\n"), std::string::npos)
+      << sjis::ToUtf8(chk);
+}
+
+TEST_F(MonthlyRunTest, WithoutItsListTheRunEnds) {
+  std::filesystem::create_directories(std::filesystem::path(dir_.path()) / "arp.grp");
+  EXPECT_EQ(RunAll(), MonthlyRun::Result::kNoList);
+  EXPECT_TRUE(answers.Saw("arp.grp ファイルが開けませんので作りません。")) << answers.All();
+  EXPECT_TRUE(printer.Jobs().empty());
+}
+
+}  // namespace
