@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Stores the labour-accident and automobile-liability demo charts through
+# the program itself and keeps them, with chart.hed, in demo/. The charts
+# are made in a scratch clinic laid out from demo/ without them; demo/
+# changes only when the whole script passed.
+# Usage:
+#   make_labour_charts.sh PATH/TO/mok-script
+set -euo pipefail
+runner=$1
+demo="$(cd "$(dirname "$0")/.." && pwd)"
+charts="e/e1 g/g1"
+clinic=$(mktemp -d "${TMPDIR:-/tmp}/mok-labour-charts.XXXXXX")
+trap 'rm -rf "$clinic"' EXIT
+"$demo/../scripts/lay-out-demo.sh" "$clinic" >/dev/null
+for chart in $charts; do
+  mkdir -p "$clinic/$(dirname "$chart")"
+  rm -f "$clinic/$chart"
+done
+(cd "$clinic" && QT_QPA_PLATFORM=offscreen "$runner" "$demo/tools/labour_charts.mks")
+for chart in $charts; do
+  mkdir -p "$demo/$(dirname "$chart")"
+  cp "$clinic/$chart" "$demo/$chart"
+done
+cp "$clinic/chart.hed" "$demo/chart.hed"
