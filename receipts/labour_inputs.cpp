@@ -112,14 +112,12 @@ int ReceiptEngine::AskRosaiDetails(std::string& out) {
 
   const ChartHeader header(s.Chart);
   const std::string who = std::string(header.ChartName()) + " " + std::string(header.PatientName());
-  int start = 0, outcome = 0;
-  RosDialog1 first(host_.Owner(), start, "新継再 " + who);
+  RosDialog1 first(host_.Owner(), in.RosaiStartCode, "新継再 " + who);
   if (first.Execute() != IDOK) return -1;
   char progress[kRosaiProgressInputBytes] = {};
-  RosDialog2 second(host_.Owner(), outcome, progress, "転帰　経過 " + who);
+  RosDialog2 second(host_.Owner(), in.RosaiOutcomeCode, progress, "転帰　経過 " + who);
   if (second.Execute() != IDOK) return -1;
-  in.RosaiStartCode = start;
-  in.RosaiOutcomeCode = outcome;
+  const int start = in.RosaiStartCode, outcome = in.RosaiOutcomeCode;
   SplitIntoLines(progress, in.RosaiProgressText, kRosaiProgressLines, kRosaiProgressLineBytes);
 
   if (PrepareReceipt(out) < 0) return -1;

@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kSiteHelp = 61327;
 
+
 // One treatment or operation of a visit as the rules leave it.
 struct RuleGroup {
   char kind;
@@ -165,7 +166,9 @@ int ReceiptEngine::ApplyLabourRules(std::string& out, const std::string& disease
         const int row = FindRuleRow(name, table);
         if (row < 0) return tell(name + " テーブルか記録かに間違いがあります。");
         const char* record = table.Record(row);
-        const char mark = strnlen(record, 32) > 31 ? record[31] : ' ';
+        // The name ends in a NUL; the class letter ("f" finger or limb, "e"
+        // any limb) stands in its own column past it.
+        const char mark = table.records != nullptr ? record[kClassLetterColumn] : ' ';
         if (mark == 'f') {
           klass = sjis::Contains(disease, "手指") ? 4 : ContainsAnyOf(disease, "腕肘腿膝肩鎖股足趾") ? 3 : 0;
         } else if (mark == 'e') {
