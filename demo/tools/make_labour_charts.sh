@@ -16,6 +16,9 @@ for chart in $charts; do
   mkdir -p "$clinic/$(dirname "$chart")"
   rm -f "$clinic/$chart"
 done
+# The counters start where they stood before these charts, so the script
+# gives the same charts whenever it runs.
+LC_ALL=C sed -i 's/^e\\e[0-9]*\r$/e\\e1\r/; s/^g\\g[0-9]*\r$/g\\g1\r/' "$clinic/chart.hed"
 (cd "$clinic" && QT_QPA_PLATFORM=offscreen "$runner" "$demo/tools/labour_charts.mks")
 for chart in $charts; do
   mkdir -p "$demo/$(dirname "$chart")"

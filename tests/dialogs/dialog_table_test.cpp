@@ -33,11 +33,13 @@
 #include "record/nitiji_dialog.h"
 #include "record/usage_dialog.h"
 #include "receipts/chart_print.h"
+#include "receipts/labour_dialogs.h"
 #include "receipts/next_back_dialog.h"
 #include "receipts/rp_cont_dialog.h"
 #include "receipts/rp_dialog.h"
 #include "receipts/rp_window_cl.h"
 #include "resources/claim_window_ids.h"
+#include "resources/labour_dialog_ids.h"
 #include "resources/carry_over_ids.h"
 #include "resources/chart_print_ids.h"
 #include "resources/chart_view_ids.h"
@@ -188,6 +190,10 @@ const std::vector<DialogRow>& Rows() {
       {chart_print::kDialogId, "ChprDialog",
        [](Inputs& in) { return new ChprDialog(nullptr, in.answer, 50, in.headerOnly); }},
       {32622, "JikiDialog", [](Inputs& in) { return new JikiDialog(nullptr, in.kind, in.kind); }},
+      {labour_dialogs::kStartDialogId, "RosDialog1",
+       [](Inputs& in) { return new RosDialog1(nullptr, in.picked, "新継再"); }},
+      {labour_dialogs::kOutcomeDialogId, "RosDialog2",
+       [](Inputs& in) { return new RosDialog2(nullptr, in.picked, in.answer, "転帰"); }},
   };
   return rows;
 }

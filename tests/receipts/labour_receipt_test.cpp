@@ -80,7 +80,7 @@ protected:
   }
 };
 
-// The labour-accident chart e1, a finger wound at work: a first visit with
+// The labour-accident chart e1, a wound of the right hand at work: a first visit with
 // a wound treatment (52) on day 3, a revisit with a compress (35) on day 7
 // and a revisit with outpatient management on day 14. The new automobile
 // form setting keeps the page placing its texts (and the labour rules off),
@@ -107,7 +107,7 @@ TEST_F(LabourReceipts, LabourAccidentReceiptOfTheDemoClinicFieldByField) {
       // row 13 of the month table), as era codes: 7, 2026 - 1988.
       {330, 690, 24, "73812 3 7381231"},
       {1800, 690, 24, " 3"},  // z: days 3, 7 and 14
-      {130, 870, 20, "右手指挫創"},
+      {130, 870, 20, "挫創(右,手)"},
       {300, 1120, 18, "創部の経過良好、腫脹軽減。"},  // K 0 at the rosaifont size 18
       // t: 52 + 35 as one summary line.
       {270, 2034, 20, "別記"}, {700, 2034, 20, " 2"}, {765, 2034, 20, "   87"},
@@ -196,8 +196,9 @@ TEST_F(LabourReceipts, BuildingTheSameReceiptTwiceGivesTheSameReceipt) {
   EXPECT_EQ(automobile(), once);
 }
 
-// The automobile chart g1, a cut of the left forearm in a traffic accident:
-// a first visit on day 5 with drugs (5 days of 3 points... 15), their
+// The automobile chart g1, a cut of the left knee in a traffic accident,
+// paid in full at the desk (its co-payment items stay in the record): a
+// first visit on day 5 with drugs (15 points over 5 days), their
 // dispensing (11), a prescription (42) and a wound treatment (52); a
 // revisit with the treatment on day 12. Its rules add a brushing (91) to
 // the first visit, and the treatment of day 12 takes the same group as
@@ -208,8 +209,8 @@ TEST_F(LabourReceipts, AutomobileReceiptOfTheDemoClinicFieldByField) {
   AnswerDialogs(modals, kFirstVisitButton, kCuredButton, "");
   ScopedOneLineAnswers answers({"1通 5000", "", "文書料 2000", "<cancel>"});
   ASSERT_GE(Build("g\\g1"), 0) << Utf8Out();
-  EXPECT_EQ(StreamText(), "?0000000026 12!5 11 0 #p1*5;15:11#f0g:297#b0:42#t1:52#t3:91?00000000"
-                          "!12 10 0 #r0:75#t1:52?00000000\x04\x1A");
+  EXPECT_EQ(StreamText(), "?0000000026 12!5 11 0 #p1*5;15:11#f0g:297#b0:42#l4170#t1:52#t3:91?00000000"
+                          "!12 10 0 #r0:75#l1270#t1:52?00000000\x04\x1A");
   const std::vector<Placed> expected = {
       {1550, 430, 20, "令和 8年12月 4日"}, {260, 530, 20, "松本　由紀"},
       {1550, 530, 20, "平成    2 年生"}, {260, 600, 14, "g1"}, {1550, 600, 20, "女     36才"},
@@ -217,7 +218,7 @@ TEST_F(LabourReceipts, AutomobileReceiptOfTheDemoClinicFieldByField) {
       // era of the date.
       {330, 690, 20, "自　令和 8年12月 5日"}, {330, 740, 20, "至　令和 8年12月12日"},
       {1800, 690, 22, " 2"},
-      {130, 870, 20, "左前腕挫創"}, {1300, 870, 20, "令和 8年12月 5日"},
+      {130, 870, 20, "挫創(左,膝)"}, {1300, 870, 20, "令和 8年12月 5日"},
       {1700, 870, 20, "○"},  // D: cured (1) marks the first word: 1700 + 80 x (1 / 2)
       {680, 1550, 20, "  5"}, {765, 1550, 20, "   15"},                        // p: 15 drug points
       {560, 1594, 20, "11"}, {700, 1594, 20, " 1"}, {765, 1594, 20, "  11"},  // P
