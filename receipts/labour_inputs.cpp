@@ -60,8 +60,14 @@ void ReceiptEngine::RestoreLabourChart() {
   // A second build of the chart as it was read starts from that read: the
   // rules of the first build must not be applied over their own result.
   ReceiptState& s = state_;
-  if (labourChart_ && labourChartRead_ == chartReads_ &&
-      std::memcmp(labourChart_->header, s.Chart.header, sizeof s.Chart.header) == 0) {
+  // The same chart: the same read, and its header as it was (but for the
+  // chart name's month, cut by the build, and a burden ratio it asked).
+  bool same = labourChart_ && labourChartRead_ == chartReads_;
+  for (int line = 1; same && line < kHeaderLines; ++line) {
+    if (line == static_cast<int>(HeaderLine::Benefit)) continue;
+    same = std::memcmp(labourChart_->header[line], s.Chart.header[line], kHeaderWidth) == 0;
+  }
+  if (same) {
     s.Chart = *labourChart_;
     return;
   }

@@ -165,6 +165,10 @@ TEST_F(LabourReceipts, BuildingTheSameReceiptTwiceGivesTheSameReceipt) {
     std::string stream;
     int amount, special;
   };
+  // A chart name that carries its month, which the build cuts off.
+  std::string stored;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "e/e1", stored));
+  Write("e/e1", "e\\e1(2612e1)" + stored.substr(4));
   ScopedModals modals;
   ScopedOneLineAnswers answers;
   ASSERT_TRUE(engine.ReadChart("e\\e1", true));
