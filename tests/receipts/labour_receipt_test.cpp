@@ -365,6 +365,28 @@ TEST_F(LabourReceipts, FingerAndLimbTreatmentsAreRaised) {
   }
 }
 
+// A disease named with "･" may be of more than one site: the site is asked
+// ("2" the fingers, an operation raised by half). An operation raised on a
+// finger offers the function-recovery guidance (JLF 40), added once.
+TEST_F(LabourReceipts, SiteAndGuidanceAreAskedForAFingerOperation) {
+  ItemTable& operations = TableOfKind('o');
+  const int row = FindTableItem("ひょう疽手術(軟部組織)", operations, 0, 0);
+  ASSERT_GT(row, 0);
+  operations.records[row][kClassLetterColumn] = 'f';
+  WriteLabourChart("e9", "右手指挫傷･打撲", "ひょう疽手術(軟部組織)\r\n 1190\r\n", "o0\r\n",
+                   "!3 10 0 #f0:291#o1:1190?00000000");
+  ScopedModals modals;
+  AnswerDialogs(modals, kFirstVisitButton, kCuredButton, "");
+  modals.ExpectBox("ひょう疽手術(軟部組織)\n          機能回復指導をとりますか。", IDYES);
+  ScopedOneLineAnswers answers({"1", "2"});
+  ASSERT_GE(Build("e\\e9"), 0) << Utf8Out();
+  EXPECT_EQ(answers.Captions()[1], "数字を入れてください。");
+  EXPECT_EQ(StreamText(), "?0000000026 12!3 10 0 #f0:291#o2:1785#o3:40?00000000\x04\x1A");
+  EXPECT_EQ(Line(2), "ひょう疽手術(軟部組織)(特例1.5倍)");
+  EXPECT_EQ(Line(4), "機能回復指導");
+  EXPECT_EQ(Line(5), " 40");
+}
+
 // A day without a first visit: the cheapest treatment below JRP (52) is
 // counted for the special fee, the others below it are raised to it.
 TEST_F(LabourReceipts, TreatmentsOfADayWithoutFirstVisitTakeTheManagementPoints) {
