@@ -63,9 +63,13 @@ void ReceiptEngine::RestoreLabourChart() {
   // The same chart: the same read, and its header as it was (but for the
   // chart name's month, cut by the build, and a burden ratio it asked).
   bool same = labourChart_ && labourChartRead_ == chartReads_;
-  for (int line = 1; same && line < kHeaderLines; ++line) {
-    if (line == static_cast<int>(HeaderLine::Benefit)) continue;
-    same = std::memcmp(labourChart_->header[line], s.Chart.header[line], kHeaderWidth) == 0;
+  if (same) {
+    const ChartHeader kept(*labourChart_), now(s.Chart);
+    for (int number = 1; same && number < kHeaderLines; ++number) {
+      HeaderLine line;
+      if (!ChartHeader::LineOfNumber(number, line) || line == HeaderLine::Benefit) continue;
+      same = kept.Text(line) == now.Text(line);
+    }
   }
   if (same) {
     s.Chart = *labourChart_;
