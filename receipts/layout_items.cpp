@@ -288,8 +288,8 @@ int ReceiptEngine::PrepareLayoutItems(std::string& out, int mode) {
         break;
       }
       default:
-        // The remark rows ('R') are laid out after the last field; the
-        // labour-accident and automobile fields come with their inputs.
+        // The remark rows ('R') are laid out after the last field.
+        uses = ApplyLabourField(f);
         break;
     }
     f.FieldUses += uses;

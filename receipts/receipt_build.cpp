@@ -69,12 +69,15 @@ int ReceiptEngine::BuildReceipt(std::string& out, int closing, int showErrors) {
   }
   ClearDiseaseMarks();
   if (!ChooseTemplate(out)) return fail();
+  const bool labourForm = s.Form.RosaiReceipt || s.Form.JibaiReceipt;
+  if (labourForm) RestoreLabourChart();
 
   if (PrepareReceipt(out) < 0) {
     if (showErrors) host_.Tell(out.c_str(), nullptr, MB_OK);
     return fail();
   }
   // The labour-accident and automobile inputs come with their forms.
+  if (labourForm && AskRosaiDetails(out) < 0) return fail();
   TallyMonth();
   if (CheckReceiptHeader(out) < 0) {
     if (ElectronicClaimMode) {

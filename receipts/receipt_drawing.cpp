@@ -79,13 +79,14 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
     case 'M':
       // The labour-accident and automobile forms print their code text
       // here; the others the treatment month.
-      if (!s.Form.RosaiReceipt && !s.Form.JibaiReceipt) Place(s.ReceiptMonthText, 22);
+      Place(s.Form.RosaiReceipt || s.Form.JibaiReceipt ? s.Labour.CodeText : s.ReceiptMonthText, 22);
       break;
     case 'd':
       DrawDiseaseName(n);
       break;
     case 'D': {
       if (s.Form.JibaiReceipt) {
+        f.FieldX += f.FieldX2 * (s.Labour.RosaiOutcomeCode / 2);
         Place(kCircle, 20);
         break;
       }
@@ -101,7 +102,7 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
       if (n == 0) {
         // The labour-accident and automobile forms print their claim months
         // here; the others the treatment year.
-        if (!s.Form.RosaiReceipt && !s.Form.JibaiReceipt) Place(s.ReceiptYearText, 22);
+        Place(s.Form.RosaiReceipt || s.Form.JibaiReceipt ? s.Labour.ClaimsText : s.ReceiptYearText, 22);
       } else if (n == 1) {
         TodayInfo today;
         (void)GetToday(today);
@@ -218,7 +219,7 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
       if (s.Totals.PackageKind != '2') DrawRevisit(n);
       break;
     default:
-      // The labour-accident and automobile fields come with their inputs.
+      DrawLabourField();
       break;
   }
 }

@@ -40,6 +40,7 @@ bool ReceiptEngine::ReadChart(const char* name, bool showMessages) {
   }
   // Claims read a month as it was stored: a chart of last month read in
   // the new month keeps its visits.
+  ++chartReads_;
   InputFile read(host_.Owner(), chartPath_, state_.Chart, showMessages, /*keepRecord=*/true);
   chartInOwnFolder_ = read.ok() && read.inOwnFolder != 0;
   return read.ok() && chartPath_[0] != '\0';

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -215,6 +216,23 @@ public:
   // Appends one line to Problems.
   void Report(const std::string& line);
 
+  // ---- labour-accident and automobile receipts (labour_*.cpp)
+
+  // Asks what such a receipt needs beyond the chart and, for the
+  // labour-accident rules, rewrites the month in the working copy. -1 when
+  // the user cancelled or the record does not fit the rules (told).
+  [[nodiscard]] int AskRosaiDetails(std::string& out);
+  // One answer "word number" to prompt: the number (word to word), 0 when
+  // the answer is not a word and a number, or a WordAndNumber code.
+  int AskNumberWithPrefix(const char* prompt, char* word, size_t wordSize);
+  // Rewrites the date text (size bytes) in the era code of the paper forms;
+  // nothing while the page places no texts.
+  void FormatEraCodedDate(char* text, size_t size);
+  // Whether a field of these forms applies (0 for any other field).
+  int ApplyLabourField(const FieldDescriptor& field);
+  // Draws the current field of these forms.
+  void DrawLabourField();
+
 protected:
   ReceiptHost& host_;
 
@@ -276,9 +294,17 @@ private:
   int PriceGroupLines(char kind, int firstLine, int* summaryLine);
   bool FindPricedRecord(char kind, const std::string& name, char (&record)[41]);
   bool StreamEnds(int pos) const;
+  // The working copy as read, before the labour-accident rules rewrote it:
+  // a second build of the same chart starts from it again.
+  void RestoreLabourChart();
+  [[nodiscard]] int ApplyLabourRules(std::string& out, const std::string& disease);
+  int FindOrAddGroup(char kind, const std::string& name, int points);
 
   ReceiptState state_;
   PageSheet* page_;
+  std::unique_ptr<ChartBuffers> labourChart_;
+  unsigned chartReads_ = 0;
+  unsigned labourChartRead_ = 0;
   char chartPath_[256] = {};
   bool chartInOwnFolder_ = false;
   // Set while the public-expense part is prepared: its texts go onto the

@@ -46,4 +46,5 @@ ReceiptState::ReceiptState() {
   Class.Reset();
   RemarkText.Reset();
   Sections.Reset();
+  Labour.Reset();
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/chart_buffers.h"
+#include "receipts/labour_state.h"
 #include "receipts/section_kind.h"
 
 #include <cstring>
@@ -263,6 +264,7 @@ struct ReceiptState {
   ReceiptClass Class;
   Remarks RemarkText;
   SectionLists Sections;
+  LabourInputs Labour;
 
   // What the last tally or build skipped or could not do, one line each
   // (CR LF ended): the caller shows it or writes it to its problem list.

@@ -2,7 +2,8 @@
 """Writes the demo clinic's receipt forms: recept.tmp (the receipt of an
 outpatient month, A4 portrait, 1/300 inch, y at the foot of a text) and
 pkouhi.tmp (the fields of a month's public-expense part, placed onto the
-receipt's own page, so it has no drawing of its own).
+receipt's own page, so it has no drawing of its own), rosai.tmp (the
+labour-accident receipt) and jibai.tmp (the automobile-liability receipt).
 
 Usage: make_receipt_forms.py DEMO_FOLDER
 """
@@ -235,6 +236,138 @@ def public_part():
     field("l", 1, PUBLIC_ROW, BURDEN_X, PUBLIC_ROW, SECOND_PUBLIC_ROW)
 
 
+def labour_form(automobile):
+    """The labour-accident or automobile receipt: the patient, the diseases
+    and the period, the sections in points, the fees in yen and the totals.
+    The yen rows stand after every field that prints points, as they turn
+    the totals into yen in place."""
+    for x1, y1, x2, y2 in ((LEFT, 150, RIGHT, 150), (LEFT, 3310, RIGHT, 3310), (LEFT, 150, LEFT, 3310),
+                           (RIGHT, 150, RIGHT, 3310)):
+        thick.append((x1, y1, x2, y2))
+    for y in (300, 450, 620, 760, 1060, 1240):
+        hline(y, into=medium)
+    hline(2900, into=medium)
+    vline(MIDDLE, 1240, 2900, into=medium)
+    vline(1280, 300, 620)
+    if automobile:
+        text(520, 240, "自動車損害賠償責任保険診療報酬明細書", 28)
+    else:
+        text(620, 240, "労災診療費請求内訳書", 32)
+        text(120, 370, "請求回数", 18)
+        field("n", 0, 370, 330)
+        text(500, 370, "新継再別・転帰", 18)
+        field("N", 0, 370, 800)
+        text(1300, 370, "コード", 18)
+        field("M", 0, 370, 1450)
+        text(120, 430, "労働保険番号", 16)
+        field("H", 21, 430, 420)
+    text(1300, 430, "傷病年月日", 16)
+    field("H", 22, 430, 1550)
+    text(120, 530, "氏名", 18)
+    field("H", 2, 530, 260, 530, 1100)
+    text(1300, 530, "生年月日", 18)
+    field("H", 9, 530, 1550)
+    text(120, 600, "カルテ", 16)
+    field("H", 0, 600, 260)
+    if automobile:
+        text(1300, 600, "性別年齢", 16)
+        field("H", 4, 600, 1550)
+    else:
+        text(1300, 600, "事業所", 16)
+        field("H", 6, 600, 1450, 0, 1980)
+    text(120, 690, "療養期間", 18)
+    if automobile:
+        field("L", 0, 690, 330)
+        field("L", 1, 740, 330)
+    else:
+        field("L", 0, 690, 330)
+    text(1600, 690, "実日数", 18)
+    field("z", 0, 690, 1800, 690)
+    text(2000, 690, "日", 18)
+
+    # The diseases; the automobile form marks the outcome under its words.
+    text(120, 810, "傷病名", 18)
+    for n in range(3):
+        y = 870 + n * 60
+        field("d", n, y, 130, y, 1300)
+    if automobile:
+        text(1700, 810, "治癒", 16)
+        text(1780, 810, "継続", 16)
+        text(1860, 810, "転医", 16)
+        text(1940, 810, "中止", 16)
+        text(2020, 810, "死亡", 16)
+        field("D", 0, 870, 1700, 80)
+    else:
+        text(120, 1120, "経過", 18)
+        field("K", 0, 1120, 300)
+        field("K", 1, 1180, 300)
+
+    # The sections in points, one line each.
+    rows = [r for r in section_rows() if r[1][0][0] not in "fr"]
+    text(TIMES_X, 1290, "回", 14)
+    text(POINTS_X + 40, 1290, "点", 14)
+    for i, (label, row_fields) in enumerate(rows):
+        y = 1330 + i * 44
+        words = label.split()
+        if label[:1].isdigit():
+            text(110, y, words[0], 16)
+            words = words[1:]
+        x = 160
+        for word in words:
+            text(x, y, word, 16)
+            x += 35 * len(word) + 20
+        for code, number, place in row_fields:
+            field(code, number, y, place["x"], place.get("x2", 0), place.get("x3", 0))
+
+    # The fees in yen, right of the sections.
+    yen_x, yen_x2, yen_x3 = 1400, 1700, 1950
+    text(1020, 1290, "円で算定するもの", 16)
+    text(1020, 1340, "初診", 18)
+    field("F", 0, 1340, yen_x)
+    text(1020, 1400, "再診", 18)
+    field("G", 0, 1400, yen_x, yen_x2)
+    if automobile:
+        for n, label in enumerate(("診断書", "明細書", "その他", "その他", "文書料計")):
+            y = 1480 + n * 60
+            text(1020, y, label, 18)
+            field("U", n, y, 1200, yen_x2)
+    else:
+        text(1020, 1460, "療養指導", 18)
+        field("J", 0, 1460, yen_x - 200, yen_x, yen_x2 - 100)
+        for n in range(4):
+            field("Q", n, 1540 + n * 60, 1020, 1200, 1400)
+        text(1020, 1840, "小計", 18)
+        field("Z", 0, 1840, yen_x)
+
+    # The totals: points and yen, then the yen rows.
+    text(120, 2980, "合計", 18)
+    if automobile:
+        for x, label in ((300, "診療点数"), (560, "薬剤"), (820, "基本診療"), (1080, "調剤処方"), (1340, "薬剤"),
+                         (1600, "注射"), (1860, "薬剤")):
+            text(x, 2930, label, 14)
+        field("W", 0, 2980, 300, 560)
+        field("W", 1, 2980, 820)
+        field("W", 2, 2980, 1080, 2980, 1340)
+        field("W", 3, 2980, 1600, 2980, 1860)
+        text(120, 3250, "金額", 18)
+        for x, label in ((300, "診療費"), (560, "薬剤"), (820, "円算定分"), (1080, "文書料"), (1400, "計")):
+            text(x, 3200, label, 14)
+        field("g", 0, 3250, 300)
+        field("g", 1, 3250, 560)
+        field("g", 2, 3250, 820)
+        field("g", 3, 3250, 1080)
+        field("g", 4, 3250, 1400, 3100, 2100)
+        text(1700, 3060, "割増率", 14)
+        field("g", 5, 3100, 1700, 1800)
+        text(2100, 3060, "請求額", 14)
+    else:
+        text(300, 2930, "点数", 14)
+        text(560, 2930, "金額", 14)
+        field("W", 0, 2980, 300, 560)
+        text(1020, 3100, "合計額", 18)
+        field("g", 0, 3100, 1300)
+
+
 def write(path, comment, header):
     lines = [comment, header]
     lines += ["%d %d %d %d" % l for l in thin] + ["!"]
@@ -259,6 +392,13 @@ def main():
     public_part()
     write(os.path.join(demo, "pkouhi.tmp"), "公費の部分を診療報酬明細書の公費①の欄に置く項目。用紙は明細書のもの。",
           '"公費分"')
+    for automobile, name, comment, header in (
+            (False, "rosai.tmp", "労災診療費請求内訳書の用紙。A4 縦、座標は 1/300 インチ、文字の y は下端。", '"労災" R1312345'),
+            (True, "jibai.tmp", "自賠責の診療報酬明細書の用紙。A4 縦、座標は 1/300 インチ、文字の y は下端。", '"自賠責"')):
+        for lst in (thin, medium, thick, dotted, texts, fields):
+            lst.clear()
+        labour_form(automobile)
+        write(os.path.join(demo, name), comment, header)
 
 
 if __name__ == "__main__":

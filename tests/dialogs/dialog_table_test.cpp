@@ -33,6 +33,7 @@
 #include "record/nitiji_dialog.h"
 #include "record/usage_dialog.h"
 #include "receipts/chart_print.h"
+#include "receipts/labour_dialogs.h"
 #include "receipts/next_back_dialog.h"
 #include "receipts/returned_receipts.h"
 #include "receipts/rp_cont_dialog.h"
@@ -41,6 +42,7 @@
 #include "receipts/school_forms_dialogs.h"
 #include "resources/claim_window_ids.h"
 #include "resources/tally_window_ids.h"
+#include "resources/labour_dialog_ids.h"
 #include "resources/carry_over_ids.h"
 #include "resources/chart_print_ids.h"
 #include "resources/chart_view_ids.h"
@@ -201,6 +203,10 @@ const std::vector<DialogRow>& Rows() {
       {32622, "JikiDialog", [](Inputs& in) { return new JikiDialog(nullptr, in.kind, in.kind); }},
       {tally_window::kReturnDialogId, "HenreiDialog",
        [](Inputs&) { return new HenreiDialog(nullptr, tally_window::kReturnDialogId, "zsyukei.hen", false); }},
+      {labour_dialogs::kStartDialogId, "RosDialog1",
+       [](Inputs& in) { return new RosDialog1(nullptr, in.picked, "新継再"); }},
+      {labour_dialogs::kOutcomeDialogId, "RosDialog2",
+       [](Inputs& in) { return new RosDialog2(nullptr, in.picked, in.answer, "転帰"); }},
   };
   return rows;
 }

@@ -159,11 +159,28 @@ TEST_F(ReceiptBuild, BurdenQuestionAnsweredEmptyStoresNothing) {
 // The form by the chart's insurance category: a labour-accident chart, an
 // automobile chart and a health-insurance chart in turn.
 TEST_F(ReceiptBuild, TemplateFollowsTheCategory) {
+  ASSERT_TRUE(files::DeleteFile(dir_.folder() + "rosai.tmp"));
   Read("b2");
   SetLine(HeaderLine::SecondPayer, "81137010");  // a labour-accident payer
   EXPECT_EQ(BuildRead(), -1);
   EXPECT_EQ(out, "rosai.tmp がありません。");
 
+  // The forms of both categories ask how the treatment began and ended
+  // (both answered OK with their first button), the labour-accident one its
+  // claim count, the automobile one its four fees (none).
+  ScopedModals modals;
+  ScopedOneLineAnswers answers({"1"});
+  auto answerBoth = [&]() {
+    for (int id : {32623, 32624}) {
+      modals.OnDialog(id, [id](TDialog& d) {
+        DialogDriver dd(d);
+        dd.SetCheck(id == 32623 ? 104 : 101, true);
+        dd.Press(IDOK);
+        return IDOK;
+      });
+    }
+  };
+  answerBoth();
   ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "rosai.tmp", File("recept.tmp")));
   ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jibai.tmp", File("recept.tmp")));
   Read("b2");
@@ -172,6 +189,8 @@ TEST_F(ReceiptBuild, TemplateFollowsTheCategory) {
   EXPECT_EQ(s.Form.RosaiReceipt, 1);
   EXPECT_EQ(std::string(engine.TemplatePath), dir_.folder() + "rosai.tmp");
 
+  answerBoth();
+  answers.Answer({"", "", "", ""});
   Read("b2");
   SetLine(HeaderLine::InsurerNumber, "");
   SetLine(HeaderLine::SpareFlags, "a");
