@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/receipt_row.h"
+#include "receipts/tally_line.h"
 
 #include <cstddef>
 #include <functional>
@@ -16,28 +17,6 @@
 #include <string_view>
 #include <vector>
 
-// The columns of a tally line, 99 bytes before its CR LF.
-namespace tally_columns {
-struct Field {
-  int at;
-  int width;
-};
-inline constexpr Field kChartNumber{0, 7};
-inline constexpr Field kPatientName{7, 18};
-inline constexpr Field kCategory{25, 1};
-inline constexpr Field kInsurerName{26, 18};
-inline constexpr Field kInsurerNumber{44, 8};
-inline constexpr Field kBenefit{52, 1};
-inline constexpr Field kYearMonth{53, 4};
-inline constexpr Field kRealDays{57, 2};
-inline constexpr Field kPoints{59, 5};
-inline constexpr Field kFirstPayer{64, 8};
-inline constexpr Field kFirstRecipient{72, 7};
-inline constexpr Field kPublicPoints{79, 5};
-inline constexpr Field kSecondPayer{84, 8};
-inline constexpr Field kSecondRecipient{92, 7};
-inline constexpr int kLineWidth = 99;
-}  // namespace tally_columns
 
 // One receipt of a tally file. Texts hold no blanks (the reader drops them)
 // and each has room for its whole column and the NUL.

@@ -97,8 +97,8 @@ std::string FormatTallyLine(const TallyValues& v, std::string& problems) {
   using namespace tally_columns;
   const std::string chart = v.chartNumber.empty() ? std::string("?") : v.chartNumber;
   LineWriter w(chart, problems);
-  w.Text(v.chartNumber, kChartNumber, "カルテ番号");
-  w.Name(v.patientName, kPatientName);
+  w.Text(v.chartNumber, kChartNumber.width, "カルテ番号");
+  w.Name(v.patientName, kPatientName.width);
   // A burden class that could not be decided (no burden digit for a patient
   // of 70 or more) is tallied as "no known class", never as "-1".
   int category = v.category;
@@ -106,20 +106,20 @@ std::string FormatTallyLine(const TallyValues& v, std::string& problems) {
     problems += chart + ": 負担区分が決まりませんので集計ファイルには 0 としました\r\n";
     category = 0;
   }
-  w.Number(category, kCategory, "区分", 0);
-  w.Name(v.insurerName, kInsurerName);
-  w.Text(v.insurerNumber, kInsurerNumber, "保険者番号");
+  w.Number(category, kCategory.width, "区分", 0);
+  w.Name(v.insurerName, kInsurerName.width);
+  w.Text(v.insurerNumber, kInsurerNumber.width, "保険者番号");
   long benefit = v.benefit % 10;
   if (benefit < 0) benefit = -benefit;
-  w.Number(benefit, kBenefit, "給付", 0);
-  w.Number(v.yearMonth % 10000, kYearMonth, "診療年月", 0, true);
-  w.Number(v.realDays, kRealDays, "実日数", 0);
-  w.Number(v.points, kPoints, "点数", -9999);
-  w.Text(v.firstPayer, kPayer, "公費負担者番号");
-  w.Text(v.firstRecipient, kRecipient, "受給者番号");
-  w.Number(v.publicPoints, kPublicPoints, "公費負担金額", -9999);
-  w.Text(v.secondPayer, kPayer, "第二公費負担者番号");
-  w.Text(v.secondRecipient, kRecipient, "第二受給者番号");
+  w.Number(benefit, kBenefit.width, "給付", 0);
+  w.Number(v.yearMonth % 10000, kYearMonth.width, "診療年月", 0, true);
+  w.Number(v.realDays, kRealDays.width, "実日数", 0);
+  w.Number(v.points, kPoints.width, "点数", -9999);
+  w.Text(v.firstPayer, kFirstPayer.width, "公費負担者番号");
+  w.Text(v.firstRecipient, kFirstRecipient.width, "受給者番号");
+  w.Number(v.publicPoints, kPublicPoints.width, "公費負担金額", -9999);
+  w.Text(v.secondPayer, kSecondPayer.width, "第二公費負担者番号");
+  w.Text(v.secondRecipient, kSecondRecipient.width, "第二受給者番号");
   return w.Line();
 }
 

@@ -14,23 +14,30 @@
 struct ReceiptState;
 class ReceiptHost;
 
-// Widths of the fields, left to right; 99 characters before the CR LF.
+// Where each field of a tally line starts and how wide it is; 99 characters
+// before the CR LF.
 namespace tally_columns {
-constexpr int kChartNumber = 7;
-constexpr int kPatientName = 18;
-constexpr int kCategory = 1;
-constexpr int kInsurerName = 18;
-constexpr int kInsurerNumber = 8;
-constexpr int kBenefit = 1;
-constexpr int kYearMonth = 4;
-constexpr int kRealDays = 2;
-constexpr int kPoints = 5;
-constexpr int kPayer = 8;
-constexpr int kRecipient = 7;
-constexpr int kPublicPoints = 5;
-constexpr int kLineWidth = 99;
+struct Field {
+  int at;
+  int width;
+};
+inline constexpr Field kChartNumber{0, 7};
+inline constexpr Field kPatientName{7, 18};
+inline constexpr Field kCategory{25, 1};
+inline constexpr Field kInsurerName{26, 18};
+inline constexpr Field kInsurerNumber{44, 8};
+inline constexpr Field kBenefit{52, 1};
+inline constexpr Field kYearMonth{53, 4};
+inline constexpr Field kRealDays{57, 2};
+inline constexpr Field kPoints{59, 5};
+inline constexpr Field kFirstPayer{64, 8};
+inline constexpr Field kFirstRecipient{72, 7};
+inline constexpr Field kPublicPoints{79, 5};
+inline constexpr Field kSecondPayer{84, 8};
+inline constexpr Field kSecondRecipient{92, 7};
+inline constexpr int kLineWidth = 99;
 // The longest name kept of a name column: one blank always stays in front.
-constexpr int kNameBytes = 17;
+inline constexpr int kNameBytes = 17;
 }  // namespace tally_columns
 
 // The values of one tally line, as the receipt gives them.

@@ -29,13 +29,11 @@ const AcceleratorTableRegistrar kBlankFormKeys{{12,
                                                     {AccelKind::Ctrl, 'E', 222},
                                                 }}};
 
+// The claim forms' hints (288 to 291) are the tally window's, which
+// registers them once for both windows.
 const StringTableRegistrar kFormHints{{
     {297, "レセプトチェックに使うファイルを作成します。"},
     {305, "無記入用紙のプリントをします。"},
-    {288, "社保で国保連合会に提出するに福祉の請求書を作ります。"},
-    {289, "社保の請求書を作ります。"},
-    {290, "国保保険者別の請求書を作ります。"},
-    {291, "国保総括票を作ります。"},
     {234, "今日の処方を処方せん投薬とします。"},
     {274, "その他の欄の記載です。"},
 }};
