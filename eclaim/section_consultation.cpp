@@ -11,6 +11,7 @@
 #include "core/text_convert.h"
 #include "eclaim/claim_sections.h"
 #include "eclaim/claim_writer.h"
+#include "platform/modal.h"
 #include "receipts/receipt_engine.h"
 #include "receipts/receipt_state.h"
 
@@ -92,6 +93,18 @@ void RevisitBurdenClass(ClaimWriter& w) {
     if (c > '0' && c <= '9') w.BurdenClass = static_cast<char>(c - 1);
     else if (c == 'M' || c == 'O') w.BurdenClass = 'E';
     return;
+  }
+}
+
+// The days of ConsultDaysG or ConsultDaysH that belong to the first visits
+// (firstPart true) or to the revisits: the month tally counts the letter of
+// both into one row, and a first visit takes its day's count first.
+void LetterDays(const DayTables& days, const int* row, bool firstPart, int* out) {
+  for (int d = 0; d < kDaySlots; ++d) {
+    int first = days.FirstVisitMark25[d] + days.FirstVisitDaysD[d];
+    for (int r = 0; r < kDigitRows; ++r) first += days.FirstVisitDays[r][d];
+    const int mine = row[d] < first ? row[d] : first;
+    out[d] = firstPart ? mine : row[d] - mine;
   }
 }
 
@@ -198,6 +211,22 @@ int WriteFirstVisitSection(ClaimWriter& w) {
     w.BurdenClass = saved;
     w.jsum += n * total;
   }
+  // The letters "g" and "h" of a first visit end its id, so the items hold
+  // no trace of them; the month counters do, and the receipt claims them.
+  const MonthCounters& m = w.State().Counters;
+  const struct {
+    const char* fee;
+    int count;
+    const int* row;
+  } letters[2] = {{"JFGK", m.FirstVisitLetterCount[kFirstLetterG], days.ConsultDaysG},
+                  {"JFHK", m.FirstVisitLetterCount[kFirstLetterH], days.ConsultDaysH}};
+  for (const auto& l : letters) {
+    if (l.count == 0) continue;
+    int row[kDaySlots];
+    LetterDays(days, l.row, true, row);
+    const Fee fee = LookUp(w, l.fee);
+    if (AppendFee(w, 11, fee, fee.points, l.count, kMergeNone, row)) w.jsum += fee.points * l.count;
+  }
   const int result = w.FlushLines();
   w.BurdenClass = entry;
   return result;
@@ -302,8 +331,11 @@ int WriteRevisitSection(ClaimWriter& w) {
       line(sixFee[digit], m.RevisitDigit6Count[digit], kMergeNone, days.RevisitDays6[digit]);
   if (D[9] != 0) line("JRYS", D[9], kMergeNone, nullptr);  // 3.15
   const int G = m.RevisitLetterCount[kRevisitG], H = m.RevisitLetterCount[kRevisitH];
-  if (G != 0) line("JRGK", G, kMergeNone, days.ConsultDaysG);  // 3.16
-  if (H != 0) line("JRHK", H, kMergeNone, days.ConsultDaysH);
+  int rowG[kDaySlots], rowH[kDaySlots];
+  LetterDays(days, days.ConsultDaysG, false, rowG);
+  LetterDays(days, days.ConsultDaysH, false, rowH);
+  if (G != 0) line("JRGK", G, kMergeNone, rowG);  // 3.16
+  if (H != 0) line("JRHK", H, kMergeNone, rowH);
   if (m.RevisitNCount[3] != 0) line("JRHN", m.RevisitNCount[3], kMergeNone, days.RevisitDays[3]);  // 3.17
   if (m.RevisitNCount[4] != 0) line("JRNN", m.RevisitNCount[4], kMergeNone, days.RevisitDays[4]);
   if (D[1] != 0) line("JRP", D[1], kMergeNone, days.RevisitDays[1]);  // 3.18
