@@ -115,7 +115,8 @@ TEST_F(ClaimRun, KokuhoKoukiFilePassesOverSocialInsurance) {
   EXPECT_EQ(file.find("中村"), std::string::npos) << sjis::ToUtf8(file);
   EXPECT_NE(file.find("RE,1,1318,202612,山田　トメ,2,"), std::string::npos) << sjis::ToUtf8(file);
   // c2 is a late-elderly insurer's: no benefit ratio in the file of both.
-  EXPECT_NE(file.find("GO,1,0,99"), std::string::npos) << sjis::ToUtf8(file);
+  // Its two revisits with the management addition: 2 x (75 + 52) points.
+  EXPECT_NE(file.find("GO,1,254,99"), std::string::npos) << sjis::ToUtf8(file);
 }
 
 }  // namespace
