@@ -1,8 +1,6 @@
 #include "eclaim/claim_sections.h"
 
 // The sections not written yet: nothing written, nothing added to the sum.
-int WriteFirstVisitSection(ClaimWriter&) { return 0; }
-int WriteRevisitSection(ClaimWriter&) { return 0; }
 int WriteTreatmentSection(ClaimWriter&, char) { return 0; }
 int WriteHomeCareSupplySection(ClaimWriter&) { return 0; }
 int WriteDrugSection(ClaimWriter&, char) { return 0; }

@@ -13,8 +13,8 @@ class ClaimRun : public ClaimTest {};
 
 // The 国保 month of the demo: h1 (a welfare payer beside the insurer), j1
 // (law 51 for part of the month, two diseases) and k1 (a card symbol with
-// digits, two main diseases). Until the sections have their writers no
-// detail line adds to a patient's sum, so every receipt's total differs
+// digits, two main diseases). Their revisit lines are written; until the
+// other sections have their writers, every receipt's total differs
 // from its claim lines: each is listed in jikierr and the file stays only
 // as its ".err" copy, never under the name a payer takes.
 TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
@@ -115,7 +115,8 @@ TEST_F(ClaimRun, KokuhoKoukiFilePassesOverSocialInsurance) {
   EXPECT_EQ(file.find("中村"), std::string::npos) << sjis::ToUtf8(file);
   EXPECT_NE(file.find("RE,1,1318,202612,山田　トメ,2,"), std::string::npos) << sjis::ToUtf8(file);
   // c2 is a late-elderly insurer's: no benefit ratio in the file of both.
-  EXPECT_NE(file.find("GO,1,0,99"), std::string::npos) << sjis::ToUtf8(file);
+  // Its two revisits with the management addition: 2 x (75 + 52) points.
+  EXPECT_NE(file.find("GO,1,254,99"), std::string::npos) << sjis::ToUtf8(file);
 }
 
 }  // namespace

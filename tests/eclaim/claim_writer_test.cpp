@@ -54,6 +54,19 @@ protected:
     }
   }
   ReceiptState& S() { return engine.State(); }
+  // A month without items, for the tests of the patient records and the
+  // file: no section writes a line or adds to the patient's sum, so the
+  // claim's total is 0 whatever sections the writer knows.
+  void EmptyBody() {
+    std::snprintf(S().Chart.recordText, kRecordTextSize, "%s", "?0000000026 12\x1A");
+    const int realDays = S().Days.RealDays;  // the insurer records' days stay
+    S().Counters.Reset();
+    S().Days.Reset();
+    S().Days.RealDays = realDays;
+    S().Sections.Reset();
+    S().RemarkText.Reset();
+    S().Totals.TotalPoints = 0;
+  }
   WritableChartHeader Header() { return WritableChartHeader(S().Chart); }
   // The lines written after IR.
   std::vector<std::string> Lines() const {
@@ -172,6 +185,7 @@ TEST_F(ClaimWriterTest, ItemsOfAKindMergeByGroupAndCarryTheirBurdenClass) {
 
 TEST_F(ClaimWriterTest, PatientRecordsFromTheHeader) {
   Build("k1");
+  EmptyBody();
   writer.FullWidthCodes = 0;
   WritableChartHeader h = Header();
   // Family and given name apart by several half-width blanks.
@@ -250,7 +264,7 @@ TEST_F(ClaimWriterTest, BurdenAmountOfTheInsurerRecord) {
 TEST_F(ClaimWriterTest, TotalsRecordCountsPublicExpenseReceipts) {
   for (const char* chart : {"k1", "h1", "d2"}) {
     Build(chart);
-    S().Totals.TotalPoints = 0;
+    EmptyBody();
     ASSERT_EQ(writer.WritePatientClaim(), 0) << chart;
   }
   EXPECT_EQ(writer.ClaimExtraCount, 1) << "h1's 81 counts, d2's 12 does not";
@@ -268,9 +282,10 @@ TEST_F(ClaimWriterTest, TotalsRecordCountsPublicExpenseReceipts) {
 // single point is listed in jikierr, and the run's file stays only ".err".
 TEST_F(ClaimWriterTest, TotalsCheckListsTheReceiptAndKeepsOnlyTheErrorCopy) {
   Build("k1");
-  S().Totals.TotalPoints = 0;
+  EmptyBody();
   ASSERT_EQ(writer.WritePatientClaim(), 0);
   Build("j1");
+  EmptyBody();
   S().Totals.TotalPoints = 1;
   ASSERT_EQ(writer.WritePatientClaim(), 0);
   EXPECT_EQ(writer.ClaimErrorCount, 1);
@@ -287,7 +302,7 @@ TEST_F(ClaimWriterTest, TotalsCheckListsTheReceiptAndKeepsOnlyTheErrorCopy) {
 // ".err" copy instead of a file that silently lacks the patient.
 TEST_F(ClaimWriterTest, SizeLimitNeverEndsAsIfEveryPatientWereWritten) {
   Build("k1");
-  S().Totals.TotalPoints = 0;
+  EmptyBody();
   long written = 0;
   while (writer.IsOpen()) {
     ASSERT_EQ(writer.WritePatientClaim(), 0);

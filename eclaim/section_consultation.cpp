@@ -1,0 +1,347 @@
+// The first-visit and revisit sections: the consultation fee of the month
+// with its additions. The first visit reads its ids from the record text;
+// the revisit works only from the month counters and day rows that the
+// month tally filled, so its lines agree with the receipt's by
+// construction.
+#include "core/chart_header.h"
+#include "core/claim_mode.h"
+#include "core/era_date.h"
+#include "core/fee_lookup.h"
+#include "core/one_line_question.h"
+#include "core/text_convert.h"
+#include "eclaim/claim_sections.h"
+#include "eclaim/claim_writer.h"
+#include "platform/modal.h"
+#include "receipts/receipt_engine.h"
+#include "receipts/receipt_state.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A fee code's points and its claim code. A code missing from the fee
+// table (told by the look-up) is noted in the file, so the run ends with
+// its ".err" copy instead of a line under a stale claim code.
+struct Fee {
+  long points = 0;
+  long code = 0;
+  bool found = false;
+};
+
+Fee LookUp(ClaimWriter& w, const char* feeCode) {
+  ScopedElectronicClaimMode claimMode;
+  const int points = ConstPoints(feeCode, w.State().ElderlyRates);
+  if (points < 0) {
+    w.WriteMissingNote(feeCode);
+    return Fee{};
+  }
+  return Fee{points, LastClaimCode, true};
+}
+
+void CopyDays(DetailLine& line, const int* days) {
+  if (days) std::memcpy(line.dayCounts, days, sizeof line.dayCounts);
+}
+
+// An SI line of the fee; nothing when the fee is missing or the count is
+// not above 0 (a count the counters leave at 0 or below claims nothing).
+bool AppendFee(ClaimWriter& w, int section, const Fee& fee, long points, int count, int mode, const int* days) {
+  if (!fee.found || count <= 0) return false;
+  DetailLine line;
+  line.section = section;
+  line.claimCode = fee.code;
+  line.points = points;
+  line.count = count;
+  line.mergeMode = mode;
+  CopyDays(line, days);
+  w.AppendDetail(line);
+  return true;
+}
+
+// Digits in their full-width form.
+std::string FullWidthDigits(const char* digits) {
+  char wide[64];
+  std::snprintf(wide, sizeof wide, "%s", digits);
+  if (ToFullWidth(wide, sizeof wide) != 0) return digits;
+  return wide;
+}
+
+void AppendComment(ClaimWriter& w, long code, const std::string& text) {
+  char row[64];
+  std::snprintf(row, sizeof row, "CO,12,%c,%09ld,", w.BurdenClass, code);
+  w.ClaimLineTable.push_back(row + FieldText(text));
+}
+
+// The burden class of the public-expense part for the first revisit: the
+// class before "#G" in the visit that holds the first "#r".
+void RevisitBurdenClass(ClaimWriter& w) {
+  const char* text = w.State().Chart.recordText;
+  const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
+  const int end = eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
+  int r = -1;
+  for (int i = 0; i + 1 < end; ++i)
+    if (text[i] == '#' && text[i + 1] == 'r') {
+      r = i;
+      break;
+    }
+  if (r < 0) return;
+  for (int i = r - 1; i >= 0 && text[i] != '!'; --i) {
+    if (text[i] != '#' || i + 1 >= end || text[i + 1] != 'G') continue;
+    const char c = w.BurdenClass;
+    if (c > '0' && c <= '9') w.BurdenClass = static_cast<char>(c - 1);
+    else if (c == 'M' || c == 'O') w.BurdenClass = 'E';
+    return;
+  }
+}
+
+// The days of ConsultDaysG or ConsultDaysH that belong to the first visits
+// (firstPart true) or to the revisits: the month tally counts the letter of
+// both into one row, and a first visit takes its day's count first.
+void LetterDays(const DayTables& days, const int* row, bool firstPart, int* out) {
+  for (int d = 0; d < kDaySlots; ++d) {
+    int first = days.FirstVisitMark25[d] + days.FirstVisitDaysD[d];
+    for (int r = 0; r < kDigitRows; ++r) first += days.FirstVisitDays[r][d];
+    const int mine = row[d] < first ? row[d] : first;
+    out[d] = firstPart ? mine : row[d] - mine;
+  }
+}
+
+}  // namespace
+
+int WriteFirstVisitSection(ClaimWriter& w) {
+  const char entry = w.BurdenClass;
+  w.ClaimLineTable.clear();
+  std::vector<CollectedItem> items;
+  w.CollectItems('f', items);
+  if (items.empty()) return 0;
+  const DayTables& days = w.State().Days;
+  for (const CollectedItem& item : items) {
+    if (item.id.empty() || item.id[0] == ' ') continue;
+    const std::string& id = item.id;
+    const int n = item.count;
+    w.BurdenClass = item.burden;
+    w.SavedBurdenClass = w.BurdenClass;
+    if (w.BurdenClass == 'M') w.AskBurdenClass(LastClaimCode, "初診料");
+    const char saved = w.SavedBurdenClass;
+
+    Fee fee;
+    const bool mark25 = id[0] == '5' || (id.size() > 1 && id[1] == '2');
+    if (id[0] == 'd') {
+      // A first visit of a second department on the same day names the
+      // department; Cancel still claims the visit, with no name.
+      OneLineQuestion question{"同日複数初診", "同日複数初診の診療科名を入力して下さい", 51, 0};
+      char answer[64] = "";
+      if (w.Engine().Host().Ask(question, answer) != IDOK) answer[0] = '\0';
+      fee = LookUp(w, "JFDF");
+      if (fee.found && n > 0) {
+        DetailLine line;
+        line.section = 11;
+        line.claimCode = fee.code;
+        line.points = fee.points;
+        line.count = n;
+        CopyDays(line, days.FirstVisitDaysD);
+        line.commentCode[0] = 830000024;
+        line.commentText[0] = answer;
+        w.AppendDetail(line);
+      }
+    } else {
+      fee = LookUp(w, "JF");
+      AppendFee(w, 11, fee, fee.points, n, kMergeNone, mark25 ? days.FirstVisitMark25 : days.FirstVisitDays[0]);
+    }
+
+    long total = fee.points;
+    long last = total;
+    long lastCode = fee.code;
+    bool fiveId = false, markI = false, markN = false;
+    std::vector<bool> consumed(id.size(), false);
+    for (size_t k = 0; k < id.size(); ++k) {
+      if (consumed[k]) continue;
+      const char c = id[k];
+      if (c == '0') continue;
+      const char* addition = nullptr;
+      switch (c) {
+        case '1': addition = "JFE"; break;
+        case '2': addition = "JFH"; break;
+        case '3': addition = "JFN"; break;
+        case '4': addition = "JFJ"; break;
+        case '6': addition = "JFYS"; break;
+        case '5':
+          fiveId = true;
+          for (size_t j = k + 1; j < id.size() && !addition; ++j) {
+            const char f = id[j];
+            if (f == '3' || f == '9') addition = "JFNP";
+            else if (f == '2' || f == '8') addition = "JFHP";
+            else if (f == '1' || f == '7') addition = "JFEP";
+            if (addition) consumed[j] = true;
+          }
+          break;
+        case 'i': markI = true; break;
+        case 'n': markN = true; break;
+        default: break;
+      }
+      bool added = false;
+      if (addition) {
+        const Fee a = LookUp(w, addition);
+        if (a.found) {
+          last = a.points;
+          total += last;
+          lastCode = a.code;
+          added = true;
+        }
+      }
+      // The group's total moves to the line of its latest addition. Only a
+      // character that added something writes one: a later letter would
+      // claim the same addition a second time.
+      if (added && total != last && !markN && !markI) {
+        Fee carried{total, lastCode, true};
+        AppendFee(w, 0, carried, total, n, kMergeGroupEnd, fiveId ? days.FirstVisitMark25 : days.FirstVisitDays[0]);
+      }
+      if (markI) {
+        const Fee a = LookUp(w, "JFKT");
+        if (a.found) {
+          last = a.points;
+          total += last;
+          AppendFee(w, 0, a, total, n, kMergeGroupEnd, days.FirstVisitDays[0]);
+        }
+        markI = false;
+      }
+    }
+    w.BurdenClass = saved;
+    w.jsum += n * total;
+  }
+  // The letters "g" and "h" of a first visit end its id, so the items hold
+  // no trace of them; the month counters do, and the receipt claims them.
+  const MonthCounters& m = w.State().Counters;
+  const struct {
+    const char* fee;
+    int count;
+    const int* row;
+  } letters[2] = {{"JFGK", m.FirstVisitLetterCount[kFirstLetterG], days.ConsultDaysG},
+                  {"JFHK", m.FirstVisitLetterCount[kFirstLetterH], days.ConsultDaysH}};
+  for (const auto& l : letters) {
+    if (l.count == 0) continue;
+    int row[kDaySlots];
+    LetterDays(days, l.row, true, row);
+    const Fee fee = LookUp(w, l.fee);
+    if (AppendFee(w, 11, fee, fee.points, l.count, kMergeNone, row)) w.jsum += fee.points * l.count;
+  }
+  const int result = w.FlushLines();
+  w.BurdenClass = entry;
+  return result;
+}
+
+int WriteRevisitSection(ClaimWriter& w) {
+  const char entry = w.BurdenClass;
+  w.ClaimLineTable.clear();
+  const ReceiptState& s = w.State();
+  const DayTables& days = s.Days;
+  const MonthCounters& m = s.Counters;
+  const int* D = m.RevisitDigitCount;
+
+  // Consultations beyond the first on one day: a of them in all, b of them
+  // on days whose code says the first was a revisit of digit 6 or 7.
+  int a = 0, b = 0;
+  for (int d = 0; d < kDaySlots; ++d) {
+    const int v = days.VisitDayCode[d];
+    if (v % 1000 < 2 || v % 100 < 2) continue;
+    a += v % 1000 - 1;
+    if (v > 1000) b += v % 1000 - 1;
+    if (a > 100) a %= 100;
+    if (b > 100) b %= 100;
+  }
+
+  if (s.PublicPart != 0) RevisitBurdenClass(w);
+  w.SavedBurdenClass = w.BurdenClass;
+  if (w.BurdenClass == 'M') w.AskBurdenClass(LastClaimCode, "再診料");
+  const char saved = w.SavedBurdenClass;
+
+  int letter[3] = {m.RevisitLetterCount[kRevisitK], m.RevisitLetterCount[kRevisitJ],
+                   m.RevisitLetterCount[kRevisitI]};
+  const char* const letterFee[3] = {"JRCK", "JRMS", "JRKT"};
+  const int* const letterDays[3] = {days.RevisitDaysK, days.RevisitDaysJ, days.RevisitDaysJ};
+
+  auto line = [&](const char* code, int count, int mode, const int* row) {
+    const Fee fee = LookUp(w, code);
+    if (AppendFee(w, 12, fee, fee.points, count, mode, row)) w.jsum += fee.points * count;
+  };
+
+  if (D[5] != 0 && D[5] != a) {  // 3.1
+    line("JR", D[5] + b - a, kMergeNone, days.RevisitDays[5]);
+    line("JRB", D[5] + b - a, kMergeCarryPoints, days.RevisitDays[5]);
+  }
+  if (D[0] != 0 && D[0] != a) line("JR", D[0] - a, kMergeNone, days.RevisitPlainDays);  // 3.2
+  if (D[6] != 0) {  // 3.3
+    const int count = D[6] - b;
+    line("JR", count, kMergeNone, days.RevisitDays[kRevisitRow67]);
+    for (int k = 0; k < 3; ++k) {
+      if (letter[k] <= D[8]) continue;
+      line(letterFee[k], count, kMergeCarryPoints, days.RevisitDays[kRevisitRow67]);
+      letter[k] -= count;
+    }
+  }
+  for (int k = 0; k < 3; ++k) {  // 3.4
+    if (letter[k] == 0 || letter[k] <= D[8]) continue;
+    if (!(D[0] - a > 0 || D[5] - a > 0 || D[6] != 0)) continue;
+    line(letterFee[k], letter[k] - D[8] - a, kMergeCarryPoints, letterDays[k]);
+  }
+  if (a != 0 && D[0] != 0) line("JRS", a, kMergeNone, days.MultiConsultDays);  // 3.5
+  if (a != 0 && D[5] != 0 && a - b > 0) {  // 3.6
+    const Fee jrs = LookUp(w, "JRS");
+    if (AppendFee(w, 12, jrs, jrs.points, a - b, kMergeNone, days.MultiConsultDays)) {
+      const Fee jrb = LookUp(w, "JRB");
+      if (AppendFee(w, 12, jrb, jrb.points + jrs.points, a - b, kMergeGroupEnd, days.MultiConsultDays))
+        w.jsum += (jrs.points + jrb.points) * (a - b);
+      else
+        w.jsum += jrs.points * (a - b);
+    }
+  }
+  if (a != 0 && D[6] != 0 && b != 0) line("JRS", b, kMergeNone, days.RevisitDays[2]);  // 3.7
+  if (a != 0)  // 3.8
+    for (int k = 0; k < 3; ++k)
+      if (letter[k] > D[8]) line(letterFee[k], a, kMergeCarryPoints, days.MultiConsultDays);
+  if (D[0] != 0 && (D[5] != 0 || D[6] != 0)) {  // 3.9: the birth day beside the infant's revisit
+    DateYmd birth;
+    const ChartHeader header(s.Chart);
+    std::string text;
+    if (ParseEraDate(header.BirthDate(), birth, s.Claim.Year, 1) > 0) {
+      char digits[16];
+      std::snprintf(digits, sizeof digits, "%02d%02d", birth.month % 100, birth.day % 100);
+      text = FullWidthDigits(digits);
+    }
+    AppendComment(w, 840000004, text);
+  }
+  if (D[8] != 0) {  // 3.10
+    line("JRT", D[8], kMergeNone, days.RevisitDays[8]);
+    const int k = letter[0] - D[0] - D[5] - D[6];
+    if (k > 0) line("JRCK", k, kMergeCarryPoints, days.RevisitDays[8]);
+    const int j = letter[1] - D[0] - D[5] - D[6];
+    if (j > 0) line("JRMS", j, kMergeCarryPoints, days.RevisitDays[8]);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", D[8]);
+    AppendComment(w, 840000001, FullWidthDigits(digits));
+  }
+  if (D[2] != 0) line(D[6] != 0 ? "JREP" : "JRE", D[2], kMergeNone, days.RevisitDays[2]);  // 3.11
+  if (D[3] != 0) line(D[6] != 0 ? "JRHP" : "JRH", D[3], kMergeNone, days.RevisitDays[3]);  // 3.12
+  if (D[4] != 0) line(D[6] != 0 ? "JRNP" : "JRN", D[4], kMergeNone, days.RevisitDays[4]);  // 3.13
+  const char* const sixFee[5] = {nullptr, nullptr, "JREP", "JRHP", "JRNP"};
+  for (int digit = 2; digit <= 4; ++digit)  // 3.14
+    if (m.RevisitDigit6Count[digit] != 0)
+      line(sixFee[digit], m.RevisitDigit6Count[digit], kMergeNone, days.RevisitDays6[digit]);
+  if (D[9] != 0) line("JRYS", D[9], kMergeNone, nullptr);  // 3.15
+  const int G = m.RevisitLetterCount[kRevisitG], H = m.RevisitLetterCount[kRevisitH];
+  int rowG[kDaySlots], rowH[kDaySlots];
+  LetterDays(days, days.ConsultDaysG, false, rowG);
+  LetterDays(days, days.ConsultDaysH, false, rowH);
+  if (G != 0) line("JRGK", G, kMergeNone, rowG);  // 3.16
+  if (H != 0) line("JRHK", H, kMergeNone, rowH);
+  if (m.RevisitNCount[3] != 0) line("JRHN", m.RevisitNCount[3], kMergeNone, days.RevisitDays[3]);  // 3.17
+  if (m.RevisitNCount[4] != 0) line("JRNN", m.RevisitNCount[4], kMergeNone, days.RevisitDays[4]);
+  if (D[1] != 0) line("JRP", D[1], kMergeNone, days.RevisitDays[1]);  // 3.18
+
+  w.BurdenClass = saved;
+  const int result = w.FlushLines();
+  w.BurdenClass = entry;
+  return result;
+}
