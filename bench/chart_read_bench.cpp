@@ -1,6 +1,7 @@
 // Opening a chart by name against reading the same bytes plainly: the
 // month's runs read every chart, so the reader must stay close to the cost
 // of the file read itself.
+#include "bench/bench_support.h"
 #include "core/chart_file.h"
 #include "core/disease_record.h"
 #include "core/input_file.h"
@@ -69,10 +70,7 @@ private:
 // The folder, made once for every benchmark; null (and the benchmark
 // skipped) when it could not be made.
 ChartFolder* Folder(benchmark::State& state) {
-  static ChartFolder folder;
-  if (folder.ok()) return &folder;
-  state.SkipWithError("the chart folder could not be made");
-  return nullptr;
+  return MadeOnce<ChartFolder>(state, "the chart folder could not be made");
 }
 
 void BM_InputFile(benchmark::State& state) {

@@ -4,15 +4,12 @@
 // 国保 claim run over them (listing, reading, building each receipt, writing
 // its records, the totals check and the file put on disk). The goal: the
 // run within 1.5 times the reading.
-#include "core/reference_tables.h"
+#include "bench/bench_support.h"
 #include "core/settings.h"
 #include "eclaim/claim_run.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "receipts/receipt_engine.h"
-#include "tests/common/scoped_settings.h"
-#include "tests/common/temp_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,47 +36,39 @@ public:
 
 class ClaimFolder {
 public:
-  ClaimFolder() : today_(2027, 1, 6) {
-    if (dir_.path().empty()) return;
-    std::error_code ec;
-    std::filesystem::copy(MOK_DEMO, dir_.path(), std::filesystem::copy_options::recursive, ec);
-    if (ec || !settings_.SetWorkFolder(0, dir_.folder())) return;
+  ClaimFolder() {
+    if (!clinic_.copied()) return;
     Settings.ken = 13;
     Settings.kokuho = 1;
     std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345678");
-    if (LoadReferenceTables(nullptr, TableList::Read) != kTablesLoaded) return;
+    if (!clinic_.LoadTables()) return;
     std::string bytes;
-    if (!files::ReadFile(dir_.folder() + "k/k1", bytes)) return;
+    if (!files::ReadFile(clinic_.folder() + "k/k1", bytes)) return;
     // Only the 国保 category: the other folders would be passed over.
-    for (const char* folder : {"h", "j"}) std::filesystem::remove_all(dir_.path() + "/" + folder, ec);
+    std::error_code ec;
+    for (const char* folder : {"h", "j"}) std::filesystem::remove_all(clinic_.path() + "/" + folder, ec);
     for (int i = 2; i <= kCharts; ++i) {
       std::string chart = bytes;
       const std::string name = "k\\k" + std::to_string(i);
       chart.replace(0, chart.find("\r\n"), name);
-      if (!files::ReplaceFile(dir_.folder() + name, chart)) return;
-      paths_.push_back(dir_.folder() + name);
+      if (!files::ReplaceFile(clinic_.folder() + name, chart)) return;
+      paths_.push_back(clinic_.folder() + name);
     }
-    paths_.push_back(dir_.folder() + "k\\k1");
+    paths_.push_back(clinic_.folder() + "k\\k1");
     ok_ = true;
   }
-  ~ClaimFolder() { FreeReferenceTables(); }
   bool ok() const { return ok_; }
   const std::vector<std::string>& Paths() const { return paths_; }
-  std::string Folder() const { return dir_.folder(); }
+  std::string Folder() const { return clinic_.folder(); }
 
 private:
-  clock_source::ScopedPin today_;
-  TempFolder dir_;
-  ScopedSettings settings_;
+  DemoClinicCopy clinic_;
   std::vector<std::string> paths_;
   bool ok_ = false;
 };
 
 ClaimFolder* Folder(benchmark::State& state) {
-  static ClaimFolder folder;
-  if (folder.ok()) return &folder;
-  state.SkipWithError("the claim folder could not be made");
-  return nullptr;
+  return MadeOnce<ClaimFolder>(state, "the claim folder could not be made");
 }
 
 void BM_Read3000Charts(benchmark::State& state) {

@@ -4,13 +4,10 @@
 // read and built on the demo form (the preparation, the tally, which
 // fields apply and their drawing). The goal: the build well under a
 // millisecond beside the reading.
-#include "core/reference_tables.h"
+#include "bench/bench_support.h"
 #include "core/settings.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "receipts/receipt_engine.h"
-#include "tests/common/scoped_settings.h"
-#include "tests/common/temp_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,36 +32,27 @@ std::string ThirtyVisits() {
 
 class ReceiptFolder {
 public:
-  ReceiptFolder() : today_(2027, 1, 6) {
-    if (dir_.path().empty()) return;
-    std::error_code ec;
-    std::filesystem::copy(MOK_DEMO, dir_.path(), std::filesystem::copy_options::recursive, ec);
-    if (ec || !settings_.SetWorkFolder(0, dir_.folder())) return;
+  ReceiptFolder() {
+    if (!clinic_.copied()) return;
     Settings.ken = 13;
     Settings.kokuho = 1;
-    if (LoadReferenceTables(nullptr, TableList::Read) != kTablesLoaded) return;
+    if (!clinic_.LoadTables()) return;
     std::string bytes;
-    if (!files::ReadFile(dir_.folder() + "b/b2", bytes)) return;
+    if (!files::ReadFile(clinic_.folder() + "b/b2", bytes)) return;
     const size_t stream = bytes.find("\r\n!?");
     if (stream == std::string::npos) return;
     bytes = bytes.substr(0, stream + 3) + ThirtyVisits();
-    ok_ = files::ReplaceFile(dir_.folder() + "b/b2", bytes);
+    ok_ = files::ReplaceFile(clinic_.folder() + "b/b2", bytes);
   }
-  ~ReceiptFolder() { FreeReferenceTables(); }
   bool ok() const { return ok_; }
 
 private:
-  clock_source::ScopedPin today_;
-  TempFolder dir_;
-  ScopedSettings settings_;
+  DemoClinicCopy clinic_;
   bool ok_ = false;
 };
 
 ReceiptFolder* Folder(benchmark::State& state) {
-  static ReceiptFolder folder;
-  if (folder.ok()) return &folder;
-  state.SkipWithError("the receipt folder could not be made");
-  return nullptr;
+  return MadeOnce<ReceiptFolder>(state, "the receipt folder could not be made");
 }
 
 void BM_ReadChartOf30Visits(benchmark::State& state) {

@@ -4,12 +4,9 @@
 // table, examinations, imaging with a contrast medium and two consultations
 // on one day). The run reads every chart anyway, so the tally must stay
 // close to the cost of the reading: the goal is within 1.5 times.
-#include "core/reference_tables.h"
-#include "platform/clock.h"
+#include "bench/bench_support.h"
 #include "platform/files.h"
 #include "receipts/receipt_engine.h"
-#include "tests/common/scoped_settings.h"
-#include "tests/common/temp_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,37 +21,27 @@ constexpr int kCharts = 3000;
 // claim chart copied 3,000 times.
 class ClaimFolder {
 public:
-  ClaimFolder() : today_(2027, 1, 6) {
-    if (dir_.path().empty()) return;
-    std::error_code ec;
-    std::filesystem::copy(MOK_DEMO, dir_.path(), std::filesystem::copy_options::recursive, ec);
-    if (ec || !settings_.SetWorkFolder(0, dir_.folder())) return;
-    if (LoadReferenceTables(nullptr, TableList::Read) != kTablesLoaded) return;
+  ClaimFolder() {
+    if (!clinic_.copied() || !clinic_.LoadTables()) return;
     std::string bytes;
-    if (!files::ReadFile(dir_.folder() + "b/b2", bytes)) return;
+    if (!files::ReadFile(clinic_.folder() + "b/b2", bytes)) return;
     for (int i = 0; i < kCharts; ++i) {
       const std::string name = "b" + std::to_string(100 + i);
       std::string chart = bytes;
       chart.replace(chart.find("b\\b2"), 4, "b\\" + name);
-      if (!files::ReplaceFile(dir_.folder() + "b/" + name, chart)) return;
+      if (!files::ReplaceFile(clinic_.folder() + "b/" + name, chart)) return;
     }
     ok_ = true;
   }
-  ~ClaimFolder() { FreeReferenceTables(); }
   bool ok() const { return ok_; }
 
 private:
-  clock_source::ScopedPin today_;
-  TempFolder dir_;
-  ScopedSettings settings_;
+  DemoClinicCopy clinic_;
   bool ok_ = false;
 };
 
 ClaimFolder* Folder(benchmark::State& state) {
-  static ClaimFolder folder;
-  if (folder.ok()) return &folder;
-  state.SkipWithError("the claim folder could not be made");
-  return nullptr;
+  return MadeOnce<ClaimFolder>(state, "the claim folder could not be made");
 }
 
 // Reading every chart of the month into the engine, as the run does.

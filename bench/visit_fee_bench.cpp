@@ -1,6 +1,7 @@
 // Computing and storing one visit of a chart that already holds 30 visits
 // this month, against writing the same files plainly: the computation must
 // stay well under a millisecond, the store close to the cost of its files.
+#include "bench/bench_support.h"
 #include "core/chart_file.h"
 #include "core/disease_record.h"
 #include "core/reference_tables.h"
@@ -88,12 +89,7 @@ private:
   bool ok_ = false;
 };
 
-Clinic* TheClinic(benchmark::State& state) {
-  static Clinic clinic;
-  if (clinic.ok()) return &clinic;
-  state.SkipWithError("the demo clinic could not be laid out");
-  return nullptr;
-}
+Clinic* TheClinic(benchmark::State& state) { return MadeOnce<Clinic>(state, "the demo clinic could not be laid out"); }
 
 // One visit after another on the same chart: begun, computed and, with
 // Store::kYes, stored with "終了同".

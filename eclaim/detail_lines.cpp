@@ -9,33 +9,36 @@
 #include <cstdlib>
 #include <cstring>
 
-std::string FormatThousandths(long q) {
-  if (q == 0) return "";
-  const char* sign = q < 0 ? "-" : "";
-  const long a = std::labs(q);
+namespace {
+
+// value / 10^places for a field of the claim: a whole value without its
+// point, a fraction with all its places or, trimmed, without its trailing
+// zeros; zero is an empty field.
+std::string FormatFixedPoint(long value, int places, bool trimFraction) {
+  if (value == 0) return "";
+  long scale = 1;
+  for (int i = 0; i < places; ++i) scale *= 10;
+  const char* sign = value < 0 ? "-" : "";
+  const long a = std::labs(value);
+  long fraction = a % scale;
+  int digits = fraction == 0 ? 0 : places;
+  while (trimFraction && digits > 0 && fraction % 10 == 0) {
+    fraction /= 10;
+    --digits;
+  }
   char text[48];
-  if (a % 1000 == 0)
-    std::snprintf(text, sizeof text, "%s%ld", sign, a / 1000);
-  else if (a % 100 == 0)
-    std::snprintf(text, sizeof text, "%s%ld.%1ld", sign, a / 1000, (a % 1000) / 100);
-  else if (a % 10 == 0)
-    std::snprintf(text, sizeof text, "%s%ld.%02ld", sign, a / 1000, (a % 1000) / 10);
+  if (digits == 0)
+    std::snprintf(text, sizeof text, "%s%ld", sign, a / scale);
   else
-    std::snprintf(text, sizeof text, "%s%ld.%03ld", sign, a / 1000, a % 1000);
+    std::snprintf(text, sizeof text, "%s%ld.%0*ld", sign, a / scale, digits, fraction);
   return text;
 }
 
-std::string FormatPrice(long hundredths) {
-  if (hundredths == 0) return "";
-  const char* sign = hundredths < 0 ? "-" : "";
-  const long a = std::labs(hundredths);
-  char text[48];
-  if (a % 100 == 0)
-    std::snprintf(text, sizeof text, "%s%ld", sign, a / 100);
-  else
-    std::snprintf(text, sizeof text, "%s%ld.%02ld", sign, a / 100, a % 100);
-  return text;
-}
+}  // namespace
+
+std::string FormatThousandths(long q) { return FormatFixedPoint(q, 3, true); }
+
+std::string FormatPrice(long hundredths) { return FormatFixedPoint(hundredths, 2, false); }
 
 std::string FormatSection(int section, long claimCode) {
   char text[24];

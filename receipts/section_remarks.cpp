@@ -29,18 +29,6 @@ constexpr int kLastWrittenEntry = 46;
 constexpr int kCommentBuffers = 6;
 constexpr int kCommentWidth = 76;
 
-std::string_view RecordText(const ChartBuffers& chart, int line) {
-  if (line < 0 || line >= kRecordLineCount) return {};
-  const char* text = chart.recordLines[line];
-  std::string_view view(text, strnlen(text, kRecordLineWidth - 1));
-  const size_t last = view.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : view.substr(0, last + 1);
-}
-
-bool EndsGroup(const ChartBuffers& chart, int line) {
-  return line < 0 || line >= kRecordLineCount || chart.recordLines[line][0] == ' ' || chart.recordLines[line][0] == '\0';
-}
-
 // The first line at or after first that begins with a blank: the summary.
 int SummaryLine(const ChartBuffers& chart, int first) {
   int line = first;

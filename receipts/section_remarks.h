@@ -1,6 +1,9 @@
 // What the section writers share.
 #pragma once
 
+#include "core/chart_buffers.h"
+
+#include <cstring>
 #include <string_view>
 
 // True when the text after an item's name begins with a quantity ("name
@@ -11,4 +14,21 @@ inline bool HasQuantity(std::string_view line) {
   if (blank == std::string_view::npos) return false;
   const size_t at = line.find_first_not_of(' ', blank);
   return at != std::string_view::npos && line[at] >= '0' && line[at] <= '9';
+}
+
+// Record line `line` of the chart without its trailing blanks; empty outside
+// the record.
+inline std::string_view RecordText(const ChartBuffers& chart, int line) {
+  if (line < 0 || line >= kRecordLineCount) return {};
+  const char* text = chart.recordLines[line];
+  std::string_view view(text, strnlen(text, kRecordLineWidth - 1));
+  const size_t last = view.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : view.substr(0, last + 1);
+}
+
+// True when `line` closes a group's item lines: a summary line (it begins
+// with a blank), an empty line, or the end of the record.
+inline bool EndsGroup(const ChartBuffers& chart, int line) {
+  return line < 0 || line >= kRecordLineCount || chart.recordLines[line][0] == ' ' ||
+         chart.recordLines[line][0] == '\0';
 }

@@ -28,18 +28,6 @@ constexpr int kHomeCareLineEnd = 62;
 constexpr int kHomeCareDaysEnd = 46;
 constexpr int kHouseCallDaysEnd = 42;
 
-std::string_view Record(const ChartBuffers& chart, int line) {
-  if (line < 0 || line >= kRecordLineCount) return {};
-  const char* text = chart.recordLines[line];
-  std::string_view view(text, strnlen(text, kRecordLineWidth - 1));
-  const size_t last = view.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : view.substr(0, last + 1);
-}
-
-bool EndsGroup(const ChartBuffers& chart, int line) {
-  return line < 0 || line >= kRecordLineCount || chart.recordLines[line][0] == ' ' || chart.recordLines[line][0] == '\0';
-}
-
 std::string_view FirstWord(std::string_view text) { return text.substr(0, std::min(text.find(' '), text.size())); }
 
 bool Contains(std::string_view text, std::string_view part) { return sjis::Contains(text, part); }
@@ -117,7 +105,7 @@ void ReceiptEngine::WriteCodedSectionRemarks(SectionList& list, int fieldNumber)
       Comments comments;
       const int first = e.FirstLine;
       // The item's name for the table, before its line is marked.
-      const std::string_view firstWord = FirstWord(Record(chart, first));
+      const std::string_view firstWord = FirstWord(RecordText(chart, first));
       const std::string name(firstWord.substr(0, std::min(firstWord.find('<'), firstWord.size())));
       bool any = false;
       auto put = [&](std::string_view text) {
@@ -127,12 +115,12 @@ void ReceiptEngine::WriteCodedSectionRemarks(SectionList& list, int fieldNumber)
       };
       if (summary) {
         for (int line = first; !EndsGroup(chart, line); ++line) {
-          const std::string_view text = Record(chart, line);
+          const std::string_view text = RecordText(chart, line);
           if (!text.empty() && text[0] == '*') comments.Add(text);
           else put(imaging ? text : FirstWord(text));
         }
       } else if (EndsGroup(chart, first + 1) || chart.recordLines[first + 1][0] == '*') {
-        const std::string_view text = Record(chart, first);
+        const std::string_view text = RecordText(chart, first);
         std::string item(imaging ? text : FirstWord(text));
         if (!imaging && Contains(item, "時間加算") && item.size() < text.size()) {
           const std::string_view next = text.substr(item.size() + 1);
@@ -141,18 +129,18 @@ void ReceiptEngine::WriteCodedSectionRemarks(SectionList& list, int fieldNumber)
         put(item);
         // The drawing names the entry "別記": its item stands here.
         char* record = chart.recordLines[first];
-        const size_t end = Record(chart, first).size();
+        const size_t end = RecordText(chart, first).size();
         if (end + 1 < static_cast<size_t>(kRecordLineWidth)) {
           if (record[end] == '\0') record[end + 1] = '\0';
           record[end] = '*';
         }
         for (int line = first + 1; !EndsGroup(chart, line); ++line) {
-          const std::string_view c = Record(chart, line);
+          const std::string_view c = RecordText(chart, line);
           if (!c.empty() && c[0] == '*') comments.Add(c);
         }
       } else {
         for (int line = imaging ? first : first + 1; !EndsGroup(chart, line); ++line) {
-          const std::string_view text = Record(chart, line);
+          const std::string_view text = RecordText(chart, line);
           if (!text.empty() && text[0] == '*') comments.Add(text);
           else put(imaging ? text : FirstWord(text));
         }
@@ -197,7 +185,7 @@ void ReceiptEngine::WriteCodedSectionRemarks(SectionList& list, int fieldNumber)
     // The patient's age or the time of the last entry, as its second line
     // marks it.
     if (lastEntry > 0) {
-      const std::string_view second = Record(chart, list[lastEntry].FirstLine + 1);
+      const std::string_view second = RecordText(chart, list[lastEntry].FirstLine + 1);
       if (!second.empty() && second.find(' ') == std::string_view::npos && second.back() >= 'a' &&
           second.back() <= 'z' && !EndsGroup(chart, list[lastEntry].FirstLine + 1)) {
         const int last = w.Current() - 1;
@@ -221,7 +209,7 @@ void ReceiptEngine::WriteCodedSectionRemarks(SectionList& list, int fieldNumber)
     Comments comments;
     bool any = false;
     for (int line = e.FirstLine; !EndsGroup(chart, line); ++line) {
-      const std::string_view text = Record(chart, line);
+      const std::string_view text = RecordText(chart, line);
       if (!text.empty() && text[0] == '*') {
         comments.Add(text);
         continue;
@@ -301,11 +289,12 @@ void ReceiptEngine::WriteHomeCareRemarks(int fieldNumber) {
       w.SetCode("14");
       started = true;
     }
-    std::string text(FirstWord(Record(chart, e.FirstLine)));
-    if (!EndsGroup(chart, e.FirstLine + 1)) text += std::string(" ") + std::string(FirstWord(Record(chart, e.FirstLine + 1)));
+    std::string text(FirstWord(RecordText(chart, e.FirstLine)));
+    if (!EndsGroup(chart, e.FirstLine + 1))
+      text += std::string(" ") + std::string(FirstWord(RecordText(chart, e.FirstLine + 1)));
     text += " x " + std::to_string(std::abs(e.Times));
     for (int line = e.FirstLine; !EndsGroup(chart, line); ++line) {
-      const std::string_view c = Record(chart, line);
+      const std::string_view c = RecordText(chart, line);
       if (!c.empty() && c[0] == '*') comments.emplace_back(c.substr(1));
     }
     const int at = std::max(w.Length(w.Current()), kRemarkTextColumn);

@@ -8,6 +8,8 @@ Usage: make_chart_forms.py DEMO_FOLDER
 import os
 import sys
 
+import template_form
+
 LEFT, RIGHT = 100, 2390
 ROW = 60
 thin, medium, texts, fields = [], [], [], []
@@ -60,15 +62,7 @@ def chart_page():
 
 
 def write(path, comment, header):
-    lines = [comment, header]
-    lines += ["%d %d %d %d" % l for l in thin] + ["!"]
-    lines += ["%d %d %d %d" % l for l in medium] + ["#", "$", "%"]
-    lines += ["%d %d %d %d %s" % t for t in texts] + ["&"]
-    lines += fields
-    for line in lines:
-        assert len(line.encode("cp932")) <= 126, line
-    with open(path, "wb") as out:
-        out.write(("\r\n".join(lines) + "\r\n").encode("cp932"))
+    template_form.write(path, comment, header, thin, medium, [], [], texts, fields)
 
 
 def main():

@@ -10,6 +10,8 @@ Usage: make_receipt_forms.py DEMO_FOLDER
 import os
 import sys
 
+import template_form
+
 LEFT, RIGHT = 100, 2390
 MIDDLE = 995           # the sections left of it, the remarks right of it
 ROW = 48               # one line of the sections and the remarks
@@ -369,17 +371,7 @@ def labour_form(automobile):
 
 
 def write(path, comment, header):
-    lines = [comment, header]
-    lines += ["%d %d %d %d" % l for l in thin] + ["!"]
-    lines += ["%d %d %d %d" % l for l in medium] + ["#"]
-    lines += ["%d %d %d %d" % l for l in thick] + ["$"]
-    lines += ["%d %d %d %d" % l for l in dotted] + ["%"]
-    lines += ["%d %d %d %d %s" % t for t in texts] + ["&"]
-    lines += fields
-    for line in lines:
-        assert len(line.encode("cp932")) <= 126, line
-    with open(path, "wb") as out:
-        out.write(("\r\n".join(lines) + "\r\n").encode("cp932"))
+    template_form.write(path, comment, header, thin, medium, thick, dotted, texts, fields)
 
 
 def main():

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "tests/common/chart_text.h"
 #include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/scoped_settings.h"
@@ -21,19 +22,9 @@ namespace {
 
 using namespace registration;
 
-struct Header {
-  char lines[kHeaderLines][kHeaderWidth];
-  Header() { std::memset(lines, 0, sizeof lines); }
-  Header& Set(HeaderLine line, const char* text) {
-    if (!WritableChartHeader(lines).Set(line, text)) ADD_FAILURE() << "too long for a header line: " << text;
-    return *this;
-  }
-  std::string Text(HeaderLine line) const { return std::string(ChartHeader(lines).Text(line)); }
-};
-
 // An employee, the patient insured, as the dialog leaves the lines.
-Header Employee() {
-  Header h;
+HeaderLines Employee() {
+  HeaderLines h;
   h.Set(HeaderLine::PatientName, "山田　花子").Set(HeaderLine::Kana, "ﾔﾏﾀﾞ ﾊﾅｺ").Set(HeaderLine::Insured, "本人");
   h.Set(HeaderLine::BirthDate, "s45 3 12").Set(HeaderLine::InsurerNumber, "01130012");
   h.Set(HeaderLine::CardSymbol, "7014023").Set(HeaderLine::CardNumber, "156").Set(HeaderLine::Benefit, "7(3)");
@@ -115,13 +106,13 @@ TEST_F(EntryChecks, EachRefusalShowsItsMessage) {
        "第三公費負担者番号に間違いがあります。"},
   };
   for (const Case& c : cases) {
-    Header h = Employee();
+    HeaderLines h = Employee();
     h.Set(HeaderLine::FirstPayer, "54136015").Set(c.line, c.text);
     if (c.line != HeaderLine::FirstRecipient) h.Set(HeaderLine::FirstRecipient, "1234566");
     modals.ExpectBox(c.message);
     EXPECT_EQ(CheckEntries(h.lines), c.result) << c.why;
   }
-  Header good = Employee();
+  HeaderLines good = Employee();
   good.Set(HeaderLine::FirstPayer, "5413 6015").Set(HeaderLine::FirstRecipient, "1234566");
   good.Set(HeaderLine::SecondPayer, "54136015").Set(HeaderLine::ThirdPayer, "54136015");
   EXPECT_EQ(CheckEntries(good.lines), EntryCheck::kAccepted);
@@ -134,7 +125,7 @@ TEST(RegistrationFields, FieldKeysComplete) {
   EXPECT_EQ(SexFromKey("女"), "女");
   EXPECT_EQ(SexFromKey("M"), "M");
 
-  Header h = Employee();
+  HeaderLines h = Employee();
   h.Set(HeaderLine::Insured, "山田　花子");
   EXPECT_TRUE(InsuredIsPatient(ChartHeader(h.lines)));
   h.Set(HeaderLine::Insured, "山田　太郎");
@@ -150,7 +141,7 @@ TEST(RegistrationFields, FieldKeysComplete) {
       {"r6 1 1", "", false},            {"r6 1 1", "99999999", false},   {"xx", "01130012", false},
   };
   for (const Case& c : cases) {
-    Header child = Employee();
+    HeaderLines child = Employee();
     child.Set(HeaderLine::BirthDate, c.birth).Set(HeaderLine::InsurerNumber, c.insurer);
     EXPECT_EQ(IsInfantBenefit(ChartHeader(child.lines), today), c.infant) << c.birth << " " << c.insurer;
   }
@@ -159,9 +150,9 @@ TEST(RegistrationFields, FieldKeysComplete) {
 // A stored chart keeps the third payer behind the second in lines 19 and
 // 20; the registration edits it in lines 24 and 25 and puts it back.
 TEST(RegistrationFields, ThirdPayerSplitsAndJoinsBack) {
-  Header h = Employee();
+  HeaderLines h = Employee();
   h.Set(HeaderLine::SecondPayer, "54136015 21136017").Set(HeaderLine::SecondRecipient, "1234566 7654321");
-  const Header stored = h;
+  const HeaderLines stored = h;
   WritableChartHeader header(h.lines);
   SplitThirdPayer(header);
   EXPECT_EQ(h.Text(HeaderLine::SecondPayer), "54136015");
@@ -172,7 +163,7 @@ TEST(RegistrationFields, ThirdPayerSplitsAndJoinsBack) {
   for (int line = 0; line < kHeaderLines; ++line)
     EXPECT_EQ(h.Text(HeaderLine(line)), stored.Text(HeaderLine(line))) << "line " << line;
 
-  Header orphan = Employee();
+  HeaderLines orphan = Employee();
   orphan.Set(HeaderLine::ThirdPayer, "21136017");
   WritableChartHeader orphanHeader(orphan.lines);
   EXPECT_FALSE(JoinThirdPayer(orphanHeader));
@@ -187,7 +178,7 @@ TEST(RegistrationFields, ChartPlaceLeavesTheSuffix) {
   } cases[] = {{"a\\a124", "a\\a124"}, {"c\\c5(a\\a100)", "c\\c5"}, {"k\\k1*", "k\\k1"}, {"k\\k1%", "k\\k1"},
                {"a\\a2#", "a\\a2"},    {"", ""}};
   for (const Case& c : cases) {
-    Header h;
+    HeaderLines h;
     h.Set(HeaderLine::ChartName, c.line0);
     EXPECT_EQ(ChartPlace(ChartHeader(h.lines)), c.place) << c.line0;
   }
@@ -197,12 +188,12 @@ TEST(RegistrationFields, ChartPlaceLeavesTheSuffix) {
 // the line is 52 bytes with every field in its columns, never cut inside a
 // character.
 TEST(RegistrationFields, BookLineKeepsItsColumns) {
-  Header h = Employee();
+  HeaderLines h = Employee();
   EXPECT_EQ(BookLine(ChartHeader(h.lines), ""),
             "ﾔﾏﾀﾞ ﾊﾅｺ      " " " "      " "        " "山田　花子    " "s45 3 12 ");
   EXPECT_EQ(BookLine(ChartHeader(h.lines), "23a100").substr(21, 8), "23a100  ");
 
-  Header wide = Employee();
+  HeaderLines wide = Employee();
   wide.Set(HeaderLine::Kana, "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ");
   wide.Set(HeaderLine::PatientName, "長谷川 久美子さま様");
   wide.Set(HeaderLine::BirthDate, "s45年3月１２日");

@@ -13,13 +13,12 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "tests/common/core/scoped_core_state.h"
+#include "tests/common/kill_campaign.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -46,60 +45,22 @@ public:
   int Run(TDialog&) override { return IDCANCEL; }
 };
 
-void Tell(int fd, const std::string& what) {
-  if (::write(fd, what.data(), what.size()) != static_cast<ssize_t>(what.size())) ::_exit(3);
+using kill_campaign::Tell;
+
+// A PC at work in a process of its own.
+using Pc = kill_campaign::ForkedChild;
+
+// place -> patient of each registration a PC reported stored.
+std::map<std::string, std::string> Stored(const std::string& told) {
+  std::map<std::string, std::string> stored;
+  for (size_t at = 0; (at = told.find('D', at)) != std::string::npos;) {
+    size_t space = told.find(' ', at), end = told.find('\n', at);
+    if (space == std::string::npos || end == std::string::npos) break;
+    stored[told.substr(at + 1, space - at - 1)] = told.substr(space + 1, end - space - 1);
+    at = end;
+  }
+  return stored;
 }
-
-// A PC at work in a process of its own; what it said, once it has ended.
-class Pc {
-public:
-  template <typename Body>
-  explicit Pc(Body body) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      body(fds[1]);
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    fd_ = fds[0];
-  }
-  ~Pc() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool Started() const { return pid_ > 0 && fd_ >= 0; }
-  // Reads all it says until it ends; its exit status.
-  int Reap() {
-    char buf[4096];
-    for (;;) {
-      ssize_t n = ::read(fd_, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      told_.append(buf, static_cast<size_t>(n));
-    }
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    return status;
-  }
-  // place -> patient of each registration it reported stored.
-  std::map<std::string, std::string> Stored() const {
-    std::map<std::string, std::string> stored;
-    for (size_t at = 0; (at = told_.find('D', at)) != std::string::npos;) {
-      size_t space = told_.find(' ', at), end = told_.find('\n', at);
-      if (space == std::string::npos || end == std::string::npos) break;
-      stored[told_.substr(at + 1, space - at - 1)] = told_.substr(space + 1, end - space - 1);
-      at = end;
-    }
-    return stored;
-  }
-
-private:
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  std::string told_;
-};
 
 // The registration of one new employee, as the dialog leaves it.
 void FillRegistration(ChartBuffers& chart, const std::string& patient) {
@@ -168,7 +129,7 @@ TEST_F(RegistrationRace, TwoPcsRegisteringAtOnceGiveEachPatientAChartOfItsOwn) {
   ASSERT_TRUE(WIFEXITED(statusA) && WEXITSTATUS(statusA) == 0) << statusA;
   ASSERT_TRUE(WIFEXITED(statusB) && WEXITSTATUS(statusB) == 0) << statusB;
 
-  const std::map<std::string, std::string> byA = first.Stored(), byB = second.Stored();
+  const std::map<std::string, std::string> byA = Stored(first.Told()), byB = Stored(second.Told());
   ASSERT_EQ(byA.size(), static_cast<size_t>(kEach));
   ASSERT_EQ(byB.size(), static_cast<size_t>(kEach));
   int twice = 0;

@@ -19,6 +19,19 @@
 #include <string_view>
 #include <vector>
 
+// A chart's header lines as a chart read from its file gives them (every
+// line empty), filled line by line; a text too long for its line fails the
+// test.
+struct HeaderLines {
+  char lines[kHeaderLines][kHeaderWidth];
+  HeaderLines() { std::memset(lines, 0, sizeof lines); }
+  HeaderLines& Set(HeaderLine line, const char* text) {
+    if (!WritableChartHeader(lines).Set(line, text)) ADD_FAILURE() << "too long for a header line: " << text;
+    return *this;
+  }
+  std::string Text(HeaderLine line) const { return std::string(ChartHeader(lines).Text(line)); }
+};
+
 // Splits the bytes of a chart file: the first header lines, and everything
 // after the line "!" up to and including its 0x1A. False when the bytes are
 // not so formed.

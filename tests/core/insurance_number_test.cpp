@@ -22,20 +22,9 @@
 
 namespace {
 
-// A chart header as a chart read from its file gives it: every line empty.
-struct Header {
-  char lines[kHeaderLines][kHeaderWidth];
-  Header() { std::memset(lines, 0, sizeof lines); }
-  Header& Set(HeaderLine line, const char* text) {
-    if (!WritableChartHeader(lines).Set(line, text)) ADD_FAILURE() << "too long for a header line: " << text;
-    return *this;
-  }
-  std::string Text(HeaderLine line) const { return std::string(ChartHeader(lines).Text(line)); }
-};
-
 // A registered employee's header: class-1 insurer, card number, 7 tenths.
-Header Employee() {
-  Header h;
+HeaderLines Employee() {
+  HeaderLines h;
   h.Set(HeaderLine::ChartName, "k\\k12").Set(HeaderLine::PatientName, "山田 太郎").Set(HeaderLine::Insured, "本人").Set(HeaderLine::BirthDate, "s50 4 1");
   h.Set(HeaderLine::InsurerNumber, "06130488").Set(HeaderLine::CardNumber, "1234").Set(HeaderLine::Benefit, "7");
   return h;
@@ -130,13 +119,13 @@ TEST_F(InsuranceTest, PublicExpenseClassAndFlags) {
 }
 
 TEST(InsuranceNumbers, InsuranceCategoryOfHeaders) {
-  EXPECT_EQ(InsuranceCategory(Header().Set(HeaderLine::InsurerNumber, "39131019").lines), 1);
-  EXPECT_EQ(InsuranceCategory(Header().Set(HeaderLine::InsurerNumber, "06130488").Set(HeaderLine::FirstPayer, "41136010").lines), 2);
-  EXPECT_EQ(InsuranceCategory(Header().Set(HeaderLine::InsurerNumber, "06130488").Set(HeaderLine::SecondPayer, "81136012").lines), -1);
-  EXPECT_EQ(InsuranceCategory(Header().Set(HeaderLine::SpareFlags, "a").lines), -2);
-  EXPECT_EQ(InsuranceCategory(Header().Set(HeaderLine::InsurerNumber, "06130488").lines), 0);
-  EXPECT_EQ(InsuranceCategory(Header().lines), 0);
-  EXPECT_EQ(InsuranceCategory(Header().Set(HeaderLine::FirstPayer, "12136017").lines), -3);
+  EXPECT_EQ(InsuranceCategory(HeaderLines().Set(HeaderLine::InsurerNumber, "39131019").lines), 1);
+  EXPECT_EQ(InsuranceCategory(HeaderLines().Set(HeaderLine::InsurerNumber, "06130488").Set(HeaderLine::FirstPayer, "41136010").lines), 2);
+  EXPECT_EQ(InsuranceCategory(HeaderLines().Set(HeaderLine::InsurerNumber, "06130488").Set(HeaderLine::SecondPayer, "81136012").lines), -1);
+  EXPECT_EQ(InsuranceCategory(HeaderLines().Set(HeaderLine::SpareFlags, "a").lines), -2);
+  EXPECT_EQ(InsuranceCategory(HeaderLines().Set(HeaderLine::InsurerNumber, "06130488").lines), 0);
+  EXPECT_EQ(InsuranceCategory(HeaderLines().lines), 0);
+  EXPECT_EQ(InsuranceCategory(HeaderLines().Set(HeaderLine::FirstPayer, "12136017").lines), -3);
 }
 
 TEST(InsuranceNumbers, BurdenClassByAgeAndBenefit) {
@@ -171,7 +160,7 @@ TEST(InsuranceNumbers, BurdenClassByAgeAndBenefit) {
       {"seventy, burden of twenty digits", "s29 5 1", "本人", "06130488", "7(99999999999999999999)", 202406, 0, -1},
   };
   for (const Case& c : cases) {
-    Header h;
+    HeaderLines h;
     h.Set(HeaderLine::BirthDate, c.birth).Set(HeaderLine::Insured, c.relation).Set(HeaderLine::InsurerNumber, c.insurer).Set(HeaderLine::Benefit, c.benefit);
     EXPECT_EQ(AgeBurdenClass(h.lines, c.yearMonth, c.lateElderly), c.expected) << c.why;
   }
@@ -187,7 +176,7 @@ TEST(InsuranceNumbers, BenefitRatioIsZeroToTenAtTheStartOfLine14) {
       {"12", kBadBenefitRatio}, {"-5", kBadBenefitRatio}, {"+7", kBadBenefitRatio},
       {"99999999999999999999", kBadBenefitRatio},
   };
-  for (const Case& c : cases) EXPECT_EQ(BenefitRatio(Header().Set(HeaderLine::Benefit, c.line).lines), c.expected) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(BenefitRatio(HeaderLines().Set(HeaderLine::Benefit, c.line).lines), c.expected) << c.line;
 }
 
 TEST(InsuranceNumbers, ReceiptKindCodes) {
@@ -226,7 +215,7 @@ TEST_F(InsuranceTest, HeaderNumbersLoseTheirBlanksAndNameTheFailingLine) {
   std::memcpy(savedLabel, ChartHedLines[16], kChartHedWidth);
   std::strcpy(ChartHedLines[16], "公費負担者番号");
 
-  Header h = Employee();
+  HeaderLines h = Employee();
   h.Set(HeaderLine::InsurerNumber, "0613 0488").Set(HeaderLine::CardSymbol, "記号　１").Set(HeaderLine::FirstPayer, "1213 6016").Set(HeaderLine::FirstRecipient, "1234567");
   EXPECT_EQ(CheckHeaderNumbers(h.lines), 0);  // line 17 of a law-12 payer carries no check digit
   EXPECT_EQ(h.Text(HeaderLine::InsurerNumber), "06130488");
@@ -252,7 +241,7 @@ TEST_F(InsuranceTest, HeaderNumbersLoseTheirBlanksAndNameTheFailingLine) {
 
 TEST_F(InsuranceTest, RegistrationFindsItsCategory) {
   ScopedModals modals;
-  Header h = Employee();
+  HeaderLines h = Employee();
   EXPECT_EQ(RegistrationFlags(h.lines), 0xc600);
   EXPECT_EQ(ValidateRegistration(h.lines), 2);  // "c"
   h.Set(HeaderLine::Insured, "山田 花子");
@@ -266,19 +255,19 @@ TEST_F(InsuranceTest, RegistrationFindsItsCategory) {
 TEST_F(InsuranceTest, RegistrationFailures) {
   struct Case {
     const char* why;
-    Header header;
+    HeaderLines header;
     int expected;
     const char* message;
   };
-  Header law27 = Employee();
+  HeaderLines law27 = Employee();
   law27.Set(HeaderLine::FirstPayer, "27136010").Set(HeaderLine::BirthDate, "s40 1 1");
-  Header badBirth = Employee();
+  HeaderLines badBirth = Employee();
   badBirth.Set(HeaderLine::BirthDate, "x1 1 1");
   Case cases[] = {
       {"flags in no category line", Employee().Set(HeaderLine::CardNumber, ""), -2,
        "入力のどこかに間違いがあります。検討して入れ直して下さい。 c200"},
       // "2" is an entry of the law-number and burden lines only, which hold no categories.
-      {"flag text found only after the category lines", Header().Set(HeaderLine::Benefit, "7").Set(HeaderLine::SecondRecipient, "1234566"), -2,
+      {"flag text found only after the category lines", HeaderLines().Set(HeaderLine::Benefit, "7").Set(HeaderLine::SecondRecipient, "1234566"), -2,
        "入力のどこかに間違いがあります。検討して入れ直して下さい。 2"},
       {"child registered as the insured person", Employee().Set(HeaderLine::BirthDate, "r1 6 1"), -3,
        "年齢に矛盾があります。確かめて下さい。"},
@@ -308,7 +297,7 @@ TEST_F(InsuranceTest, RegistrationOfAnAccidentWithoutInsurance) {
   // No flags: the category after "no insurance", the labour-accident one,
   // whose missing fields are named.
   modals.ExpectBox("事業所の所在地が傷病発生年月日が抜けています。");
-  Header h;
+  HeaderLines h;
   h.Set(HeaderLine::ChartName, "b\\b3").Set(HeaderLine::Insured, "本人").Set(HeaderLine::Benefit, "10").Set(HeaderLine::SpareFlags, "a");
   EXPECT_EQ(ValidateRegistration(h.lines), 1);
   EXPECT_EQ(h.Text(HeaderLine::Insured), "");  // no insurance: no insured person
@@ -316,7 +305,7 @@ TEST_F(InsuranceTest, RegistrationOfAnAccidentWithoutInsurance) {
 
   // Labour insurance number only: complete fields give no message.
   ScopedModals quiet;
-  Header labour;
+  HeaderLines labour;
   labour.Set(HeaderLine::EmployerAddress, "東京都千代田区").Set(HeaderLine::Benefit, "10").Set(HeaderLine::LabourInsuranceNumber, "13101123456000").Set(HeaderLine::Remarks, "r6 6 1").Set(HeaderLine::SpareFlags, "署名");
   EXPECT_EQ(ValidateRegistration(labour.lines), 1);
   EXPECT_TRUE(quiet.Boxes().empty());
@@ -330,7 +319,7 @@ TEST_F(InsuranceTest, AccidentWithoutInsuranceNeedsACategoryAfterTheEmptyOne) {
   LabourAccidentCategoryLetter = -1;
   ScopedModals modals;
   modals.ExpectBox("入力のどこかに間違いがあります。");
-  Header h;
+  HeaderLines h;
   h.Set(HeaderLine::Benefit, "10").Set(HeaderLine::Remarks, "r6 6 1").Set(HeaderLine::SpareFlags, "a");
   EXPECT_EQ(ValidateRegistration(h.lines), -2);
   EXPECT_TRUE(modals.Failures().empty());
@@ -338,7 +327,7 @@ TEST_F(InsuranceTest, AccidentWithoutInsuranceNeedsACategoryAfterTheEmptyOne) {
 
 TEST_F(InsuranceTest, RegistrationRewritesAZeroBenefitAndHonoursNewfile) {
   ScopedModals modals;
-  Header h = Employee();
+  HeaderLines h = Employee();
   h.Set(HeaderLine::Benefit, "0");
   EXPECT_EQ(ValidateRegistration(h.lines), 2);
   EXPECT_EQ(h.Text(HeaderLine::Benefit), "10");
@@ -451,7 +440,7 @@ TEST(DiseaseDates, BirthAndStartDatesMustNotLieAhead) {
   };
   setDisease(0, "高血圧症", "06 6  12 ");
   setDisease(1, "糖尿病", "24 6  1  ");
-  Header h = Employee();
+  HeaderLines h = Employee();
   EXPECT_EQ(CheckDiseaseDates(h.lines, diseases), 0);
 
   ScopedModals modals;

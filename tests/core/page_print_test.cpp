@@ -9,6 +9,7 @@
 #include "platform/scroller.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/pdf_folder.h"
+#include "tests/common/pdf_text.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
@@ -142,31 +143,10 @@ protected:
     return n;
   }
 
-  // The words of a PDF page with their boxes in points from the top left
-  // corner of the paper (pdftotext -bbox of poppler-utils).
-  struct PdfWord {
-    std::string text;  // UTF-8
-    double xMin, yMin, xMax, yMax;
-  };
+  // The words of a printed PDF with their boxes, page after page.
   static std::vector<PdfWord> PdfWords(const std::string& pdf) {
-    std::string html = pdf.substr(0, pdf.size() - 4) + ".html";
-    int exitCode = -1;
-    int err = process::Start("pdftotext", {"-bbox", pdf, html}, "", process::Wait::Yes, &exitCode);
-    EXPECT_EQ(err, 0) << "pdftotext could not be started";
-    EXPECT_EQ(exitCode, 0);
-    std::string text = FileText(html);
-    EXPECT_FALSE(text.empty()) << html;
     std::vector<PdfWord> words;
-    for (size_t at = text.find("<word "); at != std::string::npos; at = text.find("<word ", at + 1)) {
-      PdfWord w{};
-      size_t open = text.find('>', at), close = text.find("</word>", at);
-      if (open == std::string::npos || close == std::string::npos) break;
-      if (std::sscanf(text.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &w.xMin,
-                      &w.yMin, &w.xMax, &w.yMax) != 4)
-        continue;
-      w.text = text.substr(open + 1, close - open - 1);
-      words.push_back(w);
-    }
+    for (const PdfPage& page : ReadPdfPages(pdf)) words.insert(words.end(), page.words.begin(), page.words.end());
     return words;
   }
 

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "tests/common/chart_text.h"
+#include "tests/common/kill_campaign.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
@@ -26,11 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <memory>
-#include <random>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
@@ -52,122 +51,30 @@ public:
   int Run(TDialog&) override { return IDCANCEL; }
 };
 
-void Tell(int fd, const std::string& what) {
-  if (::write(fd, what.data(), what.size()) < 0) ::_exit(3);
-}
+using kill_campaign::Kills;
+using kill_campaign::KillMoments;
+using kill_campaign::Seed;
+using kill_campaign::Tell;
 
-// A child at work, and what it has told so far.
-class Child {
+// A child at work whose boxes are answered, and what it has told so far.
+class Child : public kill_campaign::ForkedChild {
 public:
-  // Runs body(writeFd) in a child process that never returns.
   template <typename Body>
-  explicit Child(Body body) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      ChildModals quiet;
-      body(fds[1]);
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    fd_ = fds[0];
-  }
-  ~Child() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool Started() const { return pid_ > 0 && fd_ >= 0; }
-
-  // Reads until the child has said `mark` (true) or is gone (false).
-  bool WaitFor(char mark) {
-    for (;;) {
-      size_t at = told_.find(mark, seen_);
-      if (at != std::string::npos) {
-        seen_ = at + 1;
-        return true;
-      }
-      seen_ = told_.size();
-      if (!ReadMore()) return false;
-    }
-  }
-  // Kills the child and reads all it said before; its exit status.
-  int KillAndReap() {
-    ::kill(pid_, SIGKILL);
-    return Reap();
-  }
-  int Reap() {
-    while (ReadMore()) {
-    }
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    return status;
-  }
-  const std::string& Told() const { return told_; }
-
-private:
-  bool ReadMore() {
-    char buf[4096];
-    for (;;) {
-      ssize_t n = ::read(fd_, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      told_.append(buf, static_cast<size_t>(n));
-      return true;
-    }
-  }
-
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  std::string told_;
-  size_t seen_ = 0;
-};
-
-// Where in a store the kill lands: a delay drawn over a window that starts
-// at the measured length of one store and adapts, so that the campaign has
-// both kinds of trial whatever the machine: stores cut short, and stores
-// that completed before the kill.
-class KillMoments {
-public:
-  explicit KillMoments(Clock::duration oneStore, unsigned seed)
-      : window_(std::max<Clock::duration>(oneStore * 3 / 2, std::chrono::microseconds(50))), random_(seed) {}
-  // Called once the child has said its store began: this is not a wait for
-  // anything to happen, it picks the moment of the kill within the store.
-  void Wait() {
-    std::uniform_int_distribution<long long> pick(0, window_.count());
-    long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::duration(pick(random_))).count();
-    timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    ::nanosleep(&t, nullptr);
-  }
-  void Count(bool completed) {
-    (completed ? completed_ : cut_) += 1;
-    if (++trials_ % 20 != 0) return;
-    if (completed_ == 0) window_ *= 2;
-    if (cut_ == 0) window_ /= 2;
-  }
-  int completed() const { return completed_; }
-  int cut() const { return cut_; }
-
-private:
-  Clock::duration window_;
-  std::mt19937 random_;
-  int trials_ = 0, completed_ = 0, cut_ = 0;
+  explicit Child(Body body)
+      : ForkedChild([body](int fd) mutable {
+          ChildModals quiet;
+          body(fd);
+        }) {}
 };
 
 // How long the first store after a fork takes here (the one the kills land
 // in): the longest of a few.
 template <typename Body>
 Clock::duration MeasureOneStore(Body body) {
-  Clock::duration longest{};
-  for (int i = 0; i < 3; ++i) {
-    Child child(body);
-    if (!child.Started() || !child.WaitFor('S')) break;
-    Clock::time_point begun = Clock::now();
-    if (!child.WaitFor('D')) break;
-    longest = std::max(longest, Clock::now() - begun);
-    child.KillAndReap();
-  }
-  return longest;
+  return kill_campaign::MeasureOnePiece([body](int fd) mutable {
+    ChildModals quiet;
+    body(fd);
+  });
 }
 
 std::unique_ptr<ChartBuffers> LargeChart(char fill) {
@@ -183,15 +90,6 @@ std::unique_ptr<ChartBuffers> LargeChart(char fill) {
   return chart;
 }
 
-// How many kills a campaign makes: MOK_STORE_KILLS when it is set, else the
-// count given, which keeps the suite short. The campaigns have been run with
-// MOK_STORE_KILLS=1000 (and more) by hand; run them so after changing a store.
-int Kills(int fallback) {
-  const char* set = std::getenv("MOK_STORE_KILLS");
-  int n = set ? std::atoi(set) : 0;
-  return n > 0 ? n : fallback;
-}
-
 // Gives the chart at path a second name at the new file its next store
 // writes first, as a registration killed between linking its new file to
 // the chart's name and removing the new file's own name leaves it.
@@ -199,13 +97,6 @@ void LeaveSecondName(const std::string& path) {
   std::string slot = files::NewFilePath(path);
   ::unlink(slot.c_str());
   ASSERT_EQ(::link(files::LinuxPath(path).c_str(), slot.c_str()), 0) << slot;
-}
-
-// A fresh seed each run, printed with any failure so that it can be rerun.
-unsigned Seed() {
-  unsigned seed = std::random_device{}();
-  std::printf("kill moments seeded with %u\n", seed);
-  return seed;
 }
 
 class StoreCrashTest : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/pdf_folder.h"
+#include "tests/common/pdf_text.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
@@ -36,33 +37,6 @@ std::string Form(const std::string& firstLine, const std::string& word) {
          "\r\n&\r\nH2 0 800 300 0 0 0\r\n";
 }
 
-struct PdfPage {
-  double width = 0, height = 0;
-  std::vector<std::string> words;  // UTF-8
-};
-
-// The pages of a PDF: their size in points and their words (pdftotext of
-// poppler-utils).
-std::vector<PdfPage> ReadPdf(const std::string& pdf) {
-  std::string html = pdf + ".html";
-  int exitCode = -1;
-  EXPECT_EQ(process::Start("pdftotext", {"-bbox", pdf, html}, "", process::Wait::Yes, &exitCode), 0);
-  EXPECT_EQ(exitCode, 0);
-  std::string text = FileText(html);
-  std::vector<PdfPage> pages;
-  for (size_t at = text.find("<page "); at != std::string::npos; at = text.find("<page ", at + 1)) {
-    PdfPage page;
-    if (std::sscanf(text.c_str() + at, "<page width=\"%lf\" height=\"%lf\"", &page.width, &page.height) != 2) continue;
-    size_t end = text.find("</page>", at);
-    for (size_t w = text.find("<word ", at); w != std::string::npos && w < end; w = text.find("<word ", w + 1)) {
-      size_t open = text.find('>', w), close = text.find("</word>", w);
-      page.words.push_back(text.substr(open + 1, close - open - 1));
-    }
-    pages.push_back(page);
-  }
-  return pages;
-}
-
 class BlankForms : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -82,23 +56,17 @@ protected:
     ASSERT_TRUE(WriteExactFile(work.path() + "/" + name, text));
   }
   // The PDFs printed so far, in the order printed.
-  std::vector<std::string> Pdfs() const {
-    std::vector<std::string> pdfs;
-    for (const auto& e : std::filesystem::directory_iterator(prints.path()))
-      if (e.path().extension() == ".pdf") pdfs.push_back(e.path().string());
-    std::sort(pdfs.begin(), pdfs.end());
-    return pdfs;
-  }
+  std::vector<std::string> Pdfs() const { return PdfsIn(prints.path()); }
   // The one page of each PDF printed: its words (Shift-JIS), and "portrait" or
   // "landscape" and its width in millimetres.
   std::vector<std::string> Sheets() const {
     std::vector<std::string> sheets;
     for (const std::string& pdf : Pdfs()) {
-      std::vector<PdfPage> pages = ReadPdf(pdf);
+      std::vector<PdfPage> pages = ReadPdfPages(pdf);
       EXPECT_EQ(pages.size(), 1u) << pdf;
       if (pages.empty()) continue;
       std::string sheet;
-      for (const std::string& w : pages[0].words) sheet += sjis::FromUtf8(w) + " ";
+      for (const PdfWord& w : pages[0].words) sheet += sjis::FromUtf8(w.text) + " ";
       char size[64];
       std::snprintf(size, sizeof size, "%s %d", pages[0].width > pages[0].height ? "landscape" : "portrait",
                     int(pages[0].width * 25.4 / 72 + 0.5));

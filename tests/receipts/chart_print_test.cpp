@@ -12,6 +12,7 @@
 #include "resources/chart_print_ids.h"
 #include "tests/common/core/scoped_core_state.h"
 #include "tests/common/pdf_folder.h"
+#include "tests/common/pdf_text.h"
 #include "tests/common/temp_folder.h"
 
 #include <cstdio>
@@ -122,12 +123,7 @@ protected:
       }
     return texts;
   }
-  std::vector<std::string> Pdfs() const {
-    std::vector<std::string> pdfs;
-    for (const auto& e : std::filesystem::directory_iterator(prints.path()))
-      if (e.path().extension() == ".pdf") pdfs.push_back(e.path().string());
-    return pdfs;
-  }
+  std::vector<std::string> Pdfs() const { return PdfsIn(prints.path()); }
 
   ScopedProgramState state;
   ScopedModals modals;
@@ -152,10 +148,7 @@ TEST_F(ChartPrintWindow, TheChartIsPlacedOnItsTemplateAndPrintedOnA4) {
 
   // The sheet: A4 portrait with the name and the listing on it.
   ASSERT_EQ(Pdfs().size(), 1u);
-  const std::string html = prints.path() + "/page.html";
-  int exitCode = -1;
-  ASSERT_EQ(process::Start("pdftotext", {"-bbox", Pdfs()[0], html}, "", process::Wait::Yes, &exitCode), 0);
-  const std::string page = FileText(html);
+  const std::string page = PdfBoxText(Pdfs()[0]);
   EXPECT_NE(page.find("<page width=\"595."), std::string::npos) << page.substr(0, 400);
   EXPECT_NE(page.find(sjis::ToUtf8("佐藤")), std::string::npos);
   EXPECT_NE(page.find(sjis::ToUtf8("2376円")), std::string::npos);
