@@ -47,7 +47,7 @@ bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
 // name into the chosen folder.
 void CopyPrescriptionTexts(TWindow* owner, const std::string& folder, int claimFileMonth) {
   const std::string work = Settings.wpath[0];
-  char prefix[16];
+  char prefix[24];
   std::snprintf(prefix, sizeof prefix, "Syoho%02d", claimFileMonth == 1 ? 12 : claimFileMonth - 1);
   std::vector<files::FolderEntry> entries;
   if (!files::ListFolder(work, entries)) return;
