@@ -119,6 +119,8 @@ const std::map<std::string, size_t> kVerbs = {
     {"expect-button", 2},
     // The file chosen in the next file-open dialog ("-": it is cancelled).
     {"open-file", 1},
+    // The folder chosen in the next folder browser ("-": it is cancelled).
+    {"choose-folder", 1},
 };
 
 // Long enough for the slowest machine; reached only when something is broken.
@@ -130,12 +132,15 @@ bool IsFileCheck(const Step& s) {
 }
 
 bool IsModalStep(const Step& s) {
-  return s.verb == "expect-box" || s.verb == "dialog" || s.verb == "frame" || s.verb == "open-file";
+  return s.verb == "expect-box" || s.verb == "dialog" || s.verb == "frame" || s.verb == "open-file" ||
+         s.verb == "choose-folder";
 }
 
 // A step inside a dialog block that describes what an action of the block
 // brings up, not an action itself.
-bool IsQueuedInBlock(const Step& s) { return s.verb == "expect-box" || s.verb == "open-file"; }
+bool IsQueuedInBlock(const Step& s) {
+  return s.verb == "expect-box" || s.verb == "open-file" || s.verb == "choose-folder";
+}
 
 bool IsBlock(const Step& s) { return s.verb == "dialog" || s.verb == "frame"; }
 
@@ -328,6 +333,10 @@ bool ControlAction(const Step& a, DialogDriver& d) {
 void QueueBox(ModalDriver& modals, const Step& s) {
   if (s.verb == "open-file") {
     modals.ExpectOpenFile(s.args[0] == "-" ? std::string() : Sjis(s.args[0]));
+    return;
+  }
+  if (s.verb == "choose-folder") {
+    modals.ExpectFolder(s.args[0] == "-" ? std::string() : Sjis(s.args[0]));
     return;
   }
   modals.ExpectBox(s.args.empty() ? std::string() : Sjis(s.args[0]),

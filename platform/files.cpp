@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -365,6 +366,15 @@ int64_t FileSize(std::string_view path) {
   struct stat st;
   if (StatMapped(path, st) != 0) return -1;
   return static_cast<int64_t>(st.st_size);
+}
+
+bool ModificationTime(std::string_view path, LocalDateTime& out) {
+  struct stat st;
+  if (StatMapped(path, st) != 0) return Fail();
+  std::tm local{};
+  if (!::localtime_r(&st.st_mtime, &local)) return Fail();
+  out = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+  return true;
 }
 
 bool ListFolder(std::string_view path, std::vector<FolderEntry>& out) {

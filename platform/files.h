@@ -95,6 +95,11 @@ bool FolderExists(std::string_view path);
 [[nodiscard]] bool RenameFile(std::string_view from, std::string_view to);
 // Size in bytes, or -1 when the file does not exist.
 int64_t FileSize(std::string_view path);
+// When the file was last written, in local time.
+struct LocalDateTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+[[nodiscard]] bool ModificationTime(std::string_view path, LocalDateTime& out);
 
 struct FolderEntry {
   std::string name;  // Shift-JIS

@@ -40,6 +40,11 @@ bool ModalRunner::OpenFile(TWindow*, const OpenFileRequest&, std::string&) {
   return false;
 }
 
+bool ModalRunner::ChooseFolder(TWindow*, std::string&) {
+  Fault("a folder browser that nobody is there to answer");
+  return false;
+}
+
 void ModalRunner::RunFrame(TFrameWindow& frame) { frame.Destroy(0); }
 
 void ModalRunner::Fault(const std::string& what) { std::fprintf(stderr, "%s\n", what.c_str()); }
@@ -65,6 +70,8 @@ int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned f
 bool AskOpenFileName(TWindow* owner, const OpenFileRequest& request, std::string& path) {
   return g_runner->OpenFile(owner, request, path);
 }
+
+bool AskFolder(TWindow* owner, std::string& path) { return g_runner->ChooseFolder(owner, path); }
 
 const char* ApplicationBoxCaption() { return g_appCaption.c_str(); }
 void SetApplicationBoxCaption(const char* caption) { g_appCaption = caption ? caption : ""; }

@@ -58,6 +58,11 @@ public:
   // path the file functions take) in path; false when cancelled. The
   // default, with nobody there to choose, reports a fault and cancels.
   virtual bool OpenFile(TWindow* owner, const OpenFileRequest& request, std::string& path);
+  // The folder browser (folders of the file system only, no title): true
+  // with the chosen folder's path (Shift-JIS) in path; false when
+  // cancelled. The default, with nobody there to choose, reports a fault
+  // and cancels.
+  virtual bool ChooseFolder(TWindow* owner, std::string& path);
   // A fault of the program's own wiring met on the way to a modal run: a
   // dialog class bound to a control its template lacks, a dialog without a
   // template, a question that nobody is there to answer. The default writes
@@ -84,6 +89,8 @@ int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned f
 
 // Asks for a file to open through the runner in force.
 bool AskOpenFileName(TWindow* owner, const OpenFileRequest& request, std::string& path);
+// Asks for a folder through the runner in force.
+bool AskFolder(TWindow* owner, std::string& path);
 
 // The application's own caption for boxes owned by a window.
 const char* ApplicationBoxCaption();

@@ -93,6 +93,27 @@ ModalDriver& ModalDriver::ExpectOpenFile(std::string path) {
   return *this;
 }
 
+ModalDriver& ModalDriver::ExpectFolder(std::string path) {
+  Step s;
+  s.isBox = false;
+  s.isFolder = true;
+  s.expectedText = std::move(path);
+  steps_.push_back(std::move(s));
+  return *this;
+}
+
+bool ModalDriver::ChooseFolder(TWindow*, std::string& path) {
+  if (steps_.empty() || !steps_.front().isFolder) {
+    failures_.push_back("unscripted folder browser");
+    return false;
+  }
+  std::string answer = std::move(steps_.front().expectedText);
+  steps_.pop_front();
+  if (answer.empty()) return false;
+  path = std::move(answer);
+  return true;
+}
+
 bool ModalDriver::OpenFile(TWindow*, const OpenFileRequest&, std::string& path) {
   if (steps_.empty() || !steps_.front().isOpenFile) {
     failures_.push_back("unscripted file-open dialog");
@@ -162,7 +183,7 @@ int ModalDriver::Box(TWindow* owner, const char* text, const char* caption, unsi
 
 int ModalDriver::Run(TDialog& dialog) {
   if (steps_.empty() || steps_.front().isBox || steps_.front().isPrintDialog || steps_.front().isFrame ||
-      steps_.front().isOpenFile) {
+      steps_.front().isOpenFile || steps_.front().isFolder) {
     failures_.push_back("unscripted dialog " + std::to_string(dialog.GetResourceId()) + " (" + dialog.GetClassName() +
                         ")");
     return IDCANCEL;

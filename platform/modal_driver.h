@@ -52,6 +52,9 @@ public:
   // The next modal run must be the file-open dialog; it answers with path
   // (Shift-JIS), or cancels when path is empty.
   ModalDriver& ExpectOpenFile(std::string path);
+  // The next modal run must be the folder browser; it answers with path
+  // (Shift-JIS), or cancels when path is empty.
+  ModalDriver& ExpectFolder(std::string path);
 
   const std::vector<BoxSeen>& Boxes() const { return boxes_; }
   const std::vector<std::string>& Failures() const { return failures_; }
@@ -72,6 +75,7 @@ public:
   void Help(TWindow* owner, unsigned contextId) override;
   int PrintDialog(TWindow* owner, TPrinter& printer) override;
   bool OpenFile(TWindow* owner, const OpenFileRequest& request, std::string& path) override;
+  bool ChooseFolder(TWindow* owner, std::string& path) override;
   void RunFrame(TFrameWindow& frame) override;
   void Fault(const std::string& what) override { failures_.push_back(what); }
 
@@ -81,6 +85,7 @@ private:
     bool isPrintDialog = false;
     bool isFrame = false;
     bool isOpenFile = false;
+    bool isFolder = false;
     std::string expectedText;
     int answer = IDOK;
     int resourceId = 0;

@@ -154,6 +154,14 @@ public:
     return true;
   }
 
+  bool ChooseFolder(TWindow* owner, std::string& path) override {
+    QString chosen = QFileDialog::getExistingDirectory(OwnerWidget(owner), QString(), QString(),
+                                                       QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) return false;
+    path = sjis::FromQString(chosen);
+    return true;
+  }
+
   void Help(TWindow* owner, unsigned contextId) override {
     // Not modal: the page stays open beside the window it explains.
     auto* viewer = new QDialog(OwnerWidget(owner));

@@ -25,7 +25,14 @@ constexpr unsigned kAskMonthMessage = WM_USER + 61;
 constexpr int kChartNameX = 50;
 constexpr int kChartNameY = 100;
 ElectronicClaimHandler ClaimHandler = nullptr;
+ElectronicFileCommand MediaCommand = nullptr;
+ElectronicFileCommand CheckCommand = nullptr;
 }  // namespace
+
+void SetElectronicFileCommands(ElectronicFileCommand media, ElectronicFileCommand check) {
+  MediaCommand = media;
+  CheckCommand = check;
+}
 
 ElectronicClaimHandler SetElectronicClaimHandler(ElectronicClaimHandler handler) {
   ElectronicClaimHandler before = ClaimHandler;
@@ -180,8 +187,18 @@ void RpWindowCl::CmElectronicClaim() {
   else
     NotYet("電算レセ");
 }
-void RpWindowCl::CmElectronicCheck() { NotYet("電算点検"); }
-void RpWindowCl::CmElectronicMedia() { NotYet("電算書込"); }
+void RpWindowCl::CmElectronicCheck() {
+  if (CheckCommand)
+    CheckCommand(this);
+  else
+    NotYet("電算点検");
+}
+void RpWindowCl::CmElectronicMedia() {
+  if (MediaCommand)
+    MediaCommand(this);
+  else
+    NotYet("電算書込");
+}
 
 void RpWindowCl::CmScrollUp() {
   ScrollPos = ScrollPos - 10 < 0 ? 0 : ScrollPos - 10;

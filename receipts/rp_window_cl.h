@@ -19,6 +19,9 @@
 // there yet.
 using ElectronicClaimHandler = void (*)(TWindow* owner, const ClaimPeriod& claim);
 ElectronicClaimHandler SetElectronicClaimHandler(ElectronicClaimHandler handler);
+// So are "電算書込" and "電算点検", which work on the file the run wrote.
+using ElectronicFileCommand = void (*)(TWindow* owner);
+void SetElectronicFileCommands(ElectronicFileCommand media, ElectronicFileCommand check);
 
 class RpWindowCl : public TWindow {
   DECLARE_RESPONSE_TABLE(RpWindowCl);

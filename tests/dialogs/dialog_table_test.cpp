@@ -12,6 +12,7 @@
 #include "core/mo_input_dialog.h"
 #include "core/pick_list_dialogs.h"
 #include "eclaim/jiki_dialog.h"
+#include "eclaim/media_copy.h"
 #include "entry/disease_table_dialog.h"
 #include "entry/disease_text_dialog.h"
 #include "entry/drug_dialog.h"
@@ -200,6 +201,7 @@ const std::vector<DialogRow>& Rows() {
        [](Inputs& in) { return new ChwDialog(nullptr, in.chart.header, in.entry); }},
       {chart_print::kDialogId, "ChprDialog",
        [](Inputs& in) { return new ChprDialog(nullptr, in.answer, 50, in.headerOnly); }},
+      {32518, "JikiCheckDialog", [](Inputs&) { return new JikiCheckDialog(nullptr); }},
       {32622, "JikiDialog", [](Inputs& in) { return new JikiDialog(nullptr, in.kind, in.kind); }},
       {tally_window::kReturnDialogId, "HenreiDialog",
        [](Inputs&) { return new HenreiDialog(nullptr, tally_window::kReturnDialogId, "zsyukei.hen", false); }},
