@@ -3,10 +3,9 @@
 #include "core/page_sheet.h"
 #include "core/program_state.h"
 #include "core/settings.h"
-#include "platform/dc.h"
 #include "platform/frame_window.h"
 #include "platform/modal.h"
-#include "platform/printer.h"
+#include "receipts/receipt_print.h"
 #include "receipts/school_forms_dialogs.h"
 #include "resources/health_centre_ids.h"
 
@@ -17,30 +16,11 @@ namespace {
 
 constexpr char kCaption[] = "健康センター";
 
-// One page of the forms on the printer: 0.01 inch a unit, the page's units
-// divided by 3.
-class SheetPrintout : public TPrintout {
-public:
-  SheetPrintout(const char* title, PageSheet& page) : TPrintout(title), page_(page) {}
-  void PrintPage(int, TRect&, unsigned) override {
-    DC->SetMapMode(MM_LOENGLISH);
-    const int unit = page_.DisplayUnit;
-    page_.DisplayUnit = 3;
-    page_.Printing = 1;
-    page_.DrawSheet(*DC);
-    page_.Printing = 0;
-    page_.DisplayUnit = unit;
-  }
-
-private:
-  PageSheet& page_;
-};
-
 }  // namespace
 
 class KenkoWindowCl::Host : public SchoolFormsHost {
 public:
-  explicit Host(TWindow* owner) : owner_(owner) {}
+  explicit Host(TWindow* owner) : owner_(owner), printer_(owner) {}
   Answer AskText(const char* prompt, std::string& answer) override {
     KenkoDialog dialog(owner_, prompt, answer);
     const int result = dialog.Execute();
@@ -61,13 +41,14 @@ public:
   void Tell(const char* text) override { (void)MessageBox(owner_, text, kCaption, MB_OK); }
   void Print(PageSheet& page, const std::string& title, bool showDialog) override {
     if (Settings.printerdisable) return;
-    SheetPrintout printout(title.c_str(), page);
-    TPrinter printer;
-    (void)printer.Print(owner_, printout, showDialog);
+    // On the form's own paper, from the print origin of the settings and
+    // the template, as every other form is printed.
+    (void)printer_.PrintPage(page, title.c_str(), showDialog);
   }
 
 private:
   TWindow* owner_;
+  SystemReceiptPrinter printer_;
 };
 
 KenkoWindowCl::KenkoWindowCl()
