@@ -14,6 +14,7 @@
 #include "platform/modal.h"
 #include "platform/sjis.h"
 #include "receipts/check_rules_window.h"
+#include "receipts/rp_window.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kKindGlyph = 226;
 constexpr int kFormGlyph = 467;
-constexpr int kFrameWidth = 2700;
-constexpr int kFrameHeight = 4000;
 constexpr int kPickRecordWidth = 32;
 constexpr int kPickHelpContext = 6170;
 constexpr int kFirstLineLength = 48;
@@ -146,11 +145,7 @@ DEFINE_RESPONSE_TABLE(FormWindow, TDecoratedFrame,
 
 FormWindow::FormWindow(TWindow* parent, FormWindowCl* client)
     : TDecoratedFrame(parent, "用紙の印刷", client), client_(client) {
-  const int rate = DisplayRateScale();
-  Attr.X = FrameGeometry.x;
-  Attr.Y = FrameGeometry.y;
-  Attr.W = kFrameWidth / rate;
-  Attr.H = kFrameHeight / rate;
+  PlacePageFrame(*this, FrameGeometry.y);
   SetAcceleratorTable(kBlankFormAccelerators);
   auto* bar = new TControlBar(this);
   bar->SetGadgetFont("ＭＳ ゴシック", 10);

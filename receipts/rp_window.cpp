@@ -45,13 +45,17 @@ DEFINE_RESPONSE_TABLE(RpWindow, TDecoratedFrame,
   EV_COMMAND(CM_FONT, CmFont),
   EV_COMMAND(CM_HELP, CmHelp));
 
+void PlacePageFrame(TWindow& frame, int y) {
+  const int rate = DisplayRateScale();
+  frame.Attr.X = FrameGeometry.x;
+  frame.Attr.Y = y;
+  frame.Attr.W = kFrameWidth / rate;
+  frame.Attr.H = kFrameHeight / rate;
+}
+
 RpWindow::RpWindow(TWindow* parent, const char* caption, RpWindowCl* client)
     : TDecoratedFrame(parent, caption, client), client_(client) {
-  const int rate = DisplayRateScale();
-  Attr.X = FrameGeometry.x;
-  Attr.Y = 0;
-  Attr.W = kFrameWidth / rate;
-  Attr.H = kFrameHeight / rate;
+  PlacePageFrame(*this, 0);
   SetAcceleratorTable(kAccelerators);
   if (client_) {
     client_->TextColor = 0;

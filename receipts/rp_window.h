@@ -8,6 +8,11 @@
 
 class RpWindowCl;
 
+// The size and place of the receipts' page windows (the claim window, the
+// tally window, the blank forms): as wide as the main frame's place allows,
+// scaled to the display, at y.
+void PlacePageFrame(TWindow& frame, int y);
+
 class RpWindow : public TDecoratedFrame {
   DECLARE_RESPONSE_TABLE(RpWindow);
 

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "receipts/rp_dialog.h"
+#include "receipts/rp_window.h"
 #include "resources/tally_window_ids.h"
 
 #include <cstdio>
@@ -22,8 +23,6 @@ using namespace tally_window;
 
 namespace {
 
-constexpr int kFrameWidth = 2700;
-constexpr int kFrameHeight = 4000;
 constexpr int kPaintFromColumn = 30;
 
 struct TallyButton {
@@ -74,11 +73,7 @@ DEFINE_RESPONSE_TABLE(SkWindow, TDecoratedFrame,
 
 SkWindow::SkWindow(TWindow* parent, const char* caption, SkWindowCl* client)
     : TDecoratedFrame(parent, caption, client), client_(client) {
-  const int rate = DisplayRateScale();
-  Attr.X = FrameGeometry.x;
-  Attr.Y = 0;
-  Attr.W = kFrameWidth / rate;
-  Attr.H = kFrameHeight / rate;
+  PlacePageFrame(*this, 0);
   SetAcceleratorTable(kAccelerators);
   auto* bar = new TControlBar(this);
   bar->SetGadgetFont("ＭＳ ゴシック", 10);
