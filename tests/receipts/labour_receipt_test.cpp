@@ -26,6 +26,7 @@
 #include "tests/common/one_line_answers.h"
 #include "tests/common/pdf_folder.h"
 #include "tests/common/temp_folder.h"
+#include "tests/receipts/receipt_printout.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -471,25 +472,6 @@ TEST_F(LabourReceipts, WhatStopsTheReceipt) {
     EXPECT_EQ(Build("e\\e1"), -1);
   }
 }
-
-// One receipt page on the printer, drawn as the claim window prints it:
-// 0.01 inch a unit, the page's units divided by 3.
-class ReceiptPrintout : public TPrintout {
-public:
-  ReceiptPrintout(const char* title, PageSheet& page) : TPrintout(title), page_(page) {}
-  void PrintPage(int, TRect&, unsigned) override {
-    DC->SetMapMode(MM_LOENGLISH);
-    const int unit = page_.DisplayUnit;
-    page_.DisplayUnit = 3;
-    page_.Printing = 1;
-    page_.DrawSheet(*DC);
-    page_.Printing = 0;
-    page_.DisplayUnit = unit;
-  }
-
-private:
-  PageSheet& page_;
-};
 
 // Both receipts printed to PDF: every placed text leaves ink in its box.
 // With MOK_KEEP_PRINTS set, the PDF and a picture of each page are kept

@@ -11,31 +11,13 @@
 #include "platform/recording_dc.h"
 #include "tests/common/pdf_folder.h"
 #include "tests/common/temp_folder.h"
+#include "tests/receipts/receipt_printout.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 namespace {
-
-// One receipt page on the printer, drawn as the claim window prints its
-// page: 0.01 inch a unit, y upwards, the page's units divided by 3.
-class ReceiptPrintout : public TPrintout {
-public:
-  ReceiptPrintout(const char* title, PageSheet& page) : TPrintout(title), page_(page) {}
-  void PrintPage(int, TRect&, unsigned) override {
-    DC->SetMapMode(MM_LOENGLISH);
-    const int unit = page_.DisplayUnit;
-    page_.DisplayUnit = 3;
-    page_.Printing = 1;
-    page_.DrawSheet(*DC);
-    page_.Printing = 0;
-    page_.DisplayUnit = unit;
-  }
-
-private:
-  PageSheet& page_;
-};
 
 class ReceiptPrinting : public DemoReceipts {
 protected:
