@@ -1,0 +1,3 @@
+#include "eclaim/claim_group_steps.h"
+
+void WriteGroupComments(ClaimWriter&, CommentVariant, const std::vector<std::string>&) {}

@@ -1,0 +1,3 @@
+#include "eclaim/claim_sections.h"
+
+int WriteExaminationSection(ClaimWriter&) { return 0; }

@@ -1,0 +1,3 @@
+#include "eclaim/claim_sections.h"
+
+int WriteImagingSection(ClaimWriter&) { return 0; }

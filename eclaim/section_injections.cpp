@@ -1,0 +1,3 @@
+#include "eclaim/claim_sections.h"
+
+int WriteInjectionSection(ClaimWriter&, char) { return 0; }
