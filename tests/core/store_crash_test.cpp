@@ -293,6 +293,7 @@ TEST_F(StoreCrashTest, KilledRegistrationsNeverGiveANumberTwice) {
 // given to a patient on each PC.
 TEST_F(StoreCrashTest, TwoPcsRegisteringAtOnceLoseNoChart) {
   constexpr int kEach = 200;
+  constexpr int kTriesEach = 1000;
   int go[2];
   ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
   auto pc = [&](int ownSlot, const std::string& tag) {
@@ -302,11 +303,20 @@ TEST_F(StoreCrashTest, TwoPcsRegisteringAtOnceLoseNoChart) {
       if (::read(go[0], &byte, 1) != 1) ::_exit(4);  // both start together
       const std::string folders[] = {own.folder(), mirror.folder()};
       if (!settings.SetWorkFolder(0, folders[ownSlot]) || !settings.SetWorkFolder(1, folders[1 - ownSlot])) ::_exit(5);
+      // A number the other PC took meanwhile is refused; the clerk draws
+      // again, as many times as it takes (bounded, so a livelock fails).
       for (int n = 0; n < kEach; ++n) {
-        std::string place = CounterLine('b');
         std::string patient = tag + "-" + std::to_string(n);
-        auto chart = Registration(place + "#", patient);
-        if (SendFile(nullptr, *chart) == kStoreOk) Tell(fd, "D" + place + " " + patient + "\n");
+        int tries = 0;
+        for (;; ++tries) {
+          if (tries == kTriesEach) ::_exit(6);
+          std::string place = CounterLine('b');
+          auto chart = Registration(place + "#", patient);
+          if (SendFile(nullptr, *chart) == kStoreOk) {
+            Tell(fd, "D" + place + " " + patient + "\n");
+            break;
+          }
+        }
       }
     };
   };
@@ -317,15 +327,12 @@ TEST_F(StoreCrashTest, TwoPcsRegisteringAtOnceLoseNoChart) {
   ASSERT_EQ(::write(go[1], "gg", 2), 2);
   ::close(go[1]);
   int statusA = a.Reap(), statusB = b.Reap();
-  ASSERT_TRUE(WIFEXITED(statusA) && WEXITSTATUS(statusA) == 0);
-  ASSERT_TRUE(WIFEXITED(statusB) && WEXITSTATUS(statusB) == 0);
+  ASSERT_TRUE(WIFEXITED(statusA) && WEXITSTATUS(statusA) == 0) << "PC a ended with " << statusA;
+  ASSERT_TRUE(WIFEXITED(statusB) && WEXITSTATUS(statusB) == 0) << "PC b ended with " << statusB;
 
   std::map<std::string, std::string> doneA = Completed(a.Told()), doneB = Completed(b.Told());
-  // Both raced: a number one PC draws while the other takes it is refused
-  // and drawn again, so under this load about every other try is stored.
-  EXPECT_GT(doneA.size(), 0u);
-  EXPECT_GT(doneB.size(), 0u);
-  EXPECT_GT(doneA.size() + doneB.size(), static_cast<size_t>(kEach / 4));
+  ASSERT_EQ(doneA.size(), static_cast<size_t>(kEach));
+  ASSERT_EQ(doneB.size(), static_cast<size_t>(kEach));
   int lost = 0, twice = 0;
   for (const auto& [place, patient] : doneA) lost += FileText(own.folder() + place) != RegisteredFile(place, patient);
   for (const auto& [place, patient] : doneB) lost += FileText(mirror.folder() + place) != RegisteredFile(place, patient);
