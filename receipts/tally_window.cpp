@@ -357,11 +357,8 @@ void SkWindowCl::KokuhoSummary() {
   if (ShahoTallied && KokuhoTallied && KoukiTallied) RunKokuhoSummary();
 }
 
-// The books and forms of each kind of payer come with their tallies.
-bool SkWindowCl::RunShahoTally() {
-  NotYet("社保集計");
-  return false;
-}
+// The books and forms of each kind of payer come with their tallies
+// (the employees' insurance ones in tally_shaho.cpp).
 bool SkWindowCl::RunKokuhoTally() {
   NotYet("国保集計");
   return false;
@@ -370,8 +367,6 @@ bool SkWindowCl::RunKoukiTally() {
   NotYet("後期高齢集計");
   return false;
 }
-void SkWindowCl::RunWelfareClaim() { NotYet("社保副趾請求書"); }
-void SkWindowCl::RunShahoClaim() { NotYet("社保請求書"); }
 void SkWindowCl::RunKokuhoClaim() { NotYet("国保請求書"); }
 void SkWindowCl::RunKoukiClaim() { NotYet("後期高齢請求書"); }
 void SkWindowCl::RunKokuhoSummary() { NotYet("国保総括表"); }

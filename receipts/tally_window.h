@@ -11,11 +11,13 @@
 #include "platform/frame_window.h"
 #include "receipts/receipt_state.h"
 #include "receipts/tally_file_read.h"
+#include "receipts/tally_shaho.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class ReceiptPagePrinter;
 class SkWindowCl;
 
 class SkWindow : public TDecoratedFrame {
@@ -109,6 +111,48 @@ public:
   void WriteTallyBook();
   // The tally-book file of the claim month.
   std::string TallyBookPath() const;
+
+  // ---- the employees' insurance tally (tally_shaho.cpp) and its forms
+  // (tally_shaho_forms.cpp)
+  // The tally book of the classes and public-expense programmes.
+  void TallyShahoBook();
+  // The claim list of the book's sums.
+  void ListShahoClaim();
+  // Adds CurrentRow to its welfare list when it is a welfare receipt.
+  void AddWelfareRecord();
+  // The list of the welfare receipts, grouped by payer.
+  void ListWelfareClaim();
+  // The two sheets of the claim form.
+  void PrintShahoClaim();
+  // The welfare claim forms of the receipts the last welfare list listed.
+  void PrintWelfareClaim();
+  // Entries of the three welfare lists whose first payer's programme lies
+  // from low to high.
+  int CountProgrammeRange(int low, int high) const;
+  // The figures of row i into a line of 79 columns (buffer of 124).
+  void FormatShahoRow(int i, char* buffer);
+  // Adds the rows from first to target - 1 into row target.
+  void SumRows(int first, int target);
+  // The name a welfare payer key is printed under.
+  std::string WelfarePayerName(const std::string& key) const;
+  // The birth date of a chart named as in a tally line; false after the
+  // chart reader told why it could not be read.
+  bool ReadBirthDate(const char* chartNumber, DateYmd& birth);
+  TallyTotals ShahoRows[kShahoRowCount] = {};
+  WelfareList WelfareLists[kWelfareListCount];
+
+  // ---- the claim forms' printing (tally_form_common.cpp)
+  // Loads the form's template from the work folder; a missing or broken
+  // one is told and nothing is loaded.
+  [[nodiscard]] bool LoadFormTemplate(const char* fileName);
+  // Prints the page as one job on A4 portrait, offering the print dialog
+  // at the first print of the command (or at every print).
+  bool PrintFormPage(const char* title, bool dialogAtEveryPrint = false);
+  // Drops the form's template and texts, so that text pages follow.
+  void EndForm();
+  // Where the forms print; the system's printer when null (the tests
+  // record the placed texts through their own).
+  ReceiptPagePrinter* FormPrinter = nullptr;
 
   // ---- rows (numbered from 0 here)
   std::vector<TallyRow> ReceiptRows;
