@@ -20,6 +20,7 @@
 #include "platform/frame_window.h"
 #include "platform/modal_driver.h"
 #include "platform/printer.h"
+#include "platform/process.h"
 #include "platform/pseudo_terminal.h"
 #include "platform/sjis.h"
 #include "platform/win_types.h"
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -109,6 +111,8 @@ const std::map<std::string, size_t> kVerbs = {
     {"pty", 0},     {"serial-send", 1},   {"serial-frame", 1}, {"serial-frame-file", 1}, {"serial-expect", 1},
     {"wait-received", 1},
     {"expect-same", 2},
+    // The words a printed PDF page shows.
+    {"expect-pdf-text", 2},
     {"copy", 2},    {"wait", 1},          {"window", 1},      {"dblclick", 2},      {"expect-row", 3},
     {"expect-rows", 2}, {"expect-enabled", 2}, {"screenshot", 1}, {"expect-window", 1}, {"expect-no-window", 1},
     // A window run modally, and the wheel over a control.
@@ -128,7 +132,7 @@ constexpr std::chrono::seconds kPatience{30};
 
 bool IsFileCheck(const Step& s) {
   return s.verb == "expect-file" || s.verb == "expect-no-file" || s.verb == "expect-line" ||
-         s.verb == "expect-same";
+         s.verb == "expect-same" || s.verb == "expect-pdf-text";
 }
 
 bool IsModalStep(const Step& s) {
@@ -661,6 +665,31 @@ private:
       reference.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       std::string difference = FirstDifference(text, reference);
       if (!difference.empty()) Fail(s, s.args[0] + " differs from " + s.args[1] + ": " + difference);
+    } else if (s.verb == "expect-pdf-text") {
+      // The page's words as pdftotext reads them (UTF-8, like the script).
+      const std::filesystem::path words =
+          std::filesystem::temp_directory_path() / ("mok-script-" + std::to_string(getpid()) + ".txt");
+      int exitCode = -1;
+      const int started =
+          process::Start("pdftotext", {"-layout", s.args[0], words.string()}, "", process::Wait::Yes, &exitCode);
+      std::ifstream in(words, std::ios::binary);
+      const std::string shown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::error_code ignored;
+      std::filesystem::remove(words, ignored);
+      // Where a page puts its words depends on the font: every run of
+      // blanks counts as one.
+      auto squeezed = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+          const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+          if (!blank) out += c;
+          else if (!out.empty() && out.back() != ' ') out += ' ';
+        }
+        return out;
+      };
+      if (started != 0 || exitCode != 0) Fail(s, "pdftotext cannot read " + s.args[0]);
+      else if (squeezed(shown).find(squeezed(s.args[1])) == std::string::npos)
+        Fail(s, s.args[0] + " does not show \"" + s.args[1] + "\"");
     } else if (s.verb == "expect-line") {
       std::string line = Sjis(s.args[1]) + "\r\n";
       size_t at = text.find(line);
