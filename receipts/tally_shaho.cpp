@@ -434,7 +434,10 @@ int SkWindowCl::CountProgrammeRange(int low, int high) const {
   int n = 0;
   for (const WelfareList& list : WelfareLists)
     for (int entry : list.entries) {
-      const int programme = ProgrammeOf(ReceiptRows[static_cast<size_t>(std::abs(entry) - 1)].firstPayer);
+      // Lists left from rows read before are no receipts of these rows.
+      const size_t row = static_cast<size_t>(std::abs(entry)) - 1;
+      if (entry == 0 || row >= ReceiptRows.size()) continue;
+      const int programme = ProgrammeOf(ReceiptRows[row].firstPayer);
       if (programme >= low && programme <= high) ++n;
     }
   return n;

@@ -137,6 +137,12 @@ void SkWindowCl::PrintWelfareClaim() {
     if (fold && std::atol(key.c_str()) / 100 == folded / 100) key = std::to_string(folded);
     return key;
   };
+  // Lists left from rows read before name no receipts of these rows.
+  bool stale = false;
+  for (const WelfareList& list : WelfareLists)
+    for (int entry : list.entries) stale = stale || entry == 0 || static_cast<size_t>(std::abs(entry)) > ReceiptRows.size();
+  if (stale)
+    for (WelfareList& list : WelfareLists) list.Clear();
   bool stop = false;
   for (int s = 0; s < kWelfareListCount && !stop; ++s) {
     WelfareList& list = WelfareLists[s];

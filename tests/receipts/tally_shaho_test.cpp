@@ -361,6 +361,13 @@ TEST_F(ShahoTally, ClaimSheetsPlaceTheSumsOfTheDemoMonth) {
   std::vector<std::string> drawn;
   for (const DrawnItem& item : recorder.Jobs()[0].texts) drawn.push_back(item.text);
   for (const auto& [field, text] : expected1) EXPECT_TRUE(HasLine(drawn, text)) << field;
+
+  // In the home-care mode the template's own texts show.
+  client->HomeCareMode = 1;
+  Answer(claim_window::kPassButton, 2);
+  frame->SendMessage(WM_COMMAND, CM_SHAHO_CLAIM);
+  EXPECT_EQ(client->pages.back().fields["*0"], "（在宅）");
+  EXPECT_EQ(recorder.Jobs().size(), 1u) << "パス prints nothing";
 }
 
 // A template that cannot be read is told and nothing prints; one whose
