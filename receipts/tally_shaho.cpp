@@ -336,16 +336,10 @@ void SkWindowCl::AddWelfareRecord() {
   list.payerNames.insert(list.payerNames.begin() + static_cast<long>(at), std::string());
 }
 
-namespace {
-
-// The payer key of a welfare receipt: five characters of its first payer
-// from the third on.
-std::string PayerKey(const TallyRow& row) {
-  const std::string payer = row.firstPayer;
+std::string WelfarePayerKey(const char* firstPayer) {
+  const std::string payer = firstPayer ? firstPayer : "";
   return payer.size() > 2 ? payer.substr(2, 5) : std::string();
 }
-
-}  // namespace
 
 std::string SkWindowCl::WelfarePayerName(const std::string& key) const {
   const long value = std::atol(key.c_str());
@@ -397,14 +391,14 @@ void SkWindowCl::ListWelfareClaim() {
         if (list.entries[e] < 0) continue;
         const TallyRow& row = ReceiptRows[static_cast<size_t>(list.entries[e] - 1)];
         if (count == 0) {
-          key = PayerKey(row);
+          key = WelfarePayerKey(row.firstPayer);
           const std::string name = WelfarePayerName(key);
           list.payerNames[e] = name.substr(0, sjis::SafeCutLength(name, 40));
           AddLine(" ");
           std::snprintf(line, sizeof line, "        %s  福祉医療費請求書 %d 割", list.payerNames[e].c_str(), l + 1);
           AddLine(line);
           AddLine(" ");
-        } else if (PayerKey(row) != key) {
+        } else if (WelfarePayerKey(row.firstPayer) != key) {
           continue;
         }
         std::snprintf(line, sizeof line, "     %-14s%10s%10s%7d%7d%10d%10d", row.patientName, row.firstPayer,

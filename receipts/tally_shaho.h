@@ -64,5 +64,9 @@ struct WelfareList {
   void Clear() { entries.clear(), payerNames.clear(); }
 };
 
+// The payer key of a welfare receipt: five characters of its first payer
+// number from the third on.
+std::string WelfarePayerKey(const char* firstPayer);
+
 // The list of a benefit digit (9, 8, 7 give 0, 1, 2); -1 for any other.
 int WelfareListOf(int benefitDigit);

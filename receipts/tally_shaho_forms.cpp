@@ -108,15 +108,6 @@ void SkWindowCl::PrintShahoClaim() {
   EndForm();
 }
 
-namespace {
-
-std::string PayerKeyOf(const TallyRow& row) {
-  const std::string payer = row.firstPayer;
-  return payer.size() > 2 ? payer.substr(2, 5) : std::string();
-}
-
-}  // namespace
-
 void SkWindowCl::PrintWelfareClaim() {
   if (!LoadFormTemplate("syahuku.tmp")) {
     EndForm();
@@ -133,7 +124,7 @@ void SkWindowCl::PrintWelfareClaim() {
   // a folded insurer to claim under).
   const bool fold = Settings.kokuho / 1000 >= 4 && folded > 0;
   auto keyOf = [&](const TallyRow& row) {
-    std::string key = PayerKeyOf(row);
+    std::string key = WelfarePayerKey(row.firstPayer);
     if (fold && std::atol(key.c_str()) / 100 == folded / 100) key = std::to_string(folded);
     return key;
   };
