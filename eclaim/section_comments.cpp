@@ -15,6 +15,7 @@
 #include "platform/sjis.h"
 #include "receipts/receipt_engine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -52,7 +53,6 @@ CommentRules RulesOf(CommentVariant variant) {
 // One line of comment.yak: the phrase before its first comma and the code
 // after it.
 struct CannedLine {
-  std::string text;  // the whole line
   std::string phrase;
   std::string code;
 };
@@ -88,7 +88,9 @@ bool ReadCannedLines(std::vector<CannedLine>& out) {
     start = end + 1;
     const size_t comma = sjis::FindChar(line, ',');
     if (comma == std::string_view::npos) continue;
-    CannedLine canned{std::string(line), std::string(line.substr(0, comma)), TrimBlanks(line.substr(comma + 1))};
+    std::string code = TrimBlanks(line.substr(comma + 1));
+    code.resize(std::min(code.size(), code.find_first_of(" \t")));  // a note after the code is no part of it
+    CannedLine canned{std::string(line.substr(0, comma)), code};
     if (AllDigits(canned.code)) out.push_back(std::move(canned));
   }
   return true;

@@ -12,7 +12,8 @@ namespace {
 
 // Phrases whose codes tell which line matched. "血圧測定" comes before
 // "血圧", so a key found inside a phrase takes the first; the line without a
-// comma and the one with a code that is no number code nothing.
+// comma and the one with a code that is no number code nothing; a note
+// after a code is no part of it.
 const char kCommentYak[] =
     "血圧測定,850000010\r\n"
     "血圧,850000011\r\n"
@@ -21,6 +22,7 @@ const char kCommentYak[] =
     "前回実施日,850100001\r\n"
     "自由記載,810000001\r\n"
     "部位,830100001\r\n"
+    "実施回数,850100003 旧\r\n"
     "体重\r\n"
     "身長,未定\r\n"
     "\x1A";
@@ -70,6 +72,7 @@ TEST_F(GroupComments, EachVariantMatchesWritesAndConverts) {
       // B: the first phrase holding the key; a bare phrase writes itself.
       {V::B, {"血圧"}, "CO,,1,850000010,血圧\n"},
       {V::B, {"濃度 98"}, "CO,,1,842100044,９８\n"},
+      {V::B, {"実施回数 2"}, "CO,,1,850100003,２\n"},
       // A key of digits never finds a code; a line without a usable code
       // codes nothing.
       {V::B, {"8500", "体重 60", "身長"}, "CO,,1,810000001,８５００\nCO,,1,810000001,体重　６０\nCO,,1,810000001,身長\n"},
