@@ -3,11 +3,13 @@
 // hand from the demo's fee table (JIM 25 130000510, JIV 37 130003510, JMI 5
 // 130000310, JMB 15 130000110, JVJ 52 130003670) and its injection table,
 // to which the test adds special injections and materials of its own.
+#include "core/chart_file.h"
 #include "core/claim_mode.h"
 #include "eclaim/claim_sections.h"
 #include "tests/eclaim/claim_test_support.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,18 @@ std::string TableLine(const char* name, char type, char cls, const char* value, 
   char line[96];
   std::snprintf(line, sizeof line, "%-30s%c%c %7s %s\r\n", name, type, cls, value, code);
   return line;
+}
+
+// No record lines and no pointers: the groups of a test stand alone.
+void ClearGroups(ChartBuffers& c) {
+  for (auto& p : c.pointers) {
+    std::memset(p, ' ', kPointerWidth - 1);
+    p[kPointerWidth - 1] = '\0';
+  }
+  for (auto& l : c.recordLines) {
+    std::memset(l, ' ', kRecordLineWidth - 1);
+    l[kRecordLineWidth - 1] = '\0';
+  }
 }
 
 class InjectionSection : public ClaimTest {
@@ -56,14 +70,7 @@ protected:
   void OneGroup(char kind, const std::vector<std::string>& lines, std::vector<int> days = {3}) {
     Build("h1");
     ChartBuffers& c = S().Chart;
-    for (auto& p : c.pointers) {
-      std::memset(p, ' ', kPointerWidth - 1);
-      p[kPointerWidth - 1] = '\0';
-    }
-    for (auto& l : c.recordLines) {
-      std::memset(l, ' ', kRecordLineWidth - 1);
-      l[kRecordLineWidth - 1] = '\0';
-    }
+    ClearGroups(c);
     std::snprintf(c.pointers[0], kPointerWidth, "%c100", kind);
     for (size_t i = 0; i < lines.size(); ++i) std::snprintf(c.recordLines[100 + i], kRecordLineWidth, "%s", lines[i].c_str());
     std::string text = "?0000000026 12";
@@ -215,6 +222,60 @@ TEST_F(InjectionSection, SpecialInjections) {
                              c.errors ? ClaimFileKind::kErrorCopy : ClaimFileKind::kClaim),
               "")
         << c.name;
+  }
+}
+
+// Groups stored in a chart and priced by the receipt engine: the claim's
+// points of the sections are the receipt's, for an adult and for an infant
+// (the infant's addition of the intravenous technique, and the infant's
+// record of the special injection).
+TEST_F(InjectionSection, StoredGroupsClaimWhatTheReceiptPrices) {
+  for (const bool infant : {false, true}) {
+    if (infant) {
+      // Without the package fee of the under-threes, which would take in
+      // their injections.
+      std::string fees = Read("const.cst");
+      const size_t at = fees.find("    604 113003510");
+      ASSERT_NE(at, std::string::npos);
+      Write("const.cst", fees.replace(at, 17, "      0 113003510"));
+      ScopedElectronicClaimMode claimMode;
+      ScopedModals quiet;
+      ASSERT_EQ(Load(), kTablesLoaded) << quiet.BoxTexts();
+    }
+    Build("h1");
+    auto chart = std::make_unique<ChartBuffers>(S().Chart);
+    ChartBuffers& c = *chart;
+    ClearGroups(c);
+    std::snprintf(c.header[0], kHeaderWidth, "%s", "h\\h9");
+    if (infant) std::snprintf(c.header[9], kHeaderWidth, "%s", "r7 1 1");
+    std::vector<std::string> lines = {Drug("ﾈｵﾌｧｰｹﾞﾝ静注20ml", "1"), Drug("ﾋﾞﾀﾒｼﾞﾝ静注用", "2"), Summary("42", "wb"),
+                                      Drug("ｿﾙﾃﾞﾑ3a輸液200ml", "1", 'u'), Summary("17"), Special("点滴注射", 'j')};
+    if (infant) lines.push_back(Special("乳幼児点滴加算", ' '));
+    lines.push_back(Summary(infant ? "143" : "98"));
+    for (size_t i = 0; i < lines.size(); ++i) std::snprintf(c.recordLines[i], kRecordLineWidth, "%s", lines[i].c_str());
+    std::snprintf(c.pointers[0], kPointerWidth, "%s", "v0");
+    std::snprintf(c.pointers[1], kPointerWidth, "%s", "q3");
+    std::snprintf(c.recordText, kRecordTextSize, "%s",
+                  "?0000000026 12!3 10 0 #v1;42:37#q1;17:98?00000000\x04!10 10 0 #v1;42:37?00000000\x04\x1A");
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "h/h9", FormatChartFile(c)));
+
+    engine.SetClaimMonth(2026, 12);
+    ASSERT_TRUE(engine.ReadChart("h9", true));
+    std::string out;
+    ASSERT_GE(engine.BuildReceipt(out, 0, 0), 0) << sjis::ToUtf8(out);
+    long receipt = 0;
+    for (SectionKind kind : {SectionKind::Intravenous, SectionKind::OtherInjection})
+      for (int i = 1; i <= kLastGroupEntry; ++i) {
+        const SectionEntry& e = S().Sections[kind][i];
+        receipt += static_cast<long>(e.UnitPoints + e.Points) * e.Times;
+      }
+    writer.jsum = 0;
+    ScopedModals modals;
+    for (char kind : {'m', 'v', 'q'}) EXPECT_EQ(WriteInjectionSection(writer, kind), 0);
+    const long technique = infant ? 37 + 52 : 37;
+    EXPECT_EQ(receipt, 2 * (technique + 5 + 15 + 42) + (infant ? 143 : 98) + 17) << "infant " << infant;
+    EXPECT_EQ(writer.jsum, receipt) << "infant " << infant;
+    EXPECT_EQ(writer.ClaimErrorCount, 0);
   }
 }
 
