@@ -234,7 +234,8 @@ private:
     long points = RecordHundredths(table.Record(found), kPointsColumn) / 100;
     w_.AppendDetail(ActLine(Section(), ClaimCodeOf(table, found), points, n, kMergeNone, days_));
     const char* text = s_.Chart.recordLines[line];
-    const bool addition = text[kRecordJColumn] == 'j' && line + 1 < kRecordLineCount &&
+    const bool addition = LineText(text).size() > kRecordJColumn && text[kRecordJColumn] == 'j' &&
+                          line + 1 < kRecordLineCount &&
                           s_.Chart.recordLines[line + 1][0] != ' ' && s_.Chart.recordLines[line + 1][0] != '\0' &&
                           found + 1 < table.count - 1;
     if (addition) {
