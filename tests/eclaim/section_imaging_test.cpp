@@ -35,24 +35,29 @@ protected:
   }
   ReceiptState& S() { return engine.State(); }
 
-  // One imaging group done once on day 9 in place of the chart's.
-  void Group(const std::vector<std::string>& lines) {
+  // Imaging groups in place of the chart's, with the month's record text
+  // and the days of every group.
+  void Groups(const std::vector<std::vector<std::string>>& groups, const char* stream, std::initializer_list<int> days) {
     ChartBuffers& chart = S().Chart;
     for (auto& p : chart.pointers) std::memset(p, 0, sizeof p);
-    const int first = 100;
-    std::snprintf(chart.pointers[0], kPointerWidth, "x%d", first);
-    int line = first;
-    for (const std::string& text : lines) {
-      std::memset(chart.recordLines[line], ' ', kRecordLineWidth - 1);
-      std::memcpy(chart.recordLines[line], text.data(), text.size());
-      chart.recordLines[line][text.size()] = '\0';
-      ++line;
+    int line = 100, pointer = 0;
+    for (const auto& group : groups) {
+      std::snprintf(chart.pointers[pointer++], kPointerWidth, "x%d", line % kRecordLineCount);
+      for (const std::string& text : group) {
+        std::memset(chart.recordLines[line], ' ', kRecordLineWidth - 1);
+        std::memcpy(chart.recordLines[line], text.data(), text.size());
+        chart.recordLines[line][text.size()] = '\0';
+        ++line;
+      }
+      int* row = S().Days.GroupDays('x', pointer);
+      for (int d = 0; d < kDaySlots; ++d) row[d] = 0;
+      for (int d : days) row[d] += 1;
     }
-    std::snprintf(chart.recordText, kRecordTextSize, "?0000000026 12!9 10 0 #x1:0;0?0000000\x1A");
+    std::snprintf(chart.recordText, kRecordTextSize, "?0000000026 12%s\x1A", stream);
     S().Sections[SectionKind::Imaging][1].Times = 1;
-    int* row = S().Days.GroupDays('x', 1);
-    for (int d = 0; d < kDaySlots; ++d) row[d] = d == 9;
   }
+  // One imaging group done once on day 9.
+  void Group(const std::vector<std::string>& lines) { Groups({lines}, "!9 10 0 #x1:0;0?0000000", {9}); }
 
   ReceiptEngine engine{host_};
   ClaimWriter writer{engine};
@@ -173,6 +178,34 @@ TEST_F(ImagingSection, SpecialImagingGroups) {
     EXPECT_EQ(writer.jsum, c.jsum) << c.name;
     EXPECT_EQ(CheckClaimFile(writer.Bytes() + "GO,1,0,99\r\n"), "") << c.name;
   }
+}
+
+// The drugs used with an imaging group, on two days: a drug counted in
+// points claims its own, the drugs the rest of the group's recorded 100
+// points on the last one.
+TEST_F(ImagingSection, AttachedImagingDrugs) {
+  Build("c3");
+  // 造影剤使用撮影(ﾃﾞｼﾞﾀﾙ撮影) made an item counted in points (20).
+  ItemTable& table = ItemTables['x' - 'a'];
+  for (int r = 1; r < table.count; ++r)
+    if (std::strcmp(table.records[r], "造影剤使用撮影(ﾃﾞｼﾞﾀﾙ撮影)") == 0) {
+      table.records[r][30] = 'z';
+      std::memcpy(table.records[r] + 37, " 20", 3);
+    }
+  Groups({{"ｺﾝﾋﾟｭｰﾀｰ断層診断", " 0", " 450"},
+          {"造影剤使用撮影(ﾃﾞｼﾞﾀﾙ撮影)", "ﾊﾞﾘﾄｯﾌﾟhd99%  100g", "骨塩定量検査(dexa法による腰 2", " 100"}},
+         "!9 10 0 #x1:450;0x2;100?0000000!16 10 0 #x1:450;0x2;100?0000000", {9, 16});
+  auto days = [](const std::string& head) {
+    std::string out = head + ",,,,,,";
+    for (int d = 1; d <= 31; ++d) out += d == 9 || d == 16 ? ",1" : ",";
+    return out + "\r\n";
+  };
+  ScopedModals modals;
+  EXPECT_EQ(WriteImagingSection(writer), 0);
+  EXPECT_EQ(Written(), sjis::ToUtf8(days("SI,70,1,170015410,,450,2") + days("SI,,1,170028110,,20,2") +
+                                    days("IY,,1,610406232,100,,2") + days("IY,,1,160091310,2,80,2")));
+  EXPECT_EQ(writer.jsum, 2 * 450 + 2 * 100);
+  EXPECT_EQ(CheckClaimFile(writer.Bytes() + "GO,1,0,99\r\n"), "");
 }
 
 // A film size neither the film table nor the entry knows: told, noted in
