@@ -171,6 +171,34 @@ TEST_F(ExaminationSection, GroupsBundlesAndRepeats) {
   }
 }
 
+// Two blood collections of a child of five on the 28th of the month: the
+// collection fee, then the infant addition's line carrying both fees. The
+// demo's fee table has no claim code for the addition: with one given it is
+// claimed; without, it is noted as missing rather than claimed under code 0.
+TEST_F(ExaminationSection, BloodCollectionsOfAnInfant) {
+  for (const char* code : {"160999910", "         "}) {
+    Build("c3");
+    std::snprintf(S().Chart.header[9], kHeaderWidth, "%s", "r3 6 1");
+    std::snprintf(S().Chart.recordText, kRecordTextSize, "%s",
+                  "?0000000026 12!3 10 0 #i41:75?0000000!10 10 0 #i41:75?0000000\x1A");
+    std::memset(S().Days.JudgmentDays, 0, sizeof S().Days.JudgmentDays);
+    S().Days.JudgmentDays[0][3] = S().Days.JudgmentDays[0][10] = 1;
+    ItemTable& fees = ItemTables['u' - 'a'];
+    for (int r = 1; r < fees.count; ++r)
+      if (std::strncmp(fees.records[r], "JBB", 3) == 0 && (fees.records[r][3] == ' ' || fees.records[r][3] == '\0'))
+        std::memcpy(fees.codes[r], code, 9);
+    const bool coded = code[0] != ' ';
+    const size_t before = writer.Bytes().size();
+    ScopedModals modals;
+    EXPECT_EQ(WriteExaminationSection(writer), 0);
+    const std::string lines = coded ? Si("60,1,160095710,,,2", {3, 10}) + Si(",1,160999910,,75,2", {3, 10})
+                                    : "JBB はありません。\r\n" + Si("60,1,160095710,,40,2", {3, 10});
+    EXPECT_EQ(sjis::ToUtf8(writer.Bytes().substr(before)), sjis::ToUtf8(lines)) << code;
+    EXPECT_EQ(writer.jsum, coded ? 150 : 80) << code;
+    EXPECT_EQ(writer.ClaimErrorCount, coded ? 0 : 1) << code;
+  }
+}
+
 // A word the table does not know: told, noted in the file (so the run keeps
 // only its ".err" copy), and no line of the section is written.
 TEST_F(ExaminationSection, AnItemMissingFromTheTableEndsTheSection) {
