@@ -188,7 +188,9 @@ bool ReadGroup(ClaimWriter& w, int first, Bucket (&buckets)[kCategories + 1]) {
 void WriteUncategorised(ClaimWriter& w, Bucket& bucket, int& n, int (&days)[kMonthDays]) {
   bool first = true;
   for (const ExamLineItem& item : bucket.items) {
-    const long p = item.points;
+    // An item taken several times ("(2回)") claims them all, as the entry
+    // priced it and as the categories' sets do.
+    const long p = item.multiplier > 1 ? item.multiplier * item.points : item.points;
     int repeats = 0;
     std::vector<int> held;
     if (item.kind == 't' && n > 1) {

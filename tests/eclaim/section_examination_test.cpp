@@ -146,6 +146,12 @@ TEST_F(ExaminationSection, GroupsBundlesAndRepeats) {
        {3, 10, 20},
        Si("60,1,160068410,,135,1", {3}) + Si("60,1,160068410,,,2", {10, 20}) + Si(",1,160000190,,122,2", {10, 20}),
        379},
+      {"an item taken twice claims both times, its number in the quantity",
+       {"肺気量分画測定 (2回) ", " 180"},
+       "!3 10 0 #i1:180_0?0000000",
+       {3},
+       Si("60,1,160062610,2,180,1", {3}),
+       180},
       {"only the blood judgement taken: one JTB line with its days",
        {"末梢血液一般検査 ", " 21"},
        "!7 10 0 #i1:21_2#i43:125?0100000",
@@ -162,6 +168,9 @@ TEST_F(ExaminationSection, GroupsBundlesAndRepeats) {
         table.records[r][31] = 't';
         std::memcpy(table.records[r] + 37, "135", 3);
       }
+    // 肺気量分画測定 made an item taken several times.
+    for (int r = 1; r < table.count; ++r)
+      if (std::strcmp(table.records[r], "肺気量分画測定") == 0) table.records[r][31] = 'z';
     Group(c.group, c.stream, c.days);
     ScopedModals modals;
     EXPECT_EQ(WriteExaminationSection(writer), 0) << c.name;

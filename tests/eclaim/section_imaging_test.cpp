@@ -168,6 +168,13 @@ TEST_F(ImagingSection, SpecialImagingGroups) {
        {"ｺﾝﾋﾟｭｰﾀｰ断層診断", "他医写真診断特殊撮影頭 1回", " 0", " 546"},
        Si("SI,70,1,170015410,,450,1", 9) + Si("SI,70,1,170000610,,96,1", 9),
        546},
+      {"plain films done with a special item: the plain group's technique worked out, its films held back until "
+       "after the special item's lines, which end the plain group's line set",
+       {"胸 2方向 4切 1枚", "胸部単純撮影(同時併施) 4切 1枚", " 12", " 170"},
+       "CO,70,1,820181220,\r\n" + Si("SI,,1,170000410,2,,1", 9) + Si("SI,,1,170001910,2,,1", 9) +
+           Si("SI,,1,170027910,1,,1", 9) + Si("SI,,1,170029030,1,584,1", 9) + To("TO,,1,700090000,1,,1", 9) +
+           To("TO,,1,799990070,,6,1", 9) + To("TO,,1,700080000,1,6,1", 9),
+       596},
   };
   for (const auto& c : cases) {
     Build("c3");
