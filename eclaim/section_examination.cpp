@@ -1,3 +1,365 @@
+// The examination section: each examination group of the month read item by
+// item from its table, sorted by judgement category, with the bundles the
+// fee schedule pays as one, the lower price of an examination repeated in
+// the month, the blood collections and the month's judgement fees.
+#include "core/chart_header.h"
+#include "core/era_date.h"
+#include "core/reference_tables.h"
+#include "eclaim/claim_group_steps.h"
 #include "eclaim/claim_sections.h"
+#include "eclaim/claim_writer.h"
+#include "eclaim/section_examination_common.h"
+#include "platform/modal.h"
+#include "receipts/receipt_engine.h"
+#include "receipts/receipt_state.h"
+#include "record/record_lines.h"
 
-int WriteExaminationSection(ClaimWriter&) { return 0; }
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kSection = 60;
+constexpr int kCategoryColumn = 30;
+constexpr int kClassColumn = 31;
+constexpr int kPointsColumn = 34;
+constexpr int kCategories = 7;     // judgement categories a to g
+constexpr int kNoCategory = 7;     // the bucket of items without one
+constexpr int kNoCategoryComments = 3;
+constexpr int kCategoryComments = 6;
+constexpr long kRepeatCode = 160000190;
+constexpr char kBundleLetters[] = "mnopqr";
+
+struct ExamLineItem {
+  long code = 0;
+  long points = 0;
+  char kind = ' ';      // the class column: "t", "z", a bundle letter or other
+  int multiplier = 0;   // 0: no quantity
+  bool addition = false;  // the record names an addition (加算)
+};
+
+struct Bucket {
+  std::vector<ExamLineItem> items;
+  std::vector<std::string> comments;
+};
+
+// The judgement fees in the order of the month flags' digits.
+struct JudgementFee {
+  const char* code;
+  const char* label;
+};
+constexpr JudgementFee kJudgementFees[kCategories] = {
+    {"JTU", "尿便判断料"},   {"JTB", "血液判断料"}, {"JTC", "生化学１判断料"}, {"JTH", "生化学２判断料"},
+    {"JTI", "免疫判断料"},   {"JTV", "微生物判断料"}, {"JTP", "病理判断料"},
+};
+
+// The month flags: the digits after the last "?" of the month, and those
+// of the block before it when no visit begins between the two.
+struct MonthFlagDigits {
+  char month[kCategories];
+  char lastVisit[kCategories];
+  bool earlierBlock = false;
+};
+
+MonthFlagDigits ReadFlags(const std::string& stream) {
+  MonthFlagDigits f;
+  std::memset(f.month, '0', sizeof f.month);
+  std::memset(f.lastVisit, '0', sizeof f.lastVisit);
+  const size_t last = stream.rfind('?');
+  if (last == std::string::npos) return f;
+  auto copy = [&](char(&flags)[kCategories], size_t at) {
+    for (int i = 0; i < kCategories && at + 1 + i < stream.size(); ++i) {
+      const char c = stream[at + 1 + i];
+      if (c < '0' || c > '9') break;
+      flags[i] = c;
+    }
+  };
+  copy(f.month, last);
+  for (size_t at = last; at-- > 0;) {
+    if (stream[at] == '!') break;
+    if (stream[at] == '?') {
+      f.earlierBlock = true;
+      copy(f.lastVisit, at);
+      break;
+    }
+  }
+  return f;
+}
+
+// The bundle rows of table "n": for each bundle letter, the points of a
+// bundle of 1, 2, ... items (the last row also for more).
+std::vector<long> BundleRows(char letter) {
+  const ItemTable& table = TableOfKind('n');
+  const char* at = std::strchr(kBundleLetters, letter);
+  if (!at || !table.records) return {};
+  const int wanted = static_cast<int>(at - kBundleLetters);
+  int i = 1;
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  for (int block = 0; i < table.count - 1; ++block) {
+    if (isDigit(table.records[i][0])) return {};  // a head is missing: the table is not one of bundles
+    ++i;
+    std::vector<long> rows;
+    while (i < table.count - 1 && isDigit(table.records[i][0])) rows.push_back(std::atol(table.records[i++]));
+    if (block == wanted) return rows;
+  }
+  return {};
+}
+
+long BundlePoints(char letter, size_t items) {
+  const std::vector<long> rows = BundleRows(letter);
+  if (rows.empty() || items == 0) return 0;
+  return rows[std::min(items, rows.size()) - 1];
+}
+
+bool IsBundleLetter(char c) { return c != '\0' && std::strchr(kBundleLetters, c) != nullptr; }
+
+void AppendExamLine(ClaimWriter& w, long code, long quantity, long points, int count, int mode, const int* days) {
+  DetailLine line;
+  line.section = kSection;
+  line.claimCode = code;
+  line.quantity = quantity;
+  line.points = points;
+  line.count = count;
+  line.mergeMode = mode;
+  if (days) std::memcpy(line.dayCounts, days, sizeof line.dayCounts);
+  w.AppendDetail(line);
+}
+
+std::vector<std::string> FirstOf(const std::vector<std::string>& comments, size_t n) {
+  return std::vector<std::string>(comments.begin(), comments.begin() + static_cast<long>(std::min(n, comments.size())));
+}
+
+// Reads one examination group into its buckets. False when a word of it is
+// not in the table (noted in the file).
+bool ReadGroup(ClaimWriter& w, int first, Bucket (&buckets)[kCategories + 1]) {
+  const ChartBuffers& chart = w.State().Chart;
+  int category = kNoCategory;  // of the last item with a letter of its own
+  int lastBucket = kNoCategory;
+  ExamLineItem* last = nullptr;
+  for (int line = first; line < kRecordLineCount && chart.recordLines[line][0] != ' ' &&
+                         chart.recordLines[line][0] != '\0';
+       ++line) {
+    const char* text = chart.recordLines[line];
+    const std::string_view view(text, strnlen(text, kRecordLineWidth - 1));
+    if (view[0] == '*') {
+      std::string comment(view.substr(1));
+      comment.erase(comment.find_last_not_of(' ') + 1);
+      buckets[lastBucket].comments.push_back(comment);
+      continue;
+    }
+    size_t at = 0;
+    while (at < view.size()) {
+      at = view.find_first_not_of(' ', at);
+      if (at == std::string_view::npos) break;
+      const size_t end = std::min(view.find(' ', at), view.size());
+      const std::string word(view.substr(at, end - at));
+      at = end;
+      // "(n…)" after a multiplied item is its multiplier, not an item.
+      if (word[0] == '(' && word.size() > 1 && word[1] >= '0' && word[1] <= '9' && last && last->kind == 'z') {
+        last->multiplier = std::atoi(word.c_str() + 1);
+        continue;
+      }
+      const ExamItem found = FindExamItem(w, 'i', word);
+      if (!found.Found()) return false;
+      ExamLineItem item;
+      item.code = found.code;
+      item.points = RecordNumberAt(found.record, kPointsColumn);
+      item.kind = found.record[kClassColumn];
+      item.addition = std::strstr(found.record, "加算") != nullptr;
+      const char letter = found.record[kCategoryColumn];
+      const bool ownCategory = letter >= 'a' && letter <= 'g';
+      if (ownCategory) category = letter - 'a';
+      if (item.kind == 'z') item.multiplier = 1;
+      else if (!ownCategory && item.addition) item.multiplier = 1;
+      lastBucket = category;
+      buckets[category].items.push_back(item);
+      last = &buckets[category].items.back();
+    }
+  }
+  return true;
+}
+
+// Items without a judgement category, each a line of its own; an item
+// repeated in the month is claimed once in full and then at 90 percent.
+void WriteUncategorised(ClaimWriter& w, Bucket& bucket, int& n, int (&days)[kMonthDays]) {
+  bool first = true;
+  for (const ExamLineItem& item : bucket.items) {
+    // An item taken several times ("(2回)") claims them all, as the entry
+    // priced it and as the categories' sets do.
+    const long p = item.multiplier > 1 ? item.multiplier * item.points : item.points;
+    int repeats = 0;
+    std::vector<int> held;
+    if (item.kind == 't' && n > 1) {
+      repeats = n - 1;
+      n = 1;
+      for (int d = kMonthDays - 1; d > 0 && static_cast<int>(held.size()) < repeats; --d)
+        if (days[d] != 0) {
+          held.push_back(d);
+          days[d] = 0;
+        }
+    }
+    AppendExamLine(w, item.code, item.multiplier, p, n, first ? kMergeNone : item.addition ? kMergeCarryPoints : kMergeSameSection,
+                   days);
+    first = false;
+    w.jsum += n * p;
+    if (repeats > 0) {
+      for (int d : held) days[d] = 1;
+      for (int d = 1; d < kMonthDays; ++d)
+        if (days[d] != 0) {
+          days[d] = 0;
+          break;
+        }
+      // Rounded half up, as the receipt prices the repeat.
+      const long p90 = (p * 90 + 50) / 100;
+      AppendExamLine(w, item.code, 0, p90, repeats, kMergeNone, days);
+      AppendExamLine(w, kRepeatCode, 0, p90, repeats, kMergeGroupEnd, days);
+      w.jsum += repeats * p90;
+    }
+  }
+  WriteGroupComments(w, CommentVariant::C, FirstOf(bucket.comments, kNoCategoryComments));
+}
+
+// Lines of one set: each carries the running sum, the last one the set's
+// points. Returns the running sum.
+long WriteSet(ClaimWriter& w, const std::vector<const ExamLineItem*>& set, bool withMultiplier, int n,
+              const int* days) {
+  long sum = 0;
+  bool first = true;
+  for (const ExamLineItem* item : set) {
+    sum += withMultiplier && item->multiplier ? item->multiplier * item->points : item->points;
+    AppendExamLine(w, item->code, withMultiplier ? item->multiplier : 0, sum, n, first ? kMergeNone : kMergeGroupEnd,
+                   days);
+    first = false;
+  }
+  return sum;
+}
+
+// The categories a to g in order: the bundles, then the other items as one
+// set, then the category's comments. A bundle's items are counted over the
+// whole group, as the entry priced it, and written in the first category
+// that holds one of them.
+void WriteCategories(ClaimWriter& w, Bucket (&buckets)[kCategories + 1], int n, const int* days) {
+  int firstBucket[sizeof kBundleLetters - 1];
+  for (size_t l = 0; l + 1 < sizeof kBundleLetters; ++l) {
+    firstBucket[l] = -1;
+    for (int b = 0; b < kCategories && firstBucket[l] < 0; ++b)
+      for (const ExamLineItem& item : buckets[b].items)
+        if (item.kind == kBundleLetters[l]) firstBucket[l] = b;
+  }
+  for (int b = 0; b < kCategories; ++b) {
+    for (size_t l = 0; l + 1 < sizeof kBundleLetters; ++l) {
+      if (firstBucket[l] != b) continue;
+      std::vector<const ExamLineItem*> set;
+      for (int e = b; e < kCategories; ++e)
+        for (const ExamLineItem& item : buckets[e].items)
+          if (item.kind == kBundleLetters[l]) set.push_back(&item);
+      long points = WriteSet(w, set, false, n, days);
+      const long bundle = BundlePoints(kBundleLetters[l], set.size());
+      if (bundle != 0) {
+        // The last line carries the bundle in place of the running sum.
+        w.ClaimLineTable.pop_back();
+        AppendExamLine(w, set.back()->code, 0, bundle, n, set.size() > 1 ? kMergeGroupEnd : kMergeNone, days);
+        points = bundle;
+      }
+      w.jsum += n * points;
+    }
+    std::vector<const ExamLineItem*> rest;
+    for (const ExamLineItem& item : buckets[b].items)
+      if (!IsBundleLetter(item.kind)) rest.push_back(&item);
+    if (!rest.empty()) w.jsum += n * WriteSet(w, rest, true, n, days);
+    WriteGroupComments(w, CommentVariant::D, FirstOf(buckets[b].comments, kCategoryComments));
+  }
+}
+
+}  // namespace
+
+int WriteExaminationSection(ClaimWriter& w) {
+  w.ClaimLineTable.clear();
+  const ReceiptState& s = w.State();
+  const SectionList& list = s.Sections[SectionKind::Examination];
+  bool any = false;
+  for (int k = 0; k <= kLastGroupEntry; ++k) any = any || list[k].Times != 0;
+  if (!any) return 0;
+  const MonthFlagDigits flags = ReadFlags(MonthStream(w));
+  std::vector<CollectedItem> items;
+  w.CollectItems('i', items);
+  if (items.empty()) return 0;
+  const char saved = w.BurdenClass;
+  auto fail = [&]() {
+    w.ClaimLineTable.clear();
+    w.BurdenClass = saved;
+    return -1;
+  };
+
+  int bloodCollections = 0;
+  for (const CollectedItem& id : items) {
+    if (id.id.empty() || id.id[0] == ' ') continue;
+    w.BurdenClass = id.burden;
+    if (id.id[0] == 'i') {
+      AttachedGroupCall call;
+      call.kind = 'i';
+      call.ordinal = std::atoi(id.id.c_str() + 1);
+      call.count = id.count;
+      call.section = kSection;
+      if (WriteAttachedExaminationGroup(w, call) != 0) return fail();
+      continue;
+    }
+    if (id.id[0] < '0' || id.id[0] > '9') continue;
+    const int ordinal = std::atoi(id.id.c_str());
+    if (ordinal == kBloodCollectionEntry) bloodCollections = id.count;
+    if (ordinal < 1 || ordinal >= kBloodCollectionEntry) continue;
+    // A group without record lines was not counted by the receipt either.
+    const int first = FindPointer('i', ordinal, s.Chart.pointers);
+    if (first < 0) continue;
+    Bucket buckets[kCategories + 1];
+    if (!ReadGroup(w, first, buckets)) return fail();
+    int days[kMonthDays];
+    CopyGroupDays(w, 'i', ordinal, days);
+    int n = id.count;
+    WriteUncategorised(w, buckets[kNoCategory], n, days);
+    WriteCategories(w, buckets, n, days);
+  }
+
+  if (bloodCollections != 0) {
+    const bool afterPublicPart =
+        s.PublicMarks[0][kMarkBloodCollection] == 0 && s.PublicMarks[1][kMarkBloodCollection] != 0;
+    w.BurdenClass = afterPublicPart ? ClassAfterPublicPart(saved) : saved;
+    const ExamFee jb = LookUpExamFee(w, "JB");
+    if (jb.found) {
+      long points = jb.points;
+      AppendExamLine(w, jb.code, 0, points, bloodCollections, kMergeNone, s.Days.JudgmentDays[0]);
+      const int ym = s.Totals.TreatmentYearMonth;
+      const int age = YearsSince(ChartHeader(s.Chart).BirthDate(), DateYmd{ym / 100, ym % 100, 28});
+      if (age >= 0 && age < 6) {
+        const ExamFee infant = LookUpExamFee(w, "JBB");
+        if (infant.found) {
+          points += infant.points;
+          AppendExamLine(w, infant.code, 0, points, bloodCollections, kMergeGroupEnd, s.Days.JudgmentDays[0]);
+        }
+      }
+      w.jsum += bloodCollections * points;
+    }
+    w.BurdenClass = saved;
+  }
+
+  for (int j = 0; j < kCategories; ++j) {
+    const char k = flags.month[j], l = flags.lastVisit[j];
+    if (k < l) w.BurdenClass = saved;
+    else if (l < k && flags.earlierBlock) w.BurdenClass = ClassAfterPublicPart(saved);
+    if (k != '1' && l != '1') continue;
+    const ExamFee fee = LookUpExamFee(w, kJudgementFees[j].code);
+    if (!fee.found) continue;
+    const char before = w.BurdenClass;
+    if (w.BurdenClass == 'M') w.AskBurdenClass(fee.code, kJudgementFees[j].label);
+    AppendExamLine(w, fee.code, 0, fee.points, 1, kMergeNone, s.Days.JudgmentDays[j + 2]);
+    w.BurdenClass = before;
+    w.jsum += fee.points;
+  }
+
+  w.BurdenClass = saved;
+  return w.FlushLines();
+}
