@@ -157,6 +157,7 @@ struct DrugRemark {
   bool hasTotals = false;
   long points = 0;      // the group's points a time
   long times = 0;
+  bool open = false;    // a comment wrapped onto the lines after it
 };
 
 // Splits " P x T" off the end of a line's text.
@@ -187,13 +188,14 @@ DrugRemark ReadRemark(const char* line) {
     return r;
   }
   r.hasTotals = TakeTotals(r.text, r.points, r.times);
-  if (r.text[0] == '(' || r.text[0] == '*') {
+  if (!r.text.empty() && (r.text[0] == '(' || r.text[0] == '*')) {
     // A group's comment: "(text)" after the group, "*text" inside a
     // reduced group.
     r.kind = DrugRemark::kComment;
+    r.open = r.text[0] == '(' && r.text.back() != ')';
     r.text.erase(0, 1);
-    if (!r.text.empty() && r.text.back() == ')') r.text.pop_back();
-  } else if (r.text.compare(0, 2, "..") == 0) {
+    if (!r.open && !r.text.empty() && r.text.back() == ')') r.text.pop_back();
+  } else if (r.text.empty() || r.text.compare(0, 2, "..") == 0) {
     // The group's totals put on a line of their own for want of room.
     r.kind = DrugRemark::kTimesOnly;
   } else {
@@ -231,8 +233,19 @@ public:
   // multi-drug reduction. -1 at a drug missing from the table.
   int WriteLines(int from, int to, bool reduced) {
     std::vector<DrugRemark> group;
+    bool commentOpen = false;
     for (int i = from; i < to; ++i) {
       DrugRemark r = ReadRemark(s_.RemarkText.Lines[i]);
+      if (commentOpen && r.kind != DrugRemark::kEnd) {
+        // The rest of a long comment, wrapped at a blank.
+        std::string rest(s_.RemarkText.Lines[i] + kRemarkTextColumn);
+        while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+        commentOpen = rest.empty() || rest.back() != ')';
+        if (!commentOpen) rest.pop_back();
+        kept_.back() += " " + rest;
+        continue;
+      }
+      commentOpen = false;
       if (r.kind == DrugRemark::kReduction) {
         if (WriteReduction(r.text) != 0) return -1;
         continue;
@@ -245,7 +258,10 @@ public:
         if (!reduced) WriteKeptComments();
         continue;
       }
-      if (r.kind == DrugRemark::kComment) kept_.push_back(r.text);
+      if (r.kind == DrugRemark::kComment) {
+        kept_.push_back(r.text);
+        commentOpen = r.open;
+      }
       if (r.kind != DrugRemark::kComment || !group.empty() || r.hasTotals) group.push_back(r);
       if (r.hasTotals) {
         if (WriteGroup(group, reduced) != 0) return -1;

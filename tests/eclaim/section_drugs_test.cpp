@@ -135,12 +135,13 @@ TEST_F(DrugSection, DemoChartsDrugLinesAndDispensing) {
 // the dispensing fee. The comments go by comment.yak: a comment named by a
 // line of its own ("自費", not the first line that holds it, "自費から"), a
 // comment with a text after its first word, and one the file does not
-// know, as free text.
+// know, as free text: a long one, that the receipt wrapped onto a second
+// line, whole.
 TEST_F(DrugSection, ReductionOfManyDrugsAndComments) {
   WriteChart("k8",
              "ｱﾑﾛｼﾞﾋﾟﾝ錠5mg｢あすか｣  1t\r\nｱﾄﾙﾊﾞｽﾀﾁﾝ錠10mg｢ｻﾜｲ｣   1t\r\n*自費\r\n 3\r\n"
              "ｶﾙﾎﾞｼｽﾃｲﾝ錠500mg｢ﾄｰﾜ｣  3t\r\n*別途コメントあり 12日\r\n 10\r\n"
-             "ｶﾛﾅｰﾙ錠200200mg  2t\r\n*服用は発熱時\r\n 1\r\n",
+             "ｶﾛﾅｰﾙ錠200200mg  2t\r\n*服用は発熱時のみ 一日二回まで 頭痛が三日以上続くときは必ず受診すること\r\n 1\r\n",
              "p0\r\np4\r\ns7\r\n",
              "!3 10 0 #p1*5;15:11#r0:75?00000000!10 10 0 #p-2*7;70:11#s1*2;2:0#r0:75?00000000");
   Build("k8");
@@ -153,7 +154,7 @@ TEST_F(DrugSection, ReductionOfManyDrugsAndComments) {
                            Days({{10, 7}}) + "SI,21,1,630010002,,7,1,,,,,," + Days({{3, 1}, {10, 1}}) +
                            "SI,,1,120000710,,11,2,,,,,," + Days({{3, 1}, {10, 1}}) +
                            "CO,,1,820000001,１２日\r\n" + "IY,22,1,620002023,2,1,2,,,,,," + Days({{10, 2}}) +
-                           "CO,,1,810000001,服用は発熱時\r\n";
+                           "CO,,1,810000001,服用は発熱時のみ　一日二回まで　頭痛が三日以上続くときは必ず受診すること\r\n";
   EXPECT_EQ(Written(), sjis::ToUtf8(want));
   EXPECT_EQ(writer.jsum, 15 + 70 - 7 + 22 + 2);
   ExpectCheckedFile();
