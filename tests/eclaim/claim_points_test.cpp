@@ -195,6 +195,10 @@ TEST_F(ClaimPoints, EverySectionOfEveryDemoReceipt) {
       ASSERT_EQ(writer.WritePatientClaim(), 0) << chart;
       const std::vector<ClaimLine> lines = DetailLines(writer.Bytes().substr(before));
       ++receipts;
+      // The rows together draw the whole receipt: no field is left out.
+      int drawn = 0;
+      for (const SectionRow& row : kRows) drawn += ReceiptPoints(row.fields);
+      EXPECT_EQ(drawn, s.Totals.TotalPoints) << chart;
       for (const SectionRow& row : kRows) {
         if (!row.written) continue;
         compared.insert(row.name);
@@ -208,7 +212,7 @@ TEST_F(ClaimPoints, EverySectionOfEveryDemoReceipt) {
   }
   EXPECT_GE(receipts, 10) << "the demo month's receipts were not built";
   for (const SectionRow& row : kRows)
-    if (!row.written) std::printf("[  SKIPPED ] %s: its writer is still to come\n", row.name);
+    if (!row.written) std::printf("not compared yet, its writer is still to come: %s\n", row.name);
 }
 
 }  // namespace
