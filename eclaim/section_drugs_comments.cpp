@@ -45,7 +45,9 @@ std::vector<CommentLine> ReadCommentFile(const std::string& bytes) {
     c.name = line.substr(0, comma);
     if (comma != std::string::npos) c.code = line.substr(comma + 1);
     while (!c.code.empty() && c.code.back() == ' ') c.code.pop_back();
-    lines.push_back(c);
+    // A line whose code is not nine digits cannot code a comment (the
+    // payer's reader refuses anything else in the field).
+    if (c.code.size() == 9 && c.code.find_first_not_of("0123456789") == std::string::npos) lines.push_back(c);
   }
   return lines;
 }
@@ -83,8 +85,12 @@ void WriteDrugComments(ClaimWriter& w, const std::vector<std::string>& comments,
     std::string row = "CO,,";
     row += w.BurdenClass;
     const CommentLine* found = FindComment(lines, word);
-    if (found) {
-      row += "," + FieldText(found->code) + ",";
+    if (found && found->code == std::to_string(kFreeTextCode) && rest.empty()) {
+      // A line that names the free-text code gives the comment as its text:
+      // a free text without a text says nothing.
+      row += "," + found->code + "," + FullWidth(comment);
+    } else if (found) {
+      row += "," + found->code + ",";
       if (!rest.empty()) row += FullWidth(rest);
     } else {
       row += "," + std::to_string(kFreeTextCode) + "," + FullWidth(comment);

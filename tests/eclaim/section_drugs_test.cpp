@@ -12,6 +12,7 @@
 // 120005710).
 #include "core/claim_mode.h"
 #include "eclaim/claim_sections.h"
+#include "eclaim/section_drugs_comments.h"
 #include "tests/eclaim/claim_test_support.h"
 
 #include <cstdio>
@@ -229,6 +230,35 @@ TEST_F(DrugSection, BurdenClassQuestionsAndMissingCommentFile) {
   modals.ExpectBox("comment.yak が開けません");
   EXPECT_EQ(WriteDrugSection(writer, 'p'), 0);
   EXPECT_EQ(Written(), sjis::ToUtf8("IY,21,1,620160501,1,1,5,,,,,," + Days({{3, 5}})));
+}
+
+// The coding of one comment by comment.yak, case by case.
+TEST_F(DrugSection, CommentsCodedFromCommentFile) {
+  Write("comment.yak",
+        "自費から,820000002\r\n自費,820000018\r\n別途コメントあり,820000001\r\nフリー,810000001\r\n"
+        "壊れた行,8200001\r\n");
+  const struct {
+    const char* comment;
+    const char* row;
+  } cases[] = {
+      {"自費", "CO,,1,820000018,"},                         // the line named by it, before one holding it
+      {"自", "CO,,1,820000002,"},                           // else the first line that holds it
+      {"別途コメントあり 12日", "CO,,1,820000001,１２日"},  // the rest goes as the text, full width
+      {"フリー", "CO,,1,810000001,フリー"},                 // the free-text code takes the comment itself
+      {"フリー 発熱時", "CO,,1,810000001,発熱時"},
+      {"壊れた行", "CO,,1,810000001,壊れた行"},             // a line without a nine-digit code codes nothing
+      {" 12日", "CO,,1,810000001,　１２日"},                // no first word: free text
+      {"ﾒﾓ 1,2", "CO,,1,810000001,メモ　１，２"},           // a comma cannot split the record
+  };
+  for (const auto& c : cases) {
+    writer.ClaimLineTable.clear();
+    WriteDrugComments(writer, {c.comment}, kMaxDrugComments);
+    ASSERT_EQ(writer.ClaimLineTable.size(), 1u) << c.comment;
+    EXPECT_EQ(sjis::ToUtf8(writer.ClaimLineTable[0]), sjis::ToUtf8(c.row)) << sjis::ToUtf8(c.comment);
+  }
+  writer.ClaimLineTable.clear();
+  WriteDrugComments(writer, {"自費", "自費", "自費", "自費"}, kMaxDrugComments);
+  EXPECT_EQ(writer.ClaimLineTable.size(), 3u) << "at most three comments a group";
 }
 
 // The prescription fee from the month counters: the infant addition joins
