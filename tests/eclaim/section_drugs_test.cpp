@@ -161,6 +161,22 @@ TEST_F(DrugSection, ReductionOfManyDrugsAndComments) {
   ExpectCheckedFile();
 }
 
+// A section ends where the next one begins: a form that puts the
+// as-needed drugs before the oral ones does not lend the oral reduction to
+// them.
+TEST_F(DrugSection, ReductionBelongsToItsOwnSection) {
+  Build("a1");
+  Remarks& r = S().RemarkText;
+  r.Reset();
+  for (const char* line : {"22\x01" "ｶﾛﾅｰﾙ錠200200mg  2t  1 x 5", "", "21 （減）",
+                           "  \x01" "ｶﾙﾎﾞｼｽﾃｲﾝ錠500mg｢ﾄｰﾜ｣  3t 7 x 10", "   減点          -7 点", ""})
+    ASSERT_TRUE(r.Add(line));
+  writer.DispensingLineWritten = 1;  // by the oral drugs
+  EXPECT_EQ(WriteDrugSection(writer, 's'), 0);
+  EXPECT_EQ(Written(), sjis::ToUtf8("IY,22,1,620002023,2,1,5,,,,,," + Days({{1, 5}})));
+  EXPECT_EQ(writer.jsum, 5);
+}
+
 // A visit whose prescription went to an outside pharmacy: its drugs and
 // their dispensing marks are not claimed (the receipt leaves them out), so
 // the external dispensing fee counts one mark, and the as-needed drugs,
