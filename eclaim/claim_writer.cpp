@@ -121,6 +121,7 @@ int ClaimWriter::WritePatientClaim() {
   const ReceiptState& s = State();
   const ChartHeader header(s.Chart);
   jsum = 0;
+  DispensingLineWritten = 0;
   const std::string insurer(header.Trimmed(HeaderLine::InsurerNumber));
   const InsurerClass insurerClass = InsurerNumberClass(insurer.c_str());
   int patientClass = 2;

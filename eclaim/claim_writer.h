@@ -104,6 +104,9 @@ public:
   long jsum = 0;
   char BurdenClass = '1';
   char SavedBurdenClass = '1';
+  // Set when the patient's dispensing line of section 21 is written: the
+  // oral and the as-needed drugs share one.
+  int DispensingLineWritten = 0;
   int ReceiptTypeCode = 0;
 
   [[nodiscard]] int WriteReRecord();
@@ -118,7 +121,9 @@ public:
   int ClaimLineCount() const { return static_cast<int>(ClaimLineTable.size()); }
   // The items of one kind letter in the record text, merged by id; the
   // number of dispensing marks for "p", "s" and "c", else of ids stored.
-  int CollectItems(char kindLetter, std::vector<CollectedItem>& items) const;
+  // recordText: a working copy of the record text (kRecordTextSize bytes)
+  // to read in place of the engine's.
+  int CollectItems(char kindLetter, std::vector<CollectedItem>& items, const char* recordText = nullptr) const;
   void AppendDetail(const DetailLine& line);
   // Writes every row of the table and empties it. 0 or -1.
   [[nodiscard]] int FlushLines();

@@ -175,10 +175,9 @@ int ClaimWriter::FlushLines() {
   return 0;
 }
 
-int ClaimWriter::CollectItems(char kindLetter, std::vector<CollectedItem>& items) const {
+int ClaimWriter::CollectItems(char kindLetter, std::vector<CollectedItem>& items, const char* recordText) const {
   items.clear();
-  const ReceiptState& s = State();
-  const char* text = s.Chart.recordText;
+  const char* text = recordText ? recordText : State().Chart.recordText;
   const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
   const int end = eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
   auto digitLike = [](char c) { return (c >= '0' && c <= '9') || c == 'd' || c == 'n' || c == 'i'; };

@@ -13,10 +13,10 @@ class ClaimRun : public ClaimTest {};
 
 // The 国保 month of the demo: h1 (a welfare payer beside the insurer), j1
 // (law 51 for part of the month, two diseases) and k1 (a card symbol with
-// digits, two main diseases). Their revisit lines are written; until the
-// other sections have their writers, every receipt's total differs
-// from its claim lines: each is listed in jikierr and the file stays only
-// as its ".err" copy, never under the name a payer takes.
+// digits, two main diseases). j1's claim lines add up to its receipt; h1
+// and k1 have sections whose writers are still to come, so their totals
+// differ from their claim lines: each is listed in jikierr and the file
+// stays only as its ".err" copy, never under the name a payer takes.
 TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
   ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jikierr", "old line\r\n"));
   ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jcsvk.uke", "an earlier file"));
@@ -27,7 +27,7 @@ TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
         .ExpectBox("エラーがありました。jcsv ファイルは作りません。");
     ElectronicClaimRun run(host_, claim_);
     EXPECT_EQ(run.Run(kClaimKokuho, 1), 0);
-    EXPECT_EQ(run.Writer().ClaimErrorCount, 3);
+    EXPECT_EQ(run.Writer().ClaimErrorCount, 2);
   }
   const std::string file = Read("jcsvk.err");
   EXPECT_EQ(FirstDifference(file, Fixture("kokuho_demo.err")), "");
@@ -106,17 +106,19 @@ TEST_F(ClaimRun, LabourAccidentKindOnlyWithElectronicClaims) {
 // social-insurance patient: nothing written, the serial not raised.
 TEST_F(ClaimRun, KokuhoKoukiFilePassesOverSocialInsurance) {
   ScopedModals modals;
-  modals.ExpectBox("IR,2,13,1,").ExpectBox("連続ですか。", IDNO).ExpectBox("エラーがありました。");
+  modals.ExpectBox("IR,2,13,1,").ExpectBox("連続ですか。", IDNO).ExpectBox("jcsv ファイルは出来ました。");
   ScopedOneLineAnswers answers({"a2", "c2", "<cancel>"});
   ElectronicClaimRun run(host_, claim_);
   EXPECT_EQ(run.Run(kClaimKokuhoKouki, 1), 0);
-  const std::string file = Read("jcsvkk.err");
-  EXPECT_EQ(CheckClaimFile(file, ClaimFileKind::kErrorCopy), "");
+  const std::string file = Read("jcsvkk.uke");
+  EXPECT_EQ(CheckClaimFile(file), "");
   EXPECT_EQ(file.find("中村"), std::string::npos) << sjis::ToUtf8(file);
   EXPECT_NE(file.find("RE,1,1318,202612,山田　トメ,2,"), std::string::npos) << sjis::ToUtf8(file);
   // c2 is a late-elderly insurer's: no benefit ratio in the file of both.
-  // Its two revisits with the management addition: 2 x (75 + 52) points.
-  EXPECT_NE(file.find("GO,1,254,99"), std::string::npos) << sjis::ToUtf8(file);
+  // Its two revisits with the management addition (2 x (75 + 52) points),
+  // a plaster with its dispensing fee (34 + 8) and the prescription fee
+  // (42): its claim lines add up to its receipt, so the file is whole.
+  EXPECT_NE(file.find("GO,1,338,99"), std::string::npos) << sjis::ToUtf8(file);
 }
 
 }  // namespace
