@@ -13,10 +13,10 @@ class ClaimRun : public ClaimTest {};
 
 // The 国保 month of the demo: h1 (a welfare payer beside the insurer), j1
 // (law 51 for part of the month, two diseases) and k1 (a card symbol with
-// digits, two main diseases). j1's claim lines add up to its receipt; h1
-// and k1 have sections whose writers are still to come, so their totals
-// differ from their claim lines: each is listed in jikierr and the file
-// stays only as its ".err" copy, never under the name a payer takes.
+// digits, two main diseases). h1's and j1's claim lines add up to their
+// receipts; k1 has sections whose writers are still to come, so its total
+// differs from its claim lines: it is listed in jikierr and the file stays
+// only as its ".err" copy, never under the name a payer takes.
 TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
   ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jikierr", "old line\r\n"));
   ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jcsvk.uke", "an earlier file"));
@@ -27,7 +27,7 @@ TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
         .ExpectBox("エラーがありました。jcsv ファイルは作りません。");
     ElectronicClaimRun run(host_, claim_);
     EXPECT_EQ(run.Run(kClaimKokuho, 1), 0);
-    EXPECT_EQ(run.Writer().ClaimErrorCount, 2);
+    EXPECT_EQ(run.Writer().ClaimErrorCount, 1);
   }
   const std::string file = Read("jcsvk.err");
   EXPECT_EQ(FirstDifference(file, Fixture("kokuho_demo.err")), "");
