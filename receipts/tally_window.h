@@ -17,6 +17,7 @@
 #include <vector>
 
 class SkWindowCl;
+struct KokuhoBooks;
 
 class SkWindow : public TDecoratedFrame {
   DECLARE_RESPONSE_TABLE(SkWindow);
@@ -132,6 +133,8 @@ public:
   int AskMonthOnShow = 0;
   int SavedNoPrint = 0;
   std::string WorkFolder;
+  // The figures the 国保 and 後期高齢者 tallies leave for their forms.
+  std::unique_ptr<KokuhoBooks> Books;
 
 protected:
   // The tallies of the other kinds of payer and their claim forms fill

@@ -1,0 +1,410 @@
+// The 国保 and 後期高齢者 books of the tally window on a copy of the demo
+// clinic: the tally books, claim lists and summary list line by line, and
+// the texts the claim forms and the summary sheet place, each against
+// figures worked out by hand from the month's rows.
+#include "core/program_state.h"
+#include "core/settings.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/sjis.h"
+#include "receipts/tally_kokuho.h"
+#include "receipts/tally_window.h"
+#include "resources/claim_window_ids.h"
+#include "resources/tally_window_ids.h"
+#include "tests/common/core/scoped_core_state.h"
+#include "tests/common/modal_test.h"
+#include "tests/common/pdf_folder.h"
+#include "tests/common/scoped_settings.h"
+#include "tests/common/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace tally_window;
+
+namespace {
+
+std::string U(const std::string& sjisText) { return sjis::ToUtf8(sjisText); }
+
+// One page as it was drawn: its template, its fields and the texts on it.
+struct DrawnPage {
+  std::string templatePath;
+  std::vector<FieldDescriptor> fields;
+  struct Text {
+    std::string text;
+    int x, y, size;
+  };
+  std::vector<Text> texts;
+
+  // The text placed at field (code, n); "<none>" when nothing is there.
+  std::string At(char code, int n) const {
+    for (const FieldDescriptor& f : fields) {
+      if (f.FieldCode != code || f.FieldNumber != n) continue;
+      for (const Text& t : texts)
+        if (t.x == f.FieldX && t.y == f.FieldY) return t.text;
+    }
+    return "<none>";
+  }
+  const Text* Find(const std::string& text) const {
+    for (const Text& t : texts)
+      if (t.text == text) return &t;
+    return nullptr;
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const Text& t : texts) lines.push_back(t.text);
+    return lines;
+  }
+};
+
+// The window whose 社保 tally adds only its grand total (that book is not
+// this test's), and which keeps every page it draws.
+class BooksWindow : public SkWindowCl {
+public:
+  using SkWindowCl::SkWindowCl;
+  std::vector<DrawnPage> pages;
+  TallySums shahoGrand;
+
+  void RenderPage(int width, int height) override {
+    DrawnPage page;
+    page.templatePath = TemplatePath;
+    for (int i = 0; i < FieldCount; ++i) page.fields.push_back(TemplateFields[static_cast<size_t>(i)]);
+    for (int i = 0; i < ItemCount; ++i)
+      if (Items[i].text) page.texts.push_back({Items[i].text.get(), Items[i].x, Items[i].y, Items[i].size});
+    pages.push_back(page);
+    SkWindowCl::RenderPage(width, height);
+  }
+
+protected:
+  bool RunShahoTally() override {
+    Books->shaho.grandTotal = shahoGrand;
+    return true;
+  }
+};
+
+TallyRow Row(const char* chart, int digit, long insurer, const char* insurerName, int benefit, int days, int points,
+             const char* payer1 = "", int publicPoints = 0, const char* payer2 = "") {
+  TallyRow r;
+  EXPECT_TRUE(sjis::CopyBounded(r.chartNumber, sizeof r.chartNumber, chart));
+  EXPECT_TRUE(sjis::CopyBounded(r.patientName, sizeof r.patientName, std::string("患者") + chart));
+  r.categoryDigit = static_cast<signed char>(digit);
+  EXPECT_TRUE(sjis::CopyBounded(r.insurerName, sizeof r.insurerName, insurerName));
+  r.insurerNumber = static_cast<int>(insurer);
+  r.benefitDigit = benefit;
+  r.treatmentYearMonth = 2612;
+  r.realDays = days;
+  r.points = points;
+  EXPECT_TRUE(sjis::CopyBounded(r.firstPayer, sizeof r.firstPayer, payer1));
+  if (payer1[0]) {
+    EXPECT_TRUE(sjis::CopyBounded(r.firstRecipient, sizeof r.firstRecipient, "1234566"));
+  }
+  r.publicPoints = publicPoints;
+  EXPECT_TRUE(sjis::CopyBounded(r.secondPayer, sizeof r.secondPayer, payer2));
+  if (payer2[0]) {
+    EXPECT_TRUE(sjis::CopyBounded(r.secondRecipient, sizeof r.secondRecipient, "7654321"));
+  }
+  return r;
+}
+
+// The month of the tests: three 国保 insurers (the clinic's own 杉並区 with
+// every kind of patient, and two of Osaka, 271002 listed among bunrui.f's
+// order numbers), two 後期高齢者 insurers and two 社保 receipts.
+std::vector<TallyRow> MonthRows() {
+  return {
+      Row("n1", 1, 130153, "杉並区", 0, 2, 500),
+      Row("n2", 1, 130153, "杉並区", 0, 3, 700, "41136018", 100),
+      Row("n3", 3, 130153, "杉並区", 0, 1, 300, "12136018", 50),
+      Row("n4", 7, 130153, "杉並区", 0, 4, 800, "80136018"),
+      Row("n5", 6, 130153, "杉並区", 0, 2, 600, "", 0, "12136018"),
+      Row("n6", 3, 67130153, "杉並区", 0, 5, 1000),
+      Row("n7", 1, 67130153, "杉並区", 0, 1, 200),
+      Row("o1", 5, 270017, "大阪市", 0, 2, 400, "15136018", 30),
+      Row("o2", 2, 270017, "大阪市", 0, 1, 250),
+      Row("o3", 4, 271002, "", 0, 3, 350),
+      Row("c1", 6, 39131156, "東京都後期高齢者", 9, 2, 1643),
+      Row("c2", 6, 39131156, "東京都後期高齢者", 8, 1, 338, "80136018", 200),
+      Row("c3", 6, 39131156, "東京都後期高齢者", 7, 3, 900, "86136018"),
+      Row("c4", 6, 39131156, "東京都後期高齢者", 0, 1, 100),
+      Row("c5", 6, 39271234, "大阪府後期高齢者", 7, 1, 150),
+      Row("s1", 3, 6130001, "株式会社みどり", 9, 1, 300, "81136018", 100),
+      Row("s2", 3, 6130001, "株式会社みどり", 0, 2, 400),
+  };
+}
+
+// The receipt line of a row: chart from column 11, name from 19, days,
+// points and public expense right-aligned to columns 46, 57 and 69.
+std::string ReceiptLine(const TallyRow& r) {
+  std::string line(79, ' ');
+  auto put = [&line](size_t end, const std::string& text) { line.replace(end - text.size(), text.size(), text); };
+  line.replace(10, std::strlen(r.chartNumber), r.chartNumber);
+  line.replace(18, std::strlen(r.patientName), r.patientName);
+  put(46, std::to_string(r.realDays));
+  put(57, std::to_string(r.points));
+  put(69, std::to_string(r.publicPoints));
+  return line;
+}
+
+std::string F(const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+class KokuhoBooksTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::filesystem::copy(MOK_DEMO, clinic.path(), std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(settings.SetWorkFolder(0, clinic.folder()));
+    Settings.printerdisable = 0;
+    Settings.ken = 13;
+    Settings.kokuho = 1;
+    PrintDialogWanted = 0;
+    Write("bunrui.f", "杉並区\r\n130153\r\n*\r\n271002\r\n");
+  }
+  void TearDown() override { delete frame; }
+
+  std::string In(const std::string& name) const { return clinic.folder() + name; }
+  void Write(const std::string& name, const std::string& bytes) { ASSERT_TRUE(files::ReplaceFile(In(name), bytes)); }
+  void WriteRows(const std::vector<TallyRow>& rows) {
+    std::string text;
+    for (const TallyRow& r : rows) {
+      const std::string line = FormatTallyLine(r);
+      ASSERT_EQ(line.size(), 99u) << r.chartNumber;
+      text += line + "\r\n";
+    }
+    Write("zsyukei", text);
+  }
+
+  // Opens the window on December 2026 over the rows of the tally file.
+  void Open() {
+    client = new BooksWindow(nullptr, "SK", Settings.wpath[0]);
+    frame = new BooksWindowFrame(client);
+    ASSERT_TRUE(frame->Create());
+    modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
+      DialogDriver dd(d);
+      dd.SetText(claim_window::kMonthEdit, "r8 12");
+      dd.Press(IDOK);
+      return IDOK;
+    });
+    client->AskClaimMonth();
+  }
+  void Command(int id) { frame->SendMessage(WM_COMMAND, id); }
+  // The tally's text pages, drawn but neither asked for nor printed.
+  std::vector<std::string> QuietLines(int command) {
+    client->pages.clear();
+    client->QuietPages = 1;
+    Command(command);
+    client->QuietPages = 0;
+    std::vector<std::string> lines;
+    // Each page without its two blank lines and its footer.
+    for (const DrawnPage& p : client->pages) {
+      EXPECT_EQ(p.texts.size(), 63u);
+      for (size_t i = 0; i + 3 < p.texts.size(); ++i) lines.push_back(p.texts[i].text);
+    }
+    return lines;
+  }
+  // 連続 at the first page question.
+  void AnswerContinuous() {
+    modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
+      DialogDriver(d).Press(claim_window::kContinuousButton);
+      return 0;
+    });
+  }
+  std::vector<DrawnPage> FormPages() const {
+    std::vector<DrawnPage> forms;
+    for (const DrawnPage& p : client->pages)
+      if (!p.templatePath.empty()) forms.push_back(p);
+    return forms;
+  }
+  int Pdfs() const {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(prints.path())) n += e.path().extension() == ".pdf";
+    return n;
+  }
+
+  struct BooksWindowFrame : SkWindow {
+    explicit BooksWindowFrame(SkWindowCl* c) : SkWindow(nullptr, "集計", c) {}
+  };
+
+  clock_source::ScopedPin today{2027, 1, 8};
+  ScopedSettings settings;
+  ScopedProgramState state;
+  TempFolder clinic;
+  TempFolder prints;
+  ScopedPdfFolder pdfs{prints.path()};
+  ScopedModals modals;
+  SkWindow* frame = nullptr;
+  BooksWindow* client = nullptr;
+};
+
+// Where a line lies among the lines; a failure when it is missing.
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
+  for (size_t i = from; i < lines.size(); ++i)
+    if (lines[i] == line) return i;
+  ADD_FAILURE() << "no line \"" << U(line) << "\"";
+  return lines.size();
+}
+
+std::vector<std::string> Slice(const std::vector<std::string>& lines, size_t from, size_t n) {
+  if (from + n > lines.size()) return {};
+  return std::vector<std::string>(lines.begin() + static_cast<long>(from), lines.begin() + static_cast<long>(from + n));
+}
+
+std::vector<std::string> ToUtf8(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines) out.push_back(U(l));
+  return out;
+}
+
+
+// ---- the 国保 tally book, claim list and summary list
+
+TEST_F(KokuhoBooksTest, TallyBookListsEachInsurersReceiptsByCategoryWithSubtotals) {
+  const std::vector<TallyRow> rows = MonthRows();
+  WriteRows(rows);
+  Open();
+  const std::vector<std::string> lines = QuietLines(CM_TALLY_KOKUHO);
+  EXPECT_EQ(client->KokuhoTallied, 1);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(U(lines[0]), U("                              2026 年 12 月分　国保"));
+  // The clinic's own insurer: its name is bunrui.f's first line; the
+  // retirees (67130153) are tallied with it; categories in their order.
+  const size_t at = IndexOf(lines, "   杉並区");
+  const std::vector<std::string> own = {
+      "   杉並区",
+      "      一般高齢９割", ReceiptLine(rows[0]), ReceiptLine(rows[1]), " ",
+      F("          小計%16d%16d%11d%10d", 2, 5, 1200, 100), " ",
+      "      一般本人家族", ReceiptLine(rows[2]), " ",
+      "      退職者本人", ReceiptLine(rows[5]), " ",
+      "      退職者高齢９割", ReceiptLine(rows[6]), " ",
+      "      老健９割", ReceiptLine(rows[4]), " ",
+      "      老健８割", ReceiptLine(rows[3]), " ",
+      // The folded insurer has 老健８割 receipts: its ７割計 of all seven.
+      F("%-20s%10d%16d%11d%10d", "    杉並区 ７割計", 7, 18, 4100, 150), " ",
+  };
+  EXPECT_EQ(ToUtf8(Slice(lines, at, own.size())), ToUtf8(own));
+  // Osaka's two insurers follow in number order; one whose receipts carry
+  // no insurer name is named by its number.
+  const size_t osaka = IndexOf(lines, "   大阪市", at);
+  EXPECT_EQ(ToUtf8(Slice(lines, osaka, 8)),
+            ToUtf8({"   大阪市", "      一般高齢８割", ReceiptLine(rows[8]), " ", "      一般３才", ReceiptLine(rows[7]),
+                    " ", "   271002"}));
+  // No 後期高齢者 or 社保 receipt is in the 国保 book.
+  for (const std::string& l : lines) EXPECT_EQ(l.find("患者c"), std::string::npos) << U(l);
+
+  // The claim list: one block per insurer, the figures the electronic
+  // claim asks for after it.
+  const size_t list = IndexOf(lines, "                    国保診療報酬請求書");
+  const size_t block = IndexOf(lines, "   杉並区", list);
+  const std::vector<std::string> claim = {
+      "   杉並区",
+      F("%-26s%4d%16d%11d%10d", "      一般高齢９割", 2, 5, 1200, 100),
+      F("%-26s%4d%16d%11d%10d", "      一般本人家族", 1, 1, 300, 50),
+      F("%-26s%4d%16d%11d%10d", "      退職者本人", 1, 5, 1000, 0),
+      F("%-26s%4d%16d%11d%10d", "      退職者高齢９割", 1, 1, 200, 0),
+      F("%-26s%4d%16d%11d%10d", "      老健９割", 1, 2, 600, 0),
+      F("%-26s%4d%16d%11d%10d", "      老健８割", 1, 4, 800, 0),
+      F("              計%14d%16d%11d%10d", 7, 18, 4100, 150),
+      // 老人 (41) and the national programme 12; n4's 80 is 老健's and not
+      // counted, n5's second payer counts only among the public receipts.
+      "          老人 1  公費 12 1",
+      " ",
+      "     130153 ij 2 1200  l 0 0  m 1 300",
+      "     k 0 0 0 公費  3 1600 150",
+      "",
+      "",
+  };
+  EXPECT_EQ(ToUtf8(Slice(lines, block, claim.size())), ToUtf8(claim));
+  // An insurer of one category has no 計 line and no public-expense line.
+  const size_t single = IndexOf(lines, "   271002", block);
+  EXPECT_EQ(ToUtf8(Slice(lines, single, 3)),
+            ToUtf8({"   271002", F("%-26s%4d%16d%11d%10d", "      一般本人家族", 1, 3, 350, 0), " "}));
+
+  // The summary: 271002 is among bunrui.f's order numbers, so on the own
+  // prefecture's side with 130153; 大阪市 alone is of another prefecture.
+  const size_t summary = IndexOf(lines, "                    国保診療報酬総括票");
+  const std::vector<std::string> sums = {
+      "                    国保診療報酬総括票", " ",
+      F("   県内入院外%13d%12d%11d      請求書 %2d枚", 8, 4450, 150, 2), " ",
+      F("   県外入院外%13d%12d%11d      請求書 %2d枚", 2, 650, 30, 1), " ",
+      F("   合計      %13d%12d%11d      請求書 %2d枚", 10, 5100, 180, 3), " ",
+      "   退職者  2  老健  2  公費  2  老人  1  乳児  0  ",
+      "   身障  0  難病  0  母子家庭  0                   合計   7", " ",
+      "   県外保険者     ",
+      "               大阪市  ",
+      " ", " ", " ", "   社保国保総合計", " ",
+      // No 社保 tally ran: the 国保 figures alone.
+      F("%23d件%10d日%15d点%10d円", 10, 24, 5100, 180), " ", " ", " ",
+      "                                        printed 2027 1 8",
+  };
+  EXPECT_EQ(ToUtf8(Slice(lines, summary, sums.size())), ToUtf8(sums));
+}
+
+// The grand total adds the 社保 tally's; a second 国保 tally in the window
+// counts afresh instead of adding to the first.
+TEST_F(KokuhoBooksTest, SummaryAddsTheShahoGrandTotalAndCountsAfreshEachTime) {
+  WriteRows(MonthRows());
+  Open();
+  client->shahoGrand = {5, 6, 700, 80, 0};
+  client->QuietPages = 1;
+  Command(CM_TALLY_SHAHO);
+  (void)QuietLines(CM_TALLY_KOKUHO);
+  const std::vector<std::string> lines = QuietLines(CM_TALLY_KOKUHO);
+  const size_t at = IndexOf(lines, "   社保国保総合計");
+  ASSERT_LT(at + 2, lines.size());
+  EXPECT_EQ(U(lines[at + 2]), U(F("%23d件%10d日%15d点%10d円", 15, 30, 5800, 260)));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), F("   合計      %13d%12d%11d      請求書 %2d枚", 10, 5100, 180, 3)),
+            lines.end());
+  EXPECT_EQ(client->Books->summary.inSheets + client->Books->summary.outSheets, 3);
+}
+
+// Eleven insurers of other prefectures, two names to a line of 40 bytes:
+// five lines, then 以下略 for the eleventh.
+TEST_F(KokuhoBooksTest, OtherPrefecturesNamesFiveLinesAtMost) {
+  std::vector<TallyRow> rows;
+  for (int i = 0; i < 11; ++i)
+    rows.push_back(Row(("o" + std::to_string(i)).c_str(), 3, 270011 + i, "大阪府国民健康保険", 0, 1, 100));
+  WriteRows(rows);
+  Open();
+  const std::vector<std::string> lines = QuietLines(CM_TALLY_KOKUHO);
+  const size_t at = IndexOf(lines, "   県外保険者     ");
+  ASSERT_LT(at + 7, lines.size());
+  for (size_t i = 1; i <= 5; ++i)
+    EXPECT_EQ(U(lines[at + i]), U("                  大阪府国民健康保険  大阪府国民健康保険  "));
+  EXPECT_EQ(U(lines[at + 6]), U("     以下略"));
+  EXPECT_EQ(client->Books->summary.outNameLines.size(), 5u);
+  EXPECT_EQ(client->Books->summary.outSheets, 11);
+}
+
+// A row whose category digit the 国保 tally has no category for, and more
+// insurers than the tally holds, stop the tally with a message: no book,
+// no form from half the figures.
+TEST_F(KokuhoBooksTest, UnknownCategoryAndTooManyInsurersStopTheTally) {
+  WriteRows({Row("n1", 1, 130153, "杉並区", 0, 1, 100), Row("n2", 8, 130153, "杉並区", 0, 1, 100)});
+  Open();
+  modals.ExpectBox("n2 の区分 8 は国保の集計にありません。訂正してやり直して下さい。");
+  (void)QuietLines(CM_TALLY_KOKUHO);
+  EXPECT_EQ(client->KokuhoTallied, 0);
+  EXPECT_EQ(client->ItemCount, 0);
+  delete frame;
+  frame = nullptr;
+
+  std::vector<TallyRow> rows;
+  for (int i = 0; i < 49; ++i) rows.push_back(Row(("p" + std::to_string(i)).c_str(), 3, 130100 + i, "区", 0, 1, 10));
+  WriteRows(rows);
+  Open();
+  modals.ExpectBox("国保の保険者が 48 を超えています。集計できません。");
+  Command(CM_KOKUHO_CLAIM);
+  EXPECT_EQ(client->KokuhoTallied, 0);
+  EXPECT_EQ(Pdfs(), 0);
+}
+
+}  // namespace
