@@ -26,7 +26,10 @@ void Tell(SkWindowCl& window, const std::string& text) {
 
 bool Load(SkWindowCl& w, const char* name) {
   const std::string path = w.WorkFolder + name;
+  // 連続 holds for the rest of the command, whichever form comes next.
+  const unsigned char continuous = w.ContinuousFlag;
   w.ClearItems();
+  w.ContinuousFlag = continuous;
   if (path.size() >= sizeof w.TemplatePath || !files::FileExists(path)) {
     Tell(w, path + " が開けません。");
     return false;

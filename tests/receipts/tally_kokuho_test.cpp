@@ -407,4 +407,193 @@ TEST_F(KokuhoBooksTest, UnknownCategoryAndTooManyInsurersStopTheTally) {
   EXPECT_EQ(Pdfs(), 0);
 }
 
+
+// ---- the claim forms
+
+// Paper claims: a sheet per insurer, another prefecture's on kseikgai
+// (271002 is of the clinic's own by bunrui.f's order numbers); counts,
+// days and points per category and the insurer's total, the ○ of 7割.
+TEST_F(KokuhoBooksTest, PaperClaimSheetPerInsurerWithItsFigures) {
+  WriteRows(MonthRows());
+  Open();
+  modals.ExpectBox("磁気レセプト用請求書ですね。", IDNO);
+  AnswerContinuous();
+  Command(CM_KOKUHO_CLAIM);
+  const std::vector<DrawnPage> sheets = FormPages();
+  ASSERT_EQ(sheets.size(), 3u);
+  EXPECT_EQ(Pdfs(), 3);
+  EXPECT_EQ(sheets[0].templatePath, In("kseik.tmp"));
+  EXPECT_EQ(sheets[1].templatePath, In("kseikgai.tmp"));
+  EXPECT_EQ(sheets[2].templatePath, In("kseik.tmp"));
+
+  const DrawnPage& own = sheets[0];
+  struct Expect {
+    char code;
+    int n;
+    const char* text;
+  };
+  const Expect ownFields[] = {
+      {'h', 0, "杉並区"}, {'h', 1, "130153"}, {'n', 0, "1/3"}, {'y', 0, " 8"}, {'m', 0, "12"},
+      {'f', 0, "  2"},   {'t', 0, "   5"},   {'p', 0, "  1200"},  // 一般高齢９割
+      {'f', 2, "  1"},   {'t', 2, "   1"},   {'p', 2, "   300"},
+      {'f', 4, "  1"},   {'p', 4, "  1000"}, {'f', 5, "  1"},  {'f', 9, "  1"}, {'p', 10, "   800"},
+      {'f', 12, "  7"},  {'t', 12, "  18"},  {'p', 12, "  4100"},  // the insurer's total
+      {'f', 1, "<none>"}, {'f', 3, "<none>"},                    // no receipts
+      {'l', 0, "<none>"}, {'*', 0, "<none>"},                    // only for the home-care tally
+      {'w', 7, "○"},     {'w', 8, " "},      {'w', 9, " "},
+  };
+  for (const Expect& e : ownFields)
+    EXPECT_EQ(U(own.At(e.code, e.n)), U(e.text)) << e.code << e.n;
+  // Today as the form's date: the year less 1988, month and day.
+  ASSERT_NE(own.Find("39"), nullptr);
+  EXPECT_EQ(own.Find("39")->y, own.Find(" 1") ? own.Find(" 1")->y : -1);
+  const DrawnPage::Text* n = own.Find("1/3");
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->size, 16);
+
+  const Expect osakaFields[] = {{'h', 0, "大阪市"}, {'h', 1, "270017"}, {'n', 0, "2/3"}, {'f', 1, "  1"},
+                                {'p', 1, "   250"}, {'f', 3, "  1"},     {'t', 3, "   2"}, {'p', 3, "   400"},
+                                {'f', 12, "  2"},   {'p', 12, "   650"}};
+  for (const Expect& e : osakaFields)
+    EXPECT_EQ(U(sheets[1].At(e.code, e.n)), U(e.text)) << e.code << e.n;
+  EXPECT_EQ(sheets[2].At('h', 0), "271002");
+  EXPECT_EQ(sheets[2].At('n', 0), "3/3");
+}
+
+// The home-care tally's sheets carry the template's texts and the public
+// expense; 中止 at the second sheet ends the command.
+TEST_F(KokuhoBooksTest, PaperClaimInHomeCareModeAndStopped) {
+  WriteRows(MonthRows());
+  Open();
+  client->HomeCareMode = 1;
+  modals.ExpectBox("磁気レセプト用請求書ですね。", IDNO);
+  modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    EXPECT_NE(dd.GetText(claim_window::kContinueText).find("国保請求書 1/3 枚目 のプリントをします。"), std::string::npos);
+    dd.Press(IDOK);
+    return IDOK;
+  });
+  modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
+    DialogDriver(d).Press(IDCANCEL);
+    return IDCANCEL;
+  });
+  Command(CM_KOKUHO_CLAIM);
+  const std::vector<DrawnPage> sheets = FormPages();
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_EQ(Pdfs(), 1);
+  EXPECT_EQ(U(sheets[0].At('*', 0)), U("在宅総合"));
+  EXPECT_EQ(sheets[0].At('l', 0), "   100");
+  EXPECT_EQ(sheets[0].At('l', 12), "   150");
+}
+
+// The electronic variant: the insurers of one prefecture side by side,
+// the group's totals in the last column; Osaka's two insurers share a
+// page of each template, the clinic's own has its own group.
+TEST_F(KokuhoBooksTest, ElectronicVariantGroupsInsurersByPrefectureWithTotals) {
+  WriteRows(MonthRows());
+  Open();
+  modals.ExpectBox("磁気レセプト用請求書ですね。", IDYES);
+  modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    EXPECT_NE(dd.GetText(claim_window::kContinueText).find("国保請求書 13 の  1 枚目 のプリントをします。"),
+              std::string::npos);
+    dd.Press(claim_window::kContinuousButton);
+    return 0;
+  });
+  Command(CM_KOKUHO_CLAIM);
+  const std::vector<DrawnPage> pages = FormPages();
+  ASSERT_EQ(pages.size(), 4u);
+  EXPECT_EQ(Pdfs(), 4);
+  const char* names[] = {"jseik1.tmp", "jseik2.tmp", "jseik1.tmp", "jseik2.tmp"};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(pages[i].templatePath, In(names[i]));
+
+  struct Expect {
+    char code;
+    int n;
+    const char* text;
+  };
+  // 130153 alone: its column 0 and the totals column 7 agree.
+  const Expect own1[] = {{'t', 0, "130153"}, {'G', 0, "  2"},     {'H', 0, "  1200"}, {'I', 0, "   100"},
+                         {'M', 0, "  1"},    {'N', 0, "   300"},  {'A', 0, "  1"},    {'B', 0, "   600"},
+                         {'C', 0, "<none>"}, {'D', 0, "  1"},     {'E', 0, "   800"}, {'J', 0, "<none>"},
+                         {'G', 7, "  2"},    {'H', 7, "  1200"},  {'E', 7, "   800"}, {'t', 7, "<none>"},
+                         {'t', 1, "<none>"}, {'G', 1, "<none>"},  {'y', 0, " 8"},     {'m', 0, "12"}};
+  for (const Expect& e : own1) EXPECT_EQ(U(pages[0].At(e.code, e.n)), U(e.text)) << "1: " << e.code << e.n;
+  const Expect own2[] = {{'a', 0, "  1"}, {'b', 0, "  1000"}, {'d', 0, "  1"},    {'e', 0, "   200"},
+                         {'U', 0, "  3"}, {'V', 0, "  1600"}, {'X', 0, "   150"}, {'X', 7, "   150"},
+                         {'g', 0, "<none>"}};
+  for (const Expect& e : own2) EXPECT_EQ(U(pages[1].At(e.code, e.n)), U(e.text)) << "2: " << e.code << e.n;
+  // Osaka: 270017 and 271002 in columns 0 and 1, their sums in column 7.
+  const Expect osaka1[] = {{'t', 0, "270017"}, {'t', 1, "271002"}, {'J', 0, "  1"},   {'K', 0, "   250"},
+                           {'P', 0, "  1"},    {'Q', 0, "   400"},  {'M', 1, "  1"},   {'N', 1, "   350"},
+                           {'J', 7, "  1"},    {'K', 7, "   250"},  {'M', 7, "  1"},   {'N', 7, "   350"},
+                           {'Q', 7, "   400"}, {'G', 7, "<none>"}};
+  for (const Expect& e : osaka1) EXPECT_EQ(U(pages[2].At(e.code, e.n)), U(e.text)) << "3: " << e.code << e.n;
+  // The public column's points and expense are placed when its count is
+  // not 0, an expense of 0 among them.
+  const Expect osaka2[] = {{'U', 0, "  1"}, {'V', 0, "   400"}, {'X', 0, "    30"}, {'U', 1, "<none>"},
+                           {'X', 1, "<none>"}, {'U', 7, "  1"}, {'X', 7, "    30"}};
+  for (const Expect& e : osaka2) EXPECT_EQ(U(pages[3].At(e.code, e.n)), U(e.text)) << "4: " << e.code << e.n;
+}
+
+// More insurers of one prefecture than a page has columns: the first
+// page is full and has no totals; the second holds the eighth insurer and
+// the totals of all eight.
+TEST_F(KokuhoBooksTest, ElectronicVariantFullPageGoesOnWithoutTotals) {
+  std::vector<TallyRow> rows;
+  for (int i = 0; i < 8; ++i) rows.push_back(Row(("o" + std::to_string(i)).c_str(), 3, 271001 + i, "大阪", 0, 1, 100 + i));
+  WriteRows(rows);
+  Open();
+  modals.ExpectBox("磁気レセプト用請求書ですね。", IDYES);
+  AnswerContinuous();
+  Command(CM_KOKUHO_CLAIM);
+  const std::vector<DrawnPage> pages = FormPages();
+  ASSERT_EQ(pages.size(), 4u);
+  EXPECT_EQ(pages[0].At('t', 6), "271007");
+  EXPECT_EQ(pages[0].At('N', 6), "   106");
+  EXPECT_EQ(pages[0].At('M', 7), "<none>");
+  EXPECT_EQ(pages[1].At('t', 0), "271008");
+  EXPECT_EQ(pages[1].At('N', 0), "   107");
+  EXPECT_EQ(pages[1].At('t', 1), "<none>");
+  EXPECT_EQ(pages[1].At('M', 7), "  8");
+  EXPECT_EQ(pages[1].At('N', 7), F("%6d", 8 * 100 + 28));
+  EXPECT_EQ(pages[3].At('t', 0), "271008");
+}
+
+// The summary sheet, run first in a fresh window: the three tallies run
+// unseen, then the sheet is asked for.
+TEST_F(KokuhoBooksTest, SummarySheetAfterTheTalliesRunUnseen) {
+  WriteRows(MonthRows());
+  Open();
+  modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    EXPECT_NE(dd.GetText(claim_window::kContinueText).find("国保診療報酬総括票のプリントをします。"), std::string::npos);
+    dd.Press(IDOK);
+    return IDOK;
+  });
+  Command(CM_KOKUHO_SUMMARY);
+  const std::vector<DrawnPage> pages = FormPages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(Pdfs(), 1);
+  const DrawnPage& sheet = pages[0];
+  EXPECT_EQ(sheet.templatePath, In("soka.tmp"));
+  struct Expect {
+    char code;
+    int n;
+    const char* text;
+  };
+  const Expect fields[] = {
+      {'a', 0, " 2"},        {'a', 1, " 1"},        {'a', 2, " 3"},        {'f', 0, "     8"},
+      {'f', 1, "     2"},    {'f', 2, "    10"},    {'p', 0, "     4450"}, {'p', 1, "      650"},
+      {'p', 2, "     5100"}, {'g', 0, "大阪市  "},  {'g', 1, "<none>"},
+      // the same numbers as the summary list's 退職者, 老健, 公費, 老人
+      {'k', 0, "  2"},       {'k', 1, "  2"},       {'k', 2, "  2"},       {'k', 3, "  1"},
+      {'k', 4, "<none>"},    {'k', 8, "  7"},
+      // s1's welfare programme 81 is 乳児's; s2 has none
+      {'s', 4, "  1"},       {'s', 3, "<none>"},    {'s', 8, "  1"},       {'y', 0, " 8"},
+      {'m', 0, "12"}};
+  for (const Expect& e : fields) EXPECT_EQ(U(sheet.At(e.code, e.n)), U(e.text)) << e.code << e.n;
+  EXPECT_EQ(client->ShahoTallied + client->KokuhoTallied + client->KoukiTallied, 3);
+}
+
 }  // namespace
