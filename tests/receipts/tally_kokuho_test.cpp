@@ -596,4 +596,112 @@ TEST_F(KokuhoBooksTest, SummarySheetAfterTheTalliesRunUnseen) {
   EXPECT_EQ(client->ShahoTallied + client->KokuhoTallied + client->KoukiTallied, 3);
 }
 
+
+// ---- 後期高齢者
+
+// By insurer and ratio: benefit digit 7 is 7割, 8 and 0 count as 9割; the
+// public expenses per programme under each ratio.
+TEST_F(KokuhoBooksTest, KoukiTallyBookAndClaimListByInsurerAndRatio) {
+  const std::vector<TallyRow> rows = MonthRows();
+  WriteRows(rows);
+  Open();
+  const std::vector<std::string> lines = QuietLines(CM_TALLY_KOUKI);
+  EXPECT_EQ(client->KoukiTallied, 1);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(U(lines[0]), U("                              2026 年 12 月分　後期高齢者医療"));
+  const size_t at = IndexOf(lines, "  東京都後期高齢者 39131156");
+  const std::vector<std::string> tokyo = {
+      "  東京都後期高齢者 39131156",
+      "      後期高齢者9割", ReceiptLine(rows[10]), ReceiptLine(rows[11]), ReceiptLine(rows[13]), " ",
+      F("          小計%16d%16d%11d%10d", 3, 4, 2081, 200), " ",
+      "      後期高齢者7割", ReceiptLine(rows[12]), " ",
+      "  大阪府後期高齢者 39271234",
+  };
+  EXPECT_EQ(ToUtf8(Slice(lines, at, tokyo.size())), ToUtf8(tokyo));
+  for (const std::string& l : lines) EXPECT_EQ(l.find("患者n"), std::string::npos) << U(l);
+
+  const size_t list = IndexOf(lines, "                    後期高齢者診療報酬請求書");
+  const std::vector<std::string> claim = {
+      "                    後期高齢者診療報酬請求書", " ",
+      "保険者、負担割    件数        診療実日数   点数     一部負担金",
+      "39131156  東京都後期高齢者",
+      F(" 後期高齢者9割   %4d%16d%11d%10d", 3, 4, 2081, 200),
+      F(" %-8s%2d%10d%16d%11d%10d", "身障", 80, 1, 1, 338, 200),
+      F(" 後期高齢者7割   %4d%16d%11d%10d", 1, 3, 900, 0),
+      F(" %-8s%2d%10d%16d%11d%10d", "難病", 86, 1, 3, 900, 0),
+      " ",
+      "39271234  大阪府後期高齢者",
+      F(" 後期高齢者7割   %4d%16d%11d%10d", 1, 1, 150, 0),
+      " ",
+  };
+  EXPECT_EQ(ToUtf8(Slice(lines, list, claim.size())), ToUtf8(claim));
+}
+
+TEST_F(KokuhoBooksTest, KoukiClaimSheetPerInsurer) {
+  WriteRows(MonthRows());
+  Open();
+  modals.ExpectBox("磁気レセプト用請求書ですね。", IDNO);
+  modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    EXPECT_NE(dd.GetText(claim_window::kContinueText).find("東京都後期高齢者広域連合請求書 1/2 枚目 のプリントをします。"),
+              std::string::npos);
+    dd.Press(claim_window::kContinuousButton);
+    return 0;
+  });
+  Command(CM_KOUKI_CLAIM);
+  const std::vector<DrawnPage> sheets = FormPages();
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_EQ(Pdfs(), 2);
+  struct Expect {
+    char code;
+    int n;
+    const char* text;
+  };
+  // The name ends at 後期高齢者 and is its 広域連合.
+  const Expect tokyo[] = {
+      {'h', 0, "東京都後期高齢者広域連合"}, {'h', 1, "39131156"}, {'n', 0, "1/2"}, {'y', 0, " 8"}, {'m', 0, "12"},
+      {'f', 0, "  3"}, {'t', 0, "   4"}, {'p', 0, "  2081"}, {'l', 0, "   200"},
+      {'f', 1, "  1"}, {'t', 1, "   3"}, {'p', 1, "   900"}, {'l', 1, "     0"},
+      {'q', 0, "80"}, {'r', 0, "  1"}, {'s', 0, "  1"}, {'u', 0, "  338"}, {'v', 0, "  200"}, {'q', 1, "<none>"},
+      {'q', 11, "86"}, {'r', 11, "  1"}, {'s', 11, "  3"}, {'u', 11, "  900"}, {'v', 11, "    0"},
+      {'*', 0, "<none>"}};
+  for (const Expect& e : tokyo) EXPECT_EQ(U(sheets[0].At(e.code, e.n)), U(e.text)) << e.code << e.n;
+  EXPECT_EQ(U(sheets[1].At('h', 0)), U("大阪府後期高齢者広域連合"));
+  EXPECT_EQ(sheets[1].At('f', 0), "<none>");
+  EXPECT_EQ(sheets[1].At('f', 1), "  1");
+  EXPECT_EQ(sheets[1].At('n', 0), "2/2");
+}
+
+// Yes prints the 国保 form of electronic claims, from the 国保 tally it
+// runs unseen first (the 後期高齢者 tally alone has no 国保 figures).
+TEST_F(KokuhoBooksTest, KoukiClaimElectronicIsTheKokuhoForm) {
+  WriteRows(MonthRows());
+  Open();
+  modals.ExpectBox("磁気レセプト用請求書ですね。", IDYES);
+  AnswerContinuous();
+  Command(CM_KOUKI_CLAIM);
+  const std::vector<DrawnPage> pages = FormPages();
+  ASSERT_EQ(pages.size(), 4u);
+  EXPECT_EQ(pages[0].At('t', 0), "130153");
+  EXPECT_EQ(client->KokuhoTallied, 1);
+}
+
+// A twelfth programme of one insurer and ratio stops the tally: the
+// message, no half-built page left behind, no claim sheet.
+TEST_F(KokuhoBooksTest, KoukiTwelfthProgrammeStopsTheTally) {
+  std::vector<TallyRow> rows;
+  const char* payers[] = {"10", "11", "12", "15", "19", "20", "21", "22", "23", "24", "25", "28"};
+  for (int i = 0; i < 12; ++i)
+    rows.push_back(Row(("c" + std::to_string(i)).c_str(), 6, 39131156, "東京都後期高齢者", 9, 1, 100,
+                       (std::string(payers[i]) + "136018").c_str()));
+  WriteRows(rows);
+  Open();
+  modals.ExpectBox("公費の種類の数が多くて計算できません。");
+  Command(CM_KOUKI_CLAIM);
+  EXPECT_EQ(client->KoukiTallied, 0);
+  EXPECT_EQ(client->ItemCount, 0);
+  EXPECT_TRUE(FormPages().empty());
+  EXPECT_EQ(Pdfs(), 0);
+}
+
 }  // namespace
