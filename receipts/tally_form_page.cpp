@@ -81,9 +81,8 @@ void Print(SkWindowCl& w, const char* title, int paperKind, bool dialog) {
 }
 
 void Done(SkWindowCl& w) {
-  const unsigned char continuous = w.ContinuousFlag;
+  // Also the end of 連続: the next command asks again.
   w.ClearItems();
-  w.ContinuousFlag = continuous;
   w.PaperKind = 0;
   w.TemplatePath[0] = '\0';
 }

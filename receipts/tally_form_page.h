@@ -12,7 +12,7 @@ namespace tally_form {
 inline constexpr int kFieldSize = 20;  // 10-point Gothic
 inline constexpr int kSheetNumberSize = 16;
 
-// Loads the template from the work folder. A missing file is told ("%s が
+// Loads the template from the work folder; 連続 holds on. A missing file is told ("%s が
 // 開けません。"): no form is printed on a page without its boxes.
 [[nodiscard]] bool Load(SkWindowCl& window, const char* name);
 // Empties the page for the next sheet: no texts, the fields as loaded.
@@ -26,7 +26,8 @@ void Render(SkWindowCl& window);
 void Print(SkWindowCl& window, const char* title, int paperKind, bool dialog);
 // The print dialog of a command that offers it once: the first print.
 bool DialogOnce(SkWindowCl& window);
-// After a form: no template stays behind for the text pages.
+// After a form: no template stays behind for the text pages, and 連続
+// ends with the command.
 void Done(SkWindowCl& window);
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

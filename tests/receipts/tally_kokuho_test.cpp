@@ -16,6 +16,8 @@
 #include "tests/common/pdf_folder.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
+#include "tests/receipts/print_run_support.h"
+#include "receipts/monthly_run.h"
 
 #include <gtest/gtest.h>
 
@@ -702,6 +704,186 @@ TEST_F(KokuhoBooksTest, KoukiTwelfthProgrammeStopsTheTally) {
   EXPECT_EQ(client->ItemCount, 0);
   EXPECT_TRUE(FormPages().empty());
   EXPECT_EQ(Pdfs(), 0);
+}
+
+
+// ---- the demo month, tallied by the monthly run
+
+// The demo clinic's December through the monthly run, k1 made a patient
+// of an Osaka insurer; the tally window then reads the file the run wrote.
+class DemoMonthBooks : public DemoReceipts {
+protected:
+  void SetUp() override {
+    DemoReceipts::SetUp();
+    Settings.printerdisable = 0;
+    PrintDialogWanted = 0;
+    SetHeaderLine("k/k1", 11, "270017");
+    runEngine.SetClaimMonth(2026, 12);
+    MonthlyRun run(runEngine, printing);
+    int asked = 0;
+    run.AskContinue = [&asked](const std::string&, unsigned char&, unsigned char& continuous) -> int {
+      if (++asked == 1) continuous = 1;
+      return asked == 1 ? 0 : IDOK;
+    };
+    ASSERT_EQ(run.Run(), MonthlyRun::Result::kDone) << answers.All();
+    ASSERT_TRUE(files::ReadFile(dir_.folder() + "zsyukei", tally));
+    Settings.printerdisable = 1;  // the books' pages are looked at, not printed
+    client = new BooksWindow(nullptr, "SK", Settings.wpath[0]);
+    frame = new SkWindow(nullptr, "集計", client);
+    ASSERT_TRUE(frame->Create());
+    modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
+      DialogDriver dd(d);
+      dd.SetText(claim_window::kMonthEdit, "r8 12");
+      dd.Press(IDOK);
+      return IDOK;
+    });
+    client->AskClaimMonth();
+  }
+  void TearDown() override { delete frame; }
+
+  void SetHeaderLine(const std::string& name, int n, const std::string& text) {
+    std::string bytes;
+    ASSERT_TRUE(files::ReadFile(dir_.folder() + name, bytes));
+    size_t at = 0;
+    for (int i = 0; i < n; ++i) at = bytes.find("\r\n", at) + 2;
+    bytes.replace(at, bytes.find("\r\n", at) - at, text);
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + name, bytes));
+  }
+  std::vector<std::string> QuietLines(int command) {
+    client->pages.clear();
+    client->QuietPages = 1;
+    frame->SendMessage(WM_COMMAND, command);
+    client->QuietPages = 0;
+    std::vector<std::string> lines;
+    for (const DrawnPage& p : client->pages)
+      for (size_t i = 0; i + 3 < p.texts.size(); ++i) lines.push_back(p.texts[i].text);
+    return lines;
+  }
+  void AnswerAll() {
+    modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
+      DialogDriver(d).Press(claim_window::kContinuousButton);
+      return 0;
+    });
+  }
+  const TallyRow& RowOf(const char* chart) const {
+    for (const TallyRow& r : client->ReceiptRows)
+      if (std::string(r.chartNumber) == chart) return r;
+    ADD_FAILURE() << chart << " not read";
+    return client->ReceiptRows.front();
+  }
+
+  AnsweringHost answers;
+  ReceiptEngine runEngine{answers};
+  RecordingReceiptPrinter printer;
+  ReceiptPrinting printing{runEngine, printer};
+  ScopedProgramState state;
+  TempFolder prints;
+  ScopedPdfFolder pdfs{prints.path()};
+  ScopedModals modals;
+  std::string tally;
+  SkWindow* frame = nullptr;
+  BooksWindow* client = nullptr;
+};
+
+// The demo rows worked out by hand: h1 and j1 of the clinic's own insurer
+// (both 一般本人家族, h1 with 乳児 programme 81, j1 with 51, which no column
+// counts), k1 of Osaka; the three
+// 後期高齢者 receipts of Tokyo, c3 of 7割.
+TEST_F(DemoMonthBooks, BooksOfTheDemoMonth) {
+  ASSERT_EQ(client->ReceiptRows.size(), 14u);
+  const std::vector<std::string> kokuho = QuietLines(CM_TALLY_KOKUHO);
+  const std::vector<std::string> book = {
+      "   杉並区", "      一般本人家族", ReceiptLine(RowOf("h1")), ReceiptLine(RowOf("j1")), " ",
+      F("          小計%16d%16d%11d%10d", 2, 3, 830, 1638), " ",
+      "   杉並区", "      一般本人家族", ReceiptLine(RowOf("k1")), " ",
+      // the claim list follows on the next page
+  };
+  EXPECT_EQ(ToUtf8(Slice(kokuho, 3, book.size())), ToUtf8(book));
+  const size_t list = IndexOf(kokuho, "                    国保診療報酬請求書");
+  const std::vector<std::string> claim = {
+      "                    国保診療報酬請求書", " ",
+      "   杉並区", F("%-26s%4d%16d%11d%10d", "      一般本人家族", 2, 3, 830, 1638), " ",
+      "     130153 ij 0 0  l 0 0  m 2 830", "     k 0 0 0 公費  2 830 1638", "", "",
+      "   杉並区", F("%-26s%4d%16d%11d%10d", "      一般本人家族", 1, 2, 1144, 0), " ",
+      "     270017 ij 0 0  l 0 0  m 1 1144", "     k 0 0 0 公費  0 0 0", "", ""};
+  EXPECT_EQ(ToUtf8(Slice(kokuho, list, claim.size())), ToUtf8(claim));
+  const size_t summary = IndexOf(kokuho, "                    国保診療報酬総括票");
+  const std::vector<std::string> sums = {
+      "                    国保診療報酬総括票", " ",
+      F("   県内入院外%13d%12d%11d      請求書 %2d枚", 2, 830, 1638, 1), " ",
+      F("   県外入院外%13d%12d%11d      請求書 %2d枚", 1, 1144, 0, 1), " ",
+      F("   合計      %13d%12d%11d      請求書 %2d枚", 3, 1974, 1638, 2), " ",
+      "   退職者  0  老健  0  公費  0  老人  0  乳児  1  ",
+      "   身障  0  難病  0  母子家庭  0                   合計   1", " ",
+      "   県外保険者     ", "               杉並区  ", " ", " ", " ", "   社保国保総合計", " ",
+      F("%23d件%10d日%15d点%10d円", 3, 5, 1974, 1638)};
+  EXPECT_EQ(ToUtf8(Slice(kokuho, summary, sums.size())), ToUtf8(sums));
+
+  const std::vector<std::string> kouki = QuietLines(CM_TALLY_KOUKI);
+  const std::vector<std::string> koukiBook = {
+      "  東京都後期高齢者 39131156", "      後期高齢者9割", ReceiptLine(RowOf("c1")), ReceiptLine(RowOf("c2")), " ",
+      F("          小計%16d%16d%11d%10d", 2, 4, 1981, 0), " ",
+      "      後期高齢者7割", ReceiptLine(RowOf("c3")), " "};
+  EXPECT_EQ(ToUtf8(Slice(kouki, 3, koukiBook.size())), ToUtf8(koukiBook));
+  const size_t koukiList = IndexOf(kouki, "39131156  東京都後期高齢者");
+  EXPECT_EQ(ToUtf8(Slice(kouki, koukiList, 4)),
+            ToUtf8({"39131156  東京都後期高齢者", F(" 後期高齢者9割   %4d%16d%11d%10d", 2, 4, 1981, 0),
+                    F(" 後期高齢者7割   %4d%16d%11d%10d", 1, 1, 466, 0), " "}));
+}
+
+// Every form of the demo month, printed: the placed figures as worked out
+// above. With MOK_FORMS_OUT set the PDFs are kept there to be looked at.
+TEST_F(DemoMonthBooks, FormsOfTheDemoMonth) {
+  Settings.printerdisable = 0;
+  modals.ExpectBox("磁気レセプト用請求書ですね。", IDNO);
+  AnswerAll();
+  frame->SendMessage(WM_COMMAND, CM_KOKUHO_CLAIM);
+  modals.ExpectBox("磁気レセプト用請求書ですね。", IDYES);
+  AnswerAll();
+  frame->SendMessage(WM_COMMAND, CM_KOKUHO_CLAIM);
+  AnswerAll();
+  frame->SendMessage(WM_COMMAND, CM_KOKUHO_SUMMARY);
+  modals.ExpectBox("磁気レセプト用請求書ですね。", IDNO);
+  AnswerAll();
+  frame->SendMessage(WM_COMMAND, CM_KOUKI_CLAIM);
+
+  std::vector<DrawnPage> forms;
+  for (const DrawnPage& p : client->pages)
+    if (!p.templatePath.empty()) forms.push_back(p);
+  ASSERT_EQ(forms.size(), 2u + 4u + 1u + 1u);
+  struct Expect {
+    size_t page;
+    char code;
+    int n;
+    const char* text;
+  };
+  const Expect fields[] = {
+      // paper: the clinic's insurer, then Osaka's on its own form
+      {0, 'h', 0, "杉並区"}, {0, 'f', 2, "  2"}, {0, 't', 2, "   3"}, {0, 'p', 2, "   830"}, {0, 'p', 12, "   830"},
+      {0, 'w', 7, "○"}, {0, 'n', 0, "1/2"},
+      {1, 'h', 1, "270017"}, {1, 'f', 2, "  1"}, {1, 'p', 2, "  1144"}, {1, 'n', 0, "2/2"},
+      // electronic: each prefecture a group of one, its totals beside it
+      {2, 't', 0, "130153"}, {2, 'M', 0, "  2"}, {2, 'N', 0, "   830"}, {2, 'N', 7, "   830"},
+      {3, 'U', 0, "  2"}, {3, 'V', 0, "   830"}, {3, 'X', 0, "  1638"}, {3, 'X', 7, "  1638"},
+      {4, 't', 0, "270017"}, {4, 'N', 0, "  1144"}, {5, 'U', 0, "<none>"},
+      // the summary sheet
+      {6, 'a', 0, " 1"}, {6, 'a', 1, " 1"}, {6, 'a', 2, " 2"}, {6, 'f', 2, "     3"}, {6, 'p', 2, "     1974"},
+      {6, 'k', 4, "  1"}, {6, 'k', 8, "  1"}, {6, 'g', 0, "杉並区  "},
+      // 後期高齢者
+      {7, 'h', 0, "東京都後期高齢者広域連合"}, {7, 'f', 0, "  2"}, {7, 't', 0, "   4"}, {7, 'p', 0, "  1981"},
+      {7, 'f', 1, "  1"}, {7, 'p', 1, "   466"}, {7, 'n', 0, "1/1"}};
+  for (const Expect& e : fields)
+    EXPECT_EQ(U(forms[e.page].At(e.code, e.n)), U(e.text)) << e.page << " " << e.code << e.n;
+
+  int pdfs = 0;
+  const char* keep = std::getenv("MOK_FORMS_OUT");
+  for (const auto& entry : std::filesystem::directory_iterator(prints.path())) {
+    if (entry.path().extension() != ".pdf") continue;
+    ++pdfs;
+    if (keep) std::filesystem::copy_file(entry.path(), std::string(keep) + "/" + entry.path().filename().string(),
+                                         std::filesystem::copy_options::overwrite_existing);
+  }
+  EXPECT_EQ(pdfs, 8);
 }
 
 }  // namespace
