@@ -160,6 +160,18 @@ std::string F(const char* format, ...) {
   return text;
 }
 
+// With MOK_FORMS_OUT set, the PDFs a test printed are kept there under the
+// test's name, to be looked at.
+void KeepPdfs(const std::string& folder) {
+  const char* keep = std::getenv("MOK_FORMS_OUT");
+  if (!keep) return;
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".pdf")
+      std::filesystem::copy_file(entry.path(), std::string(keep) + "/" + test + "-" + entry.path().filename().string(),
+                                 std::filesystem::copy_options::overwrite_existing);
+}
+
 class KokuhoBooksTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -171,7 +183,10 @@ protected:
     PrintDialogWanted = 0;
     Write("bunrui.f", "杉並区\r\n130153\r\n*\r\n271002\r\n");
   }
-  void TearDown() override { delete frame; }
+  void TearDown() override {
+    delete frame;
+    KeepPdfs(prints.path());
+  }
 
   std::string In(const std::string& name) const { return clinic.folder() + name; }
   void Write(const std::string& name, const std::string& bytes) { ASSERT_TRUE(files::ReplaceFile(In(name), bytes)); }
@@ -832,7 +847,7 @@ TEST_F(DemoMonthBooks, BooksOfTheDemoMonth) {
 }
 
 // Every form of the demo month, printed: the placed figures as worked out
-// above. With MOK_FORMS_OUT set the PDFs are kept there to be looked at.
+// above.
 TEST_F(DemoMonthBooks, FormsOfTheDemoMonth) {
   Settings.printerdisable = 0;
   modals.ExpectBox("磁気レセプト用請求書ですね。", IDNO);
@@ -876,14 +891,9 @@ TEST_F(DemoMonthBooks, FormsOfTheDemoMonth) {
     EXPECT_EQ(U(forms[e.page].At(e.code, e.n)), U(e.text)) << e.page << " " << e.code << e.n;
 
   int pdfs = 0;
-  const char* keep = std::getenv("MOK_FORMS_OUT");
-  for (const auto& entry : std::filesystem::directory_iterator(prints.path())) {
-    if (entry.path().extension() != ".pdf") continue;
-    ++pdfs;
-    if (keep) std::filesystem::copy_file(entry.path(), std::string(keep) + "/" + entry.path().filename().string(),
-                                         std::filesystem::copy_options::overwrite_existing);
-  }
+  for (const auto& entry : std::filesystem::directory_iterator(prints.path())) pdfs += entry.path().extension() == ".pdf";
   EXPECT_EQ(pdfs, 8);
+  KeepPdfs(prints.path());
 }
 
 }  // namespace
