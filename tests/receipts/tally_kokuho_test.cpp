@@ -425,6 +425,33 @@ TEST_F(KokuhoBooksTest, UnknownCategoryAndTooManyInsurersStopTheTally) {
 }
 
 
+// A fourth national programme of one insurer is told and not counted;
+// the tally goes on.
+TEST_F(KokuhoBooksTest, FourthNationalProgrammeIsToldAndNotCounted) {
+  WriteRows({Row("n1", 3, 130153, "杉並区", 0, 1, 100, "12136018"), Row("n2", 3, 130153, "杉並区", 0, 1, 100, "15136018"),
+             Row("n3", 3, 130153, "杉並区", 0, 1, 100, "19136018"), Row("n4", 3, 130153, "杉並区", 0, 1, 100, "21136018"),
+             Row("n5", 1, 130153, "杉並区", 0, 1, 100, "12136018")});
+  Open();
+  modals.ExpectBox("国の公費の種類の数が多くて計算できません。");
+  const std::vector<std::string> lines = QuietLines(CM_TALLY_KOKUHO);
+  EXPECT_EQ(client->KokuhoTallied, 1);
+  IndexOf(lines, "          公費 12 2公費 15 1公費 19 1");
+  EXPECT_EQ(client->Books->summary.publicCount, 4);
+}
+
+// A form whose template is missing is told; nothing is printed on a page
+// without its boxes.
+TEST_F(KokuhoBooksTest, MissingTemplateIsToldAndNothingPrinted) {
+  WriteRows(MonthRows());
+  ASSERT_TRUE(files::DeleteFile(In("kseik.tmp")));
+  Open();
+  modals.ExpectBox("磁気レセプト用請求書ですね。", IDNO);
+  modals.ExpectBox(In("kseik.tmp") + " が開けません。");
+  Command(CM_KOKUHO_CLAIM);
+  EXPECT_TRUE(FormPages().empty());
+  EXPECT_EQ(Pdfs(), 0);
+}
+
 // ---- the claim forms
 
 // Paper claims: a sheet per insurer, another prefecture's on kseikgai
