@@ -7,10 +7,11 @@
 #include "core/program_state.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
+#include "receipts/tally_form_page.h"
 #include "receipts/tally_window.h"
 
 #include <algorithm>
-#include <cstdarg>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,26 +20,15 @@ const char* const kKokuhoCategoryLabels[kKokuhoCategories] = {
     "一般高齢９割", "一般高齢８割", "一般本人家族", "一般３才",   "退職者本人", "退職者高齢９割",
     "退職者高齢８割", "退職者家族", "退職者３才", "老健９割", "老健８割"};
 
+using tally_form::Format;
+using tally_form::Tell;
+
 namespace {
 
 constexpr size_t kNameBytes = 40;
 constexpr size_t kOutLineBytes = 40;
 constexpr int kOutLines = 5;
 const char* const kLocalLabels[kLocalKinds] = {"老人", "乳児", "身障", "難病", "母子"};
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
-}
-
-void Tell(SkWindowCl& window, const std::string& text) {
-  MessageBox(&window, text.c_str(), ApplicationBoxCaption(), MB_OK);
-}
 
 std::string Cut(std::string text, size_t bytes) {
   text.resize(sjis::SafeCutLength(text, bytes));

@@ -10,6 +10,7 @@
 #include "receipts/tally_window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 using namespace tally_form;
@@ -174,11 +175,24 @@ void PrintKoukiClaim(SkWindowCl& w) {
   const std::vector<KoukiInsurerFigures>& insurers = w.Books->kouki;
   if (!Load(w, "kouseik.tmp")) return;
   const int total = static_cast<int>(insurers.size());
+  // The programmes each ratio has rows for on the form.
+  int slots[kKoukiRatios] = {};
+  for (int i = 0; i < w.FieldCount; ++i)
+    if (w.FieldTable[i].FieldCode == 'q' && w.FieldTable[i].FieldNumber >= 0 &&
+        w.FieldTable[i].FieldNumber < kKoukiRatios * kKoukiExpenseKinds)
+      ++slots[w.FieldTable[i].FieldNumber / kKoukiExpenseKinds];
   int sheet = 1;
   for (const KoukiInsurerFigures& k : insurers) {
     w.PagePassed = 0;
     NextSheet(w);
     const std::string name = SheetName(k.name);
+    for (int ratio = 0; ratio < kKoukiRatios; ++ratio) {
+      int kinds = 0;
+      while (kinds < kKoukiExpenseKinds && k.expense[ratio][kinds].programme != 0) ++kinds;
+      if (kinds > slots[ratio])
+        Tell(w, Format("%s の%s の公費は %d 種類ですが、請求書には %d 種類までしか書けません。", name.c_str(),
+                       ratio == kNineTenths ? "9割" : "7割", kinds, slots[ratio]));
+    }
     TodayInfo today;
     GetToday(today);
     for (int i = 0; i < w.FieldCount; ++i) {

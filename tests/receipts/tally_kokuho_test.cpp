@@ -730,6 +730,26 @@ TEST_F(KokuhoBooksTest, KoukiClaimElectronicIsTheKokuhoForm) {
   EXPECT_EQ(client->KokuhoTallied, 1);
 }
 
+// More programmes of a ratio than the form has rows for: the sheet prints
+// what fits and says what it could not show.
+TEST_F(KokuhoBooksTest, KoukiSheetTellsProgrammesItHasNoRowsFor) {
+  std::vector<TallyRow> rows;
+  const char* payers[] = {"10", "11", "12", "15", "19", "20"};
+  for (int i = 0; i < 6; ++i)
+    rows.push_back(Row(("c" + std::to_string(i)).c_str(), 6, 39131156, "東京都後期高齢者", 9, 1, 100,
+                       (std::string(payers[i]) + "136018").c_str()));
+  WriteRows(rows);
+  Open();
+  modals.ExpectBox("磁気レセプト用請求書ですね。", IDNO);
+  modals.ExpectBox("東京都後期高齢者広域連合 の9割 の公費は 6 種類ですが、請求書には 5 種類までしか書けません。");
+  AnswerContinuous();
+  Command(CM_KOUKI_CLAIM);
+  const std::vector<DrawnPage> sheets = FormPages();
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_EQ(sheets[0].At('q', 4), "19");
+  EXPECT_EQ(Pdfs(), 1);
+}
+
 // A twelfth programme of one insurer and ratio stops the tally: the
 // message, no half-built page left behind, no claim sheet.
 TEST_F(KokuhoBooksTest, KoukiTwelfthProgrammeStopsTheTally) {
