@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
+#include "receipts/tally_kokuho.h"
 #include "receipts/tally_window.h"
 
 #include <algorithm>
@@ -100,6 +101,9 @@ bool SkWindowCl::RunShahoTally() {
   TallyShahoBook();
   ListShahoClaim();
   ListWelfareClaim();
+  // The 国保 summary adds the grand total of the 社保 claim list.
+  const TallyTotals& grand = ShahoRows[kShahoGrandTotal];
+  Books->shaho.grandTotal = {grand.count, grand.days, grand.points, grand.publicPoints, 0};
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/modal.h"
 #include "receipts/rp_dialog.h"
 #include "receipts/rp_window.h"
+#include "receipts/tally_kokuho.h"
 #include "resources/tally_window_ids.h"
 
 #include <cstdio>
@@ -131,7 +132,8 @@ void SkWindow::CmClose() {
 // ---- the client
 
 SkWindowCl::SkWindowCl(TWindow* parent, const char* title, const char* workFolder)
-    : PpWdw(title, parent), WorkFolder(workFolder ? workFolder : ""), chart_(new ChartBuffers()) {
+    : PpWdw(title, parent), WorkFolder(workFolder ? workFolder : ""), Books(new KokuhoBooks()),
+      chart_(new ChartBuffers()) {
   SavedNoPrint = Settings.printerdisable;
   TemplatePath[0] = '\0';
 }
@@ -267,11 +269,6 @@ bool SkWindowCl::RefuseAfterFault() {
   return true;
 }
 
-void SkWindowCl::NotYet(const char* what) {
-  const std::string text = std::string(what) + " はまだ使えません。";
-  MessageBox(this, text.c_str(), ApplicationBoxCaption(), MB_OK);
-}
-
 void SkWindowCl::TallyShaho() {
   if (RefuseAfterFault()) return;
   const unsigned char quiet = QuietPages;
@@ -359,14 +356,21 @@ void SkWindowCl::KokuhoSummary() {
 
 // The books and forms of each kind of payer come with their tallies
 // (the employees' insurance ones in tally_shaho.cpp).
-bool SkWindowCl::RunKokuhoTally() {
-  NotYet("国保集計");
-  return false;
+bool SkWindowCl::RunKokuhoTally() { return RunKokuhoBooks(*this); }
+bool SkWindowCl::RunKoukiTally() { return RunKoukiBooks(*this); }
+void SkWindowCl::RunKokuhoClaim() {
+  if (AskElectronicVariant(*this))
+    PrintKokuhoClaimElectronic(*this);
+  else
+    PrintKokuhoClaim(*this);
 }
-bool SkWindowCl::RunKoukiTally() {
-  NotYet("後期高齢集計");
-  return false;
+void SkWindowCl::RunKoukiClaim() {
+  if (!AskElectronicVariant(*this)) {
+    PrintKoukiClaim(*this);
+    return;
+  }
+  // The electronic variant is the 国保 form: it prints from the 国保 tally.
+  if (!KokuhoTallied) QuietTally(*this, &SkWindowCl::TallyKokuho);
+  if (KokuhoTallied) PrintKokuhoClaimElectronic(*this);
 }
-void SkWindowCl::RunKokuhoClaim() { NotYet("国保請求書"); }
-void SkWindowCl::RunKoukiClaim() { NotYet("後期高齢請求書"); }
-void SkWindowCl::RunKokuhoSummary() { NotYet("国保総括表"); }
+void SkWindowCl::RunKokuhoSummary() { PrintKokuhoSummary(*this); }

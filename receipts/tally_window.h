@@ -19,6 +19,7 @@
 
 class ReceiptPagePrinter;
 class SkWindowCl;
+struct KokuhoBooks;
 
 class SkWindow : public TDecoratedFrame {
   DECLARE_RESPONSE_TABLE(SkWindow);
@@ -176,6 +177,8 @@ public:
   int AskMonthOnShow = 0;
   int SavedNoPrint = 0;
   std::string WorkFolder;
+  // The figures the 国保 and 後期高齢者 tallies leave for their forms.
+  std::unique_ptr<KokuhoBooks> Books;
 
 protected:
   // The tallies of the other kinds of payer and their claim forms fill
@@ -192,7 +195,6 @@ protected:
   // A tally or claim command after a reading that stopped at a faulty line
   // tells it again and does nothing: no book or form from half the rows.
   bool RefuseAfterFault();
-  void NotYet(const char* what);
 
 private:
   void ClosePage();

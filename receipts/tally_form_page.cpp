@@ -1,0 +1,90 @@
+#include "receipts/tally_form_page.h"
+
+#include "core/program_state.h"
+#include "core/rp_printer.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "receipts/tally_window.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace tally_form {
+
+std::string Format(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+void Tell(SkWindowCl& window, const std::string& text) {
+  MessageBox(&window, text.c_str(), ApplicationBoxCaption(), MB_OK);
+}
+
+bool Load(SkWindowCl& w, const char* name) {
+  const std::string path = w.WorkFolder + name;
+  // 連続 holds for the rest of the command, whichever form comes next.
+  const unsigned char continuous = w.ContinuousFlag;
+  w.ClearItems();
+  w.ContinuousFlag = continuous;
+  if (path.size() >= sizeof w.TemplatePath || !files::FileExists(path)) {
+    Tell(w, path + " が開けません。");
+    return false;
+  }
+  std::snprintf(w.TemplatePath, sizeof w.TemplatePath, "%s", path.c_str());
+  // A broken template is told by the loader.
+  return w.LoadTemplate() == kTemplateLoaded;
+}
+
+void NextSheet(SkWindowCl& w) {
+  for (int i = 0; i < w.ItemCount; ++i) w.Items[i].text.reset();
+  w.ItemCount = 0;
+  w.PlacingStopped = 0;
+  for (int i = 0; i < w.FieldCount && i < kMaxTemplateFields; ++i)
+    w.FieldTable[i] = w.TemplateFields[static_cast<size_t>(i)];
+}
+
+void PlaceAt(SkWindowCl& w, int field, int x, int y, const std::string& text, int size) {
+  FieldDescriptor& f = w.FieldTable[field];
+  const FieldDescriptor kept = f;
+  f.FieldX = x;
+  f.FieldY = y;
+  w.CurrentField = field;
+  (void)w.AddItem(text.c_str(), size);
+  f = kept;
+}
+
+void Place(SkWindowCl& w, int field, const std::string& text, int size) {
+  PlaceAt(w, field, w.FieldTable[field].FieldX, w.FieldTable[field].FieldY, text, size);
+}
+
+void Render(SkWindowCl& w) {
+  w.PageReady = 1;
+  w.RenderPage(w.PageHeight / w.DisplayUnit, w.PageHeight / w.DisplayUnit);
+  w.Invalidate();
+}
+
+bool DialogOnce(SkWindowCl& w) {
+  if (!PrintDialogWanted || w.PrinterDialogShown) return false;
+  w.PrinterDialogShown = 1;
+  return true;
+}
+
+void Print(SkWindowCl& w, const char* title, int paperKind, bool dialog) {
+  w.PaperKind = paperKind;
+  w.PrinterDialogNow = dialog ? 1 : 0;
+  RpPrintout printout(title, &w);
+  (void)w.Printer->PrintWindow(&w, printout, w.PrinterDialogNow);
+}
+
+void Done(SkWindowCl& w) {
+  // Also the end of 連続: the next command asks again.
+  w.ClearItems();
+  w.PaperKind = 0;
+  w.TemplatePath[0] = '\0';
+}
+
+}  // namespace tally_form
