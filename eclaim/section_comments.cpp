@@ -10,6 +10,7 @@
 #include "eclaim/claim_writer.h"
 #include "eclaim/detail_line.h"
 #include "eclaim/section_comments_yak.h"
+#include "eclaim/section_drugs_comments.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
@@ -64,15 +65,17 @@ std::string TrimBlanks(std::string_view text) {
   return std::string(text.substr(from, to - from));
 }
 
-bool AllDigits(const std::string& text) {
-  if (text.empty()) return false;
+// A comment code is nine digits: the payer's reader refuses anything else in
+// the field.
+bool IsCommentCode(const std::string& text) {
+  if (text.size() != 9) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
 }
 
 // The coded lines of comment.yak. A line without a comma, or whose code is
-// not a number, has no code to write and never matches; a final 0x1A ends
+// not nine digits, has no code to write and never matches; a final 0x1A ends
 // the file. False when the file cannot be read.
 bool ReadCannedLines(std::vector<CannedLine>& out) {
   std::string bytes;
@@ -91,7 +94,7 @@ bool ReadCannedLines(std::vector<CannedLine>& out) {
     std::string code = TrimBlanks(line.substr(comma + 1));
     code.resize(std::min(code.size(), code.find_first_of(" \t")));  // a note after the code is no part of it
     CannedLine canned{std::string(line.substr(0, comma)), code};
-    if (AllDigits(canned.code)) out.push_back(std::move(canned));
+    if (IsCommentCode(canned.code)) out.push_back(std::move(canned));
   }
   return true;
 }
@@ -108,6 +111,12 @@ size_t FindText(std::string_view text, std::string_view part, size_t from = 0) {
 // phrase. The phrase is compared, never the code: a key of digits would
 // otherwise find a code.
 const CannedLine* FindPhrase(const std::vector<CannedLine>& lines, const std::string& key, const CommentRules& rules) {
+  // A phrase that is the key itself comes before the first that holds it
+  // ("自費" is not "自費から").
+  if (rules.match == CommentRules::kKeyInPhrase) {
+    for (const CannedLine& line : lines)
+      if (line.phrase == key && !(rules.freeCodeNotFound && line.code == kFreeText)) return &line;
+  }
   for (const CannedLine& line : lines) {
     bool match = false;
     if (rules.match == CommentRules::kPhraseEqualsKey) {
@@ -230,8 +239,8 @@ void WriteGroupComments(ClaimWriter& writer, CommentVariant variant, const std::
   WriteRecords(writer, RulesOf(variant), comments);
 }
 
-void WriteInjectionComments(ClaimWriter& writer, const std::vector<std::string>& comments) {
-  const CommentRules rules{6, CommentRules::kKeyInPhrase, false, CommentRules::kFreeTextWhenFreeCode,
+void WriteDrugComments(ClaimWriter& writer, const std::vector<std::string>& comments, size_t limit) {
+  const CommentRules rules{limit, CommentRules::kKeyInPhrase, false, CommentRules::kFreeTextWhenFreeCode,
                            CommentRules::kFullWidth, false};
   WriteRecords(writer, rules, comments);
 }

@@ -13,7 +13,7 @@
 #include "eclaim/claim_sections.h"
 #include "eclaim/claim_writer.h"
 #include "eclaim/detail_line.h"
-#include "eclaim/section_comments_yak.h"
+#include "eclaim/section_drugs_comments.h"
 #include "platform/modal.h"
 #include "receipts/receipt_engine.h"
 #include "receipts/receipt_state.h"
@@ -198,7 +198,7 @@ private:
 
     std::vector<std::string> comments;
     if (WriteItems(first, summary, n, lineOpen, comments) != 0) return -1;
-    WriteInjectionComments(w_, comments);
+    WriteDrugComments(w_, comments, kMaxInjectionComments);
     return 0;
   }
 

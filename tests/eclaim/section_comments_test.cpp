@@ -11,7 +11,8 @@
 namespace {
 
 // Phrases whose codes tell which line matched. "血圧測定" comes before
-// "血圧", so a key found inside a phrase takes the first; the line without a
+// "血圧": a key that is a phrase takes that phrase, any other key found
+// inside a phrase takes the first that holds it; the line without a
 // comma and the one with a code that is no number code nothing; a note
 // after a code is no part of it.
 const char kCommentYak[] =
@@ -69,8 +70,10 @@ TEST_F(GroupComments, EachVariantMatchesWritesAndConverts) {
       {V::A, {"右膝 痛み 強い"}, "CO,,1,810000001,右膝　痛み　強い\n"},
       // An empty comment is passed over; the rest are still coded.
       {V::A, {"", "部位 左膝"}, "CO,,1,830100001,左膝\n"},
-      // B: the first phrase holding the key; a bare phrase writes itself.
-      {V::B, {"血圧"}, "CO,,1,850000010,血圧\n"},
+      // B: the phrase that is the key, else the first phrase holding it; a
+      // bare phrase writes itself.
+      {V::B, {"血圧"}, "CO,,1,850000011,血圧\n"},
+      {V::B, {"血"}, "CO,,1,850000010,血\n"},
       {V::B, {"濃度 98"}, "CO,,1,842100044,９８\n"},
       {V::B, {"実施回数 2"}, "CO,,1,850100003,２\n"},
       // A key of digits never finds a code; a line without a usable code
@@ -81,7 +84,7 @@ TEST_F(GroupComments, EachVariantMatchesWritesAndConverts) {
       {V::C, {"前回実施日 6年3月15日"}, "CO,,1,850100001,０６０３１５\n"},
       {V::C, {"前回実施日 2026年12月1日に施行済み"}, "CO,,1,850100001,２０２６１２０１\n"},
       {V::C, {"前回実施日 未定,要確認", "前回 5"}, "CO,,1,850100001,未定，要確認\nCO,,1,850100001,5\n"},
-      {V::C, {"血圧", "", "部位"}, "CO,,1,850000010,\n"},
+      {V::C, {"血圧", "", "部位"}, "CO,,1,850000011,\n"},
       {V::C, {"部位", "部位", "部位", "部位"}, "CO,,1,830100001,\nCO,,1,830100001,\nCO,,1,830100001,\n"},
       // A mark before the value's last number: no record.
       {V::C, {"前回実施日 日 15", "部位"}, "CO,,1,830100001,\n"},

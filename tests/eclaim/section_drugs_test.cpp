@@ -263,7 +263,7 @@ TEST_F(DrugSection, CommentsCodedFromCommentFile) {
       {"フリー", "CO,,1,810000001,フリー"},                 // the free-text code takes the comment itself
       {"フリー 発熱時", "CO,,1,810000001,発熱時"},
       {"壊れた行", "CO,,1,810000001,壊れた行"},             // a line without a nine-digit code codes nothing
-      {" 12日", "CO,,1,810000001,　１２日"},                // no first word: free text
+      {" 12日", "CO,,1,810000001,１２日"},                  // no first word: free text
       {"ﾒﾓ 1,2", "CO,,1,810000001,メモ　１，２"},           // a comma cannot split the record
   };
   for (const auto& c : cases) {
