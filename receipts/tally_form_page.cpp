@@ -6,19 +6,9 @@
 #include "platform/modal.h"
 #include "receipts/tally_window.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 namespace tally_form {
-
-std::string Format(const char* format, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
-}
 
 void Tell(SkWindowCl& window, const std::string& text) {
   MessageBox(&window, text.c_str(), ApplicationBoxCaption(), MB_OK);
@@ -43,22 +33,16 @@ void NextSheet(SkWindowCl& w) {
   for (int i = 0; i < w.ItemCount; ++i) w.Items[i].text.reset();
   w.ItemCount = 0;
   w.PlacingStopped = 0;
-  for (int i = 0; i < w.FieldCount && i < kMaxTemplateFields; ++i)
-    w.FieldTable[i] = w.TemplateFields[static_cast<size_t>(i)];
+  RestoreFormFields(w);
 }
 
 void PlaceAt(SkWindowCl& w, int field, int x, int y, const std::string& text, int size) {
-  FieldDescriptor& f = w.FieldTable[field];
-  const FieldDescriptor kept = f;
-  f.FieldX = x;
-  f.FieldY = y;
-  w.CurrentField = field;
-  (void)w.AddItem(text.c_str(), size);
-  f = kept;
+  PlaceFormText(w, field, x, y, text, size);
 }
 
 void Place(SkWindowCl& w, int field, const std::string& text, int size) {
-  PlaceAt(w, field, w.FieldTable[field].FieldX, w.FieldTable[field].FieldY, text, size);
+  if (field < 0 || field >= kMaxTemplateFields) return;
+  PlaceFormText(w, field, w.FieldTable[field].FieldX, w.FieldTable[field].FieldY, text, size);
 }
 
 void Render(SkWindowCl& w) {

@@ -3,6 +3,8 @@
 // the page cleared for the next sheet and printed.
 #pragma once
 
+#include "receipts/tally_form_common.h"
+
 #include <string>
 
 class SkWindowCl;
@@ -30,7 +32,6 @@ bool DialogOnce(SkWindowCl& window);
 // ends with the command.
 void Done(SkWindowCl& window);
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Tell(SkWindowCl& window, const std::string& text);
 
 }  // namespace tally_form
