@@ -9,6 +9,8 @@
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "eclaim/jiki_dialog.h"
+#include "eclaim/labour_claim.h"
+#include "receipts/receipt_print.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 
@@ -133,8 +135,9 @@ int ElectronicClaimRun::Run(int claimKind, int fullWidthCodes) {
   if (LoadReferenceTables(Owner(), TableList::Read) != kTablesLoaded) return -1;
   writer_.ClaimErrorCount = 0;
   if (claimKind == kClaimRosai) {
-    (void)Tell("労災 の電算レセはまだ作れません。", nullptr, MB_OK);
-    return -1;
+    LabourClaim labour(engine_, writer_, printer_);
+    labour.MakeRosaiClaim();
+    return 0;
   }
   writer_.OpenClaimFile();
   if (writer_.WriteIrRecord() != 0) {
@@ -210,5 +213,7 @@ void MakeElectronicClaim(TWindow* owner, const ClaimPeriod& claim) {
   int fullWidth = 1;
   if (!AskClaimKind(owner, kind, fullWidth)) return;
   ElectronicClaimRun run(host, claim);
+  SystemReceiptPrinter printer(owner);
+  run.SetPrinter(&printer);
   (void)run.Run(kind, fullWidth);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class ReceiptPagePrinter;
 class TWindow;
 
 // The charts the continuous run takes, in the order it writes them. The
@@ -42,6 +43,9 @@ public:
   [[nodiscard]] int Run(int claimKind, int fullWidthCodes);
 
   ClaimWriter& Writer() { return writer_; }
+  // Where the labour-accident claim form and cover sheet print (null: they
+  // are not printed).
+  void SetPrinter(ReceiptPagePrinter* printer) { printer_ = printer; }
   ReceiptEngine& Engine() { return engine_; }
 
 private:
@@ -61,6 +65,7 @@ private:
   ReceiptHost& outer_;
   ReceiptEngine engine_;
   ClaimWriter writer_;
+  ReceiptPagePrinter* printer_ = nullptr;
 };
 
 // The whole command "電算レセ": the payer kind asked in its dialog, then the

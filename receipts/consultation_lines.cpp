@@ -126,8 +126,11 @@ void ReceiptEngine::DrawRevisit(int n) {
     case 1: {
       if (packaged) return;
       const int unit = Unit("JRP", rates);
-      unitAndCount(unit, R[1]);
-      points = static_cast<long>(unit) * R[1];
+      // The labour-accident special case of the fee, counted by the
+      // labour rules, is claimed on the same line.
+      const int special = s.Form.RosaiReceipt ? s.Labour.RosaiSpecialCount : 0;
+      unitAndCount(unit, R[1] + special);
+      points = static_cast<long>(unit) * R[1] + (special ? static_cast<long>(Unit("JRPR", rates)) * special : 0);
       placePoints(points);
       break;
     }

@@ -279,6 +279,11 @@ void ReceiptEngine::DrawLabourField() {
       break;
     case 'g': {
       if (!automobile) {
+        if (!t.LabourYenTaken) {
+          t.LabourYenTaken = 1;
+          t.LabourClaimPoints = t.TotalPoints;
+          t.LabourClaimYen = t.LabourExtraAmount;
+        }
         t.LabourAmount += t.LabourExtraAmount;
         t.LabourExtraAmount = 0;
         t.TotalPoints = 0;

@@ -279,7 +279,9 @@ int ReceiptEngine::PrepareLayoutItems(std::string& out, int mode) {
             uses = d[0] + d[5] + d[6] + d[7] + d[8] != 0 || (package == '1' && d[2] + d[3] + d[4] + d[8] != 0);
             WriteRevisitRemarks();
             break;
-          case 1: uses = d[1] != 0; break;
+          // A labour-accident receipt also claims the fee on the days its
+          // rules count for the special case.
+          case 1: uses = d[1] != 0 || (s.Form.RosaiReceipt && s.Labour.RosaiSpecialCount != 0); break;
           case 2: uses = d[2] != 0 || d6[2] != 0 || d[9] != 0; break;
           case 3: uses = d[3] != 0 || d6[3] != 0; break;
           case 4: uses = d[4] != 0 || d6[4] != 0; break;

@@ -152,6 +152,11 @@ struct ReceiptTotals {
   int DrugPoints;
   int LabourAmount;
   int LabourExtraAmount;
+  // The points and yen fees as they stood before the labour receipt's total
+  // turned them into one amount: the claim file claims them apart.
+  int LabourYenTaken;
+  int LabourClaimPoints;
+  int LabourClaimYen;
   int JibaiDocumentAmount;
   int JibaiConsultPoints;
   int JibaiFeePoints;

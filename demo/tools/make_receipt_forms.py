@@ -321,6 +321,14 @@ def labour_form(automobile):
         for code, number, place in row_fields:
             field(code, number, y, place["x"], place.get("x2", 0), place.get("x3", 0))
 
+    if not automobile:
+        # The outpatient-management fee of the revisits (with its
+        # labour-accident special case) is claimed in points.
+        y = 1330 + (len(rows) + 2) * 44
+        text(110, y, "12", 16)
+        text(160, y, "外来管理", 16)
+        field("r", 1, y, UNIT_X, TIMES_X, POINTS_X)
+
     # The fees in yen, right of the sections.
     yen_x, yen_x2, yen_x3 = 1400, 1700, 1950
     text(1020, 1290, "円で算定するもの", 16)
