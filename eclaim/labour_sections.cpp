@@ -162,12 +162,16 @@ void LabourClaim::WriteRosaiTreatments(char kind) {
         std::string diseases;
         for (int d = 0; d < kDiseaseCount && s.Chart.diseases[d][0] != ' ' && s.Chart.diseases[d][0] != '\0'; ++d)
           diseases += std::string(s.Chart.diseases[d], ::strcspn(s.Chart.diseases[d], " "));
+        // The diseases stand in the answer to start with; what the pick
+        // lists left in PickedLine comes back after.
+        char saved[sizeof PickedLine];
+        std::memcpy(saved, PickedLine, sizeof saved);
         (void)sjis::CopyBounded(PickedLine, sizeof PickedLine, "\t\t" + diseases);
         const std::string prompt = diseases + "\n" + name + "\n       部位を記入してください。";
         char typed[64] = {};
         const OneLineQuestion question{"", prompt.c_str(), 50, kBodyPartHelp};
         if (engine_.Host().Ask(question, typed) != IDOK) typed[0] = '\0';
-        PickedLine[0] = '\0';
+        std::memcpy(PickedLine, saved, sizeof saved);
         part = typed;
       }
       AppendComment(TwoDigits(section).c_str(), 810000001, FullWidthText(part));
@@ -204,6 +208,9 @@ void LabourClaim::WriteRosaiTreatments(char kind) {
       long feePoints = 0;
       if (!fee || !Fee(s, fee, feePoints, itemCode)) {
         Tell(std::string(header.Trimmed(HeaderLine::ChartName)) + " " + name + " はありません。", MB_OK);
+        // The patient's claim stops short of the receipt: the run must not
+        // end as if the file were whole.
+        ++writer_.ClaimErrorCount;
         return;
       }
     }

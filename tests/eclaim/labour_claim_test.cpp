@@ -1,0 +1,220 @@
+// The labour-accident claim over the demo clinic's month and over small
+// charts made for one behaviour each: the groups by labour office and claim
+// count, the records of a patient, the detail lines with their merges, the
+// yen the file claims against the receipts' and the two printed forms.
+#include "eclaim/labour_claim.h"
+
+#include "core/chart_header.h"
+#include "receipts/labour_dialogs.h"
+#include "receipts/receipt_print.h"
+#include "resources/labour_dialog_ids.h"
+#include "tests/common/one_line_answers.h"
+#include "tests/eclaim/claim_test_support.h"
+
+#include <map>
+#include <vector>
+
+namespace {
+
+using namespace labour_dialogs;
+
+class LabourClaimTest : public ClaimTest {
+protected:
+  // The two questions of a labour receipt.
+  static void AnswerDialogs(ScopedModals& modals, int startButton, int outcomeButton, const std::string& course) {
+    modals.OnDialog(kStartDialogId, [startButton](TDialog& d) {
+      DialogDriver dd(d);
+      dd.SetCheck(startButton, true);
+      dd.Press(IDOK);
+      return IDOK;
+    });
+    modals.OnDialog(kOutcomeDialogId, [outcomeButton, course](TDialog& d) {
+      DialogDriver dd(d);
+      dd.SetCheck(outcomeButton, true);
+      dd.SetText(kProgressEdit, course);
+      dd.Press(IDOK);
+      return IDOK;
+    });
+  }
+
+  // The lines of a claim file, without their line ends.
+  static std::vector<std::string> Lines(const std::string& file) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2)
+      lines.push_back(file.substr(start, end - start));
+    return lines;
+  }
+  static std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+      const size_t comma = line.find(',', start);
+      fields.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+      if (comma == std::string::npos) return fields;
+      start = comma + 1;
+    }
+  }
+
+  // A labour chart of e1's registration under another name, labour
+  // insurance number and visits (the record lines and pointers of e1).
+  void WriteLabourChart(const std::string& name, const std::string& labourNumber) {
+    std::string chart = Read("e/e1");
+    ASSERT_FALSE(chart.empty());
+    chart.replace(chart.find("e\\e1"), 4, "e\\" + name);
+    chart.replace(chart.find("13101234567001"), 14, labourNumber);
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "e/" + name, chart));
+  }
+
+  RecordingReceiptPrinter printer_;
+};
+
+std::string Utf8(const std::string& text) { return sjis::ToUtf8(text); }
+
+// The demo month: e1 (office 01, first claim), e3 (office 01, a later
+// claim), e2 (office 20, first claim). The file is the one worked out by
+// hand for the end-to-end script; each group's yen is the total its
+// receipt prints; the forms place the groups' texts.
+TEST_F(LabourClaimTest, DemoMonthGroupsRecordsAndForms) {
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jcsvr.err", "an earlier failed claim"));
+  {
+    ScopedModals modals;
+    ScopedOneLineAnswers answers({"1", "2", "1",                         // the claim counts of e1, e3, e2
+                                  "包帯交換 2回", "右手", "右手", "右手",  // e1: guidance, body parts
+                                  "包帯交換 1回", "左膝", "左膝", "左膝",  // e2
+                                  "包帯交換 2回", "左手"});              // e3
+    modals.ExpectBox("連続ですか。", IDYES);
+    AnswerDialogs(modals, kFirstVisitButton, kOngoingButton, "創部の経過良好、腫脹軽減。");
+    modals.ExpectBox("e\\e1");
+    AnswerDialogs(modals, kFirstVisitButton, kCuredButton, "治癒。");
+    modals.ExpectBox("e\\e2");
+    AnswerDialogs(modals, kContinuingButton, kOngoingButton, "疼痛軽減。");
+    modals.ExpectBox("e\\e3")
+        .ExpectBox("jcsvr ファイル作成しました。フロッピー作成してください。")
+        .ExpectBox("請求書プリントしますか？", IDOK)
+        .ExpectBox("請求書 1/3 プリントします。", IDOK)
+        .ExpectBox("請求書 2/3 プリントします。", IDOK)
+        .ExpectBox("請求書 3/3 プリントします。", IDOK)
+        .ExpectBox("送付書プリントしますか？", IDOK);
+    ElectronicClaimRun run(host_, claim_);
+    run.SetPrinter(&printer_);
+    EXPECT_EQ(run.Run(kClaimRosai, 1), 0);
+  }
+  std::ifstream in(std::string(MOK_FIXTURES) + "/../e2e/expected/jcsvr_demo_month.uke", std::ios::binary);
+  std::ostringstream want;
+  want << in.rdbuf();
+  EXPECT_EQ(FirstDifference(Read("jcsvr.uke"), want.str()), "");
+  EXPECT_FALSE(Exists("jcsvr.err")) << "a claim that ended well leaves no error copy";
+
+  // Every detail line has its 43 fields, or 44 with an amount in yen.
+  std::map<std::string, int> groupYen;
+  std::string chart;
+  for (const std::string& line : Lines(Read("jcsvr.uke"))) {
+    const std::vector<std::string> f = Fields(line);
+    if (f[0] == "SI" || f[0] == "IY") {
+      EXPECT_TRUE(f.size() == 43 || (f.size() == 44 && !f[6].empty())) << Utf8(line);
+    }
+    if (f[0] == "RE") chart = f[18];
+    if (f[0] == "RR") groupYen[chart] = std::atoi(f[9].c_str());
+  }
+
+  // The receipts of the same answers print those amounts.
+  struct Receipt {
+    const char* chart;
+    int start, outcome;
+    std::initializer_list<std::string> answers;
+  } receipts[] = {{"e\\e1", kFirstVisitButton, kOngoingButton, {"1", "包帯交換 2回"}},
+                  {"e\\e2", kFirstVisitButton, kCuredButton, {"1", "包帯交換 1回"}},
+                  {"e\\e3", kContinuingButton, kOngoingButton, {"2", "包帯交換 2回"}}};
+  for (const Receipt& r : receipts) {
+    ReceiptEngine engine(host_);
+    engine.SetClaimMonth(2026, 12);
+    ScopedModals modals;
+    ScopedOneLineAnswers answers(r.answers);
+    AnswerDialogs(modals, r.start, r.outcome, "");
+    ASSERT_TRUE(engine.ReadChart(r.chart, true));
+    std::string out;
+    ASSERT_GE(engine.BuildReceipt(out, 0, 0), 0) << Utf8(out);
+    EXPECT_EQ(engine.State().Totals.LabourAmount, groupYen[r.chart]) << r.chart;
+  }
+  EXPECT_EQ(groupYen["e\\e1"], 13914);
+
+  // Three claim forms and the cover sheet.
+  const auto& jobs = printer_.Jobs();
+  ASSERT_EQ(jobs.size(), 4u);
+  auto texts = [&](size_t job) {
+    std::vector<std::string> all;
+    for (const DrawnItem& item : jobs[job].texts) all.push_back(item.text);
+    return all;
+  };
+  auto has = [&](size_t job, const std::string& text) {
+    const std::vector<std::string> all = texts(job);
+    return std::find(all.begin(), all.end(), text) != all.end();
+  };
+  EXPECT_EQ(jobs[0].title, "労災請求書");
+  for (const char* text : {"08", "12", "1312345", "東京", "杉並", "001", "  1", "0", "小林　健二", "   Y13914"})
+    EXPECT_TRUE(has(0, text)) << Utf8(text);
+  for (const char* text : {"東京", "中野", "002", "   Y16290"}) EXPECT_TRUE(has(1, text)) << Utf8(text);
+  // The later claims: the bureau of the form's first line, "初回外".
+  for (const char* text : {"東京", "初回外", "003", "    Y8688", "井上　美咲"}) EXPECT_TRUE(has(2, text)) << Utf8(text);
+  EXPECT_EQ(jobs[3].title, "労災送付書");
+  for (const char* text : {"管理番号 #001", "         #002", "         #003", "  13914", "  16290", "   8688",
+                           "  38892", "  3", " 8", "12", " 9", " 1", " 6"})
+    EXPECT_TRUE(has(3, text)) << Utf8(text);
+}
+
+// With the own prefecture 13 the groups are: the own prefecture's first
+// claims by office (x1 office 10, x2 office 20), then the other
+// prefectures' first claims in list order (x5 of 14, x4 of 27), then every
+// later claim (x3, a third claim of 27) in one group. The kana and the name
+// are written as the payer reads them whatever the chart holds.
+TEST_F(LabourClaimTest, GroupsByPrefectureOfficeAndClaimCount) {
+  (void)files::DeleteFile(dir_.folder() + "e/e2");
+  (void)files::DeleteFile(dir_.folder() + "e/e3");
+  WriteLabourChart("x1", "13110123456001");
+  WriteLabourChart("x2", "13120123456001");
+  WriteLabourChart("x3", "27105123456001");
+  WriteLabourChart("x4", "27130123456001");
+  WriteLabourChart("x5", "14101123456001");
+  (void)files::DeleteFile(dir_.folder() + "e/e1");
+  {
+    // x1's name with a half-width blank and a kana with small letters and
+    // ASCII hyphens.
+    std::string x1 = Read("e/x1");
+    x1.replace(x1.find("小林　健二"), std::string("小林　健二").size(), "小林 健二");
+    x1.replace(x1.find("ｺﾊﾞﾔｼ ｹﾝｼﾞ"), std::string("ｺﾊﾞﾔｼ ｹﾝｼﾞ").size(), "ｺ-ﾋ- ｼｮｳｲﾁ");
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "e/x1", x1));
+  }
+  {
+    ScopedModals modals;
+    // Listed by the labour number: x1, x2, x5, x3, x4.
+    // The claim counts in list order, then for each receipt its guidance
+    // text and the body parts of its three treatments (left empty).
+    ScopedOneLineAnswers answers({"1", "1", "1", "3", "1", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                                  "", "", "", "", "", ""});
+    modals.ExpectBox("連続ですか。", IDYES);
+    for (const char* chart : {"e\\x1", "e\\x2", "e\\x5", "e\\x4", "e\\x3"}) {
+      AnswerDialogs(modals, kFirstVisitButton, kOngoingButton, "");
+      modals.ExpectBox(chart);
+    }
+    modals.ExpectBox("jcsvr ファイル作成しました。").ExpectBox("請求書プリントしますか？", IDCANCEL);
+    ElectronicClaimRun run(host_, claim_);
+    EXPECT_EQ(run.Run(kClaimRosai, 1), 0);
+  }
+  std::vector<std::string> order;
+  for (const std::string& line : Lines(Read("jcsvr.uke"))) {
+    const std::vector<std::string> f = Fields(line);
+    if (f[0] == "IR") order.push_back("IR " + f[5] + " " + f[7]);
+    if (f[0] == "RE") order.push_back(f[18]);
+    if (f[0] == "GO") order.push_back("GO " + f[1]);
+    if (f[0] == "RE" && f[18] == "e\\x1") {
+      EXPECT_EQ(f[4], "ｺｳﾋｳ ｼﾖｳｲﾁ");
+      EXPECT_EQ(f[5], "小林　健二");
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"IR 001 1", "e\\x1", "GO 1", "IR 002 1", "e\\x2", "GO 1",
+                                             "IR 003 1", "e\\x5", "GO 1", "IR 004 1", "e\\x4", "GO 1",
+                                             "IR 005 2", "e\\x3", "GO 1"}));
+}
+
+}  // namespace
