@@ -112,17 +112,19 @@ TEST_F(LabourReceipts, LabourAccidentReceiptOfTheDemoClinicFieldByField) {
       {300, 1120, 18, "創部の経過良好、腫脹軽減。"},  // K 0 at the rosaifont size 18
       // t: 52 + 35 as one summary line.
       {270, 2034, 20, "別記"}, {700, 2034, 20, " 2"}, {765, 2034, 20, "   87"},
+      // r 1: the outpatient management of day 14 (JRP 52), in points.
+      {560, 2694, 20, " 52"}, {700, 2694, 20, " 1"}, {765, 2694, 20, "  52"},
       {1400, 1340, 20, "3850"},                        // F: JLFF
       {1400, 1400, 20, " 2"}, {1700, 1400, 20, "2840"},  // G: two plain revisits, 1420 x 2
       {1200, 1460, 20, " 2"}, {1400, 1460, 20, "1840"},  // J: 920 x 2
       {1600, 1460, 18, "包帯交換 2回"},
       {1020, 1540, 20, "別記"}, {1200, 1540, 20, " 2000"}, {1400, 1540, 18, "5号等取扱料"},  // Q 0: JL5
       {1400, 1840, 20, "10530"},  // Z: 3850 + 2840 + 1840 + 2000
-      {300, 2980, 20, "   87"}, {560, 2980, 20, "  1044"},  // W: 87 points at 12 yen
-      {1300, 3100, 24, "  11574"},                          // g: 1044 + 10530
+      {300, 2980, 20, "  139"}, {560, 2980, 20, "  1668"},  // W: 87 + 52 points at 12 yen
+      {1300, 3100, 24, "  12198"},                          // g: 1668 + 10530
   };
   EXPECT_EQ(Items(), expected);
-  EXPECT_EQ(s.Totals.LabourAmount, 11574);
+  EXPECT_EQ(s.Totals.LabourAmount, 12198);
   EXPECT_EQ(s.Totals.LabourExtraAmount, 0);
   EXPECT_EQ(s.Totals.TotalPoints, 0);
 }
@@ -147,8 +149,9 @@ TEST_F(LabourReceipts, LabourAccidentReceiptPlacesNothingButWorksOutItsYen) {
   EXPECT_EQ(Line(4), "ﾌﾞﾗｼﾝｸﾞ");
   EXPECT_EQ(Line(5), " 91");
   EXPECT_EQ(s.Labour.RosaiSpecialCount, 1);
-  // (52 + 35 + 91) x 12 + 3850 + 2840 + 1840 + 2000.
-  EXPECT_EQ(s.Totals.LabourAmount, 2136 + 10530);
+  // (52 + 35 + 91 + 52 outpatient management of day 14 + 52 its special
+  // case on day 7) x 12 + 3850 + 2840 + 1840 + 2000.
+  EXPECT_EQ(s.Totals.LabourAmount, 3384 + 10530);
   // Cured: the period ends on the last visit, day 14.
   EXPECT_EQ(std::vector<int>(s.Labour.RosaiPeriodStart, s.Labour.RosaiPeriodStart + 3), (std::vector<int>{2026, 12, 3}));
   EXPECT_EQ(std::vector<int>(s.Labour.RosaiPeriodEnd, s.Labour.RosaiPeriodEnd + 3), (std::vector<int>{2026, 12, 14}));
@@ -186,7 +189,7 @@ TEST_F(LabourReceipts, BuildingTheSameReceiptTwiceGivesTheSameReceipt) {
   EXPECT_EQ(second.stream, first.stream);
   EXPECT_EQ(second.amount, first.amount);
   EXPECT_EQ(second.special, first.special);
-  EXPECT_EQ(second.amount, 12666);
+  EXPECT_EQ(second.amount, 13914);
 
   // The automobile chart, whose page shows the rules' brushing.
   ASSERT_TRUE(engine.ReadChart("g\\g1", true));
