@@ -123,5 +123,13 @@ int ReceiptEngine::BuildReceipt(std::string& out, int closing, int showErrors) {
   if (s.WarningBits & 2) out += " 保険者の府県番号をチェック";
   if (s.WarningBits & 8) out += " 調剤量をチェック";
   out += s.Problems;
+  if (closing) {
+    // The closing pass answers a labour receipt's questions for its mark
+    // only: those answers must not stand for the next chart built. The
+    // claim run's group number is not an answer.
+    const int group = s.Labour.RosaiGroupNumber;
+    s.Labour.Reset();
+    s.Labour.RosaiGroupNumber = group;
+  }
   return s.WarningBits;
 }

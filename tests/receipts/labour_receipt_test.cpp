@@ -15,6 +15,7 @@
 #include "tests/receipts/receipt_test_support.h"
 
 #include "core/fee_lookup.h"
+#include "core/pick_list_dialogs.h"
 #include "core/reference_tables.h"
 #include "platform/dc.h"
 #include "platform/files.h"
@@ -23,6 +24,7 @@
 #include "receipts/labour_dialogs.h"
 #include "receipts/labour_text.h"
 #include "resources/labour_dialog_ids.h"
+#include "tests/common/core/scoped_core_state.h"
 #include "tests/common/one_line_answers.h"
 #include "tests/common/pdf_folder.h"
 #include "tests/common/temp_folder.h"
@@ -158,6 +160,28 @@ TEST_F(LabourReceipts, LabourAccidentReceiptPlacesNothingButWorksOutItsYen) {
   std::string after;
   ASSERT_TRUE(files::ReadFile(dir_.folder() + "e/e1", after));
   EXPECT_EQ(after, stored);
+}
+
+// A labour receipt's answers belong to it: a line a pick list left is not
+// taken as one of them, and after the closing pass (which builds a receipt
+// only for its mark) none stands for the next chart; a plain build keeps
+// them for the claim writer that reads them after it.
+TEST_F(LabourReceipts, AnswersDoNotOutliveTheirReceipt) {
+  ScopedProgramState programState;
+  for (int closing : {0, 1}) {
+    std::snprintf(PickedLine, sizeof PickedLine, "%s", "\t\t挫創");
+    ScopedModals modals;
+    AnswerDialogs(modals, kFirstVisitButton, kCuredButton, "経過良好");
+    ScopedOneLineAnswers answers({"1", "<cancel>"});
+    ASSERT_TRUE(engine.ReadChart("e\\e1", true));
+    out.clear();
+    ASSERT_GE(engine.BuildReceipt(out, closing, 0), 0) << Utf8Out();
+    EXPECT_EQ(PickedLine[0], '\0');
+    EXPECT_EQ(s.Totals.LabourAmount, 3384 + 10530) << "the amounts are worked out either way";
+    EXPECT_EQ(s.Labour.RosaiStartCode, closing ? 0 : kRosaiFirstVisit) << closing;
+    EXPECT_EQ(s.Labour.RosaiFeeEntries[0].Amount, closing ? 0 : 2000) << closing;
+    EXPECT_EQ(std::string(s.Labour.RosaiProgressText[0]).empty(), closing != 0) << closing;
+  }
 }
 
 // The rules work on the working copy of the chart as it was read: a second
