@@ -278,7 +278,13 @@ int RegistrationFlags(const char lines[][kHeaderWidth]) {
   if (!header.IsBlank(HeaderLine::FirstPayer))
     flags = PublicExpenseFlagsOf(NumberOf(header.FirstPayer()), flags | kFlagFirstPayer);
   if (!header.IsBlank(HeaderLine::FirstRecipient)) flags |= kFlagFirstRecipient;
-  if (!header.IsBlank(HeaderLine::SecondPayer))
+  // A labour-accident chart carries the labour insurer's number (81 to 84)
+  // on the second payer line, by which its receipts are told apart. With a
+  // labour insurance number that line is no public payer: the chart files
+  // with the other labour-accident charts, as a chart without it does.
+  const bool labourMark = !header.IsBlank(HeaderLine::LabourInsuranceNumber) &&
+                          InRange(NumberOf(header.SecondPayer()), 81000001, 84999999);
+  if (!header.IsBlank(HeaderLine::SecondPayer) && !labourMark)
     flags = PublicExpenseFlagsOf(NumberOf(header.SecondPayer()), flags | kFlagSecondPayer);
   if (!header.IsBlank(HeaderLine::SecondRecipient)) flags |= kFlagSecondRecipient;
   if (!header.IsBlank(HeaderLine::LabourInsuranceNumber)) flags |= kFlagLabourNumber;

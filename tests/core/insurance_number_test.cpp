@@ -308,7 +308,15 @@ TEST_F(InsuranceTest, RegistrationOfAnAccidentWithoutInsurance) {
   HeaderLines labour;
   labour.Set(HeaderLine::EmployerAddress, "東京都千代田区").Set(HeaderLine::Benefit, "10").Set(HeaderLine::LabourInsuranceNumber, "13101123456000").Set(HeaderLine::Remarks, "r6 6 1").Set(HeaderLine::SpareFlags, "署名");
   EXPECT_EQ(ValidateRegistration(labour.lines), 1);
+  // The labour insurer's number on the second payer line, which marks the
+  // chart's receipts as labour-accident ones, files it with them too; a
+  // payer of the same range without a labour number stays a public payer.
+  labour.Set(HeaderLine::SecondPayer, "81130015");
+  EXPECT_EQ(RegistrationFlags(labour.lines), kFlagLabourNumber);
+  EXPECT_EQ(ValidateRegistration(labour.lines), 1);
   EXPECT_TRUE(quiet.Boxes().empty());
+  labour.Set(HeaderLine::LabourInsuranceNumber, "");
+  EXPECT_EQ(RegistrationFlags(labour.lines) & kFlagSecondPayer, kFlagSecondPayer);
 }
 
 TEST_F(InsuranceTest, AccidentWithoutInsuranceNeedsACategoryAfterTheEmptyOne) {
