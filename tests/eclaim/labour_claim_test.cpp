@@ -217,4 +217,87 @@ TEST_F(LabourClaimTest, GroupsByPrefectureOfficeAndClaimCount) {
                                              "IR 005 2", "e\\x3", "GO 1"}));
 }
 
+// The detail lines: a quantity in thousandths with three decimals, a line
+// with an amount in yen one field longer, a group's points and count on its
+// last line only, and no section field on a line that continues one.
+TEST_F(LabourClaimTest, DetailLinesFormatsAndMerges) {
+  ReceiptEngine engine(host_);
+  ClaimWriter writer(engine);
+  LabourClaim claim(engine, writer, nullptr);
+  struct Case {
+    long quantity;
+    const char* field;
+  } quantities[] = {{1500, "1.500"}, {1050, "1.050"}, {2000, "2"}, {0, ""}};
+  for (const Case& c : quantities) {
+    claim.ClaimLineTable.clear();
+    claim.AppendRosaiDetail("IY", 21, 620000001, c.quantity, 30, 5, 0, kRosaiNewLine);
+    EXPECT_EQ(Fields(claim.ClaimLineTable[0])[3], c.field) << c.quantity;
+  }
+  claim.ClaimLineTable.clear();
+  claim.AppendRosaiDetail("SI", 11, 101110010, 0, 0, 2, 3850, kRosaiNewLine);
+  claim.AppendRosaiDetail("SI", 11, 111000570, 0, 85, 2, 0, kRosaiContinues);
+  for (int i = 0; i < 3; ++i)
+    claim.AppendRosaiDetail("IY", 21, 620000001 + i, 1000, 30, 5, 0, i == 0 ? kRosaiNewLine : kRosaiClosesGroup);
+  const std::vector<std::vector<std::string>> want = {
+      {"SI", "11", "101110010", "", "", "2", "3850"},
+      {"SI", "", "111000570", "", "85", "2"},
+      {"IY", "21", "620000001", "1", "", ""},
+      {"IY", "", "620000002", "1", "", ""},
+      {"IY", "", "620000003", "1", "30", "5"},
+  };
+  ASSERT_EQ(claim.ClaimLineTable.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    const std::vector<std::string> f = Fields(claim.ClaimLineTable[i]);
+    EXPECT_EQ(f.size(), i == 0 ? 44u : 43u) << i;
+    EXPECT_EQ(std::vector<std::string>(f.begin(), f.begin() + static_cast<long>(want[i].size())), want[i]) << i;
+  }
+}
+
+// An examination word the table lacks: the note goes into the file and the
+// claim is kept only as "jcsvr.err", told, never under the name a payer
+// takes; the forms are not offered for it.
+TEST_F(LabourClaimTest, MissingItemKeepsTheClaimAsItsErrorCopy) {
+  (void)files::DeleteFile(dir_.folder() + "e/e1");
+  (void)files::DeleteFile(dir_.folder() + "e/e3");
+  std::string e2 = Read("e/e2");
+  e2.replace(e2.find("crp "), 4, "zzz ");
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "e/e2", e2));
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jcsvr.uke", "an earlier claim"));
+  {
+    ScopedModals modals;
+    ScopedOneLineAnswers answers({"1", "", "", "", ""});
+    modals.ExpectBox("連続ですか。", IDYES);
+    AnswerDialogs(modals, kFirstVisitButton, kCuredButton, "");
+    modals.ExpectBox("zzz はありません。")
+        .ExpectBox("e2 山本　大輔 sum=675 jsum=515")
+        .ExpectBox("e\\e2")
+        .ExpectBox("エラーがありました。jcsvr ファイルは作りません。");
+    ElectronicClaimRun run(host_, claim_);
+    EXPECT_EQ(run.Run(kClaimRosai, 1), 0);
+    EXPECT_EQ(run.Writer().ClaimErrorCount, 1);
+  }
+  EXPECT_FALSE(Exists("jcsvr.uke"));
+  EXPECT_NE(Read("jcsvr.err").find("検査 はありません。\r\n"), std::string::npos);
+  EXPECT_NE(Read("jcsvr.err").find("GO,1,"), std::string::npos);
+}
+
+// One chart by name: its group is ended with its totals record like every
+// other, so the file reads whole.
+TEST_F(LabourClaimTest, OneChartRunEndsItsGroup) {
+  {
+    ScopedModals modals;
+    ScopedOneLineAnswers answers({"e3", "2", "", ""});
+    modals.ExpectBox("連続ですか。", IDNO);
+    AnswerDialogs(modals, kContinuingButton, kOngoingButton, "疼痛軽減。");
+    modals.ExpectBox("e\\e3").ExpectBox("jcsvr ファイル作成しました。");
+    ElectronicClaimRun run(host_, claim_);
+    EXPECT_EQ(run.Run(kClaimRosai, 1), 0);
+  }
+  const std::vector<std::string> lines = Lines(Read("jcsvr.uke"));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines.front().substr(0, 3), "IR,");
+  EXPECT_EQ(Fields(lines.front())[7], "2");
+  EXPECT_EQ(lines.back(), "GO,1,8688,99");
+}
+
 }  // namespace
