@@ -28,7 +28,6 @@ struct ReceiptState;
 constexpr int kRosaiSummaryRowCount = 30;  // rows 1 to 30; 29 and 30 serve the cover sheet
 constexpr int kRosaiLaterClaimsRow = 29;
 constexpr int kRosaiTotalsRow = 30;
-constexpr int kRosaiChartLimit = 100;
 
 // One group of the claim as the forms print it.
 struct RosaiSummaryRow {
