@@ -300,4 +300,40 @@ TEST_F(LabourClaimTest, OneChartRunEndsItsGroup) {
   EXPECT_EQ(lines.back(), "GO,1,8688,99");
 }
 
+// Five items of the chemistry bundle "m": each line carries the running
+// sum, the group's points and count move to its last line, which takes the
+// bundle's price for five items from the bundle table (93); the category's
+// judgement fee comes once, before them.
+TEST_F(LabourClaimTest, ExaminationBundleTakesItsPriceForTheNumberOfItems) {
+  (void)files::DeleteFile(dir_.folder() + "e/e1");
+  (void)files::DeleteFile(dir_.folder() + "e/e3");
+  std::string e2 = Read("e/e2");
+  e2.replace(e2.find("crp 末梢血液一般検査"), std::string("crp 末梢血液一般検査").size(), "alp alt ast bun ld");
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "e/e2", e2));
+  {
+    ScopedModals modals;
+    ScopedOneLineAnswers answers({"1", "", "", "", ""});
+    modals.ExpectBox("連続ですか。", IDYES);
+    AnswerDialogs(modals, kFirstVisitButton, kCuredButton, "");
+    // The receipt keeps the group's stored points (37); the claim prices
+    // the bundle: 675 - 125 - 21 - 144 - 16 + 144 + 93.
+    modals.ExpectBox("sum=675 jsum=606").ExpectBox("e\\e2").ExpectBox("jcsvr ファイル作成しました。");
+    modals.ExpectBox("請求書プリントしますか？", IDCANCEL);
+    ElectronicClaimRun run(host_, claim_);
+    EXPECT_EQ(run.Run(kClaimRosai, 1), 0);
+  }
+  std::vector<std::vector<std::string>> examinations;
+  for (const std::string& line : Lines(Read("jcsvr.uke"))) {
+    const std::vector<std::string> f = Fields(line);
+    if (f[0] == "SI" && f[2].compare(0, 2, "16") == 0) examinations.push_back({f[1], f[2], f[4], f[5]});
+  }
+  EXPECT_EQ(examinations, (std::vector<std::vector<std::string>>{{"60", "160061910", "144", "1"},
+                                                                 {"60", "160020010", "", ""},
+                                                                 {"", "160022610", "", ""},
+                                                                 {"", "160022510", "", ""},
+                                                                 {"", "160019010", "", ""},
+                                                                 {"", "160019510", "93", "1"},
+                                                                 {"60", "160095710", "40", "1"}}));
+}
+
 }  // namespace
