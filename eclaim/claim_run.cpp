@@ -13,6 +13,7 @@
 #include "platform/modal.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -77,7 +78,8 @@ std::vector<ListedChart> ListClaimCharts(int claimKind) {
     }
     // The first chart of a category decides for the whole category.
     if (!KindFitsClaim(kind, claimKind)) continue;
-    for (ListedChart& listed : list) charts.push_back(std::move(listed));
+    if (charts.empty()) charts = std::move(list);
+    else std::move(list.begin(), list.end(), std::back_inserter(charts));
   }
   return charts;
 }

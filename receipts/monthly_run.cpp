@@ -140,6 +140,7 @@ std::vector<ListedChart> ListChartFiles(char letter, bool showMessages) {
   std::stable_sort(found.begin(), found.end(), [](const files::FolderEntry* a, const files::FolderEntry* b) {
     return FolderRowNumber(a->name.c_str()) < FolderRowNumber(b->name.c_str());
   });
+  list.reserve(found.size());
   for (const files::FolderEntry* e : found) {
     const char* name = e->name.c_str();
     if (std::strchr(name, '.')) continue;
