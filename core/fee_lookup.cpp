@@ -24,7 +24,12 @@ bool KeyEquals(const char* record, std::string_view code) {
 }
 
 int FindKey(const ItemTable& u, std::string_view code) {
+  // Most records differ in their first byte: only those that share it are
+  // measured and compared.
+  const char first = code.empty() ? ' ' : code[0];
   for (int i = 1; i < u.count; ++i) {
+    const char c = u.records[i][0];
+    if (c != first && !(code.empty() && c == '\0')) continue;
     if (KeyEquals(u.records[i], code)) return i;
   }
   return -1;

@@ -65,6 +65,19 @@ ChartReadHooks SetChartReadHooks(const ChartReadHooks& hooks) {
 InputFile::InputFile(TWindow* owner, char* name, size_t nameSize, ChartBuffers& chart, bool showMessages,
                      bool keepRecord)
     : owner_(owner), chart_(chart), showMessages_(showMessages), keepRecord_(keepRecord) {
+  Open(name, nameSize);
+}
+
+InputFile::InputFile(TWindow* owner, char* name, size_t nameSize, ChartBuffers& chart, bool showMessages,
+                     bool keepRecord, std::string_view fileBytes)
+    : owner_(owner), chart_(chart), showMessages_(showMessages), keepRecord_(keepRecord), kept_(fileBytes) {
+  // Only a full path names the file the bytes came from; any other name is
+  // looked up and read as ever.
+  useKept_ = nameSize > 0 && IsFullPath(std::string_view(name, ::strnlen(name, nameSize)));
+  Open(name, nameSize);
+}
+
+void InputFile::Open(char* name, size_t nameSize) {
   TodayInfo today;
   GetToday(today);
   thisYear_ = today.year;
@@ -175,7 +188,7 @@ bool InputFile::Resolve(const std::string& typed, std::string& path) {
   }
 
   const bool plainName = !fullPath && !hasColon && !IsDigit(typed[0]);
-  inOwnFolder = InOwnFolder(path, plainName);
+  inOwnFolder = useKept_ ? -1 : InOwnFolder(path, plainName);
   if (!ReadChartAt(path)) {
     Show("ファイルに間違いがあります。");
     return false;
@@ -187,7 +200,9 @@ bool InputFile::Resolve(const std::string& typed, std::string& path) {
 // A closed month's chart is never the own folder's, even where the system
 // folder is the own work folder (as it always is after the current-folder
 // rule): read without keeping the record, it must start a new month.
-int InputFile::InOwnFolder(const std::string& path, bool plainName) const {
+bool InputFile::OwnFolderChart(const std::string& path) { return InOwnFolder(path, false) != 0; }
+
+int InputFile::InOwnFolder(const std::string& path, bool plainName) {
   ArchivePlace place;
   if (ParseArchivePath(path, FolderSetting(Settings.spath), place)) return 0;
   return plainName || files::PathInFolder(path, FolderSetting(Settings.wpath[0])) ? 1 : 0;
@@ -200,7 +215,9 @@ bool InputFile::ReadChartAt(const std::string& path) {
   if (archive && !ChoosePack(place, showMessages_, file)) return false;
 
   std::string bytes;
-  if (!files::ReadFile(file, bytes)) {
+  if (useKept_ && !archive) {
+    bytes.assign(kept_.data(), kept_.size());
+  } else if (!files::ReadFile(file, bytes)) {
     Show(WithPath("%s ファイルはありません。", file));
     return false;
   }

@@ -43,6 +43,17 @@ public:
   template <size_t N>
   InputFile(TWindow* owner, char (&name)[N], ChartBuffers& chart, bool showMessages, bool keepRecord)
       : InputFile(owner, name, N, chart, showMessages, keepRecord) {}
+  // The same for a name that is the full path of a chart file whose bytes
+  // the caller has just read (a run that listed the folder): those bytes
+  // are parsed in place of reading the file again, with the same checks and
+  // messages. Whether the file is the own work folder's is not looked up
+  // (inOwnFolder is -1): the caller asks OwnFolderChart when it needs to.
+  InputFile(TWindow* owner, char* name, size_t nameSize, ChartBuffers& chart, bool showMessages, bool keepRecord,
+            std::string_view fileBytes);
+
+  // Whether the chart at path is this month's chart of the own work folder
+  // (not a closed month's, not another drive's).
+  static bool OwnFolderChart(const std::string& path);
 
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -72,11 +83,12 @@ public:
   FilePlace damagedAt;
 
 private:
+  void Open(char* name, size_t nameSize);
   bool Resolve(const std::string& typed, std::string& path);
   bool ReadChartAt(const std::string& path);
   void ShowDamage();
   static FilePlace PlaceIn(const std::string& file, std::string_view bytes, size_t offset);
-  int InOwnFolder(const std::string& path, bool plainName) const;
+  static int InOwnFolder(const std::string& path, bool plainName);
   void ApplyResetRule(bool prefixOfThisYear);
   void Show(const std::string& text);
   void OfferMemo(int year, const std::string& chartKey);
@@ -86,6 +98,8 @@ private:
   bool showMessages_;
   bool keepRecord_;
   bool ok_ = false;
+  bool useKept_ = false;
+  std::string_view kept_;  // the bytes of the file named, read by the caller
   int thisYear_ = 0;   // four digits
   int thisMonth_ = 0;
 };

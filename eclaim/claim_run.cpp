@@ -15,20 +15,16 @@
 #include "platform/modal.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-ClaimChartLister CurrentLister = nullptr;
-
-// The payer lines of a chart file, read through the chart's own reader.
-// False when the file cannot be read or its header is damaged.
-bool ReadPayerLines(const std::string& path, ChartBuffers& chart, std::string& insurer, std::string& firstPayer,
-                    std::string& recipient) {
-  std::string text;
-  if (!files::ReadFile(path, text)) return false;
+// The payer lines of a chart file's bytes, read through the chart's own
+// reader. False when its header is damaged.
+bool ReadPayerLines(std::string text, ChartBuffers& chart, std::string& insurer, std::string& recipient) {
   // The header is all the listing needs: the rest is read with the chart.
   const size_t diseases = text.find("\n$");
   const size_t end = diseases == std::string::npos ? diseases : text.find('\n', diseases + 1);
@@ -36,7 +32,6 @@ bool ReadPayerLines(const std::string& path, ChartBuffers& chart, std::string& i
   if (ParseChartFile(text, chart) == ChartSection::Header) return false;
   const ChartHeader header(chart);
   insurer = std::string(header.Trimmed(HeaderLine::InsurerNumber));
-  firstPayer = std::string(header.Trimmed(HeaderLine::FirstPayer));
   recipient = std::string(header.Trimmed(HeaderLine::FirstRecipient));
   return true;
 }
@@ -70,50 +65,40 @@ bool KindFitsClaim(int chartKind, int claimKind) {
   return chartKind == claimKind;
 }
 
-std::vector<std::string> ListClaimCharts(int claimKind) {
-  std::vector<std::string> charts;
+std::vector<ListedChart> ListClaimCharts(int claimKind) {
+  std::vector<ListedChart> charts;
   if (claimKind == kClaimPrescription) return charts;
-  const std::string own = Settings.wpath[0];
-  for (char letter = 'a'; letter <= 'z'; ++letter) {
-    const std::string folder = own + letter;
-    std::vector<files::FolderEntry> entries;
-    if (!files::FolderExists(folder) || !files::ListFolder(folder, entries)) continue;
-    struct Keyed {
-      long key;
-      std::string name;
-      std::string path;
-      int kind;
-    };
-    std::vector<Keyed> keyed;
-    auto chart = std::make_unique<ChartBuffers>();
-    for (const files::FolderEntry& e : entries) {
-      if (e.isFolder || e.name.find('.') != std::string::npos) continue;
-      const std::string path = folder + "\\" + e.name;
-      std::string insurer, payer, recipient;
-      if (!ReadPayerLines(path, *chart, insurer, payer, recipient)) continue;
-      long key = std::atol(insurer.c_str());
-      if (key == 0) key = std::atol(payer.c_str());
-      keyed.push_back({key, e.name, path, ChartClaimKind(insurer.c_str(), recipient.c_str())});
+  auto chart = std::make_unique<ChartBuffers>();
+  for (int i = 0; i < MonthFolderCount(); ++i) {
+    std::vector<ListedChart> list = ListChartFiles(static_cast<char>('a' + i), false);
+    int kind = kClaimNone;
+    for (const ListedChart& listed : list) {
+      std::string insurer, recipient;
+      if (!listed.read || !ReadPayerLines(listed.bytes, *chart, insurer, recipient)) continue;
+      kind = ChartClaimKind(insurer.c_str(), recipient.c_str());
+      break;
     }
-    if (keyed.empty()) continue;
-    std::sort(keyed.begin(), keyed.end(),
-              [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.name < b.name; });
     // The first chart of a category decides for the whole category.
-    if (!KindFitsClaim(keyed.front().kind, claimKind)) continue;
-    for (const Keyed& k : keyed) charts.push_back(k.path);
+    if (!KindFitsClaim(kind, claimKind)) continue;
+    if (charts.empty()) charts = std::move(list);
+    else std::move(list.begin(), list.end(), std::back_inserter(charts));
   }
   return charts;
-}
-
-ClaimChartLister SetClaimChartLister(ClaimChartLister lister) {
-  ClaimChartLister before = CurrentLister;
-  CurrentLister = lister;
-  return before;
 }
 
 ElectronicClaimRun::ElectronicClaimRun(ReceiptHost& outer, const ClaimPeriod& claim)
     : outer_(outer), engine_(*this), writer_(engine_) {
   engine_.SetClaimMonth(claim.Year, claim.Month);
+}
+
+bool ElectronicClaimRun::Load(const ListedChart& listed) {
+  files::FileStamp now;
+  if (!listed.read || !files::StampOf(listed.path, now) || now != listed.stamp) return Load(listed.path.c_str(), true);
+  if (!engine_.ReadChart(listed.path.c_str(), true, listed.bytes)) return false;
+  WritableChartHeader header(engine_.State().Chart);
+  SplitPayerLine(header, HeaderLine::SecondPayer, HeaderLine::ThirdPayer);
+  SplitPayerLine(header, HeaderLine::SecondRecipient, HeaderLine::ThirdRecipient);
+  return true;
 }
 
 bool ElectronicClaimRun::Load(const char* name, bool showMessages) {
@@ -160,11 +145,10 @@ void ElectronicClaimRun::RunContinuous() {
   // A run from the start lists only its own mismatches.
   if (!files::ReplaceFile(std::string(Settings.wpath[0]) + "jikierr", ""))
     (void)Tell((std::string(Settings.wpath[0]) + "jikierr が書き込めません。").c_str(), nullptr, MB_OK);
-  ClaimChartLister lister = CurrentLister ? CurrentLister : ListClaimCharts;
-  const std::vector<std::string> charts = lister(writer_.ClaimKind);
+  const std::vector<ListedChart> charts = ListClaimCharts(writer_.ClaimKind);
   const int claimYm = engine_.State().Claim.YearMonth;
-  for (const std::string& path : charts) {
-    if (!Load(path.c_str(), true)) continue;
+  for (const ListedChart& listed : charts) {
+    if (!Load(listed)) continue;
     ReceiptState& s = engine_.State();
     // A chart of a month after the claim month waits for its own month.
     const long month = ParseYearMonth(s.Chart.recordText + 9);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "eclaim/claim_writer.h"
+#include "receipts/monthly_run.h"
 #include "receipts/receipt_engine.h"
 #include "receipts/receipt_host.h"
 
@@ -18,14 +19,11 @@
 class ReceiptPagePrinter;
 class TWindow;
 
-// The charts the continuous run takes, in the order it writes them. The
-// run's own small walk stands here (each work-folder category, its charts
-// ordered by insurer number, a category taken when its first chart fits the
-// payer kind) until the monthly receipt run offers its order of charts.
-using ClaimChartLister = std::vector<std::string> (*)(int claimKind);
-std::vector<std::string> ListClaimCharts(int claimKind);
-// Installs another lister (null: ListClaimCharts); returns the one before.
-ClaimChartLister SetClaimChartLister(ClaimChartLister lister);
+// The charts the continuous run takes, in the order it writes them: the
+// monthly receipt run's list of each chart folder, a folder taken when its
+// first chart (the first that reads) fits the payer kind. Each with the
+// bytes its listing read.
+std::vector<ListedChart> ListClaimCharts(int claimKind);
 
 // Whether the charts of a payer kind fit a claim of claimKind: the kind of
 // a chart (1 social insurance, 2 national, 4 late elderly; 0 none) by its
@@ -61,6 +59,9 @@ private:
   void RunChartByChart();
   // Reads a chart into the engine and splits its second and third payers.
   bool Load(const char* name, bool showMessages);
+  // The same for a listed chart: from the bytes its listing read while the
+  // file is as it was then.
+  bool Load(const ListedChart& listed);
 
   ReceiptHost& outer_;
   ReceiptEngine engine_;

@@ -20,6 +20,8 @@ namespace {
 
 // The free-text comment of the remarks.
 constexpr long kFreeComment = 810000001;
+// The remarks of a month in the claim: its first five remark groups.
+constexpr int kMaxRemarkGroups = 5;
 
 std::string TrimmedLine(const char* line) {
   size_t n = ::strnlen(line, kRecordLineWidth);
@@ -34,8 +36,10 @@ int ClaimWriter::WriteComments() {
   ClaimLineTable.clear();
   std::vector<CollectedItem> groups;
   (void)CollectItems('g', groups);
+  int taken = 0;
   for (const CollectedItem& group : groups) {
     if (group.id.empty() || group.id[0] == ' ') continue;
+    if (taken++ == kMaxRemarkGroups) break;
     const int first = FindPointer('g', std::atoi(group.id.c_str()), s.Chart.pointers);
     if (first < 0) continue;
     for (int line = first; line < kRecordLineCount; ++line) {

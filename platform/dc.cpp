@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -484,6 +485,18 @@ std::vector<DrawnItem> TRecordingDC::Texts() const {
   return texts;
 }
 
+std::vector<DrawnItem> TRecordingDC::TakeTexts() {
+  if (textsOnly_) return std::move(items_);
+  size_t count = 0;
+  for (const DrawnItem& item : items_) count += item.kind == DrawnItem::Text;
+  std::vector<DrawnItem> texts;
+  texts.reserve(count);
+  for (DrawnItem& item : items_)
+    if (item.kind == DrawnItem::Text) texts.push_back(std::move(item));
+  items_.clear();
+  return texts;
+}
+
 void TRecordingDC::SetResolution(int dotsPerInch) { dpi_ = dotsPerInch > 0 ? dotsPerInch : 96; }
 
 int TRecordingDC::GetDeviceCaps(int index) const {
@@ -511,11 +524,12 @@ DrawnItem TRecordingDC::NewItem(DrawnItem::Kind kind) const {
 }
 
 void TRecordingDC::DoLine(int x1, int y1, int x2, int y2) {
+  if (textsOnly_) return;
   DrawnItem item = NewItem(DrawnItem::Line);
   item.x = x1, item.y = y1, item.x2 = x2, item.y2 = y2;
   item.color = GetPen().color;
   item.pen = GetPen();
-  items_.push_back(item);
+  items_.push_back(std::move(item));
 }
 
 void TRecordingDC::DoText(int x, int y, const std::string& text) {
@@ -527,28 +541,31 @@ void TRecordingDC::DoText(int x, int y, const std::string& text) {
   item.bkMode = GetBkMode();
   item.align = TextAlign();
   item.charExtra = CharacterExtra();
-  items_.push_back(item);
+  items_.push_back(std::move(item));
 }
 
 void TRecordingDC::DoRectangle(const TRect& r, bool outline, const TBrush& fill) {
+  if (textsOnly_) return;
   DrawnItem item = NewItem(outline ? DrawnItem::Rectangle : DrawnItem::Fill);
   item.x = r.left, item.y = r.top, item.x2 = r.right, item.y2 = r.bottom;
   item.color = outline ? GetPen().color : fill.color;
   item.hatch = fill.hatch;
-  items_.push_back(item);
+  items_.push_back(std::move(item));
 }
 
 void TRecordingDC::DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int, int) {
+  if (textsOnly_) return;
   DrawnItem item = NewItem(DrawnItem::Bitmap);
   item.x = x, item.y = y, item.x2 = x + w, item.y2 = y + h;
   item.bitmapId = bitmap.ResourceId();
-  items_.push_back(item);
+  items_.push_back(std::move(item));
 }
 
 void TRecordingDC::Keep(DrawnItem::Kind kind, const TRect& r) {
+  if (textsOnly_) return;
   DrawnItem item = NewItem(kind);
   item.x = r.left, item.y = r.top, item.x2 = r.right, item.y2 = r.bottom;
-  items_.push_back(item);
+  items_.push_back(std::move(item));
 }
 
 void TRecordingDC::DoInvert(const TRect& r) { Keep(DrawnItem::Invert, r); }

@@ -246,8 +246,28 @@ auto OnMappedPath(std::string_view path, Call call) -> decltype(call(std::string
 
 std::string LinuxPath(std::string_view path) { return MapPath(path); }
 
+namespace {
+
+FileStamp StampFrom(const struct stat& st) {
+  FileStamp stamp;
+  stamp.device = static_cast<uint64_t>(st.st_dev);
+  stamp.inode = static_cast<uint64_t>(st.st_ino);
+  stamp.size = static_cast<int64_t>(st.st_size);
+  stamp.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.changed = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return stamp;
+}
+
+}  // namespace
+
 bool ReadFile(std::string_view path, std::string& out) {
+  FileStamp stamp;
+  return ReadFile(path, out, stamp);
+}
+
+bool ReadFile(std::string_view path, std::string& out, FileStamp& stamp) {
   out.clear();
+  stamp = FileStamp();
   int fd = OnMappedPath(path, [](const std::string& p) { return ::open(p.c_str(), O_RDONLY | O_CLOEXEC); });
   if (fd < 0) return Fail();
   struct stat st;
@@ -261,6 +281,7 @@ bool ReadFile(std::string_view path, std::string& out) {
   // Straight into out, room for one byte more than the size so a file that
   // has not changed is whole after one read; reading goes on to the end all
   // the same, in case another PC is writing it (or its size says nothing).
+  stamp = StampFrom(st);
   size_t room = st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
   size_t have = 0;
   for (;;) {
@@ -310,6 +331,55 @@ bool StripTrailingEofByte(std::string_view path) {
   return ok;
 }
 
+bool AppendToFileBeforeEofByte(std::string_view path, std::string_view data) {
+  std::string p = LinuxPath(path);
+  int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return Fail();
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0;
+  off_t end = ok ? st.st_size : 0;
+  if (ok && end > 0) {
+    char last = 0;
+    // Told apart, as stripping and appending one after the other would be.
+    if (::pread(fd, &last, 1, end - 1) == 1 && last == 0x1A && (ok = ::ftruncate(fd, --end) == 0)) Written(p);
+  }
+  ok = ok && ::lseek(fd, end, SEEK_SET) == end && WriteAll(fd, data);
+  if (!ok) Fail();
+  if (::close(fd) != 0 && ok) ok = Fail();
+  if (ok) Written(p);
+  return ok;
+}
+
+HeldAppendFile::~HeldAppendFile() { Close(); }
+
+void HeldAppendFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool HeldAppendFile::Append(std::string_view data) {
+  if (fd_ < 0) {
+    linuxPath_ = LinuxPath(path_);
+    fd_ = ::open(linuxPath_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd_ < 0) return Fail();
+  }
+  struct stat st;
+  bool ok = ::fstat(fd_, &st) == 0;
+  if (ok && st.st_size > 0) {
+    char last = 0;
+    if (::pread(fd_, &last, 1, st.st_size - 1) == 1 && last == 0x1A && (ok = ::ftruncate(fd_, st.st_size - 1) == 0))
+      Written(linuxPath_);
+  }
+  ok = ok && WriteAll(fd_, data);
+  if (!ok) {
+    Fail();
+    Close();
+    return false;
+  }
+  Written(linuxPath_);
+  return true;
+}
+
 namespace {
 
 int StatMapped(std::string_view path, struct stat& st) {
@@ -317,6 +387,13 @@ int StatMapped(std::string_view path, struct stat& st) {
 }
 
 }  // namespace
+
+bool StampOf(std::string_view path, FileStamp& stamp) {
+  struct stat st;
+  if (StatMapped(path, st) != 0 || !S_ISREG(st.st_mode)) return false;
+  stamp = StampFrom(st);
+  return true;
+}
 
 bool FileExists(std::string_view path) {
   struct stat st;

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace files {
@@ -30,6 +31,24 @@ std::string LinuxPath(std::string_view path);
 
 // Reads a whole file. False when it cannot be opened or read.
 [[nodiscard]] bool ReadFile(std::string_view path, std::string& out);
+
+// Which file a path held and when it was last changed: equal stamps mean
+// the file has not been replaced, resized or written since (every whole-file
+// write renames a new file into place, which changes the stamp).
+struct FileStamp {
+  uint64_t device = 0, inode = 0;
+  int64_t size = -1;
+  int64_t modified = 0, changed = 0;  // nanoseconds
+  bool operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified == o.modified &&
+           changed == o.changed;
+  }
+  bool operator!=(const FileStamp& o) const { return !(*this == o); }
+};
+// ReadFile that also gives the stamp of the very file it read.
+[[nodiscard]] bool ReadFile(std::string_view path, std::string& out, FileStamp& stamp);
+// The stamp of a plain file; false when there is none.
+[[nodiscard]] bool StampOf(std::string_view path, FileStamp& stamp);
 
 // Replaces a whole file: the data goes into a new file beside it, is flushed
 // to disk and renamed over the old one, so a crash or a full disk never
@@ -84,6 +103,29 @@ private:
 // Removes the last byte of a file when it is 0x1A (the end mark of text files
 // that are appended to).
 [[nodiscard]] bool StripTrailingEofByte(std::string_view path);
+// Both in one: the data appended after the file's last byte, or in its
+// place when that is 0x1A; the file is created when missing.
+[[nodiscard]] bool AppendToFileBeforeEofByte(std::string_view path, std::string_view data);
+
+// A file appended to again and again, kept open while this lives: each
+// append is made as AppendToFileBeforeEofByte makes it, and is on disk when
+// it returns. The file is opened at the first append (and again after a
+// failed one).
+class HeldAppendFile {
+public:
+  explicit HeldAppendFile(std::string path) : path_(std::move(path)) {}
+  ~HeldAppendFile();
+  HeldAppendFile(const HeldAppendFile&) = delete;
+  HeldAppendFile& operator=(const HeldAppendFile&) = delete;
+  [[nodiscard]] bool Append(std::string_view data);
+  const std::string& Path() const { return path_; }
+
+private:
+  void Close();
+  std::string path_;
+  std::string linuxPath_;
+  int fd_ = -1;
+};
 
 bool FileExists(std::string_view path);    // a plain file
 bool FolderExists(std::string_view path);

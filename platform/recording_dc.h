@@ -27,7 +27,15 @@ class TRecordingDC : public TDC {
 public:
   const std::vector<DrawnItem>& Items() const { return items_; }
   std::vector<DrawnItem> Texts() const;
+  // The texts moved out, the recording emptied (a page kept after it is
+  // drawn).
+  std::vector<DrawnItem> TakeTexts();
   void Clear() { items_.clear(); }
+  // Room for as many items as a page is expected to hold.
+  void Reserve(size_t items) { items_.reserve(items); }
+  // Keep the texts only, for a caller that wants nothing else (a long run
+  // of pages): lines, rectangles and pictures are passed over.
+  void KeepTextsOnly() { textsOnly_ = true; }
   // The resolution it reports, as a printer of that resolution would (96
   // unless set).
   void SetResolution(int dotsPerInch);
@@ -51,4 +59,5 @@ private:
   void Keep(DrawnItem::Kind kind, const TRect& r);
   std::vector<DrawnItem> items_;
   int dpi_ = 96;
+  bool textsOnly_ = false;
 };

@@ -117,23 +117,41 @@ void SplitThirdPayer(ChartBuffers& chart) {
   split(HeaderLine::SecondRecipient, HeaderLine::ThirdRecipient);
 }
 
+int MonthFolderCount() { return FolderCount(); }
+
 std::vector<ListedChart> ListChartFiles(char letter, bool showMessages) {
   std::vector<ListedChart> list;
   const std::string folder = std::string(Settings.wpath[0]) + letter;
-  std::unique_ptr<FolderRow[]> rows(new FolderRow[kFolderRowsMax]);
-  const int n = ListFolderSorted(rows.get(), kFolderRowsMax, folder, false);
-  if (n <= 0) return list;
-  for (int i = 0; i < n; ++i) {
-    const char* name = rows[i];
+  // Every chart of the folder, however many: a chart left off the list
+  // would be missing from the month's claim without a word.
+  std::vector<files::FolderEntry> entries;
+  std::vector<const files::FolderEntry*> found;
+  if (files::ListFolder(folder, entries)) {
+    for (const files::FolderEntry& e : entries) {
+      if (e.isFolder || e.isHidden || e.name.empty()) continue;
+      // A name too long for a folder row (name, size and their NULs) is not
+      // a chart's.
+      const size_t sizeDigits = std::to_string(static_cast<long long>(e.size)).size();
+      if (e.name.size() + 1 + sizeDigits + 1 > static_cast<size_t>(kFolderRowWidth)) continue;
+      found.push_back(&e);
+    }
+  }
+  if (found.empty()) return list;
+  std::stable_sort(found.begin(), found.end(), [](const files::FolderEntry* a, const files::FolderEntry* b) {
+    return FolderRowNumber(a->name.c_str()) < FolderRowNumber(b->name.c_str());
+  });
+  list.reserve(found.size());
+  for (const files::FolderEntry* e : found) {
+    const char* name = e->name.c_str();
     if (std::strchr(name, '.')) continue;
     ListedChart entry;
     entry.path = folder + "\\" + name;
-    // Only the header's numbers decide the order: the lines are taken from
-    // the file's first lines without reading the whole chart.
-    std::string bytes;
-    if (files::ReadFile(entry.path, bytes)) {
+    // Only the header's numbers decide the order, taken from the file's
+    // first lines without parsing the whole chart. The bytes are kept: the run reads the chart from them while the file
+    // stays as it was.
+    if ((entry.read = files::ReadFile(entry.path, entry.bytes, entry.stamp))) {
       std::vector<std::string_view> lines;
-      std::string_view rest(bytes);
+      std::string_view rest(entry.bytes);
       while (lines.size() < kHeaderFileLines && !rest.empty()) {
         const size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
@@ -171,8 +189,11 @@ std::vector<ListedChart> ListChartFiles(char letter, bool showMessages) {
 
 MonthlyRun::MonthlyRun(ReceiptEngine& engine, ReceiptPrinting& printing) : engine_(engine), printing_(printing) {}
 
-bool MonthlyRun::ReadChart(const std::string& path) {
-  if (!engine_.ReadChart(path.c_str(), false)) return false;
+bool MonthlyRun::ReadChart(const std::string& path, const std::string& bytes, const files::FileStamp& stamp,
+                           bool kept) {
+  files::FileStamp now;
+  const bool same = kept && files::StampOf(path, now) && now == stamp;
+  if (!(same ? engine_.ReadChart(path.c_str(), false, bytes) : engine_.ReadChart(path.c_str(), false))) return false;
   SplitThirdPayer(engine_.State().Chart);
   return true;
 }
@@ -220,7 +241,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   ReceiptHost& host = engine_.Host();
   ReceiptState& s = engine_.State();
   PassFlag = 0;
-  const std::vector<ListedChart> list = ListChartFiles(letter, true);
+  std::vector<ListedChart> list = ListChartFiles(letter, true);
   if (list.empty()) return true;
   const int count = static_cast<int>(list.size());
 
@@ -229,7 +250,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   if (!WriteList(letter, "rp.grp", grp)) return false;
 
   // The lowest-keyed chart speaks for its folder.
-  if (ReadChart(list.front().path)) {
+  if (ReadChart(list.front().path, list.front().bytes, list.front().stamp, list.front().read)) {
     const ChartHeader header(s.Chart);
     if (InsurerNumberClass(std::string(header.InsurerNumber()).c_str()) == kInsurerUnknown &&
         header.IsBlank(HeaderLine::FirstRecipient)) {
@@ -254,13 +275,13 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
 
   std::vector<size_t> kept;
   for (int i = 0; i < count; ++i) {
-    const ListedChart& listed = list[static_cast<size_t>(i)];
+    ListedChart& listed = list[static_cast<size_t>(i)];
     std::string problem;
     int result = 0;
     bool keep = false;
     std::string chartName = listed.path;
     std::string patient;
-    if (!ReadChart(listed.path)) {
+    if (!ReadChart(listed.path, listed.bytes, listed.stamp, listed.read)) {
       problem = "カルテが読めません。プリントしません。";
       result = -1;
     } else {
@@ -308,6 +329,10 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       const bool substitute = s.SubstitutePayer[0] != '\0';
       row.firstPayer = substitute ? Trim(s.SubstitutePayer) : Trim(header.FirstPayer());
       row.secondPayer = substitute ? Trim(header.FirstPayer()) : Trim(header.SecondPayer());
+      if (listed.read) {
+        row.bytes = std::move(listed.bytes);
+        row.stamp = listed.stamp;
+      }
       kept.push_back(rows_.size());
       rows_.push_back(std::move(row));
       grp += Format("%d: %s %s\r\n", i + 1, chartName.c_str(), patient.c_str());
@@ -361,9 +386,19 @@ void MonthlyRun::PrintPhase() {
   }
   page.ClosingMode = 0;
 
+  // What the blocks ask of every row, once per row rather than once per
+  // class, insurer and bucket.
+  kindCodes_.clear();
+  insurerClasses_.clear();
+  for (const RunRow& row : rows_) {
+    kindCodes_.push_back(ReceiptKindCode(KindRow(row)));
+    insurerClasses_.push_back(InsurerNumberClass(std::to_string(row.insurerNumber).c_str()));
+  }
+  printing_.HoldTallyFiles(true);
   for (bool homeCare : {true, false}) PrintShahoBlock(homeCare);
   for (bool homeCare : {true, false}) PrintKokuhoBlock(homeCare);
   for (bool homeCare : {true, false}) PrintKoukiBlock(homeCare);
+  printing_.HoldTallyFiles(false);
   // A receipt that no block takes (a class bunrui.f leaves out, a category
   // outside its insurer's buckets) would be missing from the claim without
   // a word: its folder's list says so.
@@ -384,18 +419,17 @@ void MonthlyRun::PrintShahoBlock(bool homeCare) {
     if (Trim(line).empty() || sjis::Contains(line, "小計") || n == 62) continue;
     const int cls = n == 69 ? -4 : n == 70 ? -2 : n == 71 ? -3 : n;
     for (size_t i = 0; i < rows_.size(); ++i) {
-      const RunRow& row = rows_[i];
-      if (row.homeCare != homeCare) continue;
-      if (ReceiptKindCode(KindRow(row)) == cls) PrintRow(i);
+      if (rows_[i].homeCare == homeCare && kindCodes_[i] == cls) PrintRow(i);
     }
   }
 }
 
 void MonthlyRun::PrintKokuhoBlock(bool homeCare) {
   std::set<long> other, own;
-  for (const RunRow& row : rows_) {
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const RunRow& row = rows_[i];
     if (row.homeCare != homeCare) continue;
-    if (InsurerNumberClass(std::to_string(row.insurerNumber).c_str()) >= 0) continue;
+    if (insurerClasses_[i] >= 0) continue;
     const long insurer = row.insurerNumber % 1000000;
     (insurer / 10000 == Settings.ken ? own : other).insert(insurer);
   }
@@ -407,7 +441,7 @@ void MonthlyRun::PrintKokuhoBlock(bool homeCare) {
         for (size_t i = 0; i < rows_.size(); ++i) {
           const RunRow& row = rows_[i];
           if (row.homeCare != homeCare || row.insurerNumber % 1000000 != insurer) continue;
-          if (InsurerNumberClass(std::to_string(row.insurerNumber).c_str()) >= 0) continue;
+          if (insurerClasses_[i] >= 0) continue;
           if (KokuhoBucket(row) != bucket) continue;
           const std::string& payer = row.category < 6 ? row.firstPayer : row.secondPayer;
           if (payer.empty() == withPayer) continue;
@@ -420,10 +454,9 @@ void MonthlyRun::PrintKokuhoBlock(bool homeCare) {
 
 void MonthlyRun::PrintKoukiBlock(bool homeCare) {
   std::set<long> insurers;
-  for (const RunRow& row : rows_)
-    if (row.homeCare == homeCare &&
-        InsurerNumberClass(std::to_string(row.insurerNumber).c_str()) == kInsurerLateElderly)
-      insurers.insert(row.insurerNumber);
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].homeCare == homeCare && insurerClasses_[i] == kInsurerLateElderly)
+      insurers.insert(rows_[i].insurerNumber);
   for (long insurer : insurers) {
     for (int category : {6, 7}) {
       for (bool withPayer : {true, false}) {
@@ -444,7 +477,7 @@ void MonthlyRun::PrintRow(size_t index) {
   const RunRow& row = rows_[index];
   ReceiptState& s = engine_.State();
   PageSheet& page = engine_.Page();
-  if (!ReadChart(row.path)) {
+  if (!ReadChart(row.path, row.bytes, row.stamp, row.stamp.size >= 0)) {
     const size_t own = std::strlen(Settings.wpath[0]);
     const std::string place = row.path.compare(0, own, Settings.wpath[0]) == 0 ? row.path.substr(own) : row.path;
     ReportLater(row.folder, place + "  カルテが読めませんのでプリントしませんでした。\r\n");

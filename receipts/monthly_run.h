@@ -16,6 +16,7 @@
 // engine held from the chart before it.
 #pragma once
 
+#include "platform/files.h"
 #include "receipts/tally_line.h"
 
 #include <functional>
@@ -39,6 +40,10 @@ struct RunRow {
   std::string secondPayer;
   std::string label;     // " position/count" among the folder's good receipts
   bool taken = false;    // a block of the print phase took it
+  // The chart file as the listing read it: read again only when it has
+  // changed since.
+  std::string bytes;
+  files::FileStamp stamp;
 };
 
 // The charts of one folder in the order the run takes them: by insurer
@@ -48,11 +53,17 @@ struct ListedChart {
   std::string path;  // "<work folder><letter>\<name>"
   long key = 0;
   long tieBreak = 0;
+  bool read = false;  // the file could be read: its bytes and stamp follow
+  std::string bytes;
+  files::FileStamp stamp;
 };
 // Lists the charts of the own work folder's folder letter; charts that do
 // not read keep key 0 (after "%s ファイルが開けません。" with showMessages).
 // Empty when the folder holds none.
 std::vector<ListedChart> ListChartFiles(char letter, bool showMessages);
+// The number of folders the run goes through, one letter from "a" on per
+// chart category.
+int MonthFolderCount();
 
 // A blank inside the second payer or second recipient line ends it; the
 // rest is the third payer or recipient (lines 24 and 25, which the chart
@@ -91,7 +102,9 @@ private:
   // Adds a problem of the print phase to the folder's rp.chk.
   void ReportLater(char folder, const std::string& line);
   bool WriteList(char folder, const char* name, const std::string& text);
-  bool ReadChart(const std::string& path);
+  // Reads the chart into the engine from the bytes kept of it while the
+  // file is as they were read, else from the file.
+  bool ReadChart(const std::string& path, const std::string& bytes, const files::FileStamp& stamp, bool kept);
   int Ask(const std::string& text, unsigned char& pass);
 
   ReceiptEngine& engine_;
@@ -99,5 +112,7 @@ private:
   std::vector<RunRow> rows_;
   std::vector<std::string> classification_;  // bunrui.f, its lines from 0
   std::map<char, std::string> checks_;       // the rp.chk text of each folder
+  std::vector<int> kindCodes_;               // of each row: its receipt kind code
+  std::vector<int> insurerClasses_;          // of each row: its insurer's class
   int printed_ = 0;
 };

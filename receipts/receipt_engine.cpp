@@ -34,6 +34,14 @@ void ReceiptEngine::SetClaimMonth(int year, int month) {
 }
 
 bool ReceiptEngine::ReadChart(const char* name, bool showMessages) {
+  return ReadChart(name, showMessages, std::string_view(), false);
+}
+
+bool ReceiptEngine::ReadChart(const char* name, bool showMessages, std::string_view fileBytes) {
+  return ReadChart(name, showMessages, fileBytes, true);
+}
+
+bool ReceiptEngine::ReadChart(const char* name, bool showMessages, std::string_view fileBytes, bool kept) {
   if (!sjis::CopyBounded(chartPath_, sizeof chartPath_, name ? name : "")) {
     chartPath_[0] = '\0';
     return false;
@@ -41,6 +49,12 @@ bool ReceiptEngine::ReadChart(const char* name, bool showMessages) {
   // Claims read a month as it was stored: a chart of last month read in
   // the new month keeps its visits.
   ++chartReads_;
+  if (kept) {
+    InputFile read(host_.Owner(), chartPath_, sizeof chartPath_, state_.Chart, showMessages, /*keepRecord=*/true,
+                   fileBytes);
+    chartInOwnFolder_ = read.ok() ? read.inOwnFolder : 0;
+    return read.ok() && chartPath_[0] != '\0';
+  }
   InputFile read(host_.Owner(), chartPath_, state_.Chart, showMessages, /*keepRecord=*/true);
   chartInOwnFolder_ = read.ok() && read.inOwnFolder != 0;
   return read.ok() && chartPath_[0] != '\0';

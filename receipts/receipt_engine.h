@@ -59,6 +59,9 @@ public:
   // for claims). name is a chart name as typed ("k1", "2411k1", a path).
   // False when it could not be read (the reader told why, with showMessages).
   [[nodiscard]] bool ReadChart(const char* name, bool showMessages);
+  // The same for the full path of a chart file whose bytes the caller has
+  // just read: they are parsed in place of a second read.
+  [[nodiscard]] bool ReadChart(const char* name, bool showMessages, std::string_view fileBytes);
   // The path the last ReadChart read.
   const char* ChartPath() const { return chartPath_; }
 
@@ -237,6 +240,7 @@ protected:
   ReceiptHost& host_;
 
 private:
+  bool ReadChart(const char* name, bool showMessages, std::string_view fileBytes, bool kept);
   class EnginePage;
   struct SavedMonth;
   // Places text through the current field; what AddItem returns is not
@@ -306,7 +310,7 @@ private:
   unsigned chartReads_ = 0;
   unsigned labourChartRead_ = 0;
   char chartPath_[256] = {};
-  bool chartInOwnFolder_ = false;
+  int chartInOwnFolder_ = 0;  // -1: not looked up yet
   // Set while the public-expense part is prepared: its texts go onto the
   // page beside the receipt's.
   bool publicPass_ = false;

@@ -228,6 +228,8 @@ bool ReceiptEngine::StoreChartChange(const std::function<bool(ChartBuffers&)>& c
   const std::string caption = ChartHeader(s.Chart).NameCaption();
   // A chart read from a closed month or another drive is not the chart of
   // this month's work folder, which the store would write over.
+  // A run that parsed bytes it had read left the folder to be looked up.
+  if (chartInOwnFolder_ < 0) chartInOwnFolder_ = InputFile::OwnFolderChart(chartPath_) ? 1 : 0;
   if (!chartInOwnFolder_) {
     Report(caption + " は今月の作業フォルダのカルテではないので書き込みを保存しません。");
     return false;

@@ -87,13 +87,24 @@ bool RecordingReceiptPrinter::PrintPage(PageSheet& page, const char* title, bool
   job.title = title ? title : "";
   if (KeepTexts) {
     TRecordingDC dc;
+    dc.KeepTextsOnly();
+    dc.Reserve(itemsPerPage_);
     dc.SetResolution(300);
     dc.SetMapMode(MM_LOENGLISH);
     DrawForPrinter(page, dc);
-    job.texts = dc.Texts();
+    itemsPerPage_ = std::max(itemsPerPage_, dc.Items().size());
+    job.texts = dc.TakeTexts();
+    if (job.texts.size() * 2 < job.texts.capacity()) job.texts.shrink_to_fit();
   }
   jobs_.push_back(std::move(job));
   return true;
+}
+
+void ReceiptPrinting::HoldTallyFiles(bool hold) {
+  for (int i = 0; i < 2; ++i) {
+    const TallyFile file = i == 1 ? TallyFile::kHomeCare : TallyFile::kOrdinary;
+    heldTally_[i] = hold ? std::make_unique<files::HeldAppendFile>(TallyFilePath(file)) : nullptr;
+  }
 }
 
 // ---- continuation sheets
@@ -233,7 +244,11 @@ int ReceiptPrinting::PrintReceipt(const char* title, TallyFile file, std::string
     }
   }
   // The collect phase of the monthly run and the closing pass tally nothing.
-  if (!page.ClosingMode) (void)AppendTallyLine(engine_.Host(), s, file, problems);
+  if (!page.ClosingMode) {
+    const auto& held = heldTally_[file == TallyFile::kHomeCare ? 1 : 0];
+    if (held) (void)AppendTallyLine(engine_.Host(), s, *held, problems);
+    else (void)AppendTallyLine(engine_.Host(), s, file, problems);
+  }
   return printed;
 }
 

@@ -62,6 +62,7 @@ public:
 private:
   std::vector<Job> jobs_;
   int dialogs_ = 0;
+  size_t itemsPerPage_ = 0;  // the most a page has held: room made at once
 };
 
 // Lays out the next continuation sheet of the receipt on the engine's page:
@@ -91,6 +92,10 @@ public:
   int PrintContinuationSheets(bool countSheets);
   // One page: nothing while printing is switched off.
   int PrintPage(const char* title, bool showDialog);
+  // While held, the tally files stay open from one receipt to the next (a
+  // run of many receipts); each line is still on disk when its receipt is
+  // done.
+  void HoldTallyFiles(bool hold);
 
   // The print dialog is offered with the first receipt of a window only.
   unsigned char PrinterDialogShown = 0;
@@ -100,4 +105,5 @@ public:
 private:
   ReceiptEngine& engine_;
   ReceiptPagePrinter& printer_;
+  std::unique_ptr<files::HeldAppendFile> heldTally_[2];  // ordinary, home care
 };

@@ -130,9 +130,17 @@ std::string TallyFilePath(TallyFile file) {
 bool AppendTallyLine(ReceiptHost& host, const ReceiptState& state, TallyFile file, std::string& problems) {
   const std::string path = TallyFilePath(file);
   const std::string line = FormatTallyLine(TallyValuesOf(state), problems) + "\r\n";
-  // A file that ends in 0x1A gets the line before it would be read.
-  if (files::FileExists(path)) (void)files::StripTrailingEofByte(path);
-  if (files::AppendToFile(path, line)) return true;
+  // A file that ends in 0x1A gets the line in its place, before it would be
+  // read.
+  if (files::AppendToFileBeforeEofByte(path, line)) return true;
+  host.Tell("zsyukei file が開けません。", nullptr, MB_OK);
+  return false;
+}
+
+bool AppendTallyLine(ReceiptHost& host, const ReceiptState& state, files::HeldAppendFile& held,
+                     std::string& problems) {
+  const std::string line = FormatTallyLine(TallyValuesOf(state), problems) + "\r\n";
+  if (held.Append(line)) return true;
   host.Tell("zsyukei file が開けません。", nullptr, MB_OK);
   return false;
 }

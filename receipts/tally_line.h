@@ -9,6 +9,8 @@
 // runs after the print reads them whole).
 #pragma once
 
+#include "platform/files.h"
+
 #include <string>
 
 struct ReceiptState;
@@ -76,6 +78,9 @@ std::string TallyFilePath(TallyFile file);
 // A file that cannot be written is told through the host ("zsyukei file が
 // 開けません。") and false comes back; the run goes on without the line.
 [[nodiscard]] bool AppendTallyLine(ReceiptHost& host, const ReceiptState& state, TallyFile file,
+                                   std::string& problems);
+// The same through a file a run holds open for its many lines.
+[[nodiscard]] bool AppendTallyLine(ReceiptHost& host, const ReceiptState& state, files::HeldAppendFile& held,
                                    std::string& problems);
 
 // The start of a monthly run: asks "zsyukei を空にしますか。" when the tally

@@ -46,6 +46,29 @@ TEST_F(ClaimComments, RemarkGroupGivesOneCommentRecordALine) {
             "CO,,1,810000001,次回採血\r\n");
 }
 
+// The claim carries the remarks of the month's first five remark groups,
+// counted after a group repeated on a later day is merged into its first.
+TEST_F(ClaimComments, RemarksCoverTheFirstFiveGroupsOnly) {
+  Build("k1");
+  ChartBuffers& c = S().Chart;
+  for (int g = 1; g <= 6; ++g) {
+    std::snprintf(c.pointers[2 + g], kPointerWidth, "g%d", 20 + 2 * g);
+    std::snprintf(c.recordLines[20 + 2 * g], kRecordLineWidth, "%-74s", ("remark" + std::to_string(g)).c_str());
+    std::snprintf(c.recordLines[21 + 2 * g], kRecordLineWidth, "%-74s", " *");
+  }
+  c.pointers[9][0] = ' ';
+  std::snprintf(c.recordText, kRecordTextSize, "%s",
+                "?0000000026 12!2 #g1#g2#g1!3 #g3#g4#g5#g6?00100001\x04\x1A");
+  writer.BurdenClass = '1';
+  ASSERT_EQ(writer.WriteComments(), 0);
+  EXPECT_EQ(writer.Bytes(),
+            "CO,80,1,810000001,remark1\r\n"
+            "CO,80,1,810000001,remark2\r\n"
+            "CO,80,1,810000001,remark3\r\n"
+            "CO,80,1,810000001,remark4\r\n"
+            "CO,80,1,810000001,remark5\r\n");
+}
+
 TEST_F(ClaimComments, PhraseCodedIntoModifierCodes) {
   Build("k1");
   std::string codes;

@@ -5,6 +5,8 @@
 #include "core/program_state.h"
 #include "eclaim/jiki_dialog.h"
 #include "tests/common/one_line_answers.h"
+#include "receipts/monthly_run.h"
+#include "receipts/receipt_print.h"
 #include "tests/eclaim/claim_test_support.h"
 
 namespace {
@@ -119,6 +121,65 @@ TEST_F(ClaimRun, KokuhoKoukiFilePassesOverSocialInsurance) {
   // a plaster with its dispensing fee (34 + 8) and the prescription fee
   // (42): its claim lines add up to its receipt, so the file is whole.
   EXPECT_NE(file.find("GO,1,338,99"), std::string::npos) << sjis::ToUtf8(file);
+}
+
+// Answers every box of the monthly run with OK.
+class QuietHost : public ReceiptHost {
+public:
+  TWindow* Owner() override { return nullptr; }
+  int Tell(const char*, const char*, unsigned flags) override { return (flags & 0xF) == MB_YESNO ? IDYES : IDOK; }
+  int Ask(const OneLineQuestion&, char*) override { return IDCANCEL; }
+};
+
+// The charts of a folder's rp.grp: the monthly run's list of what it was
+// to make, in its order.
+std::vector<std::string> ListedInGroupFile(const std::string& grp) {
+  std::vector<std::string> paths;
+  size_t at = grp.find("\r\n", grp.find("\r\n") + 2) + 2;
+  for (size_t end; (end = grp.find("\r\n", at)) != std::string::npos && end > at; at = end + 2)
+    paths.push_back(grp.substr(grp.find("  ", at) + 2, end - grp.find("  ", at) - 2));
+  return paths;
+}
+
+// The continuous claim run takes the monthly receipt run's list of the
+// month's charts: each folder of the payer kind with its charts in the
+// run's order (insurer, then chart number: k2 before k10), no other.
+TEST_F(ClaimRun, TakesTheMonthlyRunsListOfTheMonthsCharts) {
+  std::string k1 = Read("k/k1");
+  for (const char* name : {"k10", "k2"}) {
+    std::string chart = k1;
+    chart.replace(0, chart.find("\r\n"), std::string("k\\") + name);
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k/" + name, chart));
+  }
+  QuietHost quiet;
+  ReceiptEngine engine(quiet);
+  engine.SetClaimMonth(2026, 12);
+  RecordingReceiptPrinter printer;
+  ReceiptPrinting printing(engine, printer);
+  MonthlyRun run(engine, printing);
+  run.AskContinue = [](const std::string&, unsigned char&, unsigned char& continuous) -> int {
+    continuous = 1;
+    return 0;
+  };
+  ASSERT_EQ(run.Run(), MonthlyRun::Result::kDone);
+
+  const struct {
+    int kind;
+    std::string folders;
+  } kCases[] = {{kClaimKokuho, "hjk"}, {kClaimKouki, "c"}, {kClaimKokuhoKouki, "chjk"}};
+  for (const auto& c : kCases) {
+    std::vector<std::string> listed;
+    for (const char folder : c.folders) {
+      const std::vector<std::string> paths = ListedInGroupFile(Read(std::string(1, folder) + "rp.grp"));
+      listed.insert(listed.end(), paths.begin(), paths.end());
+    }
+    std::vector<std::string> taken;
+    for (const ListedChart& chart : ListClaimCharts(c.kind)) taken.push_back(chart.path);
+    EXPECT_EQ(taken, listed) << "kind " << c.kind;
+  }
+  const std::string own = dir_.folder();
+  EXPECT_EQ(ListedInGroupFile(Read("krp.grp")),
+            (std::vector<std::string>{own + "k\\k1", own + "k\\k2", own + "k\\k10"}));
 }
 
 }  // namespace
