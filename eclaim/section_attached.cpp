@@ -229,6 +229,7 @@ int WriteAttachedExaminationGroup(ClaimWriter& w, const AttachedGroupCall& call)
   long G = split ? 0 : S;
   const long T = S;
   long M = 0, A = 0, D = 0;
+  bool drugWritten = false;
   for (int i = g.first; i < g.summary; ++i) {
     const char* line = s.Chart.recordLines[i];
     if (line[0] == '*') continue;
@@ -293,7 +294,10 @@ int WriteAttachedExaminationGroup(ClaimWriter& w, const AttachedGroupCall& call)
     detail.quantity = q;
     detail.points = G;
     detail.count = n;
-    detail.mergeMode = i == g.first ? kMergeSameSection : kMergeGroupEnd;
+    // Only a drug line takes the points of the drug lines before it: a
+    // material line keeps its own.
+    detail.mergeMode = drugWritten ? kMergeGroupEnd : kMergeSameSection;
+    drugWritten = true;
     if (days) std::memcpy(detail.dayCounts, days, sizeof detail.dayCounts);
     w.AppendDetail(detail);
   }

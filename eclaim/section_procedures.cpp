@@ -170,6 +170,10 @@ struct FirstLine {
 FirstLine ReadFirstLine(const char* line, char kind) {
   FirstLine f;
   f.text = Trimmed(line, kRecordLineWidth);
+  // The drawing of the receipt marks the line of an item it named in the
+  // remarks with a "*" after its text; it is no part of the item.
+  if (!f.text.empty() && f.text.back() == '*') f.text.pop_back();
+  while (!f.text.empty() && f.text.back() == ' ') f.text.pop_back();
   f.classChar = LineColumn(line, kClassColumn);
   const std::string& t = f.text;
   size_t end = t.size();

@@ -29,6 +29,8 @@ protected:
     ClaimTest::SetUp();
     if (HasFatalFailure()) return;
     Append("home.yak", Row("往診", ' ', ' ', "720", "114000110"));
+    Append("inspect.yak", Row("ﾃｽﾄ器材", ' ', 's', "9  125.5", "700000010") +
+                              Row("ﾃｽﾄ材料", ' ', '3', "25.50", "700000011") + Row("造影剤ﾃｽﾄ", ' ', ' ', "10.50", "620000010"));
     Append("treat.yak", Row("ｷｼﾛｶｲﾝ液4%", ' ', ' ', "10.50", "620000001") +
                             Row("ﾄﾞﾚｰﾝﾁｭｰﾌﾞ", ' ', 's', "1230", "700000001") +
                             Row("ｷﾞﾌﾟｽ包帯", ' ', '3', "25", "700000002") + Row("浣腸液", ' ', ' ', "12.00", "620000003"));
@@ -237,11 +239,12 @@ TEST_F(ProcedureSection, EachHomeCareListWritesItsOwnGroups) {
 // The other items are written as an act of their own section, with the
 // days the record text gives them (they have no day table).
 TEST_F(ProcedureSection, OtherItemsStandInTheFile) {
-  Groups('e', {{"心身医学療法(再診時)", " 80"}});
-  Month("!3 10 0 #e1:80!17 10 0 #e1:80", {{1, 3}, {1, 17}}, 'e', SectionKind::Other);
+  Groups('e', {{"心身医学療法(再診時)", " 80"}, {"診療情報提供料(2)/5日交付", " 500"}});
+  Month("!3 10 0 #e1:80!5 10 0 #e2:500!17 10 0 #e1:80", {{1, 3}, {2, 5}, {1, 17}}, 'e', SectionKind::Other);
   ScopedModals modals;
   EXPECT_EQ(WriteOtherItemsSection(writer), 0);
-  ExpectWritten("SI,80,1,180020010,,80,2" + Tail(3, 1, 17) + "\r\n", 160, "other items");
+  ExpectWritten("SI,80,1,180020010,,80,2" + Tail(3, 1, 17) + "\r\nSI,80,1,113009510,,500,1" + Tail(5) + "\r\n", 660,
+                "other items");
 }
 
 // The attached groups: drugs only, a split of material and drug that does
@@ -280,6 +283,13 @@ TEST_F(ProcedureSection, AttachedDrugsAndMaterials) {
        "SI,40,1,140005610,,65,2" + Tail(3, 1, 4) + "\r\nTO,,1,739200000,600,,2,,0.19,,,,,,,," + Days(3, 1, 4) +
            "\r\nTO,,1,770020070,,148,2,,,,,,,,,," + Days(3, 1, 4) + "\r\n",
        130 + 296},
+      // A comment line before the drug: the act keeps its points.
+      {"a comment before the drug",
+       {{"創傷処置(100cm2未)", " 52"}, {"*ｹﾞﾝﾀ使用せず", "ﾕﾍﾞﾗ軟膏  6.4g", " 2"}},
+       "!9 10 0 #t1:52t2;2",
+       nullptr,
+       "SI,40,1,140000610,,52,1" + Tail(9) + "\r\nIY,,1,662640396,6.4,2,1" + Tail(9) + "\r\n",
+       54},
       // An enema writes no act: its drug opens a line set of its own.
       {"the drug of an enema",
        {{"浣腸", " 65"}, {"浣腸液  2", " 3"}},
@@ -301,6 +311,27 @@ TEST_F(ProcedureSection, AttachedDrugsAndMaterials) {
     EXPECT_EQ(WriteTreatmentSection(writer, 't'), 0) << c.name;
     ExpectWritten(c.want, c.jsum, c.name);
   }
+}
+
+// The examination walk: a material with its limit of points, then a drug
+// (which must not take the material's points); a material alone, its
+// fifth yen rounding up as the receipt's.
+TEST_F(ProcedureSection, AttachedToAnExamination) {
+  Groups('i', {{"ﾃｽﾄ器材 2", "造影剤ﾃｽﾄ 3", " 12"}, {"ﾃｽﾄ材料 1", " 3"}});
+  S().Days.GroupDays('i', 1)[5] = 1;
+  S().Days.GroupDays('i', 2)[5] = 1;
+  ScopedModals modals;
+  for (int ordinal : {1, 2}) {
+    AttachedGroupCall call;
+    call.kind = 'i';
+    call.ordinal = ordinal;
+    call.count = 1;
+    EXPECT_EQ(WriteAttachedExaminationGroup(writer, call), 0);
+  }
+  EXPECT_EQ(writer.FlushLines(), 0);
+  ExpectWritten("TO,,1,700000010,2,9,1,,125.5,,テスト器材,,,,,," + Days(5) + "\r\nIY,,1,620000010,3,3,1" + Tail(5) +
+                    "\r\nTO,,1,700000011,1,3,1,003,,,,,,,,," + Days(5) + "\r\n",
+                15, "examination");
 }
 
 // An item missing from its table: the look-up's message, the note in the
@@ -326,3 +357,46 @@ TEST_F(ProcedureSection, MissingItemEndsTheSectionAndTheFileIsNotMade) {
 }
 
 }  // namespace
+
+// Demo charts as the receipt engine built them: b2 a wound treatment with
+// the ointment used for it; c1 and k1 the specific-disease guidance the fee
+// computation added on two days (named only "(特)", and marked by the
+// receipt's remarks).
+class DemoProcedures : public ClaimTest {
+protected:
+  ReceiptEngine engine{host_};
+  ClaimWriter writer{engine};
+};
+
+TEST_F(DemoProcedures, SectionsAsTheReceiptClaimsThem) {
+  const struct {
+    const char* chart;
+    std::string lines;
+    long jsum;
+  } cases[] = {
+      {"b2", "SI,40,1,140000610,,52,1" + Tail(10) + "\r\nIY,,1,662640396,6.4,2,1" + Tail(10) + "\r\n", 54},
+      {"k1", "SI,13,1,113001810,,225,2" + Tail(2, 1, 9) + "\r\n", 450},
+      {"c1", "SI,13,1,113001810,,225,2" + Tail(3, 1, 10) + "\r\n", 450},
+  };
+  for (const auto& c : cases) {
+    engine.SetClaimMonth(2026, 12);
+    ASSERT_TRUE(engine.ReadChart(c.chart, true)) << c.chart;
+    std::string out;
+    {
+      ScopedModals modals;
+      ASSERT_GE(engine.BuildReceipt(out, 0, 0), 0) << sjis::ToUtf8(out);
+    }
+    writer.ClaimKind = kClaimKokuho;
+    writer.OpenClaimFile();
+    ASSERT_EQ(writer.WriteIrRecord(), 0);
+    writer.BurdenClass = '1';
+    writer.jsum = 0;
+    ScopedModals modals;
+    for (char kind : {'a', 'h', 't', 'o'}) EXPECT_EQ(WriteTreatmentSection(writer, kind), 0) << c.chart;
+    EXPECT_EQ(WriteHomeCareSupplySection(writer), 0);
+    EXPECT_EQ(WriteOtherItemsSection(writer), 0);
+    const std::string& b = writer.Bytes();
+    EXPECT_EQ(sjis::ToUtf8(b.substr(b.find("\r\n") + 2)), sjis::ToUtf8(c.lines)) << c.chart;
+    EXPECT_EQ(writer.jsum, c.jsum) << c.chart;
+  }
+}
