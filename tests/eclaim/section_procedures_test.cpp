@@ -31,6 +31,7 @@ protected:
     Append("home.yak", Row("往診", ' ', ' ', "720", "114000110"));
     Append("inspect.yak", Row("ﾃｽﾄ器材", ' ', 's', "9  125.5", "700000010") +
                               Row("ﾃｽﾄ材料", ' ', '3', "25.50", "700000011") + Row("造影剤ﾃｽﾄ", ' ', ' ', "10.50", "620000010"));
+    Append("other.yak", Row("ﾃｽﾄ軟膏", ' ', ' ', "5.00", "620000020"));
     Append("treat.yak", Row("ｷｼﾛｶｲﾝ液4%", ' ', ' ', "10.50", "620000001") +
                             Row("ﾄﾞﾚｰﾝﾁｭｰﾌﾞ", ' ', 's', "1230", "700000001") +
                             Row("ｷﾞﾌﾟｽ包帯", ' ', '3', "25", "700000002") + Row("浣腸液", ' ', ' ', "12.00", "620000003"));
@@ -221,6 +222,18 @@ TEST_F(ProcedureSection, HomeCareCallsVisitsAndMeasuredValues) {
                 1045 + 888 + 2400 + 2400 + 350 + 300 + 150, "home care");
 }
 
+// A saturation of three digits stands as it is; the oxygen supply after the
+// guidance continues its line set.
+TEST_F(ProcedureSection, FullSaturationAndTheSupplyAfterIt) {
+  Groups('h', {{"在宅酸素療法指導管理料(その", "*動脈血酸素飽和度100%", " 2400"}, {"酸素濃縮装置加算", " 4000"}});
+  Month("!3 10 0 #h1:2400#h2:4000", {{1, 3}, {2, 3}}, 'h', SectionKind::HomeCare);
+  ScopedModals modals;
+  EXPECT_EQ(WriteTreatmentSection(writer, 'h'), 0);
+  ExpectWritten("SI,14,1,114003710,,2400,1,842100044,１００,,,," + Days(3) + "\r\nSI,,1,114006210,,4000,1" + Tail(3) +
+                    "\r\n",
+                6400, "saturation");
+}
+
 // A home-care list writes only the groups its own entries use: the
 // supplies the drawing moved out go with the second call.
 TEST_F(ProcedureSection, EachHomeCareListWritesItsOwnGroups) {
@@ -239,12 +252,17 @@ TEST_F(ProcedureSection, EachHomeCareListWritesItsOwnGroups) {
 // The other items are written as an act of their own section, with the
 // days the record text gives them (they have no day table).
 TEST_F(ProcedureSection, OtherItemsStandInTheFile) {
-  Groups('e', {{"心身医学療法(再診時)", " 80"}, {"診療情報提供料(2)/5日交付", " 500"}});
-  Month("!3 10 0 #e1:80!5 10 0 #e2:500!17 10 0 #e1:80", {{1, 3}, {2, 5}, {1, 17}}, 'e', SectionKind::Other);
+  Groups('e', {{"心身医学療法(再診時)", " 80"},
+               {"診療情報提供料(2)/5日交付", " 500"},
+               {"呼吸器ﾘﾊﾋﾞﾘﾃｰｼｮﾝ料(2)(理学療", " 85"},
+               {"ﾃｽﾄ軟膏  2", " 1"}});
+  Month("!3 10 0 #e1:80!5 10 0 #e2:500!17 10 0 #e1:80#e3:85e4;1", {{1, 3}, {2, 5}, {3, 17}}, 'e',
+        SectionKind::Other);
   ScopedModals modals;
   EXPECT_EQ(WriteOtherItemsSection(writer), 0);
-  ExpectWritten("SI,80,1,180020010,,80,2" + Tail(3, 1, 17) + "\r\nSI,80,1,113009510,,500,1" + Tail(5) + "\r\n", 660,
-                "other items");
+  ExpectWritten("SI,80,1,180020010,,80,2" + Tail(3, 1, 17) + "\r\nSI,80,1,113009510,,500,1" + Tail(5) +
+                    "\r\nSI,80,1,180760110,,85,1" + Tail(17) + "\r\nIY,,1,620000020,2,1,1" + Tail(17) + "\r\n",
+                746, "other items");
 }
 
 // The attached groups: drugs only, a split of material and drug that does
