@@ -30,7 +30,8 @@ protected:
     if (HasFatalFailure()) return;
     Append("home.yak", Row("往診", ' ', ' ', "720", "114000110"));
     Append("inspect.yak", Row("ﾃｽﾄ器材", ' ', 's', "9  125.5", "700000010") +
-                              Row("ﾃｽﾄ材料", ' ', '3', "25.50", "700000011") + Row("造影剤ﾃｽﾄ", ' ', ' ', "10.50", "620000010"));
+                              Row("ﾃｽﾄ材料", ' ', '3', "25.50", "700000011") + Row("造影剤ﾃｽﾄ", ' ', ' ', "10.50", "620000010") +
+                              Row("酸素ﾃｽﾄ", ' ', ' ', "0.19", "739200001"));
     Append("other.yak", Row("ﾃｽﾄ軟膏", ' ', ' ', "5.00", "620000020"));
     Append("treat.yak", Row("ｷｼﾛｶｲﾝ液4%", ' ', ' ', "10.50", "620000001") +
                             Row("ﾄﾞﾚｰﾝﾁｭｰﾌﾞ", ' ', 's', "1230", "700000001") +
@@ -333,13 +334,13 @@ TEST_F(ProcedureSection, AttachedDrugsAndMaterials) {
 
 // The examination walk: a material with its limit of points, then a drug
 // (which must not take the material's points); a material alone, its
-// fifth yen rounding up as the receipt's.
+// fifth yen rounding up as the receipt's; oxygen, whose first line has no
+// count.
 TEST_F(ProcedureSection, AttachedToAnExamination) {
-  Groups('i', {{"ﾃｽﾄ器材 2", "造影剤ﾃｽﾄ 3", " 12"}, {"ﾃｽﾄ材料 1", " 3"}});
-  S().Days.GroupDays('i', 1)[5] = 1;
-  S().Days.GroupDays('i', 2)[5] = 1;
+  Groups('i', {{"ﾃｽﾄ器材 2", "造影剤ﾃｽﾄ 3", " 12"}, {"ﾃｽﾄ材料 1", " 3"}, {"酸素ﾃｽﾄ 600", " 148"}});
+  for (int ordinal : {1, 2, 3}) S().Days.GroupDays('i', ordinal)[5] = 1;
   ScopedModals modals;
-  for (int ordinal : {1, 2}) {
+  for (int ordinal : {1, 2, 3}) {
     AttachedGroupCall call;
     call.kind = 'i';
     call.ordinal = ordinal;
@@ -348,8 +349,9 @@ TEST_F(ProcedureSection, AttachedToAnExamination) {
   }
   EXPECT_EQ(writer.FlushLines(), 0);
   ExpectWritten("TO,,1,700000010,2,9,1,,125.5,,テスト器材,,,,,," + Days(5) + "\r\nIY,,1,620000010,3,3,1" + Tail(5) +
-                    "\r\nTO,,1,700000011,1,3,1,003,,,,,,,,," + Days(5) + "\r\n",
-                15, "examination");
+                    "\r\nTO,,1,700000011,1,3,1,003,,,,,,,,," + Days(5) + "\r\nTO,,1,739200001,600,,,,0.19,,,,,,,," +
+                    Days(5) + "\r\nTO,,1,770020070,,148,1,,,,,,,,,," + Days(5) + "\r\n",
+                163, "examination");
 }
 
 // An item missing from its table: the look-up's message, the note in the
