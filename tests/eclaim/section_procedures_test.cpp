@@ -235,6 +235,22 @@ TEST_F(ProcedureSection, FullSaturationAndTheSupplyAfterIt) {
                 6400, "saturation");
 }
 
+// The saturation asked: Cancel writes the line without a value and the next
+// group asks again; an answer is the value of the rest of the call.
+TEST_F(ProcedureSection, SaturationAskedUntilAnswered) {
+  Groups('h', {{"在宅酸素療法指導管理料(その", " 2400"}, {"在宅酸素療法指導管理料(その", " 2400"},
+               {"在宅酸素療法指導管理料(その", " 2400"}});
+  Month("!3 10 0 #h1:2400!10 10 0 #h2:2400!17 10 0 #h3:2400", {{1, 3}, {2, 10}, {3, 17}}, 'h',
+        SectionKind::HomeCare);
+  ScopedModals modals;
+  ScopedOneLineAnswers answers({"<cancel>", "96%"});
+  EXPECT_EQ(WriteTreatmentSection(writer, 'h'), 0);
+  EXPECT_EQ(answers.Captions(), std::vector<std::string>(2, "酸素飽和度入力"));
+  ExpectWritten("SI,14,1,114003710,,2400,1,842100044,,,,," + Days(3) + "\r\nSI,14,1,114003710,,2400,1,842100044,０９６,,,," +
+                    Days(10) + "\r\nSI,14,1,114003710,,2400,1,842100044,,,,," + Days(17) + "\r\n",
+                7200, "asked");
+}
+
 // A home-care list writes only the groups its own entries use: the
 // supplies the drawing moved out go with the second call.
 TEST_F(ProcedureSection, EachHomeCareListWritesItsOwnGroups) {
