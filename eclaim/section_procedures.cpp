@@ -411,20 +411,6 @@ int TreatmentWriter::WriteGroup(const CollectedItem& item, int ordinal) {
     call_.enemaMark = true;
     return 0;
   }
-  const char savedClass = w.BurdenClass;
-  if (w.BurdenClass == 'M') w.AskBurdenClass(LastClaimCode, "指導、処置、手術");
-
-  bool siteWritten = false;
-  if (A == 0 && T == 0 && f.hasSite) {
-    const std::string site = FullWidth(f.site);
-    std::string codes;
-    if (n > 0 && w.CodeCommentPhrase(site.c_str(), codes) == 1)
-      AppendComment(w, section, kSiteCoded, codes);
-    else
-      AppendComment(w, section, kFreeText, site);
-    siteWritten = true;
-  }
-
   std::vector<std::string> comments;
   for (int i = first + 1; i < summary; ++i) {
     const char* line = s.Chart.recordLines[i];
@@ -446,6 +432,21 @@ int TreatmentWriter::WriteGroup(const CollectedItem& item, int ordinal) {
     if (again < 0) return -1;
     LastClaimCode = static_cast<int>(ClaimCodeOf(kind, again));
   }
+  // The question names the item's own code: it is looked up first.
+  const char savedClass = w.BurdenClass;
+  if (w.BurdenClass == 'M') w.AskBurdenClass(LastClaimCode, "指導、処置、手術");
+
+  bool siteWritten = false;
+  if (A == 0 && T == 0 && f.hasSite) {
+    const std::string site = FullWidth(f.site);
+    std::string codes;
+    if (n > 0 && w.CodeCommentPhrase(site.c_str(), codes) == 1)
+      AppendComment(w, section, kSiteCoded, codes);
+    else
+      AppendComment(w, section, kFreeText, site);
+    siteWritten = true;
+  }
+
   const long code = LastClaimCode;
   const bool additions = A != 0 || T != 0 || Holds(f.name, "真皮");
 

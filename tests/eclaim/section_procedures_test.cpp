@@ -2,6 +2,7 @@
 // acts, over small groups of record lines: every line as the file carries
 // it, worked out by hand from the demo's tables and a few records the
 // scratch copy of the tables gains (below).
+#include "core/claim_mode.h"
 #include "eclaim/claim_group_steps.h"
 #include "eclaim/claim_sections.h"
 #include "tests/common/one_line_answers.h"
@@ -161,6 +162,20 @@ TEST_F(ProcedureSection, DatedActsSitesAndAdditions) {
     EXPECT_EQ(WriteTreatmentSection(writer, c.kind), 0) << c.name;
     ExpectWritten(c.want, c.jsum, c.name);
   }
+}
+
+// A group of burden class "M" asks, naming the item's own code, whether its
+// lines keep it; No writes them as "O" for that group alone.
+TEST_F(ProcedureSection, BurdenClassMAskedWithTheItemsCode) {
+  Groups('t', {{"創傷処置(100cm2未)", " 52"}});
+  Month("!9 10 0 #t1:52", {{1, 9}}, 't', SectionKind::Treatment);
+  writer.BurdenClass = 'M';
+  LastClaimCode = 0;
+  ScopedModals modals;
+  modals.ExpectBox("指導、処置、手術コード140000610の負担区分：MならYes、OならNo", IDNO);
+  EXPECT_EQ(WriteTreatmentSection(writer, 't'), 0);
+  EXPECT_EQ(Written(), sjis::ToUtf8("SI,40,O,140000610,,52,1" + Tail(9) + "\r\n"));
+  EXPECT_EQ(writer.BurdenClass, 'M');
 }
 
 // Guidance: the drug-information fee, a consent issued on a day (its date
