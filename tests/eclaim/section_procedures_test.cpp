@@ -72,7 +72,9 @@ protected:
   // with its summary line; the pointers name their first lines.
   void Groups(char kind, std::initializer_list<std::vector<const char*>> groups) {
     int line = 0;
-    while (S().Chart.recordLines[line][0] != ' ') ++line;
+    // The lines in use end at the first that begins with two blanks (a
+    // summary line begins with one).
+    while (S().Chart.recordLines[line][0] != ' ' || S().Chart.recordLines[line][1] != ' ') ++line;
     int p = 0;
     while (S().Chart.pointers[p][0] != ' ') ++p;
     for (const auto& g : groups) {
@@ -89,6 +91,16 @@ protected:
       if (int* row = S().Days.GroupDays(kind, od.first)) row[od.second] += 1;
       S().Sections[list][od.first].Times += 1;
     }
+  }
+  // The rows the comment coder writes for a group's comments: the section
+  // decides only where they stand.
+  std::string CommentRows(CommentVariant variant, const std::vector<std::string>& comments) {
+    ClaimWriter coder{engine};
+    coder.BurdenClass = '1';
+    WriteGroupComments(coder, variant, comments);
+    std::string rows;
+    for (const std::string& row : coder.ClaimLineTable) rows += row + "\r\n";
+    return rows;
   }
   // The lines written after IR, in UTF-8.
   std::string Written() const {
@@ -145,7 +157,10 @@ TEST_F(ProcedureSection, DatedActsSitesAndAdditions) {
       {"an after-hours treatment", 't', {"創傷処置(100cm2未)", " 94e"}, "!9 10 0 #t1:94", 9,
        "SI,40,1,140000610,,,1" + Tail(9) + "\r\nSI,,1,150000490,,94,1" + Tail(9) + "\r\n", 94},
       {"the addition kept behind a comment line", 't', {"創傷処置(100cm2未)", "*処置範囲 広い", " 94e"},
-       "!9 10 0 #t1:94", 9, "SI,40,1,140000610,,,1" + Tail(9) + "\r\nSI,,1,150000490,,94,1" + Tail(9) + "\r\n", 94},
+       "!9 10 0 #t1:94", 9,
+       "SI,40,1,140000610,,,1" + Tail(9) + "\r\nSI,,1,150000490,,94,1" + Tail(9) + "\r\n" +
+           CommentRows(CommentVariant::A, {"処置範囲 広い"}),
+       94},
       {"an infant's holiday operation: both additions, the last holds the points", 'o',
        {"皮膚切開術(10cm未)", " 1088hb"}, "!9 10 0 #o1:1088", 9,
        "SI,50,1,150001810,,,1" + Tail(9) + "\r\nSI,,1,150000290,,,1" + Tail(9) + "\r\nSI,,1,150000590,,1088,1" +
@@ -338,7 +353,8 @@ TEST_F(ProcedureSection, AttachedDrugsAndMaterials) {
        {{"創傷処置(100cm2未)", " 52"}, {"*ｹﾞﾝﾀ使用せず", "ﾕﾍﾞﾗ軟膏  6.4g", " 2"}},
        "!9 10 0 #t1:52t2;2",
        nullptr,
-       "SI,40,1,140000610,,52,1" + Tail(9) + "\r\nIY,,1,662640396,6.4,2,1" + Tail(9) + "\r\n",
+       "SI,40,1,140000610,,52,1" + Tail(9) + "\r\nIY,,1,662640396,6.4,2,1" + Tail(9) + "\r\n" +
+           CommentRows(CommentVariant::B, {"ｹﾞﾝﾀ使用せず"}),
        54},
       // An enema writes no act: its drug opens a line set of its own.
       {"the drug of an enema",
