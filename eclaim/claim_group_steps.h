@@ -15,6 +15,9 @@ struct AttachedGroupCall {
   int section = 0;          // the section number of the calling writer
   bool enemaMark = false;   // procedure walk only
   int undatedGroups = 0;    // procedure walk only: undated groups written so far
+  // The group's day counts (index = day of the month) when its kind has no
+  // row of its own in the month's day table ("e"); null: the table's row.
+  const int* days = nullptr;
 };
 
 // Writes an attached group of a procedure ("h", "t", "o"; "a" and "e" only

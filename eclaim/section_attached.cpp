@@ -1,4 +1,308 @@
+// The drugs and materials used for an act, stored as a group of their own
+// and named inside the act's item: drug lines (IY), material lines (TO) and,
+// for oxygen, a pair of fixed TO lines. The group's recorded points are
+// split between its drugs and its materials; a split that does not add up
+// is told to the user, and the claim keeps the recorded points.
+#include "core/chart_header.h"
+#include "core/claim_mode.h"
+#include "core/fee_lookup.h"
 #include "eclaim/claim_group_steps.h"
+#include "eclaim/claim_writer.h"
+#include "eclaim/section_procedures_text.h"
+#include "platform/modal.h"
+#include "receipts/receipt_engine.h"
+#include "receipts/receipt_state.h"
+#include "record/record_lines.h"
 
-int WriteAttachedGroup(ClaimWriter&, const AttachedGroupCall&) { return 0; }
-int WriteAttachedExaminationGroup(ClaimWriter&, const AttachedGroupCall&) { return 0; }
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace procedure_text;
+
+namespace {
+
+constexpr long kOxygenFactor = 770020070;
+constexpr int kMaxComments = 6;
+constexpr int kTypeColumn = 31;
+constexpr int kQuantityLimitColumn = 31;
+
+bool IsMaterialType(char type) { return type == 's' || (type >= '0' && type <= '9'); }
+
+// The 31 day fields of a row written straight into the table.
+std::string DayFields(const int* days) {
+  std::string out;
+  for (int d = 1; d < kMonthDays; ++d) {
+    out += ',';
+    if (days && days[d] != 0) out += std::to_string(days[d]);
+  }
+  return out;
+}
+
+std::string Hundredths(long value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld.%02ld", value / 100, value % 100);
+  return text;
+}
+
+// The group's lines: from its first record line up to its summary line.
+struct GroupLines {
+  int first = -1;
+  int summary = -1;
+};
+
+GroupLines FindGroup(const ReceiptState& s, char kind, int ordinal) {
+  GroupLines g;
+  g.first = FindPointer(kind, ordinal, s.Chart.pointers);
+  if (g.first < 0) return g;
+  for (int i = g.first; i < kRecordLineCount; ++i)
+    if (s.Chart.recordLines[i][0] == ' ' || s.Chart.recordLines[i][0] == '\0') {
+      g.summary = i;
+      break;
+    }
+  if (g.summary < 0) g.first = -1;
+  return g;
+}
+
+std::string NameOf(const char* line) {
+  const std::string text = Trimmed(line, kRecordLineWidth);
+  return text.substr(0, text.find(' '));
+}
+
+// The record of an item of the group, with the look-up's message and the
+// note in the claim file when it is missing.
+int LookUp(ClaimWriter& w, char kind, const std::string& name) {
+  const int found = FindTableItem(name.c_str(), TableOfKind(kind), w.State().ElderlyRates, 1);
+  if (found < 0) w.WriteMissingNote(name);
+  return found;
+}
+
+// The first pass: the group's items all in the table (else -1), counted by
+// kind.
+int CountItems(ClaimWriter& w, char kind, const GroupLines& g, int& materials, int& drugs) {
+  materials = drugs = 0;
+  for (int i = g.first; i < g.summary; ++i) {
+    const char* line = w.State().Chart.recordLines[i];
+    if (line[0] == '*') continue;
+    const int found = LookUp(w, kind, NameOf(line));
+    if (found < 0) return -1;
+    if (IsMaterialType(RecordColumn(TableOfKind(kind).Record(found), kTypeColumn))) ++materials;
+    else ++drugs;
+  }
+  return 0;
+}
+
+// Material points of an amount in yen: tens of yen, the fifth yen rounding
+// up, as the receipt prices them.
+long MaterialPoints(long yen) { return yen / 10 + (yen % 10 > 4 ? 1 : 0); }
+
+// Drug points from the running amount, kept in hundredths of tenths of a
+// yen so that it is exact: tens of yen, rounded up only above the fifth yen,
+// as the receipt prices a drug (up to 15 yen 1 point, then one for every
+// started 10 yen).
+long DrugPoints(long amount) {
+  const long tenths = amount / 100;
+  return tenths / 100 + (tenths % 100 > 50 ? 1 : 0);
+}
+
+void TellSplit(ClaimWriter& w, long recorded, long materials, long drugs) {
+  const ChartHeader header(w.State().Chart);
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "特定器材、薬剤の合計点異常\njcsvをエディターで修正して下さい\nカルテ番号=%s,記録時の合計点=%ld,"
+                "磁気レセ器材点数=%ld,薬剤点数=%ld",
+                std::string(header.ChartName()).c_str(), recorded, materials, drugs);
+  (void)w.Engine().Host().Tell(text, nullptr, MB_OK);
+}
+
+}  // namespace
+
+int WriteAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call) {
+  const ReceiptState& s = w.State();
+  const char kind = call.kind;
+  const GroupLines g = FindGroup(s, kind, call.ordinal);
+  if (g.first < 0) return 0;
+  const int n = static_cast<int>(std::labs(call.count));
+  const int* days = call.days ? call.days : s.Days.GroupDays(kind, call.ordinal);
+  const ItemTable& table = TableOfKind(kind);
+
+  int materialCount = 0, drugCount = 0;
+  if (CountItems(w, kind, g, materialCount, drugCount) != 0) return -1;
+  const long S = std::atol(s.Chart.recordLines[g.summary] + 1);
+  const bool split = !((materialCount > 0) != (drugCount > 0));
+  long G = split ? 0 : S;
+  const long T = S;
+
+  std::vector<std::string> comments;
+  long M = 0, A = 0, D = 0;
+  // k follows the item lines only: a comment before the first drug must
+  // not make it take the act's points.
+  int k = 0;
+  bool materialWritten = false, drugWritten = false;
+  const int section = call.undatedGroups > 0 ? 0 : call.section;
+  for (int i = g.first; i < g.summary; ++i) {
+    const char* line = s.Chart.recordLines[i];
+    if (line[0] == '*') {
+      if (static_cast<int>(comments.size()) < kMaxComments) comments.push_back(Trimmed(line + 1, kRecordLineWidth - 1));
+      continue;
+    }
+    const std::string name = NameOf(line);
+    const int found = LookUp(w, kind, name);
+    if (found < 0) return -1;
+    const char* record = table.Record(found);
+    LastClaimCode = static_cast<int>(ClaimCodeOf(kind, found));
+    const long code = LastClaimCode;
+    long q = 0;
+    {
+      int p = static_cast<int>(name.size());
+      while (p < kQuantityLimitColumn && (LineColumn(line, p) == ' ' || LineColumn(line, p) == '(')) ++p;
+      if (p < kQuantityLimitColumn && line[p] != '\0') q = ReadScaled(line + p, 3);
+    }
+    if (Holds(name, "酸素")) {
+      char head[96];
+      std::snprintf(head, sizeof head, "TO,,%c,%09ld,%ld,,%d,,%s,,,,,,,,", w.BurdenClass, code, q / 1000, n,
+                    Hundredths(ReadScaled(record + 33, 2)).c_str());
+      w.ClaimLineTable.push_back(head + DayFields(days));
+      std::snprintf(head, sizeof head, "TO,,%c,%09ld,,%ld,%d,,,,,,,,,,", w.BurdenClass, kOxygenFactor, G, n);
+      w.ClaimLineTable.push_back(head + DayFields(days));
+      ++k;
+      continue;
+    }
+    const int entryMode = call.enemaMark ? k : (k == 0 ? kMergeSameSection : kMergeGroupEnd);
+    DetailLine detail;
+    detail.section = section;
+    detail.claimCode = code;
+    detail.quantity = q;
+    detail.count = n;
+    if (days) std::memcpy(detail.dayCounts, days, sizeof detail.dayCounts);
+    const char type = RecordColumn(record, kTypeColumn);
+    if (IsMaterialType(type)) {
+      if (split) {
+        M += MaterialPoints(ReadScaled(record + 33, 2) * (q / 1000) / 100);
+        G = M;
+      }
+      detail.tag = "TO";
+      if (type == 's') {
+        detail.mergeMode = materialWritten ? kMergeGroupEnd : kMergeSameSection;
+      } else {
+        detail.mergeMode = materialWritten ? kMergeGroupEnd : (call.enemaMark ? kMergeNone : kMergeSameSection);
+        detail.unitCode = std::atoi(record + kTypeColumn);
+        detail.toText2 = FullWidth(name);
+      }
+      materialWritten = true;
+    } else {
+      if (split) {
+        A += ReadScaled(record + 32, 2) * (q / 100);
+        D = DrugPoints(A);
+        G = D;
+      }
+      detail.tag = "IY";
+      detail.mergeMode = drugWritten ? kMergeGroupEnd : entryMode;
+      drugWritten = true;
+    }
+    detail.points = G;
+    w.AppendDetail(detail);
+    k = detail.mergeMode + 1;
+  }
+  if (split && M + D != T) TellSplit(w, T, M, D);
+  if (split) G = T;
+  w.jsum += static_cast<long>(n) * G;
+  WriteGroupComments(w, CommentVariant::B, comments);
+  return 0;
+}
+
+int WriteAttachedExaminationGroup(ClaimWriter& w, const AttachedGroupCall& call) {
+  const ReceiptState& s = w.State();
+  const char kind = call.kind;
+  const GroupLines g = FindGroup(s, kind, call.ordinal);
+  if (g.first < 0) return 0;
+  const int n = static_cast<int>(std::labs(call.count));
+  const int* days = call.days ? call.days : s.Days.GroupDays(kind, call.ordinal);
+  const ItemTable& table = TableOfKind(kind);
+
+  int materialCount = 0, drugCount = 0;
+  if (CountItems(w, kind, g, materialCount, drugCount) != 0) return -1;
+  const long S = std::atol(s.Chart.recordLines[g.summary] + 1);
+  const bool split = !((materialCount > 0) != (drugCount > 0));
+  long G = split ? 0 : S;
+  const long T = S;
+  long M = 0, A = 0, D = 0;
+  bool drugWritten = false;
+  for (int i = g.first; i < g.summary; ++i) {
+    const char* line = s.Chart.recordLines[i];
+    if (line[0] == '*') continue;
+    const std::string name = NameOf(line);
+    const int found = LookUp(w, kind, name);
+    if (found < 0) return -1;
+    const char* record = table.Record(found);
+    LastClaimCode = static_cast<int>(ClaimCodeOf(kind, found));
+    const long code = LastClaimCode;
+    const std::string text = Trimmed(line, kRecordLineWidth);
+    const size_t blank = text.find(' ');
+    const long q = blank == std::string::npos ? 0 : ReadScaled(text.c_str() + blank, 3);
+    char head[160];
+    if (Holds(name, "酸素")) {
+      std::snprintf(head, sizeof head, "TO,,%c,%09ld,%ld,,,,%s,,,,,,,,", w.BurdenClass, code, q / 1000,
+                    Hundredths(ReadScaled(record + 33, 2)).c_str());
+      w.ClaimLineTable.push_back(head + DayFields(days));
+      std::snprintf(head, sizeof head, "TO,,%c,%09ld,,%ld,%d,,,,,,,,,,", w.BurdenClass, kOxygenFactor, G, n);
+      w.ClaimLineTable.push_back(head + DayFields(days));
+      continue;
+    }
+    const char type = RecordColumn(record, kTypeColumn);
+    if (IsMaterialType(type) || Holds(name, "ﾌｨﾙﾑ")) {
+      // The price stands after the type and the limit digit.
+      int p = kTypeColumn;
+      while (p < kItemRecordWidth - 1 && RecordColumn(record, p) != ' ') ++p;
+      const long priceHundredths = ReadScaled(record + p, 2);
+      const long yen = priceHundredths * q / 100000;
+      long points = MaterialPoints(yen);
+      const char limit = RecordColumn(record, 32);
+      const bool limited = type == 's' && limit >= '0' && limit <= '9';
+      if (limited && points > limit - '0') points = limit - '0';
+      M += points;
+      char unit[8] = "";
+      if (type >= '0' && type <= '9') std::snprintf(unit, sizeof unit, "%03d", std::atoi(record + kTypeColumn));
+      if (limited) {
+        char price[32];
+        if (priceHundredths % 100 == 0)
+          std::snprintf(price, sizeof price, "%ld", priceHundredths / 100);
+        else if (priceHundredths % 10 == 0)
+          std::snprintf(price, sizeof price, "%ld.%1ld", priceHundredths / 100, (priceHundredths % 100) / 10);
+        else
+          std::snprintf(price, sizeof price, "%ld.%02ld", priceHundredths / 100, priceHundredths % 100);
+        std::snprintf(head, sizeof head, "TO,,%c,%09ld,%ld,%ld,%d,%s,%s,,", w.BurdenClass, code, q / 1000, points, n,
+                      unit, price);
+        w.ClaimLineTable.push_back(head + FieldText(FullWidth(name)) + ",,,,,," + DayFields(days));
+      } else {
+        std::snprintf(head, sizeof head, "TO,,%c,%09ld,%ld,%ld,%d,%s,,,,,,,,,", w.BurdenClass, code, q / 1000, points, n,
+                      unit);
+        w.ClaimLineTable.push_back(head + DayFields(days));
+      }
+      continue;
+    }
+    if (split) {
+      A += ReadScaled(record + 33, 2) * (q / 100);
+      D = DrugPoints(A);
+      G = D;
+    }
+    DetailLine detail;
+    detail.tag = "IY";
+    detail.claimCode = code;
+    detail.quantity = q;
+    detail.points = G;
+    detail.count = n;
+    // Only a drug line takes the points of the drug lines before it: a
+    // material line keeps its own.
+    detail.mergeMode = drugWritten ? kMergeGroupEnd : kMergeSameSection;
+    drugWritten = true;
+    if (days) std::memcpy(detail.dayCounts, days, sizeof detail.dayCounts);
+    w.AppendDetail(detail);
+  }
+  if (split && M + D != T) TellSplit(w, T, M, D);
+  if (split) G = T;
+  w.jsum += static_cast<long>(n) * G;
+  return 0;
+}

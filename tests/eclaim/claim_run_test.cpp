@@ -15,10 +15,9 @@ class ClaimRun : public ClaimTest {};
 
 // The 国保 month of the demo: h1 (a welfare payer beside the insurer), j1
 // (law 51 for part of the month, two diseases) and k1 (a card symbol with
-// digits, two main diseases). h1's and j1's claim lines add up to their
-// receipts; k1 has sections whose writers are still to come, so its total
-// differs from its claim lines: it is listed in jikierr and the file stays
-// only as its ".err" copy, never under the name a payer takes.
+// digits, two main diseases). Every receipt's claim lines add up to its
+// points, so the file replaces the earlier one under its real name, no
+// ".err" copy is made and jikierr, started afresh, stays empty.
 TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
   ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jikierr", "old line\r\n"));
   ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jcsvk.uke", "an earlier file"));
@@ -26,16 +25,17 @@ TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
     ScopedModals modals;
     modals.ExpectBox("IR,2,13,1,1312345678,,")
         .ExpectBox("連続ですか。", IDYES)
-        .ExpectBox("エラーがありました。jcsv ファイルは作りません。");
+        .ExpectBox("jcsv ファイルは出来ました。");
     ElectronicClaimRun run(host_, claim_);
     EXPECT_EQ(run.Run(kClaimKokuho, 1), 0);
-    EXPECT_EQ(run.Writer().ClaimErrorCount, 1);
+    EXPECT_EQ(run.Writer().ClaimErrorCount, 0);
   }
-  const std::string file = Read("jcsvk.err");
-  EXPECT_EQ(FirstDifference(file, Fixture("kokuho_demo.err")), "");
-  EXPECT_EQ(CheckClaimFile(file, ClaimFileKind::kErrorCopy), "");
-  EXPECT_FALSE(Exists("jcsvk.uke")) << "a failed run leaves nothing under the real name";
-  EXPECT_EQ(FirstDifference(Read("jikierr"), Fixture("kokuho_demo.jikierr")), "");
+  const std::string file = Read("jcsvk.uke");
+  EXPECT_EQ(FirstDifference(file, Fixture("kokuho_demo.uke")), "");
+  EXPECT_EQ(CheckClaimFile(file), "");
+  EXPECT_FALSE(Exists("jcsvk.err"));
+  EXPECT_TRUE(Exists("jikierr"));
+  EXPECT_EQ(Read("jikierr"), "") << "the run starts the list afresh and has nothing to add";
 }
 
 // Cancel leaves an earlier file as it was; a run with nothing to claim
