@@ -33,22 +33,22 @@ struct SectionRow {
   bool written;                       // the section has its writer: compared
 };
 
-// The rows whose writer is still a stub are listed with written = false:
-// their claim lines are missing, and the row is skipped by name.
+// A row whose writer is still a stub is listed with written = false: its
+// claim lines are missing, and the row is skipped by name.
 const SectionRow kRows[] = {
     {"first visit", "f", {11}, {}, false, true},
     {"revisit", "r", {12}, {}, false, true},
-    {"management", "a", {13}, {}, false, false},
-    {"home care", "h", {14}, {}, false, false},
+    {"management", "a", {13}, {}, false, true},
+    {"home care", "h", {14}, {}, false, true},
     {"drugs and dispensing", "pscPC", {21, 22, 23}, {}, false, true},
     {"prescription fee", "bw", {25, 26, 27}, {}, false, true},
-    {"injections", "mvq", {31, 32, 33}, {}, false, false},
-    {"treatments", "tT", {40}, {}, false, false},
-    {"operations", "oO", {50}, {}, false, false},
-    {"examinations", "iI", {60}, {}, false, false},
-    {"imaging", "xX", {70}, {}, false, false},
+    {"injections", "mvq", {31, 32, 33}, {}, false, true},
+    {"treatments", "tT", {40}, {}, false, true},
+    {"operations", "oO", {50}, {}, false, true},
+    {"examinations", "iI", {60}, {}, false, true},
+    {"imaging", "xX", {70}, {}, false, true},
     {"prescription slips", "B", {80}, {"JDR", "JDRP", "JDRI", "JDRG1", "JDRG2", "JDTYS"}, false, true},
-    {"other items", "eE", {80}, {"JDR", "JDRP", "JDRI", "JDRG1", "JDRG2", "JDTYS"}, true, false},
+    {"other items", "eE", {80}, {"JDR", "JDRP", "JDRI", "JDRG1", "JDRG2", "JDTYS"}, true, true},
 };
 
 // Differences known and left to the section's own writer, each with why.
@@ -97,9 +97,14 @@ std::vector<ClaimLine> DetailLines(const std::string& records) {
     const std::vector<std::string> f = Split(records.substr(at, end - at));
     at = end + 2;
     if (f.size() < 7 || (f[0] != "SI" && f[0] != "IY" && f[0] != "TO")) continue;
-    if (!f[1].empty()) section = std::atoi(f[1].c_str());
-    if (f[5].empty()) continue;
     const long code = std::atol(f[3].c_str());
+    if (!f[1].empty()) {
+      section = std::atoi(f[1].c_str());
+    } else if (f[0] == "SI" && (section == 60 || section == 70) && (code / 10000000 == 16 || code / 10000000 == 17)) {
+      // An examination or imaging act may leave its section to its code.
+      section = code / 10000000 == 16 ? 60 : 70;
+    }
+    if (f[5].empty()) continue;
     long points = std::atol(f[5].c_str()) * std::atol(f[6].c_str());
     if (code == kReductionCode) points = -points;
     lines.push_back({section, code, points});
