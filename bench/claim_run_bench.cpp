@@ -1,5 +1,5 @@
 // The electronic claim run of 3,000 charts against reading the same chart
-// files: the demo clinic's 国保 chart k1 copied 3,000 times into the
+// files: the demo clinic's 国保 chart k1, with one revisit, copied 3,000 times into the
 // category folder k, then (a) every chart read into the engine, (b) the whole
 // 国保 claim run over them (listing, reading, building each receipt, writing
 // its records, the totals check and the file put on disk). The goal: the
@@ -44,6 +44,13 @@ public:
     if (!clinic_.LoadTables()) return;
     std::string bytes;
     if (!files::ReadFile(clinic_.folder() + "k/k1", bytes)) return;
+    // One revisit a month: 3,000 such patients still fit in one claim file,
+    // whose size the payer limits (k1's whole month would end the run at
+    // that limit after some 1,300 patients).
+    const size_t stream = bytes.find("\r\n!?");
+    if (stream == std::string::npos) return;
+    bytes = bytes.substr(0, stream + 3) + "?0000000026 12!2 10 15 #r01:75:52#l381?00100001\x04\x1A";
+    if (!files::ReplaceFile(clinic_.folder() + "k/k1", bytes)) return;
     // Only the 国保 category: the other folders would be passed over.
     std::error_code ec;
     for (const char* folder : {"h", "j"}) std::filesystem::remove_all(clinic_.path() + "/" + folder, ec);
@@ -98,9 +105,17 @@ void BM_ClaimRunOf3000Charts(benchmark::State& state) {
     if (run.Run(kClaimKokuho, 1) != 0) return state.SkipWithError("the run did not start");
     serial = run.Writer().ClaimSerial - 1;
   }
-  if (serial != kCharts) state.SkipWithError("the run did not write every chart");
+  if (serial != kCharts) {
+    static std::string error;
+    error = "the run wrote " + std::to_string(serial) + " of the charts";
+    state.SkipWithError(error.c_str());
+  }
+  // Every patient's lines add up to the receipt: the file is put under its
+  // real name.
+  const long bytes = files::FileSize(folder->Folder() + "jcsvk.uke");
+  if (bytes < 0) state.SkipWithError("the run ended without the claim file");
   state.counters["patients"] = static_cast<double>(serial);
-  state.counters["bytes"] = static_cast<double>(files::FileSize(folder->Folder() + "jcsvk.err"));
+  state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ClaimRunOf3000Charts)->Unit(benchmark::kMillisecond);
 
