@@ -1,6 +1,7 @@
 // The labour-accident claim run and its own records: the institution record
 // of a group, the patient's receipt, labour-accident and disease records,
 // the group's totals record and its row of the summary the forms print.
+#include "core/format_text.h"
 #include "eclaim/labour_claim.h"
 
 #include "core/chart_header.h"
@@ -33,16 +34,6 @@ namespace {
 constexpr int kChartNameHelp = 61315;
 constexpr int kClaimCountHelp = 61323;
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
-}
-
 bool IsBlankAt(std::string_view text, size_t at) {
   if (text[at] == ' ') return true;
   return at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0x81 && text[at + 1] == 0x40;
@@ -62,7 +53,7 @@ std::string FullWidth(std::string_view text) {
 std::string EraCoded(DateYmd date) {
   if (date.year <= 0) return "0000000";
   const int era = ToEraYear(date, nullptr, 0, true);
-  return Format("%1d%02d%02d%02d", era, date.year % 100, date.month, date.day);
+  return FormatText("%1d%02d%02d%02d", era, date.year % 100, date.month, date.day);
 }
 
 std::string EraCodedText(std::string_view text, int referenceYear, bool* ok = nullptr) {
@@ -312,7 +303,7 @@ int LabourClaim::WriteRosaiIrRecord() {
   const int todayEra = ToEraYear(written, nullptr, 0, true);
   const std::string clinic = FieldText(sjis::Cut(Settings.clinic, 40));
   writer_.ClaimLineBuffer =
-      Format("IR,%02d,%s,%s,%1d%02d%02d,%03d,%1d%02d%02d%02d,%1d,%03ld,2,00", Settings.ken,
+      FormatText("IR,%02d,%s,%s,%1d%02d%02d,%03d,%1d%02d%02d%02d,%1d,%03ld,2,00", Settings.ken,
              engine_.Page().TemplateInstitutionCode(), clinic.c_str(), claimEra, claim.year % 100, claim.month,
              RosaiGroupNumber(), todayEra, written.year % 100, written.month, written.day,
              RosaiClaimCount == 1 ? 1 : 2, UnitPrice() * 10);
@@ -393,10 +384,10 @@ int LabourClaim::WriteRosaiReRecord() {
   const std::string to = EraCoded(DateYmd{in.RosaiPeriodEnd[0], in.RosaiPeriodEnd[1], in.RosaiPeriodEnd[2]});
 
   writer_.ClaimLineBuffer =
-      Format("RE,%ld,5,%1d%02d%02d,", writer_.ClaimSerial, monthEra, month.year % 100, month.month) + FieldText(kana) +
-      "," + FieldText(name) + Format(",%1d,,", sex) + FieldText(number) + "," + birth + "," + injury +
-      Format(",%1d,%1d,", in.RosaiStartCode, in.RosaiOutcomeCode) + from + "," + to +
-      Format(",%d,%d,,", s.Days.RealDays, RosaiClaimCount) + FieldText(chartName);
+      FormatText("RE,%ld,5,%1d%02d%02d,", writer_.ClaimSerial, monthEra, month.year % 100, month.month) + FieldText(kana) +
+      "," + FieldText(name) + FormatText(",%1d,,", sex) + FieldText(number) + "," + birth + "," + injury +
+      FormatText(",%1d,%1d,", in.RosaiStartCode, in.RosaiOutcomeCode) + from + "," + to +
+      FormatText(",%d,%d,,", s.Days.RealDays, RosaiClaimCount) + FieldText(chartName);
   return writer_.WriteClaimLine(1);
 }
 
@@ -412,7 +403,7 @@ int LabourClaim::WriteRosaiRrRecord() {
   const std::string employer = FullWidth(sjis::Cut(header.Trimmed(HeaderLine::InsurerName), 38));
   const std::string address = FullWidth(sjis::Cut(header.Trimmed(HeaderLine::EmployerAddress), 78));
   writer_.ClaimLineBuffer = "RR," + employer + "," + address + "," + FullWidth(sjis::Cut(course, 98)) +
-                            Format(",%ld,%ld,%ld,,,%ld", ReceiptPoints, price * ReceiptPoints, kin,
+                            FormatText(",%ld,%ld,%ld,,,%ld", ReceiptPoints, price * ReceiptPoints, kin,
                                    price * ReceiptPoints + kin);
   return writer_.WriteClaimLine(1);
 }
@@ -453,9 +444,9 @@ int LabourClaim::WriteRosaiDiseaseRecords() {
     std::string startText = "0000000";
     if (startKey > 0) {
       const int era = ToEraYear(start, nullptr, 0, true);
-      startText = Format("%d%02d%02d%02d", era, start.year % 100, start.month, start.day);
+      startText = FormatText("%d%02d%02d%02d", era, start.year % 100, start.month, start.day);
     }
-    writer_.ClaimLineBuffer = Format("SY,%07ld,", code) + startText + Format(",%d,", State().Labour.RosaiOutcomeCode) +
+    writer_.ClaimLineBuffer = FormatText("SY,%07ld,", code) + startText + FormatText(",%d,", State().Labour.RosaiOutcomeCode) +
                               modifiers + "," + (code == kUncodedDisease ? FullWidth(name) : std::string()) + "," +
                               (DiseaseRecord(record).Kind() == 'c' ? "01" : "") + "," + FieldText(comment);
     if (writer_.WriteClaimLine(1) != 0) return -1;
@@ -469,7 +460,7 @@ void LabourClaim::FinishRosaiPatient() {
 }
 
 void LabourClaim::WriteRosaiGoRecord(int noOfficeText) {
-  writer_.ClaimLineBuffer = Format("GO,%d,%ld,99", RosaiGroupCount, RosaiGroupYen);
+  writer_.ClaimLineBuffer = FormatText("GO,%d,%ld,99", RosaiGroupCount, RosaiGroupYen);
   (void)writer_.WriteClaimLine(1);
   const int n = RosaiGroupNumber();
   if (n >= 1 && n < kRosaiLaterClaimsRow) {
@@ -487,7 +478,7 @@ void LabourClaim::WriteRosaiGoRecord(int noOfficeText) {
     row.yen = RosaiGroupYen;
     (void)sjis::CopyBounded(row.name, sizeof row.name, sjis::Cut(header.Trimmed(HeaderLine::PatientName), 15));
   } else {
-    Tell(Format("労災の請求書は %d 群までです。群 %03d は請求書に載りません。", kRosaiLaterClaimsRow - 1, n), MB_OK);
+    Tell(FormatText("労災の請求書は %d 群までです。群 %03d は請求書に載りません。", kRosaiLaterClaimsRow - 1, n), MB_OK);
   }
   ++RosaiGroupNumber();
 }

@@ -11,6 +11,7 @@
 #include "core/text_convert.h"
 #include "eclaim/claim_sections.h"
 #include "eclaim/claim_writer.h"
+#include "eclaim/section_fee.h"
 #include "platform/modal.h"
 #include "receipts/receipt_engine.h"
 #include "receipts/receipt_state.h"
@@ -22,32 +23,9 @@
 
 namespace {
 
-// A fee code's points and its claim code. A code missing from the fee
-// table (told by the look-up) is noted in the file, so the run ends with
-// its ".err" copy instead of a line under a stale claim code.
-struct Fee {
-  long points = 0;
-  long code = 0;
-  bool found = false;
-};
-
-Fee LookUp(ClaimWriter& w, const char* feeCode) {
-  ScopedElectronicClaimMode claimMode;
-  const int points = ConstPoints(feeCode, w.State().ElderlyRates);
-  if (points < 0) {
-    w.WriteMissingNote(feeCode);
-    return Fee{};
-  }
-  return Fee{points, LastClaimCode, true};
-}
-
-void CopyDays(DetailLine& line, const int* days) {
-  if (days) std::memcpy(line.dayCounts, days, sizeof line.dayCounts);
-}
-
 // An SI line of the fee; nothing when the fee is missing or the count is
 // not above 0 (a count the counters leave at 0 or below claims nothing).
-bool AppendFee(ClaimWriter& w, int section, const Fee& fee, long points, int count, int mode, const int* days) {
+bool AppendFee(ClaimWriter& w, int section, const SectionFee& fee, long points, int count, int mode, const int* days) {
   if (!fee.found || count <= 0) return false;
   DetailLine line;
   line.section = section;
@@ -55,7 +33,7 @@ bool AppendFee(ClaimWriter& w, int section, const Fee& fee, long points, int cou
   line.points = points;
   line.count = count;
   line.mergeMode = mode;
-  CopyDays(line, days);
+  CopyDayCounts(line, days);
   w.AppendDetail(line);
   return true;
 }
@@ -126,7 +104,7 @@ int WriteFirstVisitSection(ClaimWriter& w) {
     if (w.BurdenClass == 'M') w.AskBurdenClass(LastClaimCode, "初診料");
     const char saved = w.SavedBurdenClass;
 
-    Fee fee;
+    SectionFee fee;
     const bool mark25 = id[0] == '5' || (id.size() > 1 && id[1] == '2');
     if (id[0] == 'd') {
       // A first visit of a second department on the same day names the
@@ -134,20 +112,20 @@ int WriteFirstVisitSection(ClaimWriter& w) {
       OneLineQuestion question{"同日複数初診", "同日複数初診の診療科名を入力して下さい", 51, 0};
       char answer[64] = "";
       if (w.Engine().Host().Ask(question, answer) != IDOK) answer[0] = '\0';
-      fee = LookUp(w, "JFDF");
+      fee = LookUpSectionFee(w, "JFDF");
       if (fee.found && n > 0) {
         DetailLine line;
         line.section = 11;
         line.claimCode = fee.code;
         line.points = fee.points;
         line.count = n;
-        CopyDays(line, days.FirstVisitDaysD);
+        CopyDayCounts(line, days.FirstVisitDaysD);
         line.commentCode[0] = 830000024;
         line.commentText[0] = answer;
         w.AppendDetail(line);
       }
     } else {
-      fee = LookUp(w, "JF");
+      fee = LookUpSectionFee(w, "JF");
       AppendFee(w, 11, fee, fee.points, n, kMergeNone, mark25 ? days.FirstVisitMark25 : days.FirstVisitDays[0]);
     }
 
@@ -183,7 +161,7 @@ int WriteFirstVisitSection(ClaimWriter& w) {
       }
       bool added = false;
       if (addition) {
-        const Fee a = LookUp(w, addition);
+        const SectionFee a = LookUpSectionFee(w, addition);
         if (a.found) {
           last = a.points;
           total += last;
@@ -195,11 +173,11 @@ int WriteFirstVisitSection(ClaimWriter& w) {
       // character that added something writes one: a later letter would
       // claim the same addition a second time.
       if (added && total != last && !markN && !markI) {
-        Fee carried{total, lastCode, true};
+        SectionFee carried{total, lastCode, true};
         AppendFee(w, 0, carried, total, n, kMergeGroupEnd, fiveId ? days.FirstVisitMark25 : days.FirstVisitDays[0]);
       }
       if (markI) {
-        const Fee a = LookUp(w, "JFKT");
+        const SectionFee a = LookUpSectionFee(w, "JFKT");
         if (a.found) {
           last = a.points;
           total += last;
@@ -224,7 +202,7 @@ int WriteFirstVisitSection(ClaimWriter& w) {
     if (l.count == 0) continue;
     int row[kDaySlots];
     LetterDays(days, l.row, true, row);
-    const Fee fee = LookUp(w, l.fee);
+    const SectionFee fee = LookUpSectionFee(w, l.fee);
     if (AppendFee(w, 11, fee, fee.points, l.count, kMergeNone, row)) w.jsum += fee.points * l.count;
   }
   const int result = w.FlushLines();
@@ -263,7 +241,7 @@ int WriteRevisitSection(ClaimWriter& w) {
   const int* const letterDays[3] = {days.RevisitDaysK, days.RevisitDaysJ, days.RevisitDaysJ};
 
   auto line = [&](const char* code, int count, int mode, const int* row) {
-    const Fee fee = LookUp(w, code);
+    const SectionFee fee = LookUpSectionFee(w, code);
     if (AppendFee(w, 12, fee, fee.points, count, mode, row)) w.jsum += fee.points * count;
   };
 
@@ -288,9 +266,9 @@ int WriteRevisitSection(ClaimWriter& w) {
   }
   if (a != 0 && D[0] != 0) line("JRS", a, kMergeNone, days.MultiConsultDays);  // 3.5
   if (a != 0 && D[5] != 0 && a - b > 0) {  // 3.6
-    const Fee jrs = LookUp(w, "JRS");
+    const SectionFee jrs = LookUpSectionFee(w, "JRS");
     if (AppendFee(w, 12, jrs, jrs.points, a - b, kMergeNone, days.MultiConsultDays)) {
-      const Fee jrb = LookUp(w, "JRB");
+      const SectionFee jrb = LookUpSectionFee(w, "JRB");
       if (AppendFee(w, 12, jrb, jrb.points + jrs.points, a - b, kMergeGroupEnd, days.MultiConsultDays))
         w.jsum += (jrs.points + jrb.points) * (a - b);
       else

@@ -12,6 +12,7 @@
 #include "core/reference_tables.h"
 #include "eclaim/claim_sections.h"
 #include "eclaim/claim_writer.h"
+#include "eclaim/section_fee.h"
 #include "eclaim/section_drugs_comments.h"
 #include "platform/sjis.h"
 #include "receipts/receipt_engine.h"
@@ -28,25 +29,6 @@ namespace {
 constexpr long kReductionCode = 630010002;
 constexpr long kDispensingCode = 120000710;
 
-struct Fee {
-  long points = 0;
-  long code = 0;
-  bool found = false;
-};
-
-// A fee code's points and claim code. A code missing from the fee table
-// (told by the look-up) is noted in the file, so the run ends with its
-// ".err" copy instead of a file that silently lacks the fee.
-Fee LookUp(ClaimWriter& w, const char* feeCode) {
-  ScopedElectronicClaimMode claimMode;
-  const int points = ConstPoints(feeCode, w.State().ElderlyRates);
-  if (points < 0) {
-    w.WriteMissingNote(feeCode);
-    return Fee{};
-  }
-  return Fee{points, LastClaimCode, true};
-}
-
 // Whether the fee table holds a code (or its late-elderly line) at all: a
 // fee the clinic does not keep is no fee, not a missing one.
 bool HasFeeCode(const char* code) {
@@ -60,10 +42,6 @@ bool HasFeeCode(const char* code) {
     if (name == code || name == x) return true;
   }
   return false;
-}
-
-void CopyDays(DetailLine& line, const int* days) {
-  if (days) std::memcpy(line.dayCounts, days, sizeof line.dayCounts);
 }
 
 int SumDays(const int* days) {
@@ -81,7 +59,7 @@ char Shifted(char c) {
 
 // An SI line; nothing when the fee is missing or the count is not above
 // 0. Adds points x count to the patient's sum when written.
-bool AppendFee(ClaimWriter& w, int section, const Fee& fee, long points, int count, int mode, const int* days) {
+bool AppendFee(ClaimWriter& w, int section, const SectionFee& fee, long points, int count, int mode, const int* days) {
   if (!fee.found || count <= 0) return false;
   DetailLine line;
   line.section = section;
@@ -89,7 +67,7 @@ bool AppendFee(ClaimWriter& w, int section, const Fee& fee, long points, int cou
   line.points = points;
   line.count = count;
   line.mergeMode = mode;
-  CopyDays(line, days);
+  CopyDayCounts(line, days);
   w.AppendDetail(line);
   return true;
 }
@@ -290,7 +268,7 @@ public:
     }
     if (m == 0) return;
     w_.BurdenClass = shifted_ ? Shifted(base_) : base_;
-    const Fee fee = LookUp(w_, kind_ == 'c' ? "JDC" : "JDP");
+    const SectionFee fee = LookUpSectionFee(w_, kind_ == 'c' ? "JDC" : "JDP");
     if (w_.BurdenClass == 'M') w_.AskBurdenClass(LastClaimCode, "調剤料");
     if (kind_ == 'p') {
       const int count = SumDays(days.DispensingDays);
@@ -356,7 +334,7 @@ private:
       line.points = i == lastDrug ? totals->points : 0;
       line.count = static_cast<int>(totals->times);
       line.mergeMode = first ? kMergeNone : kMergeGroupEnd;
-      CopyDays(line, days);
+      CopyDayCounts(line, days);
       w_.AppendDetail(line);
       first = false;
     }
@@ -380,7 +358,7 @@ private:
     line.claimCode = kReductionCode;
     line.points = r;
     line.count = 1;
-    CopyDays(line, days);
+    CopyDayCounts(line, days);
     if (r > 0) w_.AppendDetail(line);
     w_.jsum += reducedSum_ - r;
     reducedSum_ = 0;
@@ -395,7 +373,7 @@ private:
     line.claimCode = kDispensingCode;
     line.points = s_.DispensingPoints;
     line.count = count;
-    CopyDays(line, s_.Days.DispensingDays);
+    CopyDayCounts(line, s_.Days.DispensingDays);
     w_.AppendDetail(line);
     w_.DispensingLineWritten = 1;
     sDispensingCount_ = count;
@@ -490,7 +468,7 @@ int WritePrescriptionFeeSection(ClaimWriter& w) {
   const int* plain = days.PrescriptionDays[kPrescriptionPlainRow];
   auto line = [&](int section, const char* code, int count, int mode, const int* row) {
     if (count <= 0) return;
-    const Fee fee = LookUp(w, code);
+    const SectionFee fee = LookUpSectionFee(w, code);
     if (AppendFee(w, section, fee, fee.points, count, mode, row)) w.jsum += fee.points * count;
   };
   line(25, "JD", b[0], kMergeNone, plain);
@@ -499,10 +477,10 @@ int WritePrescriptionFeeSection(ClaimWriter& w) {
     // The infant addition joins the prescription fee it was given with (the
     // last fee line) when it came with every one of them; otherwise it
     // stands on its own line, so no fee loses its points to it.
-    const Fee jdi = LookUp(w, "JDI");
+    const SectionFee jdi = LookUpSectionFee(w, "JDI");
     const int withCount = b[3] > 0 ? b[3] : b[0];
     if (jdi.found && withCount == b[1]) {
-      const Fee fee = LookUp(w, b[3] > 0 ? "JDPP" : "JD");
+      const SectionFee fee = LookUpSectionFee(w, b[3] > 0 ? "JDPP" : "JD");
       if (fee.found && AppendFee(w, 25, jdi, fee.points + jdi.points, b[1], kMergeGroupEnd, plain))
         w.jsum += jdi.points * b[1];
     } else if (AppendFee(w, 25, jdi, jdi.points, b[1], kMergeNone, plain)) {
@@ -518,7 +496,7 @@ int WritePrescriptionFeeSection(ClaimWriter& w) {
   line(26, "JMD", narcotics, kMergeNone, days.NarcoticDays);
   line(26, "JMY", narcotics, kMergeSameSection, days.NarcoticDays);
   if (HasFeeCode("JDT")) {
-    const Fee jdt = LookUp(w, "JDT");
+    const SectionFee jdt = LookUpSectionFee(w, "JDT");
     if (jdt.points != 0 && AppendFee(w, 27, jdt, jdt.points, 1, kMergeNone, plain)) w.jsum += jdt.points;
   }
   const int result = w.FlushLines();
@@ -550,7 +528,7 @@ int WriteSlipFeeSection(ClaimWriter& w) {
   const auto& rows = s.Days.SlipDays;
   auto line = [&](const char* code, int count, const int* row) {
     if (count <= 0) return;
-    const Fee fee = LookUp(w, code);
+    const SectionFee fee = LookUpSectionFee(w, code);
     if (AppendFee(w, 80, fee, fee.points, count, kMergeNone, row)) w.jsum += fee.points * count;
   };
   line("JDR", digits[0], rows[0]);

@@ -2,6 +2,7 @@
 // technique, additions and films; special imaging priced from the imaging
 // table; the drugs used for imaging. The films are found as the entry
 // priced them, so a film's code and points agree with the receipt's.
+#include "core/format_text.h"
 #include "core/chart_header.h"
 #include "core/claim_mode.h"
 #include "core/era_date.h"
@@ -153,16 +154,6 @@ void AppendLine(ClaimWriter& w, const char* tag, long code, long quantity, long 
   w.AppendDetail(line);
 }
 
-std::string Row(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Row(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
-}
-
 // Everything one call keeps for the whole section.
 struct Patient {
   int age = -1;
@@ -304,7 +295,7 @@ private:
     long siteCode = kOtherSite;
     for (const SiteRecord& r : kSiteRecords)
       if (site == r.site) siteCode = r.code;
-    w_.ClaimLineTable.push_back(Row("CO,70,%c,%09ld,", w_.BurdenClass, siteCode));
+    w_.ClaimLineTable.push_back(FormatText("CO,70,%c,%09ld,", w_.BurdenClass, siteCode));
     AppendLine(w_, "SI", diagnosis.code, exposures, diagnosis.points, n, kMergeSameSection, days_);
 
     const ExamFee photography = LookUpExamFee(w_, digital ? "JXPD" : "JXP");
@@ -353,7 +344,7 @@ private:
       if (w_.Engine().Host().Ask(question, answer) == IDOK) {
         std::string time = answer;
         if (!time.empty() && time[0] >= '0' && time[0] <= '9') time = FullWidth(time);
-        w_.ClaimLineTable.push_back(Row("CO,,%c,%09ld,", w_.BurdenClass, kAfterHoursTime) + FieldText(time));
+        w_.ClaimLineTable.push_back(FormatText("CO,,%c,%09ld,", w_.BurdenClass, kAfterHoursTime) + FieldText(time));
       }
     }
     w_.jsum += n * technique_;
@@ -361,10 +352,10 @@ private:
     if (films != 0) {
       const std::string days = DayFields(days_);
       if (chestOrAbdomen) {
-        held_.push_back(Row("TO,,%c,%09ld,%ld,,%d,,,,,,,,,,", w_.BurdenClass, filmCode, films, n) + days);
-        held_.push_back(Row("TO,,%c,%09ld,,%ld,%d,,,,,,,,,,", w_.BurdenClass, kChestFilmPoints, filmPoints, n) + days);
+        held_.push_back(FormatText("TO,,%c,%09ld,%ld,,%d,,,,,,,,,,", w_.BurdenClass, filmCode, films, n) + days);
+        held_.push_back(FormatText("TO,,%c,%09ld,,%ld,%d,,,,,,,,,,", w_.BurdenClass, kChestFilmPoints, filmPoints, n) + days);
       } else {
-        held_.push_back(Row("TO,,%c,%09ld,%ld,%ld,%d,,,,,,,,,,", w_.BurdenClass, filmCode, films, filmPoints, n) +
+        held_.push_back(FormatText("TO,,%c,%09ld,%ld,%ld,%d,,,,,,,,,,", w_.BurdenClass, filmCode, films, filmPoints, n) +
                         days);
       }
       w_.jsum += n * filmPoints;
@@ -421,9 +412,9 @@ private:
       const std::string wide = FullWidth(name);
       std::string codes;
       if (w_.CodeCommentPhrase(wide.c_str(), codes) == 1)
-        w_.ClaimLineTable.push_back(Row("CO,70,%c,%09ld,", w_.BurdenClass, kCodedText) + FieldText(codes));
+        w_.ClaimLineTable.push_back(FormatText("CO,70,%c,%09ld,", w_.BurdenClass, kCodedText) + FieldText(codes));
       else
-        w_.ClaimLineTable.push_back(Row("CO,70,%c,%09ld,", w_.BurdenClass, kFreeText) + FieldText(wide));
+        w_.ClaimLineTable.push_back(FormatText("CO,70,%c,%09ld,", w_.BurdenClass, kFreeText) + FieldText(wide));
       if (mode == kMergeNone) mode = kMergeSameSection;
       return 0;
     }
@@ -466,7 +457,7 @@ private:
       if (!film.Found()) return -1;
       const long yen = RecordHundredthsAt(film.record, kFilmPriceColumn) * m / 100;
       const long points = FilmPoints(yen);
-      w_.ClaimLineTable.push_back(Row("TO,,%c,%09ld,%ld,%ld,%d,,,,,,,,,,", w_.BurdenClass, film.code, m, points, n) +
+      w_.ClaimLineTable.push_back(FormatText("TO,,%c,%09ld,%ld,%ld,%d,,,,,,,,,,", w_.BurdenClass, film.code, m, points, n) +
                                   DayFields(days_));
       w_.jsum += n * points;
     }

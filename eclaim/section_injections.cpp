@@ -12,6 +12,7 @@
 #include "core/text_convert.h"
 #include "eclaim/claim_sections.h"
 #include "eclaim/claim_writer.h"
+#include "eclaim/section_fee.h"
 #include "eclaim/detail_line.h"
 #include "eclaim/section_drugs_comments.h"
 #include "platform/modal.h"
@@ -57,28 +58,6 @@ long RecordHundredths(const char* record, int column) {
   return tenThousandths < 0 ? 0 : static_cast<long>(tenThousandths / 100);
 }
 
-// A fee of const.cst with its claim code. A missing code is noted in the
-// file (the run then ends with its ".err" copy) and writes no line.
-struct Fee {
-  long points = 0;
-  long code = 0;
-  bool found = false;
-};
-
-Fee LookUp(ClaimWriter& w, const char* feeCode) {
-  ScopedElectronicClaimMode claimMode;
-  const int points = ConstPoints(feeCode, w.State().ElderlyRates);
-  if (points < 0) {
-    w.WriteMissingNote(feeCode);
-    return Fee{};
-  }
-  return Fee{points, LastClaimCode, true};
-}
-
-void CopyDays(DetailLine& line, const int* days) {
-  if (days) std::memcpy(line.dayCounts, days, sizeof line.dayCounts);
-}
-
 DetailLine ActLine(int section, long code, long points, int count, int mode, const int* days) {
   DetailLine line;
   line.section = section;
@@ -86,7 +65,7 @@ DetailLine ActLine(int section, long code, long points, int count, int mode, con
   line.points = points;
   line.count = count;
   line.mergeMode = mode;
-  CopyDays(line, days);
+  CopyDayCounts(line, days);
   return line;
 }
 
@@ -182,7 +161,7 @@ private:
         lineOpen = WriteSpecialTechnique(word.empty() ? std::string(1, kind_) + item.id : word, line, n);
       }
     } else {
-      const Fee fee = LookUp(w_, kind_ == 'v' ? "JIV" : "JIM");
+      const SectionFee fee = LookUpSectionFee(w_, kind_ == 'v' ? "JIV" : "JIM");
       if (fee.found) {
         w_.AppendDetail(ActLine(Section(), fee.code, fee.points, n, kMergeNone, days_));
         w_.jsum += n * fee.points;
@@ -214,7 +193,7 @@ private:
   // of its lines'). Without a technique line it opens a line of its own,
   // so it never takes the points of another group.
   void AddAddition(const char* code, int n, bool& lineOpen) {
-    const Fee fee = LookUp(w_, code);
+    const SectionFee fee = LookUpSectionFee(w_, code);
     if (!fee.found) return;
     w_.AppendDetail(ActLine(Section(), fee.code, fee.points, n, lineOpen ? kMergeCarryPoints : kMergeNone, days_));
     w_.jsum += n * fee.points;

@@ -1,3 +1,4 @@
+#include "core/format_text.h"
 #include "receipts/monthly_run.h"
 
 #include "core/chart_header.h"
@@ -41,16 +42,6 @@ long NumberOf(std::string_view text) { return std::strtol(std::string(text).c_st
 int FolderCount() {
   const int count = ChartHedLastLine - (kChartHedFirstCounterLine - 1);
   return std::clamp(count, 0, 26);
-}
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  char text[1200];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
 }
 
 // The year and month of the record text's month header ("?" and eight flag
@@ -245,8 +236,8 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   if (list.empty()) return true;
   const int count = static_cast<int>(list.size());
 
-  std::string grp = Format("\r\n%d 月分作成すべきレセプトは以下のようです。\r\n", s.Claim.Month);
-  for (int i = 0; i < count; ++i) grp += Format("%d  %s\r\n", i + 1, list[static_cast<size_t>(i)].path.c_str());
+  std::string grp = FormatText("\r\n%d 月分作成すべきレセプトは以下のようです。\r\n", s.Claim.Month);
+  for (int i = 0; i < count; ++i) grp += FormatText("%d  %s\r\n", i + 1, list[static_cast<size_t>(i)].path.c_str());
   if (!WriteList(letter, "rp.grp", grp)) return false;
 
   // The lowest-keyed chart speaks for its folder.
@@ -259,11 +250,11 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       return true;
     }
   }
-  grp += Format("\r\n\r\n%d 月分作成するレセプトは以下のようです。\r\n", s.Claim.Month);
+  grp += FormatText("\r\n\r\n%d 月分作成するレセプトは以下のようです。\r\n", s.Claim.Month);
   std::string& chk = checks_[letter];
   chk.clear();
 
-  const std::string folderText = Format(
+  const std::string folderText = FormatText(
       "%c %d 枚のプリントの準備をします。\n\n        パス：%c 全部をパスします。\n        連続：%c "
       "全部を止まる事なくプリントします。\n        続行：始めの一枚に進みます。\n        中止：中止し元に帰ります。",
       letter, count, letter, letter);
@@ -297,7 +288,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
           const std::string place = listed.path.size() > std::strlen(Settings.wpath[0])
                                         ? listed.path.substr(std::strlen(Settings.wpath[0]))
                                         : listed.path;
-          const std::string chartText = Format(
+          const std::string chartText = FormatText(
               "%s  %s  %s  %d/%d\n\n        パス： この一枚をパスします。\n        連続：この後 %c "
               "全部を止まる事なくプリントします。\n        続行：この一枚をプリントします。\n        "
               "中止：中止し元に帰ります。",
@@ -335,22 +326,22 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       }
       kept.push_back(rows_.size());
       rows_.push_back(std::move(row));
-      grp += Format("%d: %s %s\r\n", i + 1, chartName.c_str(), patient.c_str());
+      grp += FormatText("%d: %s %s\r\n", i + 1, chartName.c_str(), patient.c_str());
     }
     if (result != 0) {
-      const std::string line = Format("%d: %s  %s  ", i + 1, chartName.c_str(), patient.c_str()) + problem + "\r\n";
+      const std::string line = FormatText("%d: %s  %s  ", i + 1, chartName.c_str(), patient.c_str()) + problem + "\r\n";
       chk += line;
       grp += line;
     }
   }
   for (size_t k = 0; k < kept.size(); ++k)
-    rows_[kept[k]].label = Format(" %d/%d", static_cast<int>(k + 1), count);
+    rows_[kept[k]].label = FormatText(" %d/%d", static_cast<int>(k + 1), count);
 
   if (!WriteList(letter, "rp.grp", grp)) return false;
   (void)WriteList(letter, "rp.chk", chk);
-  std::string summary = Format("%c 準備終りました。次ぎのレセプトはチェックして下さい。\n\n", letter) + chk;
+  std::string summary = FormatText("%c 準備終りました。次ぎのレセプトはチェックして下さい。\n\n", letter) + chk;
   if (summary.size() > kCheckViewBytes)
-    summary = Format("%c 準備終りました チェックレセプトがたくさんあります %crp.chk file を参照してください", letter,
+    summary = FormatText("%c 準備終りました チェックレセプトがたくさんあります %crp.chk file を参照してください", letter,
                      letter);
   host.Tell(summary.c_str(), nullptr, MB_OK);
   return true;
@@ -409,7 +400,7 @@ void MonthlyRun::PrintPhase() {
     ReportLater(row.folder, place + "  印刷する順番がありませんのでプリントしませんでした。\r\n");
   }
 
-  const std::string end = Format("終わりました。%d/%d", printed_, static_cast<int>(rows_.size()));
+  const std::string end = FormatText("終わりました。%d/%d", printed_, static_cast<int>(rows_.size()));
   host.Tell(end.c_str(), nullptr, MB_OK);
 }
 
@@ -487,7 +478,7 @@ void MonthlyRun::PrintRow(size_t index) {
   s.MonthSegment = 1;
   WritableChartHeader header(s.Chart);
   const std::string label =
-      Format(" %s  %d/%d", row.label.c_str(), printed_ + 1, static_cast<int>(rows_.size()));
+      FormatText(" %s  %d/%d", row.label.c_str(), printed_ + 1, static_cast<int>(rows_.size()));
   (void)header.Set(HeaderLine::CardValidity, sjis::Cut(label, kHeaderWidth - 1));
   const std::string name(header.ChartName());
   const std::string patient(header.PatientName());

@@ -28,19 +28,6 @@ void RestoreFormFields(PageSheet& page) {
     page.FieldTable[i] = i < page.FieldCount ? page.TemplateFields[static_cast<size_t>(i)] : FieldDescriptor();
 }
 
-std::string FormFormat(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int size = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-  if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
-  return text;
-}
-
 int FormEraYear(int year, int month, int day, char* letter) {
   static const char kLetters[] = "mtshr";
   DateYmd date{year, month, day};

@@ -3,6 +3,8 @@
 // year of a date as the forms print it.
 #pragma once
 
+#include "core/format_text.h"
+
 #include <string>
 
 class PageSheet;
@@ -14,8 +16,6 @@ void PlaceFormText(PageSheet& page, int field, int x, int y, const std::string& 
 // The working copy of the fields as the template gives them.
 void RestoreFormFields(PageSheet& page);
 
-// printf into a string.
-std::string FormFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The year of a date in its own era (2026 is 令和 8, 2019-04-30 平成 31),
 // and the era's letter (m t s h r) when letter is not null.

@@ -68,9 +68,9 @@ void PrintLocalExpense(SkWindowCl& window, const LocalExpense& e) {
   std::string line(10, ' ');
   bool any = false;
   for (int i = 0; i < kLocalKinds; ++i)
-    if (e.local[i]) line += FormFormat("%s %d  ", kLocalLabels[i], e.local[i]), any = true;
+    if (e.local[i]) line += FormatText("%s %d  ", kLocalLabels[i], e.local[i]), any = true;
   for (int i = 0; i < kNationalPairs; ++i)
-    if (e.count[i]) line += FormFormat("公費 %d %d", e.programme[i], e.count[i]), any = true;
+    if (e.count[i]) line += FormatText("公費 %d %d", e.programme[i], e.count[i]), any = true;
   if (any) window.AddLine(line.c_str());
 }
 
@@ -86,9 +86,9 @@ std::string InsurerName(const SkWindowCl& window, const KokuhoInsurerFigures& k,
     if (list.empty()) continue;
     const TallyRow& first = window.ReceiptRows[static_cast<size_t>(list.front())];
     if (first.insurerName[0]) return Cut(first.insurerName, kNameBytes);
-    name = FormFormat("%ld", k.number);
+    name = FormatText("%ld", k.number);
   }
-  return name.empty() ? FormFormat("%ld", k.number) : name;
+  return name.empty() ? FormatText("%ld", k.number) : name;
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ bool OwnPrefectureInsurer(long number, int foldedInsurer, const int* orderNumber
 bool TallyKokuhoBook(SkWindowCl& w) {
   KokuhoBooks& books = *w.Books;
   books.kokuho.clear();
-  w.AddLine(FormFormat("                              %d 年 %d 月分　国保", w.Claim.Year, w.Claim.Month).c_str());
+  w.AddLine(FormatText("                              %d 年 %d 月分　国保", w.Claim.Year, w.Claim.Month).c_str());
   w.AddLine(" ");
   w.AddLine(" ");
 
@@ -130,7 +130,7 @@ bool TallyKokuhoBook(SkWindowCl& w) {
     if (n == 0) continue;
     const TallyRow& row = w.ReceiptRows[i];
     if (KokuhoCategory(row.categoryDigit, row.insurerNumber) < 0) {
-      Tell(w, FormFormat("%s の区分 %d は国保の集計にありません。訂正してやり直して下さい。", row.chartNumber,
+      Tell(w, FormatText("%s の区分 %d は国保の集計にありません。訂正してやり直して下さい。", row.chartNumber,
                      row.categoryDigit));
       w.ClearItems();
       return false;
@@ -139,7 +139,7 @@ bool TallyKokuhoBook(SkWindowCl& w) {
     if (at == numbers.end() || *at != n) numbers.insert(at, n);
   }
   if (numbers.size() > kMaxKokuhoInsurers) {
-    Tell(w, FormFormat("国保の保険者が %zu を超えています。集計できません。", kMaxKokuhoInsurers));
+    Tell(w, FormatText("国保の保険者が %zu を超えています。集計できません。", kMaxKokuhoInsurers));
     w.ClearItems();
     return false;
   }
@@ -154,7 +154,7 @@ bool TallyKokuhoBook(SkWindowCl& w) {
       const TallyRow& row = w.ReceiptRows[i];
       std::vector<int>& list = lists[KokuhoCategory(row.categoryDigit, row.insurerNumber)];
       if (list.size() >= kMaxReceiptsPerList) {
-        Tell(w, FormFormat("国保の保険者 %ld の区分ごとの件数が %zu を超えています。集計できません。", number,
+        Tell(w, FormatText("国保の保険者 %ld の区分ごとの件数が %zu を超えています。集計できません。", number,
                        kMaxReceiptsPerList));
         w.ClearItems();
         return false;
@@ -162,11 +162,11 @@ bool TallyKokuhoBook(SkWindowCl& w) {
       list.push_back(static_cast<int>(i));
     }
     k.name = InsurerName(w, k, lists);
-    w.AddLine(FormFormat("   %s", k.name.c_str()).c_str());
+    w.AddLine(FormatText("   %s", k.name.c_str()).c_str());
     TallySums& total = k.rows[kKokuhoTotalRow];
     for (int c = 0; c < kKokuhoCategories; ++c) {
       if (lists[c].empty()) continue;
-      w.AddLine(FormFormat("      %s", kKokuhoCategoryLabels[c]).c_str());
+      w.AddLine(FormatText("      %s", kKokuhoCategoryLabels[c]).c_str());
       TallySums& sums = k.rows[c];
       for (int r : lists[c]) {
         const TallyRow& row = w.ReceiptRows[static_cast<size_t>(r)];
@@ -188,7 +188,7 @@ bool TallyKokuhoBook(SkWindowCl& w) {
       sums.count = static_cast<int>(lists[c].size());
       if (sums.count > 1) {
         w.AddLine(" ");
-        w.AddLine(FormFormat("          小計%16d%16d%11ld%10ld", sums.count, sums.days, sums.points, sums.publicPoints)
+        w.AddLine(FormatText("          小計%16d%16d%11ld%10ld", sums.count, sums.days, sums.points, sums.publicPoints)
                       .c_str());
       }
       w.AddLine(" ");
@@ -196,7 +196,7 @@ bool TallyKokuhoBook(SkWindowCl& w) {
     }
     const ClassificationFile& cl = w.Classification;
     if (cl.foldedInsurer != 0 && number / 10 == cl.foldedInsurer && !lists[10].empty()) {
-      w.AddLine(FormFormat("%-20s%10d%16d%11ld%10ld", FormFormat("    %s ７割計", cl.titles[0]).c_str(), total.count,
+      w.AddLine(FormatText("%-20s%10d%16d%11ld%10ld", FormatText("    %s ７割計", cl.titles[0]).c_str(), total.count,
                        total.days, total.points, total.publicPoints)
                     .c_str());
       w.AddLine(" ");
@@ -213,29 +213,29 @@ void ListKokuhoClaim(SkWindowCl& w) {
   w.AddLine("                    国保診療報酬請求書");
   w.AddLine(" ");
   for (const KokuhoInsurerFigures& k : w.Books->kokuho) {
-    w.AddLine(FormFormat("   %s", k.name.c_str()).c_str());
+    w.AddLine(FormatText("   %s", k.name.c_str()).c_str());
     int listed = 0;
     for (int c = 0; c < kKokuhoCategories; ++c) {
       const TallySums& s = k.rows[c];
       if (!s.count) continue;
       ++listed;
-      w.AddLine(FormFormat("%-26s%4d%16d%11ld%10ld", FormFormat("      %s", kKokuhoCategoryLabels[c]).c_str(), s.count, s.days,
+      w.AddLine(FormatText("%-26s%4d%16d%11ld%10ld", FormatText("      %s", kKokuhoCategoryLabels[c]).c_str(), s.count, s.days,
                        s.points, s.publicPoints)
                     .c_str());
     }
     if (listed > 1) {
       const TallySums& t = k.rows[kKokuhoTotalRow];
-      w.AddLine(FormFormat("              計%14d%16d%11ld%10ld", t.count, t.days, t.points, t.publicPoints).c_str());
+      w.AddLine(FormatText("              計%14d%16d%11ld%10ld", t.count, t.days, t.points, t.publicPoints).c_str());
       PrintLocalExpense(w, k.expense);
     }
     w.AddLine(" ");
     // The figures the electronic claim asks for, by the insurer they are of.
     if (ElectronicClaimsEnabled) {
       const TallySums* r = k.rows;
-      w.AddLine(FormFormat("     %ld ij %d %ld  l %d %ld  m %d %ld", k.number, r[0].count, r[0].points, r[1].count,
+      w.AddLine(FormatText("     %ld ij %d %ld  l %d %ld  m %d %ld", k.number, r[0].count, r[0].points, r[1].count,
                        r[1].points, r[2].count, r[2].points)
                     .c_str());
-      w.AddLine(FormFormat("     k %d %ld %ld 公費  %d %ld %ld", r[3].count, r[3].points, r[3].publicPoints,
+      w.AddLine(FormatText("     k %d %ld %ld 公費  %d %ld %ld", r[3].count, r[3].points, r[3].publicPoints,
                        k.publicRow.count, k.publicRow.points, k.publicRow.publicPoints)
                     .c_str());
       w.AddLine("");
@@ -272,7 +272,7 @@ void ListKokuhoSummary(SkWindowCl& w) {
   for (int n : s.local) s.specialTotal += n;
 
   auto sideLine = [&w](const char* label, const TallySums& t, int sheets) {
-    w.AddLine(FormFormat("   %s%13d%12ld%11ld      請求書 %2d枚", label, t.count, t.points, t.publicPoints, sheets).c_str());
+    w.AddLine(FormatText("   %s%13d%12ld%11ld      請求書 %2d枚", label, t.count, t.points, t.publicPoints, sheets).c_str());
     w.AddLine(" ");
   };
   TallySums both = s.in;
@@ -280,10 +280,10 @@ void ListKokuhoSummary(SkWindowCl& w) {
   sideLine("県内入院外", s.in, s.inSheets);
   sideLine("県外入院外", s.out, s.outSheets);
   sideLine("合計      ", both, s.inSheets + s.outSheets);
-  w.AddLine(FormFormat("   退職者%3d  老健%3d  公費%3d  老人%3d  乳児%3d  ", s.retirees, s.rouken, s.publicCount, s.local[0],
+  w.AddLine(FormatText("   退職者%3d  老健%3d  公費%3d  老人%3d  乳児%3d  ", s.retirees, s.rouken, s.publicCount, s.local[0],
                    s.local[1])
                 .c_str());
-  w.AddLine(FormFormat("   身障%3d  難病%3d  母子家庭%3d                   合計%4d", s.local[2], s.local[3], s.local[4],
+  w.AddLine(FormatText("   身障%3d  難病%3d  母子家庭%3d                   合計%4d", s.local[2], s.local[3], s.local[4],
                    s.specialTotal)
                 .c_str());
   w.AddLine(" ");
@@ -297,7 +297,7 @@ void ListKokuhoSummary(SkWindowCl& w) {
     const std::string entry = Cut(name, kOutLineBytes - 2) + "  ";
     if (line.size() + entry.size() > kOutLineBytes) {
       s.outNameLines.push_back(line);
-      w.AddLine(FormFormat("                  %s", line.c_str()).c_str());
+      w.AddLine(FormatText("                  %s", line.c_str()).c_str());
       line.clear();
       if (static_cast<int>(s.outNameLines.size()) == kOutLines) {
         w.AddLine("     以下略");
@@ -309,7 +309,7 @@ void ListKokuhoSummary(SkWindowCl& w) {
   }
   if (!cutShort) {
     s.outNameLines.push_back(line);
-    w.AddLine(FormFormat("               %s", line.c_str()).c_str());
+    w.AddLine(FormatText("               %s", line.c_str()).c_str());
   }
 
   for (int i = 0; i < 3; ++i) w.AddLine(" ");
@@ -317,11 +317,11 @@ void ListKokuhoSummary(SkWindowCl& w) {
   w.AddLine(" ");
   TallySums grand = books.shaho.grandTotal;
   grand.Add(both);
-  w.AddLine(FormFormat("%23d件%10d日%15ld点%10ld円", grand.count, grand.days, grand.points, grand.publicPoints).c_str());
+  w.AddLine(FormatText("%23d件%10d日%15ld点%10ld円", grand.count, grand.days, grand.points, grand.publicPoints).c_str());
   for (int i = 0; i < 3; ++i) w.AddLine(" ");
   TodayInfo today;
   GetToday(today);
-  w.AddLine(FormFormat("                                        printed %d %d %d", today.year, today.month, today.day)
+  w.AddLine(FormatText("                                        printed %d %d %d", today.year, today.month, today.day)
                 .c_str());
   w.FinishPages();
   books.summary = std::move(s);

@@ -31,9 +31,9 @@ void PlaceDate(SkWindowCl& w, int i, int year) {
   GetToday(today);
   const FieldDescriptor& f = w.FieldTable[i];
   const int y = f.FieldY, x2 = f.FieldX2, x3 = f.FieldX3;
-  Place(w, i, FormFormat("%2d", today.year - year));
-  PlaceAt(w, i, x2, y, FormFormat("%2d", today.month));
-  PlaceAt(w, i, x3, y, FormFormat("%2d", today.day));
+  Place(w, i, FormatText("%2d", today.year - year));
+  PlaceAt(w, i, x2, y, FormatText("%2d", today.month));
+  PlaceAt(w, i, x3, y, FormatText("%2d", today.day));
 }
 
 bool OwnPrefecture(const SkWindowCl& w, long number) {
@@ -89,14 +89,14 @@ long GroupFigure(const std::vector<const KokuhoInsurerFigures*>& group, const Va
 }
 
 std::string FormatFigure(const ValueField& v, long value) {
-  return v.figure == Figure::kCount ? FormFormat("%3ld", value) : FormFormat("%6ld", value);
+  return v.figure == Figure::kCount ? FormatText("%3ld", value) : FormatText("%6ld", value);
 }
 
 bool IsColumnEnd(int letter) { return letter == 'Q' || letter == 'X'; }
 
 // One template of one prefecture's group; false when the command is to end.
 bool PrintElectronicTemplate(SkWindowCl& w, const std::vector<const KokuhoInsurerFigures*>& group, int number) {
-  const std::string name = FormFormat("jseik%d.tmp", number);
+  const std::string name = FormatText("jseik%d.tmp", number);
   if (!Load(w, name.c_str())) return false;
   const int kLetter = number == 1 ? 'A' : 'a';
   int columns = 0;  // the template's columns of letter K, the last the totals column
@@ -137,10 +137,10 @@ bool PrintElectronicTemplate(SkWindowCl& w, const std::vector<const KokuhoInsure
           if (n >= 0 && n < kTextTableSlots) Place(w, i, w.StarTexts[n]);
           continue;
         case 'T': PlaceDate(w, i, 2018); continue;
-        case 'm': Place(w, i, FormFormat("%2d", w.Claim.Month)); continue;
-        case 'y': Place(w, i, FormFormat("%2d", w.Claim.Year - 2018)); continue;
+        case 'm': Place(w, i, FormatText("%2d", w.Claim.Month)); continue;
+        case 'y': Place(w, i, FormatText("%2d", w.Claim.Year - 2018)); continue;
         case 't':
-          if (hasInsurer) Place(w, i, FormFormat("%6ld", group[current]->number));
+          if (hasInsurer) Place(w, i, FormatText("%6ld", group[current]->number));
           continue;
         default: break;
       }
@@ -162,7 +162,7 @@ bool PrintElectronicTemplate(SkWindowCl& w, const std::vector<const KokuhoInsure
     bool print = w.ContinuousFlag != 0;
     int answer = 0;
     if (!print) {
-      answer = w.AskPage(FormFormat("国保請求書 %d の  %d 枚目 のプリントをします。Ａ４の用紙を入れて下さい。%s", prefecture,
+      answer = w.AskPage(FormatText("国保請求書 %d の  %d 枚目 のプリントをします。Ａ４の用紙を入れて下さい。%s", prefecture,
                                 number, kPageChoices)
                              .c_str());
       print = answer == IDOK || w.ContinuousFlag;
@@ -210,22 +210,22 @@ void PrintKokuhoClaim(SkWindowCl& w) {
           break;
         case 'd': PlaceDate(w, i, 1988); break;
         case 'f':
-          if (counted) Place(w, i, FormFormat("%3d", row->count));
+          if (counted) Place(w, i, FormatText("%3d", row->count));
           break;
-        case 'h': Place(w, i, n == 0 ? k.name : FormFormat("%6ld", k.number)); break;
+        case 'h': Place(w, i, n == 0 ? k.name : FormatText("%6ld", k.number)); break;
         case 'l':
-          if (w.HomeCareMode && counted) Place(w, i, FormFormat("%6ld", row->publicPoints));
+          if (w.HomeCareMode && counted) Place(w, i, FormatText("%6ld", row->publicPoints));
           break;
-        case 'm': Place(w, i, FormFormat("%2d", w.Claim.Month)); break;
-        case 'n': Place(w, i, FormFormat("%d/%d", sheet, total), kSheetNumberSize); break;
+        case 'm': Place(w, i, FormatText("%2d", w.Claim.Month)); break;
+        case 'n': Place(w, i, FormatText("%d/%d", sheet, total), kSheetNumberSize); break;
         case 'p':
-          if (counted) Place(w, i, FormFormat("%6ld", row->points));
+          if (counted) Place(w, i, FormatText("%6ld", row->points));
           break;
         case 't':
-          if (counted) Place(w, i, FormFormat("%4d", row->days));
+          if (counted) Place(w, i, FormatText("%4d", row->days));
           break;
         case 'w': Place(w, i, n == k.rows[kKokuhoTotalRow].marker ? "○" : " "); break;
-        case 'y': Place(w, i, FormFormat("%2d", w.Claim.Year - 2018)); break;
+        case 'y': Place(w, i, FormatText("%2d", w.Claim.Year - 2018)); break;
         default: break;
       }
     }
@@ -233,7 +233,7 @@ void PrintKokuhoClaim(SkWindowCl& w) {
     bool print = w.ContinuousFlag != 0;
     if (!print) {
       const int answer = w.AskPage(
-          FormFormat("国保請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。%s", sheet,
+          FormatText("国保請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。%s", sheet,
                  total, kPageChoices)
               .c_str());
       if (answer == IDCANCEL) break;
@@ -300,37 +300,37 @@ void PrintKokuhoSummary(SkWindowCl& w) {
       case 'a': {
         const int v = n == 0 ? s.inSheets : n == 1 ? s.outSheets : sheets;
         if (n == 0 || n == 1) sheets += v;
-        Place(w, i, FormFormat("%2d", v));
+        Place(w, i, FormatText("%2d", v));
         break;
       }
       case 'f': {
         const int v = n == 0 ? s.in.count : n == 1 ? s.out.count : counts;
         if (n == 0 || n == 1) counts += v;
-        Place(w, i, FormFormat("%6d", v));
+        Place(w, i, FormatText("%6d", v));
         break;
       }
       case 'p': {
         const long v = n == 0 ? s.in.points : n == 1 ? s.out.points : points;
         if (n == 0 || n == 1) points += v;
-        Place(w, i, FormFormat("%9ld", v));
+        Place(w, i, FormatText("%9ld", v));
         break;
       }
       case 'g':
         if (n >= 0 && static_cast<size_t>(n) < s.outNameLines.size()) Place(w, i, s.outNameLines[static_cast<size_t>(n)]);
         break;
       case 'k':
-        if (n >= 0 && n < 9 && local[n] != 0) Place(w, i, FormFormat("%3d", local[n]));
+        if (n >= 0 && n < 9 && local[n] != 0) Place(w, i, FormatText("%3d", local[n]));
         break;
       case 's': {
         int entries = 0;
         long v = 0;
         if (n >= 3 && n <= 7) v = CountWelfareProgrammes(w, welfare[n - 3].low, welfare[n - 3].high, nullptr);
         else if (n == 8) (void)CountWelfareProgrammes(w, 0, -1, &entries), v = entries;
-        if (v != 0) Place(w, i, FormFormat("%3ld", v));
+        if (v != 0) Place(w, i, FormatText("%3ld", v));
         break;
       }
-      case 'm': Place(w, i, FormFormat("%2d", w.Claim.Month)); break;
-      case 'y': Place(w, i, FormFormat("%2d", w.Claim.Year - 2018)); break;
+      case 'm': Place(w, i, FormatText("%2d", w.Claim.Month)); break;
+      case 'y': Place(w, i, FormatText("%2d", w.Claim.Year - 2018)); break;
       default: break;
     }
   }

@@ -44,7 +44,7 @@ void PrintKoukiExpense(SkWindowCl& w, const KoukiInsurerFigures& k, int ratio) {
     const KoukiExpenseKind& e = k.expense[ratio][i];
     if (e.programme == 0) continue;
     const char* label = e.programme == 80 || e.programme == 81 ? "身障" : e.programme == 86 ? "難病" : "";
-    w.AddLine(FormFormat(" %-8s%2d%10d%16d%11ld%10ld", label, e.programme, e.count, e.days, e.points, e.publicPoints)
+    w.AddLine(FormatText(" %-8s%2d%10d%16d%11ld%10ld", label, e.programme, e.count, e.days, e.points, e.publicPoints)
                   .c_str());
   }
 }
@@ -61,7 +61,7 @@ std::string SheetName(const std::string& name) {
 bool TallyKoukiBook(SkWindowCl& w) {
   std::vector<KoukiInsurerFigures>& insurers = w.Books->kouki;
   insurers.clear();
-  w.AddLine(FormFormat("                              %d 年 %d 月分　後期高齢者医療", w.Claim.Year, w.Claim.Month).c_str());
+  w.AddLine(FormatText("                              %d 年 %d 月分　後期高齢者医療", w.Claim.Year, w.Claim.Month).c_str());
   w.AddLine(" ");
   w.AddLine(" ");
   std::vector<long> numbers;
@@ -71,7 +71,7 @@ bool TallyKoukiBook(SkWindowCl& w) {
     if (at == numbers.end() || *at != row.insurerNumber) numbers.insert(at, row.insurerNumber);
   }
   if (numbers.size() > kMaxKoukiInsurers) {
-    Tell(w, FormFormat("後期高齢者の保険者が %zu を超えています。集計できません。", kMaxKoukiInsurers));
+    Tell(w, FormatText("後期高齢者の保険者が %zu を超えています。集計できません。", kMaxKoukiInsurers));
     w.ClearItems();
     return false;
   }
@@ -85,7 +85,7 @@ bool TallyKoukiBook(SkWindowCl& w) {
       if (row.insurerNumber != number) continue;
       std::vector<int>& list = lists[Ratio(row)];
       if (list.size() >= kMaxReceiptsPerList) {
-        Tell(w, FormFormat("後期高齢者の保険者 %ld の負担割ごとの件数が %zu を超えています。集計できません。", number,
+        Tell(w, FormatText("後期高齢者の保険者 %ld の負担割ごとの件数が %zu を超えています。集計できません。", number,
                        kMaxReceiptsPerList));
         w.ClearItems();
         return false;
@@ -95,7 +95,7 @@ bool TallyKoukiBook(SkWindowCl& w) {
     }
     const TallyRow& named = w.ReceiptRows[static_cast<size_t>(lists[last].front())];
     k.name.assign(named.insurerName, sjis::SafeCutLength(named.insurerName, kNameBytes));
-    w.AddLine(FormFormat("  %s %ld", k.name.c_str(), number).c_str());
+    w.AddLine(FormatText("  %s %ld", k.name.c_str(), number).c_str());
     for (int ratio = 0; ratio < kKoukiRatios; ++ratio) {
       if (lists[ratio].empty()) continue;
       w.AddLine(ratio == kNineTenths ? "      後期高齢者9割" : "      後期高齢者7割");
@@ -130,7 +130,7 @@ bool TallyKoukiBook(SkWindowCl& w) {
       sums.count = static_cast<int>(lists[ratio].size());
       if (sums.count > 1) {
         w.AddLine(" ");
-        w.AddLine(FormFormat("          小計%16d%16d%11ld%10ld", sums.count, sums.days, sums.points, sums.publicPoints)
+        w.AddLine(FormatText("          小計%16d%16d%11ld%10ld", sums.count, sums.days, sums.points, sums.publicPoints)
                       .c_str());
       }
       w.AddLine(" ");
@@ -149,11 +149,11 @@ void ListKoukiClaim(SkWindowCl& w) {
   w.AddLine(" ");
   w.AddLine("保険者、負担割    件数        診療実日数   点数     一部負担金");
   for (const KoukiInsurerFigures& k : w.Books->kouki) {
-    w.AddLine(FormFormat("%ld  %s", k.number, k.name.c_str()).c_str());
+    w.AddLine(FormatText("%ld  %s", k.number, k.name.c_str()).c_str());
     for (int ratio = 0; ratio < kKoukiRatios; ++ratio) {
       const TallySums& s = k.rows[ratio];
       if (!s.count) continue;
-      w.AddLine(FormFormat(" 後期高齢者%s   %4d%16d%11ld%10ld", ratio == kNineTenths ? "9割" : "7割", s.count, s.days,
+      w.AddLine(FormatText(" 後期高齢者%s   %4d%16d%11ld%10ld", ratio == kNineTenths ? "9割" : "7割", s.count, s.days,
                        s.points, s.publicPoints)
                     .c_str());
       PrintKoukiExpense(w, k, ratio);
@@ -190,7 +190,7 @@ void PrintKoukiClaim(SkWindowCl& w) {
       int kinds = 0;
       while (kinds < kKoukiExpenseKinds && k.expense[ratio][kinds].programme != 0) ++kinds;
       if (kinds > slots[ratio])
-        Tell(w, FormFormat("%s の%s の公費は %d 種類ですが、請求書には %d 種類までしか書けません。", name.c_str(),
+        Tell(w, FormatText("%s の%s の公費は %d 種類ですが、請求書には %d 種類までしか書けません。", name.c_str(),
                        ratio == kNineTenths ? "9割" : "7割", kinds, slots[ratio]));
     }
     TodayInfo today;
@@ -209,48 +209,48 @@ void PrintKoukiClaim(SkWindowCl& w) {
           if (w.HomeCareMode && n >= 0 && n < kTextTableSlots) Place(w, i, w.StarTexts[n]);
           break;
         case 'd':
-          Place(w, i, FormFormat("%2d", today.year - 1988));
-          PlaceAt(w, i, f.FieldX2, f.FieldY, FormFormat("%2d", today.month));
-          PlaceAt(w, i, f.FieldX3, f.FieldY, FormFormat("%2d", today.day));
+          Place(w, i, FormatText("%2d", today.year - 1988));
+          PlaceAt(w, i, f.FieldX2, f.FieldY, FormatText("%2d", today.month));
+          PlaceAt(w, i, f.FieldX3, f.FieldY, FormatText("%2d", today.day));
           break;
         case 'f':
-          if (counted) Place(w, i, FormFormat("%3d", row->count));
+          if (counted) Place(w, i, FormatText("%3d", row->count));
           break;
-        case 'h': Place(w, i, n == 0 ? name : FormFormat("%8ld", k.number)); break;
+        case 'h': Place(w, i, n == 0 ? name : FormatText("%8ld", k.number)); break;
         case 'l':
-          if (counted) Place(w, i, FormFormat("%6ld", row->publicPoints));
+          if (counted) Place(w, i, FormatText("%6ld", row->publicPoints));
           break;
-        case 'm': Place(w, i, FormFormat("%2d", w.Claim.Month)); break;
-        case 'n': Place(w, i, FormFormat("%d/%d", sheet, total), kSheetNumberSize); break;
+        case 'm': Place(w, i, FormatText("%2d", w.Claim.Month)); break;
+        case 'n': Place(w, i, FormatText("%d/%d", sheet, total), kSheetNumberSize); break;
         case 'p':
-          if (counted) Place(w, i, FormFormat("%6ld", row->points));
+          if (counted) Place(w, i, FormatText("%6ld", row->points));
           break;
         case 't':
-          if (counted) Place(w, i, FormFormat("%4d", row->days));
+          if (counted) Place(w, i, FormatText("%4d", row->days));
           break;
         case 'q':
-          if (kind) Place(w, i, FormFormat("%2d", kind->programme));
+          if (kind) Place(w, i, FormatText("%2d", kind->programme));
           break;
         case 'r':
-          if (kind) Place(w, i, FormFormat("%3d", kind->count));
+          if (kind) Place(w, i, FormatText("%3d", kind->count));
           break;
         case 's':
-          if (kind) Place(w, i, FormFormat("%3d", kind->days));
+          if (kind) Place(w, i, FormatText("%3d", kind->days));
           break;
         case 'u':
-          if (kind) Place(w, i, FormFormat("%5ld", kind->points));
+          if (kind) Place(w, i, FormatText("%5ld", kind->points));
           break;
         case 'v':
-          if (kind) Place(w, i, FormFormat("%5ld", kind->publicPoints));
+          if (kind) Place(w, i, FormatText("%5ld", kind->publicPoints));
           break;
-        case 'y': Place(w, i, FormFormat("%2d", w.Claim.Year - 2018)); break;
+        case 'y': Place(w, i, FormatText("%2d", w.Claim.Year - 2018)); break;
         default: break;
       }
     }
     Render(w);
     bool print = w.ContinuousFlag != 0;
     if (!print) {
-      const int answer = w.AskPage(FormFormat("%s請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。"
+      const int answer = w.AskPage(FormatText("%s請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。"
                                           "\n\n        パス：このページをパスします。\n"
                                           "        連続： 全部を止まる事なくプリントします。\n"
                                           "        続行：このページを印刷します。\n        中止：中止します。",

@@ -61,28 +61,28 @@ void SkWindowCl::PrintShahoClaim() {
           if (HomeCareMode && n >= 0 && n < kTextTableSlots) text = StarTexts[n];
           break;
         case 'a':
-          if (t.count) text = FormFormat("%2d", t.programme);
+          if (t.count) text = FormatText("%2d", t.programme);
           break;
         case 'd':
-          PlaceFormText(*this, i, f.FieldX, f.FieldY, FormFormat("%2d", todayYear), kFormSize);
-          PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormFormat("%2d", today.month), kFormSize);
-          PlaceFormText(*this, i, f.FieldX3, f.FieldY, FormFormat("%2d", today.day), kFormSize);
+          PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%2d", todayYear), kFormSize);
+          PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormatText("%2d", today.month), kFormSize);
+          PlaceFormText(*this, i, f.FieldX3, f.FieldY, FormatText("%2d", today.day), kFormSize);
           continue;
         case 'f':
-          if (t.count) text = FormFormat("%4d", t.count);
+          if (t.count) text = FormatText("%4d", t.count);
           break;
         case 'l':
-          if (t.publicPoints) text = FormFormat("%6ld", t.publicPoints);
+          if (t.publicPoints) text = FormatText("%6ld", t.publicPoints);
           break;
         case 'm':
-          PlaceFormText(*this, i, f.FieldX, f.FieldY, FormFormat("%2d", claimYear), kFormSize);
-          PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormFormat("%2d", Claim.Month), kFormSize);
+          PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%2d", claimYear), kFormSize);
+          PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormatText("%2d", Claim.Month), kFormSize);
           continue;
         case 'p':
-          if (t.count) text = FormFormat("%6ld", t.points);
+          if (t.count) text = FormatText("%6ld", t.points);
           break;
         case 't':
-          if (t.count) text = FormFormat("%4d", t.days);
+          if (t.count) text = FormatText("%4d", t.days);
           break;
         default:
           break;
@@ -191,30 +191,30 @@ void SkWindowCl::PrintWelfareClaim() {
               char letter = 0;
               const int year = FormEraYear(birth.year, birth.month, birth.day, &letter);
               if (f.FieldX2 > 0) {
-                PlaceFormText(*this, i, f.FieldX, f.FieldY, FormFormat("%c%d年%d月生", letter, year, birth.month),
+                PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%c%d年%d月生", letter, year, birth.month),
                               kBirthSize);
                 continue;
               }
               static const char kEras[] = "mtshr";
               const int code = static_cast<int>(std::strchr(kEras, letter) - kEras) + 1;
-              text = FormFormat("%d%02d%02d", code, year, birth.month);
+              text = FormatText("%d%02d%02d", code, year, birth.month);
               break;
             }
             case 'c':
               text = sheetKey;
               break;
             case 'd':
-              PlaceFormText(*this, i, f.FieldX, f.FieldY, FormFormat("%2d", todayYear), kFormSize);
-              PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormFormat("%2d", today.month), kFormSize);
-              PlaceFormText(*this, i, f.FieldX3, f.FieldY, FormFormat("%2d", today.day), kFormSize);
+              PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%2d", todayYear), kFormSize);
+              PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormatText("%2d", today.month), kFormSize);
+              PlaceFormText(*this, i, f.FieldX3, f.FieldY, FormatText("%2d", today.day), kFormSize);
               continue;
             case 'l':
               lastReceipt = n;
-              if (r) text = FormFormat("%5d", r->publicPoints);
+              if (r) text = FormatText("%5d", r->publicPoints);
               break;
             case 'm':
-              PlaceFormText(*this, i, f.FieldX, f.FieldY, FormFormat("%2d", claimYear), kFormSize);
-              PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormFormat("%2d", Claim.Month), kFormSize);
+              PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%2d", claimYear), kFormSize);
+              PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormatText("%2d", Claim.Month), kFormSize);
               continue;
             case 'n':
               lastReceipt = n;
@@ -229,7 +229,7 @@ void SkWindowCl::PrintWelfareClaim() {
               if (r) {
                 int month = r->treatmentYearMonth - 8800;
                 if (month < 0) month += 10000;
-                text = FormFormat("%4d%c%2d%6d", month, '2', r->realDays, r->points);
+                text = FormatText("%4d%c%2d%6d", month, '2', r->realDays, r->points);
               }
               break;
             case 'w':
@@ -252,9 +252,9 @@ void SkWindowCl::PrintWelfareClaim() {
         for (int i = 0; i < FieldCount && i < kMaxTemplateFields; ++i) {
           const FieldDescriptor f = FieldTable[i];
           std::string text;
-          if (f.FieldCode == 'K') text = FormFormat("%2d", sums.count);
-          else if (f.FieldCode == 'L' && f.FieldNumber == 0) text = FormFormat("%6ld", sums.publicPoints);
-          else if (f.FieldCode == 'T') text = f.FieldNumber == 0 ? FormFormat("%3d", sums.days) : FormFormat("%5ld", sums.points);
+          if (f.FieldCode == 'K') text = FormatText("%2d", sums.count);
+          else if (f.FieldCode == 'L' && f.FieldNumber == 0) text = FormatText("%6ld", sums.publicPoints);
+          else if (f.FieldCode == 'T') text = f.FieldNumber == 0 ? FormatText("%3d", sums.days) : FormatText("%5ld", sums.points);
           PlaceFormText(*this, i, f.FieldX, f.FieldY, text, kFormSize);
         }
         PageReady = 1;

@@ -1,0 +1,18 @@
+// What the section writers share about the fees of const.cst.
+#pragma once
+
+struct DetailLine;
+class ClaimWriter;
+
+// A fee's points and its claim code. A code missing from the fee table
+// (told by the look-up) is noted in the file, so the run ends with its
+// ".err" copy instead of a line under a stale claim code.
+struct SectionFee {
+  long points = 0;
+  long code = 0;
+  bool found = false;
+};
+SectionFee LookUpSectionFee(ClaimWriter& writer, const char* feeCode);
+
+// The line's day counts from a day row (31 counts), when there is one.
+void CopyDayCounts(DetailLine& line, const int* days);
