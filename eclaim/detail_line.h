@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // How a line joins the line before it.
 enum DetailMerge : int {
@@ -45,4 +46,9 @@ std::string FormatSection(int section, long claimCode);
 std::string FormatDetailRow(const DetailLine& line, char burdenClass, bool sectionEmpty);
 // A free text made fit for a field: its commas (which would split the field)
 // become full-width commas.
+// A record's fields split at its commas (no field holds one), and joined
+// again.
+std::vector<std::string> SplitClaimFields(const std::string& row);
+std::string JoinClaimFields(const std::vector<std::string>& fields);
+
 std::string FieldText(std::string text);

@@ -79,28 +79,6 @@ std::string Number(long value) {
 }
 std::string NumberOrEmpty(long value) { return value ? Number(value) : std::string(); }
 
-// The fields of a row, split at its commas (no field holds one).
-std::vector<std::string> SplitFields(const std::string& row) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = row.find(',', start);
-    fields.push_back(row.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return fields;
-}
-
-std::string JoinFields(const std::vector<std::string>& fields) {
-  std::string row;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i) row += ',';
-    row += fields[i];
-  }
-  return row;
-}
-
 bool IsDetailRow(const std::string& row) {
   return row.compare(0, 3, "SI,") == 0 || row.compare(0, 3, "IY,") == 0 || row.compare(0, 3, "TO,") == 0;
 }
@@ -133,7 +111,7 @@ std::string FormatDetailRow(const DetailLine& line, char burdenClass, bool secti
     f.push_back(FieldText(line.commentText[i]));
   }
   for (int d = 1; d < kMonthDays; ++d) f.push_back(NumberOrEmpty(line.dayCounts[d]));
-  return JoinFields(f);
+  return JoinClaimFields(f);
 }
 
 void ClaimWriter::AppendDetail(const DetailLine& line) {
@@ -144,12 +122,12 @@ void ClaimWriter::AppendDetail(const DetailLine& line) {
   if (line.mergeMode > 0) {
     for (auto row = ClaimLineTable.rbegin(); row != ClaimLineTable.rend(); ++row) {
       if (!IsDetailRow(*row)) continue;
-      std::vector<std::string> fields = SplitFields(*row);
+      std::vector<std::string> fields = SplitClaimFields(*row);
       if (fields.size() < 7) break;
       const long previousPoints = std::atol(fields[5].c_str());
       const int previousCount = std::atoi(fields[6].c_str());
       fields[5].clear();
-      *row = JoinFields(fields);
+      *row = JoinClaimFields(fields);
       if (line.mergeMode == kMergeCarrySum) {
         points += previousPoints;
         count += previousCount;
@@ -281,4 +259,25 @@ int ClaimWriter::WriteClaimBody() {
     (void)WriteOtherItemsSection(*this);
   }
   return 0;
+}
+
+std::vector<std::string> SplitClaimFields(const std::string& row) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = row.find(',', start);
+    fields.push_back(row.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
+std::string JoinClaimFields(const std::vector<std::string>& fields) {
+  std::string row;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i) row += ',';
+    row += fields[i];
+  }
+  return row;
 }

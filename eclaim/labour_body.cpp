@@ -124,27 +124,6 @@ namespace {
 
 constexpr int kLeaveHelp = 61323;
 
-std::vector<std::string> SplitFields(const std::string& row) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = row.find(',', start);
-    fields.push_back(row.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return fields;
-}
-
-std::string Join(const std::vector<std::string>& fields) {
-  std::string row;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i) row += ',';
-    row += fields[i];
-  }
-  return row;
-}
-
 bool HasFee(const char* code) {
   const ItemTable& fees = TableOfKind('u');
   const size_t length = std::strlen(code);
@@ -187,14 +166,14 @@ void LabourClaim::AppendRosaiDetail(const char* tag, int section, long code, lon
   for (int i = 0; i < 37; ++i) f.push_back(std::string());
   if (mergeMode > 0 && !ClaimLineTable.empty()) {
     // The group's points and count stand on its last line only.
-    std::vector<std::string> before = SplitFields(ClaimLineTable.back());
+    std::vector<std::string> before = SplitClaimFields(ClaimLineTable.back());
     if (before.size() > 5 && before[0] != "CO") {
       before[4].clear();
       before[5].clear();
-      ClaimLineTable.back() = Join(before);
+      ClaimLineTable.back() = JoinClaimFields(before);
     }
   }
-  ClaimLineTable.push_back(Join(f));
+  ClaimLineTable.push_back(JoinClaimFields(f));
 }
 
 void LabourClaim::AppendComment(const char* section, long code, const std::string& text) {

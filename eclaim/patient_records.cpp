@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/text_convert.h"
 #include "eclaim/claim_writer.h"
+#include "eclaim/detail_line.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
@@ -23,15 +24,6 @@
 #include <memory>
 
 namespace {
-
-std::string Join(const std::vector<std::string>& fields) {
-  std::string row;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i) row += ',';
-    row += fields[i];
-  }
-  return row;
-}
 
 std::string Number(long value) {
   char text[24];
@@ -155,7 +147,7 @@ int ClaimWriter::WriteReRecord() {
     }
   }
   f[36] = FieldText(FullWidth(WithoutBlanks(header.Trimmed(HeaderLine::Kana))));
-  ClaimLineBuffer = Join(f);
+  ClaimLineBuffer = JoinClaimFields(f);
   return WriteClaimLine(1);
 }
 
@@ -212,7 +204,7 @@ int ClaimWriter::WriteInsuranceRecords() {
     f[4] = Number(s.Days.RealDays);
     f[5] = Number(total);
     f[11] = amount;
-    ClaimLineBuffer = Join(f);
+    ClaimLineBuffer = JoinClaimFields(f);
     if (WriteClaimLine(1) != 0) return -1;
   }
 
@@ -241,7 +233,7 @@ int ClaimWriter::WriteInsuranceRecords() {
       f[4] = Number(s.Days.RealDays);
       f[5] = Number(s.Totals.PublicPartPoints);
       if (records[i].amount) f[6] = Number(s.Class.PatientBurden);
-      ClaimLineBuffer = Join(f);
+      ClaimLineBuffer = JoinClaimFields(f);
       if (WriteClaimLine(1) != 0) return -1;
       if (i == 0 && !BeginsWith(header.FirstPayer(), "12")) ++ClaimExtraCount;
     }
