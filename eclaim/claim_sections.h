@@ -1,11 +1,7 @@
 // The section writers of the claim body: each turns the month's items of
 // its kind into detail and comment lines and adds their points to the
 // patient's running sum. 0, or -1 at the first line that could not be
-// written.
-//
-// They come one section at a time; until a section has its writer it writes
-// nothing and succeeds, so the patient's sum then falls short of the
-// receipt's total and the run's totals check tells it.
+// written. The run's totals check compares the sum with the receipt's.
 #pragma once
 
 class ClaimWriter;

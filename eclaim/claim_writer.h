@@ -12,8 +12,9 @@
 // Its operations live in files by concern: the file, its institution and
 // totals records and the patient's claim here (claim_writer.cpp), the
 // patient records (patient_records.cpp), the detail lines and the order of
-// the sections (detail_lines.cpp), the section writers still to come
-// (claim_sections.cpp), the remarks and phrase coding (comment_coding.cpp).
+// the sections (detail_lines.cpp), the section writers (section_*.cpp,
+// declared in claim_sections.h), the remarks and phrase coding
+// (comment_coding.cpp), the labour-accident file (labour_*.cpp).
 #pragma once
 
 #include "eclaim/detail_line.h"
