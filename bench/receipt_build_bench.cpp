@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -36,6 +37,8 @@ public:
     if (!clinic_.copied()) return;
     Settings.ken = 13;
     Settings.kokuho = 1;
+    // The clinic's code goes into the OCR lines of every receipt.
+    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345678");
     if (!clinic_.LoadTables()) return;
     std::string bytes;
     if (!files::ReadFile(clinic_.folder() + "b/b2", bytes)) return;
