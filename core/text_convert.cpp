@@ -268,3 +268,11 @@ int FindAnyCode(const char* text, const char* codes) {
   }
   return -1;
 }
+
+std::string ToFullWidthText(std::string_view text) {
+  std::string wide(text);
+  wide.resize(text.size() * 2 + 8, '\0');
+  if (ToFullWidth(wide.data(), wide.size()) != 0) return std::string(text);
+  wide.resize(std::strlen(wide.c_str()));
+  return wide;
+}

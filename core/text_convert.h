@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Turns every single-byte character of text (NUL-terminated) into its
@@ -12,6 +13,9 @@
 // them. 0 on success; -1, with text unchanged, when a character has no
 // double-byte form or the result would not fit into capacity bytes.
 int ToFullWidth(char* text, size_t capacity);
+// The same on a copy: the full-width text, or the text as it is when a
+// character has no full-width form.
+std::string ToFullWidthText(std::string_view text);
 
 // Writes the half-width form of source into destination (capacity bytes,
 // NUL included): full-width digits, Latin letters (lower-cased with

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // How a line joins the line before it.
@@ -52,3 +53,5 @@ std::vector<std::string> SplitClaimFields(const std::string& row);
 std::string JoinClaimFields(const std::vector<std::string>& fields);
 
 std::string FieldText(std::string text);
+// A text in full width (as it is when a character has none) fit for a field.
+std::string FullWidthField(std::string_view text);

@@ -1,4 +1,5 @@
 #include "core/chart_buffers.h"
+#include "core/text_convert.h"
 #include "eclaim/claim_sections.h"
 #include "eclaim/claim_writer.h"
 #include "platform/modal.h"
@@ -281,3 +282,5 @@ std::string JoinClaimFields(const std::vector<std::string>& fields) {
   }
   return row;
 }
+
+std::string FullWidthField(std::string_view text) { return FieldText(ToFullWidthText(text)); }

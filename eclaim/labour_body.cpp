@@ -99,13 +99,6 @@ bool AnyTimes(const ReceiptState& s, char kind) {
   return false;
 }
 
-std::string FullWidthText(std::string_view text) {
-  std::vector<char> buffer(text.size() * 2 + 8, '\0');
-  std::memcpy(buffer.data(), text.data(), text.size());
-  if (ToFullWidth(buffer.data(), buffer.size()) != 0) return FieldText(std::string(text));
-  return FieldText(std::string(buffer.data()));
-}
-
 std::string Thousandths(long q) {
   if (q == 0) return std::string();
   char text[32];
@@ -252,7 +245,7 @@ void LabourClaim::WriteRosaiRevisit() {
   if (busyDays > 0) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", busyDays);
-    AppendComment("12", 840000002, FullWidthText(digits));
+    AppendComment("12", 840000002, FullWidthField(digits));
   }
   auto fee = [&](const char* name, int count, int section, int mode) {
     if (count <= 0 || !Fee(s, name, points, code)) return;
@@ -296,9 +289,9 @@ void LabourClaim::WriteRosaiCertificateFees() {
     issued = std::strtol(at, &at, 10);
     char text[32];
     std::snprintf(text, sizeof text, "%02ld%02ld%02ld%02ld", from / 100 % 100, from % 100, to / 100 % 100, to % 100);
-    AppendComment("", 840800001, FullWidthText(text));
+    AppendComment("", 840800001, FullWidthField(text));
     std::snprintf(text, sizeof text, "%02ld%02ld", issued / 100 % 100, issued % 100);
-    AppendComment("", 840800002, FullWidthText(text));
+    AppendComment("", 840800002, FullWidthField(text));
   }
 }
 
@@ -470,7 +463,7 @@ void LabourClaim::WriteRosaiComments() {
       if (c == ' ' || c == '\0') break;
       // Only the group's first line names its section: a payer's reader
       // takes no blanks in a number field.
-      AppendComment(i == first ? "80" : "", 810000001, FullWidthText(Line(s, i)));
+      AppendComment(i == first ? "80" : "", 810000001, FullWidthField(Line(s, i)));
     }
   }
 }

@@ -36,9 +36,6 @@ long RowCode(const ItemTable& table, int row);
 std::string_view RecordText(const ReceiptState& s);
 // True when any entry of the kind's section list was done at least once.
 bool AnyTimes(const ReceiptState& s, char kind);
-// Text in full-width characters (what has no such form stays), made fit
-// for a field.
-std::string FullWidthText(std::string_view text);
 // The IY and TO quantity in thousandths: "2", "1.500"; "" for 0.
 std::string Thousandths(long q);
 

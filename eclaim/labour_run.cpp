@@ -39,15 +39,6 @@ bool IsBlankAt(std::string_view text, size_t at) {
   return at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0x81 && text[at + 1] == 0x40;
 }
 
-// A text in full-width characters; a text without a full-width form stays
-// as it is. The claim file takes no comma inside a field.
-std::string FullWidth(std::string_view text) {
-  std::vector<char> buffer(text.size() * 2 + 8, '\0');
-  std::memcpy(buffer.data(), text.data(), text.size());
-  if (ToFullWidth(buffer.data(), buffer.size()) != 0) return FieldText(std::string(text));
-  return FieldText(std::string(buffer.data()));
-}
-
 // A date as the claim's records write it: the era code, the era year, the
 // month and the day ("9060615"); zeros for a date that is none.
 std::string EraCoded(DateYmd date) {
@@ -400,9 +391,9 @@ int LabourClaim::WriteRosaiRrRecord() {
     const std::string text(line, strnlen(line, kRosaiProgressWidth));
     course += text.substr(0, text.find_last_not_of(' ') == std::string::npos ? 0 : text.find_last_not_of(' ') + 1);
   }
-  const std::string employer = FullWidth(sjis::Cut(header.Trimmed(HeaderLine::InsurerName), 38));
-  const std::string address = FullWidth(sjis::Cut(header.Trimmed(HeaderLine::EmployerAddress), 78));
-  writer_.ClaimLineBuffer = "RR," + employer + "," + address + "," + FullWidth(sjis::Cut(course, 98)) +
+  const std::string employer = FullWidthField(sjis::Cut(header.Trimmed(HeaderLine::InsurerName), 38));
+  const std::string address = FullWidthField(sjis::Cut(header.Trimmed(HeaderLine::EmployerAddress), 78));
+  writer_.ClaimLineBuffer = "RR," + employer + "," + address + "," + FullWidthField(sjis::Cut(course, 98)) +
                             FormatText(",%ld,%ld,%ld,,,%ld", ReceiptPoints, price * ReceiptPoints, kin,
                                    price * ReceiptPoints + kin);
   return writer_.WriteClaimLine(1);
@@ -447,7 +438,7 @@ int LabourClaim::WriteRosaiDiseaseRecords() {
       startText = FormatText("%d%02d%02d%02d", era, start.year % 100, start.month, start.day);
     }
     writer_.ClaimLineBuffer = FormatText("SY,%07ld,", code) + startText + FormatText(",%d,", State().Labour.RosaiOutcomeCode) +
-                              modifiers + "," + (code == kUncodedDisease ? FullWidth(name) : std::string()) + "," +
+                              modifiers + "," + (code == kUncodedDisease ? FullWidthField(name) : std::string()) + "," +
                               (DiseaseRecord(record).Kind() == 'c' ? "01" : "") + "," + FieldText(comment);
     if (writer_.WriteClaimLine(1) != 0) return -1;
   }

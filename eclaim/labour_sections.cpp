@@ -174,10 +174,10 @@ void LabourClaim::WriteRosaiTreatments(char kind) {
         std::memcpy(PickedLine, saved, sizeof saved);
         part = typed;
       }
-      AppendComment(TwoDigits(section).c_str(), 810000001, FullWidthText(part));
+      AppendComment(TwoDigits(section).c_str(), 810000001, FullWidthField(part));
     }
     if (u != 0) {
-      const std::string E = FullWidthText(TwoDigits(u));
+      const std::string E = FullWidthField(TwoDigits(u));
       if (kind == 'o') {
         AppendComment(TwoDigits(section).c_str(), 840000042, E);
       } else if (kind == 'a') {
@@ -187,13 +187,13 @@ void LabourClaim::WriteRosaiTreatments(char kind) {
           const int ym = s.Totals.TreatmentYearMonth;
           char text[24];
           std::snprintf(text, sizeof text, "%02d%02d%02ld", ym / 100 % 100, ym % 100, u % 100);
-          AppendComment(TwoDigits(section).c_str(), 840000011, FullWidthText(text));
+          AppendComment(TwoDigits(section).c_str(), 840000011, FullWidthField(text));
         }
       } else if (kind == 't') {
         if (F.find("ｷﾞﾌﾟｽ") != std::string::npos)
-          AppendComment(TwoDigits(section).c_str(), 840000042, FullWidthText(TwoDigits(v)));
+          AppendComment(TwoDigits(section).c_str(), 840000042, FullWidthField(TwoDigits(v)));
         else
-          AppendComment(TwoDigits(section).c_str(), 840000085, FullWidthText(TwoDigits(v) + TwoDigits(u)));
+          AppendComment(TwoDigits(section).c_str(), 840000085, FullWidthField(TwoDigits(v) + TwoDigits(u)));
       }
     }
     const long I = LeadingNumber(Line(s, summary));
@@ -447,7 +447,7 @@ void LabourClaim::WriteRosaiXrays() {
       bool central = false;
       for (const char* body : {"頭", "顔", "頚", "椎", "肩", "胸", "腹", "盤", "股", "腰", "殿"})
         if (named.find(body) != std::string::npos) central = true;
-      AppendComment("70", 810000001, FullWidthText(named));
+      AppendComment("70", 810000001, FullWidthField(named));
       if (Fee(s, central ? "JXDH" : "JXDO", points, code))
         AppendRosaiDetail("SI", 70, code, w, P, c, 0, kRosaiContinues);
       AppendRosaiDetail("SI", 70, 170001910, w, P, c, 0, kRosaiClosesGroup);
@@ -482,12 +482,12 @@ void LabourClaim::WriteRosaiXrays() {
       const long rowCode = RowCode(table, row);
       const long rowPoints = NumberAt(table, row, 35);
       if (Column(table, row, 39) == 't') {
-        if (line.find("(同時併施)") == std::string::npos) AppendComment("70", 810000001, FullWidthText(name));
+        if (line.find("(同時併施)") == std::string::npos) AppendComment("70", 810000001, FullWidthField(name));
         if (m == 0) m = kRosaiContinues;
       }
       const char type = Column(table, row, 30);
       if (line.find("写真診断") != std::string::npos) {
-        AppendComment("70", 810000001, FullWidthText(name));
+        AppendComment("70", 810000001, FullWidthField(name));
         AppendRosaiDetail("SI", 70, rowCode, 0, rowPoints, c, 0, m);
       } else if (type == '0') {
         AppendRosaiDetail("SI", 70, rowCode, 0, rowPoints, c, 0, m);

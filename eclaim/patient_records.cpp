@@ -55,16 +55,6 @@ std::string PatientNameField(std::string_view name) {
   return FieldText(family + "　" + given);
 }
 
-// A text in full-width characters, converted in a buffer of its own (the
-// header line keeps its width). A text without a full-width form stays as
-// it is.
-std::string FullWidth(std::string_view text) {
-  std::vector<char> buffer(text.size() * 2 + 8, '\0');
-  std::memcpy(buffer.data(), text.data(), text.size());
-  if (ToFullWidth(buffer.data(), buffer.size()) != 0) return std::string(text);
-  return std::string(buffer.data());
-}
-
 std::string WithoutBlanks(std::string_view text) {
   std::string out;
   for (size_t at = 0; at < text.size();) {
@@ -146,7 +136,7 @@ int ClaimWriter::WriteReRecord() {
       }
     }
   }
-  f[36] = FieldText(FullWidth(WithoutBlanks(header.Trimmed(HeaderLine::Kana))));
+  f[36] = FieldText(ToFullWidthText(WithoutBlanks(header.Trimmed(HeaderLine::Kana))));
   ClaimLineBuffer = JoinClaimFields(f);
   return WriteClaimLine(1);
 }
@@ -162,8 +152,8 @@ int ClaimWriter::WriteInsuranceRecords() {
     branch = sjis::Cut(number.substr(underscore + 1), 3);
     number.resize(underscore);
   }
-  if (FullWidthCodes || HasWideChar(symbol)) symbol = FullWidth(symbol);
-  if (FullWidthCodes || HasWideChar(number)) number = FullWidth(number);
+  if (FullWidthCodes || HasWideChar(symbol)) symbol = ToFullWidthText(symbol);
+  if (FullWidthCodes || HasWideChar(number)) number = ToFullWidthText(number);
 
   const long total = s.Totals.TotalPoints;
   if (ReceiptTypeCode != 1212) {

@@ -6,6 +6,7 @@
 #include "core/chart_header.h"
 #include "core/claim_mode.h"
 #include "core/fee_lookup.h"
+#include "core/text_convert.h"
 #include "eclaim/claim_group_steps.h"
 #include "eclaim/claim_writer.h"
 #include "eclaim/section_procedures_text.h"
@@ -189,7 +190,7 @@ int WriteAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call) {
       } else {
         detail.mergeMode = materialWritten ? kMergeGroupEnd : (call.enemaMark ? kMergeNone : kMergeSameSection);
         detail.unitCode = std::atoi(record + kTypeColumn);
-        detail.toText2 = FullWidth(name);
+        detail.toText2 = ToFullWidthText(name);
       }
       materialWritten = true;
     } else {
@@ -275,7 +276,7 @@ int WriteAttachedExaminationGroup(ClaimWriter& w, const AttachedGroupCall& call)
           std::snprintf(price, sizeof price, "%ld.%02ld", priceHundredths / 100, priceHundredths % 100);
         std::snprintf(head, sizeof head, "TO,,%c,%09ld,%ld,%ld,%d,%s,%s,,", w.BurdenClass, code, q / 1000, points, n,
                       unit, price);
-        w.ClaimLineTable.push_back(head + FieldText(FullWidth(name)) + ",,,,,," + DayFields(days));
+        w.ClaimLineTable.push_back(head + FieldText(ToFullWidthText(name)) + ",,,,,," + DayFields(days));
       } else {
         std::snprintf(head, sizeof head, "TO,,%c,%09ld,%ld,%ld,%d,%s,,,,,,,,,", w.BurdenClass, code, q / 1000, points, n,
                       unit);

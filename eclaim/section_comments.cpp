@@ -131,15 +131,6 @@ const CannedLine* FindPhrase(const std::vector<CannedLine>& lines, const std::st
   return nullptr;
 }
 
-// Full width, or the text as it is when some character has no full-width
-// form; either way no comma is left to split the record.
-std::string FullWidth(const std::string& text) {
-  std::vector<char> buffer(text.size() * 2 + 1);
-  std::memcpy(buffer.data(), text.c_str(), text.size() + 1);
-  if (ToFullWidth(buffer.data(), buffer.size()) != 0) return FieldText(text);
-  return FieldText(buffer.data());
-}
-
 // "95%" or "95％" is written as 095: the code takes three digits.
 std::string PercentValue(std::string value) {
   size_t cut = FindText(value, "％");
@@ -178,23 +169,23 @@ void WriteRecords(ClaimWriter& w, const CommentRules& rules, const std::vector<s
     const std::string value = blank == std::string::npos ? std::string() : TrimBlanks(text.substr(blank));
     const CannedLine* found = FindPhrase(lines, key, rules);
     if (!found) {
-      w.ClaimLineTable.push_back(Head(w, kFreeText) + FullWidth(text));
+      w.ClaimLineTable.push_back(Head(w, kFreeText) + FullWidthField(text));
       continue;
     }
     if (value.empty()) {
       if (rules.bare == CommentRules::kCodeAndComment)
-        w.ClaimLineTable.push_back(Head(w, found->code) + FullWidth(text));
+        w.ClaimLineTable.push_back(Head(w, found->code) + FullWidthField(text));
       else if (rules.bare == CommentRules::kFreeTextWhenFreeCode && found->code == kFreeText)
-        w.ClaimLineTable.push_back(Head(w, kFreeText) + FullWidth(text));
+        w.ClaimLineTable.push_back(Head(w, kFreeText) + FullWidthField(text));
       else
         w.ClaimLineTable.push_back(Head(w, found->code));
       continue;
     }
     std::string written;
     switch (rules.value) {
-      case CommentRules::kFullWidth: written = FullWidth(value); break;
+      case CommentRules::kFullWidth: written = FullWidthField(value); break;
       case CommentRules::kPercent:
-        written = FullWidth(found->code == kPercentCode ? PercentValue(value) : value);
+        written = FullWidthField(found->code == kPercentCode ? PercentValue(value) : value);
         break;
       case CommentRules::kDate:
       case CommentRules::kShortDate: {
@@ -231,7 +222,7 @@ CommentDate CommentValueDate(const std::string& value, bool shortRest, std::stri
     if (at == value.size()) return CommentDate::kNoRecord;
   }
   if (date.empty()) return CommentDate::kNotADate;
-  digits = FullWidth(date);
+  digits = FullWidthField(date);
   return CommentDate::kDate;
 }
 

@@ -77,10 +77,3 @@ void CopyGroupDays(ClaimWriter& w, char kind, int ordinal, int (&days)[kMonthDay
   for (int d = 0; d < kMonthDays; ++d) days[d] = row && d > 0 ? row[d] : 0;
 }
 
-std::string FullWidth(const std::string& text) {
-  std::string wide(text.size() * 2 + 8, '\0');
-  std::memcpy(&wide[0], text.c_str(), text.size() + 1);
-  if (ToFullWidth(&wide[0], wide.size()) != 0) return text;
-  wide.resize(std::strlen(wide.c_str()));
-  return wide;
-}

@@ -47,6 +47,3 @@ char ClassAfterPublicPart(char burdenClass);
 // The group's day row of a kind, copied (zeros when there is none).
 void CopyGroupDays(ClaimWriter& w, char kind, int ordinal, int (&days)[kMonthDays]);
 
-// Text in its full-width form; unchanged when that would not fit or a
-// character has none.
-std::string FullWidth(const std::string& text);

@@ -343,7 +343,7 @@ private:
       char answer[64] = "";
       if (w_.Engine().Host().Ask(question, answer) == IDOK) {
         std::string time = answer;
-        if (!time.empty() && time[0] >= '0' && time[0] <= '9') time = FullWidth(time);
+        if (!time.empty() && time[0] >= '0' && time[0] <= '9') time = ToFullWidthText(time);
         w_.ClaimLineTable.push_back(FormatText("CO,,%c,%09ld,", w_.BurdenClass, kAfterHoursTime) + FieldText(time));
       }
     }
@@ -409,7 +409,7 @@ private:
     const ExamItem item = FindExamItem(w_, 'x', name);
     if (!item.Found()) return -1;
     if (item.record[kTextItemColumn] == 't') {
-      const std::string wide = FullWidth(name);
+      const std::string wide = ToFullWidthText(name);
       std::string codes;
       if (w_.CodeCommentPhrase(wide.c_str(), codes) == 1)
         w_.ClaimLineTable.push_back(FormatText("CO,70,%c,%09ld,", w_.BurdenClass, kCodedText) + FieldText(codes));

@@ -9,6 +9,7 @@
 #include "core/era_date.h"
 #include "core/fee_lookup.h"
 #include "core/one_line_question.h"
+#include "core/text_convert.h"
 #include "eclaim/claim_group_steps.h"
 #include "eclaim/claim_sections.h"
 #include "eclaim/claim_writer.h"
@@ -249,7 +250,7 @@ Measured TakeMeasured(std::vector<std::string>& comments, const char* phrase,
 std::string ClaimValue(std::string v) {
   if (!v.empty() && v[0] >= '0' && v[0] <= '9') {
     if (v.size() < 3) v = "0" + v;
-    v = FullWidth(v);
+    v = ToFullWidthText(v);
   }
   return v;
 }
@@ -438,7 +439,7 @@ int TreatmentWriter::WriteGroup(const CollectedItem& item, int ordinal) {
 
   bool siteWritten = false;
   if (A == 0 && T == 0 && f.hasSite) {
-    const std::string site = FullWidth(f.site);
+    const std::string site = ToFullWidthText(f.site);
     std::string codes;
     if (n > 0 && w.CodeCommentPhrase(site.c_str(), codes) == 1)
       AppendComment(w, section, kSiteCoded, codes);
@@ -470,11 +471,11 @@ int TreatmentWriter::WriteGroup(const CollectedItem& item, int ordinal) {
       char issued[16];
       std::snprintf(issued, sizeof issued, "%02d%02d%02d", EraYear(ym) % 100, ym % 100, N % 100);
       if (Holds(f.text, "療養費同意書"))
-        AppendComment(w, 0, kConsentIssued, FullWidth(issued));
+        AppendComment(w, 0, kConsentIssued, ToFullWidthText(issued));
       else if (Holds(f.text, "情報") || Holds(f.text, "交付料"))
         AppendComment(w, 0, kInformationIssued, D);
       else if (Holds(f.text, "意見書"))
-        AppendComment(w, 0, kOpinionIssued, FullWidth(issued));
+        AppendComment(w, 0, kOpinionIssued, ToFullWidthText(issued));
     }
   } else {
     const int result =
@@ -563,7 +564,7 @@ int TreatmentWriter::WriteUndated(const FirstLine& f, const char* record, int fi
       if (AskValue(w, "血中濃度測定薬剤名", "血中濃度測定薬剤名を入れて下さい", typed) == IDOK) v = typed;
     }
     w.AppendDetail(Line(13, code, 0, P, n, kMergeNone, days));
-    AppendComment(w, 0, kDrugMeasured, FullWidth(v));
+    AppendComment(w, 0, kDrugMeasured, ToFullWidthText(v));
     addOwn();
     return 0;
   }

@@ -65,18 +65,10 @@ std::string CutAt(std::string_view text, const std::vector<std::string_view>& cu
   return std::string(text.substr(0, end));
 }
 
-std::string FullWidth(std::string_view text) {
-  std::string buffer(text);
-  buffer.resize(text.size() * 2 + 2, '\0');
-  if (ToFullWidth(buffer.data(), buffer.size()) != 0) return std::string(text);
-  buffer.resize(std::strlen(buffer.c_str()));
-  return buffer;
-}
-
 std::string FullWidthTwoDigits(int value) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%02d", value);
-  return FullWidth(digits);
+  return ToFullWidthText(digits);
 }
 
 std::string Trimmed(const char* line, size_t width) {

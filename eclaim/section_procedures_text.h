@@ -25,8 +25,6 @@ size_t Find(std::string_view text, std::string_view part, size_t from = 0);
 inline bool Holds(std::string_view text, std::string_view part) { return Find(text, part) != std::string_view::npos; }
 // The text cut before the first of the cuts found (each a character).
 std::string CutAt(std::string_view text, const std::vector<std::string_view>& cuts);
-// The full-width form of text; the text itself when it has none.
-std::string FullWidth(std::string_view text);
 // "%02d" of value in full-width digits.
 std::string FullWidthTwoDigits(int value);
 // A record line without its trailing blanks.
