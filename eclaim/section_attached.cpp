@@ -9,6 +9,7 @@
 #include "core/text_convert.h"
 #include "eclaim/claim_group_steps.h"
 #include "eclaim/claim_writer.h"
+#include "eclaim/section_fee.h"
 #include "eclaim/section_procedures_text.h"
 #include "platform/modal.h"
 #include "receipts/receipt_engine.h"
@@ -108,16 +109,6 @@ long DrugPoints(long amount) {
   return tenths / 100 + (tenths % 100 > 50 ? 1 : 0);
 }
 
-void TellSplit(ClaimWriter& w, long recorded, long materials, long drugs) {
-  const ChartHeader header(w.State().Chart);
-  char text[512];
-  std::snprintf(text, sizeof text,
-                "特定器材、薬剤の合計点異常\njcsvをエディターで修正して下さい\nカルテ番号=%s,記録時の合計点=%ld,"
-                "磁気レセ器材点数=%ld,薬剤点数=%ld",
-                std::string(header.ChartName()).c_str(), recorded, materials, drugs);
-  (void)w.Engine().Host().Tell(text, nullptr, MB_OK);
-}
-
 }  // namespace
 
 int WriteAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call) {
@@ -207,7 +198,7 @@ int WriteAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call) {
     w.AppendDetail(detail);
     k = detail.mergeMode + 1;
   }
-  if (split && M + D != T) TellSplit(w, T, M, D);
+  if (split && M + D != T) TellPointSplitMismatch(w, T, M, D);
   if (split) G = T;
   w.jsum += static_cast<long>(n) * G;
   WriteGroupComments(w, CommentVariant::B, comments);
@@ -302,7 +293,7 @@ int WriteAttachedExaminationGroup(ClaimWriter& w, const AttachedGroupCall& call)
     if (days) std::memcpy(detail.dayCounts, days, sizeof detail.dayCounts);
     w.AppendDetail(detail);
   }
-  if (split && M + D != T) TellSplit(w, T, M, D);
+  if (split && M + D != T) TellPointSplitMismatch(w, T, M, D);
   if (split) G = T;
   w.jsum += static_cast<long>(n) * G;
   return 0;

@@ -16,3 +16,7 @@ SectionFee LookUpSectionFee(ClaimWriter& writer, const char* feeCode);
 
 // The line's day counts from a day row (31 counts), when there is one.
 void CopyDayCounts(DetailLine& line, const int* days);
+
+// Tells that the points of a group's materials and drugs do not add up to
+// the group's recorded points; the lines stay as written.
+void TellPointSplitMismatch(ClaimWriter& writer, long recorded, long materials, long drugs);

@@ -281,12 +281,7 @@ private:
       materialBefore = anyLine = true;
     }
     if (!drugs.empty() && !materials.empty() && drugPoints + materialPoints != p) {
-      char text[512];
-      std::snprintf(text, sizeof text,
-                    "特定器材、薬剤の合計点異常\njcsvをエディターで修正して下さい\nカルテ番号=%s,記録時の合計点=%ld,"
-                    "磁気レセ器材点数=%ld,薬剤点数=%ld",
-                    std::string(ChartHeader(chart).ChartName()).c_str(), p, materialPoints, drugPoints);
-      (void)w_.Engine().Host().Tell(text, nullptr, MB_OK);
+      TellPointSplitMismatch(w_, p, materialPoints, drugPoints);
     }
     w_.jsum += n * p;
     return 0;

@@ -31,6 +31,7 @@ bool Holds(const char* text, const char* word) { return std::strstr(text, word) 
 // A line of blanks with text from column (counted from 1), cut on a
 // character boundary at the end of the buffer.
 void PutAt(char* line, int column, std::string_view text) {
+  if (column < 1 || column >= kBufferWidth) return;
   const size_t at = static_cast<size_t>(column - 1);
   const size_t n = sjis::SafeCutLength(text, kBufferWidth - 1 - at);
   std::memcpy(line + at, text.data(), n);
