@@ -218,18 +218,10 @@ int WriteRevisitSection(ClaimWriter& w) {
   const MonthCounters& m = s.Counters;
   const int* D = m.RevisitDigitCount;
 
-  // Consultations beyond the first on one day: a of them in all, b of them
-  // on days whose code says the first was a revisit of digit 6 or 7.
-  int a = 0, b = 0;
-  for (int d = 0; d < kDaySlots; ++d) {
-    const int v = days.VisitDayCode[d];
-    if (v % 1000 < 2 || v % 100 < 2) continue;
-    a += v % 1000 - 1;
-    if (v > 1000) b += v % 1000 - 1;
-    if (a > 100) a %= 100;
-    if (b > 100) b %= 100;
-  }
-
+  // A second consultation on one day is a same-day revisit at the full
+  // fee: the chart records it so and the receipt prints it so. The fee of a
+  // second department's revisit (JRS) is never claimed, since no revisit
+  // names another department; the day rows count every revisit of a day.
   if (s.PublicPart != 0) RevisitBurdenClass(w);
   w.SavedBurdenClass = w.BurdenClass;
   if (w.BurdenClass == 'M') w.AskBurdenClass(LastClaimCode, "再診料");
@@ -245,40 +237,24 @@ int WriteRevisitSection(ClaimWriter& w) {
     if (AppendFee(w, 12, fee, fee.points, count, mode, row)) w.jsum += fee.points * count;
   };
 
-  if (D[5] != 0 && D[5] != a) {  // 3.1
-    line("JR", D[5] + b - a, kMergeNone, days.RevisitDays[5]);
-    line("JRB", D[5] + b - a, kMergeCarryPoints, days.RevisitDays[5]);
+  if (D[5] != 0) {  // 3.1
+    line("JR", D[5], kMergeNone, days.RevisitDays[5]);
+    line("JRB", D[5], kMergeCarryPoints, days.RevisitDays[5]);
   }
-  if (D[0] != 0 && D[0] != a) line("JR", D[0] - a, kMergeNone, days.RevisitPlainDays);  // 3.2
+  if (D[0] != 0) line("JR", D[0], kMergeNone, days.RevisitPlainDays);  // 3.2
   if (D[6] != 0) {  // 3.3
-    const int count = D[6] - b;
-    line("JR", count, kMergeNone, days.RevisitDays[kRevisitRow67]);
+    line("JR", D[6], kMergeNone, days.RevisitDays[kRevisitRow67]);
     for (int k = 0; k < 3; ++k) {
       if (letter[k] <= D[8]) continue;
-      line(letterFee[k], count, kMergeCarryPoints, days.RevisitDays[kRevisitRow67]);
-      letter[k] -= count;
+      line(letterFee[k], D[6], kMergeCarryPoints, days.RevisitDays[kRevisitRow67]);
+      letter[k] -= D[6];
     }
   }
   for (int k = 0; k < 3; ++k) {  // 3.4
     if (letter[k] == 0 || letter[k] <= D[8]) continue;
-    if (!(D[0] - a > 0 || D[5] - a > 0 || D[6] != 0)) continue;
-    line(letterFee[k], letter[k] - D[8] - a, kMergeCarryPoints, letterDays[k]);
+    if (!(D[0] > 0 || D[5] > 0 || D[6] != 0)) continue;
+    line(letterFee[k], letter[k] - D[8], kMergeCarryPoints, letterDays[k]);
   }
-  if (a != 0 && D[0] != 0) line("JRS", a, kMergeNone, days.MultiConsultDays);  // 3.5
-  if (a != 0 && D[5] != 0 && a - b > 0) {  // 3.6
-    const SectionFee jrs = LookUpSectionFee(w, "JRS");
-    if (AppendFee(w, 12, jrs, jrs.points, a - b, kMergeNone, days.MultiConsultDays)) {
-      const SectionFee jrb = LookUpSectionFee(w, "JRB");
-      if (AppendFee(w, 12, jrb, jrb.points + jrs.points, a - b, kMergeGroupEnd, days.MultiConsultDays))
-        w.jsum += (jrs.points + jrb.points) * (a - b);
-      else
-        w.jsum += jrs.points * (a - b);
-    }
-  }
-  if (a != 0 && D[6] != 0 && b != 0) line("JRS", b, kMergeNone, days.RevisitDays[2]);  // 3.7
-  if (a != 0)  // 3.8
-    for (int k = 0; k < 3; ++k)
-      if (letter[k] > D[8]) line(letterFee[k], a, kMergeCarryPoints, days.MultiConsultDays);
   if (D[0] != 0 && (D[5] != 0 || D[6] != 0)) {  // 3.9: the birth day beside the infant's revisit
     DateYmd birth;
     const ChartHeader header(s.Chart);

@@ -392,17 +392,22 @@ void ReceiptEngine::CountRevisit(int day, int at, int end, bool& nSeen) {
   const char* text = s.Chart.recordText;
   MonthCounters& counters = s.Counters;
   DayTables& days = s.Days;
-  const bool single = days.MultiConsultDays[day] == 0;
+  // The rows of the plain revisit and of the letters k and j count every
+  // revisit of the day, a same-day revisit too, so that the claim's day
+  // fields add up to its count; a telephone revisit ("8") takes its plain
+  // revisit, and its letters, to the telephone row.
+  int kLetters = 0, jLetters = 0;
+  bool telephone = false;
   for (int i = at; i < end && text[i] != ':'; ++i) {
     const char c = text[i];
     switch (c) {
       case 'k':
         counters.RevisitLetterCount[kRevisitK] += 1;
-        if (days.RevisitDaysK[day] == 0 && single) days.RevisitDaysK[day] = 1;
+        ++kLetters;
         continue;
       case 'j':
         counters.RevisitLetterCount[kRevisitJ] += 1;
-        if (days.RevisitDaysJ[day] == 0 && single) days.RevisitDaysJ[day] = 1;
+        ++jLetters;
         continue;
       case 'i':
         counters.RevisitLetterCount[kRevisitI] += 1;
@@ -437,11 +442,10 @@ void ReceiptEngine::CountRevisit(int day, int at, int end, bool& nSeen) {
       counters.RevisitDigitCount[0] -= 1;
       days.RevisitDays[8][day] += 1;
       days.RevisitPlainDays[day] -= 1;
-      days.RevisitDaysK[day] -= 1;
-      days.RevisitDaysJ[day] -= 1;
+      telephone = true;
     } else if (d == 0) {
       counters.RevisitDigitCount[0] += 1;
-      if (days.RevisitPlainDays[day] == 0 && single) days.RevisitPlainDays[day] = 1;
+      days.RevisitPlainDays[day] += 1;
     } else if (d == 6 || d == 7) {
       counters.RevisitDigitCount[d] += 1;
       days.RevisitDays[kRevisitRow67][day] += 1;
@@ -449,5 +453,9 @@ void ReceiptEngine::CountRevisit(int day, int at, int end, bool& nSeen) {
       counters.RevisitDigitCount[d] += 1;
       days.RevisitDays[d][day] += 1;
     }
+  }
+  if (!telephone) {
+    days.RevisitDaysK[day] += kLetters;
+    days.RevisitDaysJ[day] += jLetters;
   }
 }

@@ -97,9 +97,9 @@ struct DayTables {
   int ConsultDaysH[kDaySlots];
   int RevisitDays[kDigitRows][kDaySlots];    // rows 1 to 5, 6 (digits 6, 7), 8, 9
   int RevisitDays6[kDigitRows][kDaySlots];   // rows 2, 3, 4: the digit followed by 6
-  int RevisitPlainDays[kDaySlots];
-  int RevisitDaysK[kDaySlots];
-  int RevisitDaysJ[kDaySlots];
+  int RevisitPlainDays[kDaySlots];  // plain revisits, letters k and j: counted per revisit,
+  int RevisitDaysK[kDaySlots];      // same-day revisits included; a telephone revisit's
+  int RevisitDaysJ[kDaySlots];      // go to row 8 instead
   int RevisitDaysN[kDaySlots];
   int PrescriptionDays[kDigitRows][kDaySlots];  // rows plain (0), 2, 3, 6, 8 (8 and 9)
   int SlipDays[kDigitRows][kDaySlots];          // rows 0, 1, 2, 3, 6, 8, 9

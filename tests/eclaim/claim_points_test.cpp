@@ -30,43 +30,23 @@ struct SectionRow {
   std::vector<int> sections;          // claim section numbers
   std::vector<const char*> feeCodes;  // when set: only lines of these fees (a section shared by two writers)
   bool exceptFees = false;            // the lines of every other code instead
-  bool written;                       // the section has its writer: compared
 };
 
-// A row whose writer is still a stub is listed with written = false: its
-// claim lines are missing, and the row is skipped by name.
 const SectionRow kRows[] = {
-    {"first visit", "f", {11}, {}, false, true},
-    {"revisit", "r", {12}, {}, false, true},
-    {"management", "a", {13}, {}, false, true},
-    {"home care", "h", {14}, {}, false, true},
-    {"drugs and dispensing", "pscPC", {21, 22, 23}, {}, false, true},
-    {"prescription fee", "bw", {25, 26, 27}, {}, false, true},
-    {"injections", "mvq", {31, 32, 33}, {}, false, true},
-    {"treatments", "tT", {40}, {}, false, true},
-    {"operations", "oO", {50}, {}, false, true},
-    {"examinations", "iI", {60}, {}, false, true},
-    {"imaging", "xX", {70}, {}, false, true},
-    {"prescription slips", "B", {80}, {"JDR", "JDRP", "JDRI", "JDRG1", "JDRG2", "JDTYS"}, false, true},
-    {"other items", "eE", {80}, {"JDR", "JDRP", "JDRI", "JDRG1", "JDRG2", "JDTYS"}, true, true},
+    {"first visit", "f", {11}, {}, false},
+    {"revisit", "r", {12}, {}, false},
+    {"management", "a", {13}, {}, false},
+    {"home care", "h", {14}, {}, false},
+    {"drugs and dispensing", "pscPC", {21, 22, 23}, {}, false},
+    {"prescription fee", "bw", {25, 26, 27}, {}, false},
+    {"injections", "mvq", {31, 32, 33}, {}, false},
+    {"treatments", "tT", {40}, {}, false},
+    {"operations", "oO", {50}, {}, false},
+    {"examinations", "iI", {60}, {}, false},
+    {"imaging", "xX", {70}, {}, false},
+    {"prescription slips", "B", {80}, {"JDR", "JDRP", "JDRI", "JDRG1", "JDRG2", "JDTYS"}, false},
+    {"other items", "eE", {80}, {"JDR", "JDRP", "JDRI", "JDRG1", "JDRG2", "JDTYS"}, true},
 };
-
-// Differences known and left to the section's own writer, each with why.
-struct KnownDifference {
-  const char* chart;
-  const char* row;
-  const char* why;
-};
-const KnownDifference kKnown[] = {
-    {"b\\b2", "revisit",
-     "the second revisit of day 10 is claimed as a same-day revisit (38 points), the receipt prices it as a revisit (75)"},
-};
-
-const KnownDifference* Known(const std::string& chart, const char* row) {
-  for (const KnownDifference& k : kKnown)
-    if (chart == k.chart && std::strcmp(row, k.row) == 0) return &k;
-  return nullptr;
-}
 
 std::vector<std::string> Split(const std::string& row) {
   std::vector<std::string> fields;
@@ -171,7 +151,6 @@ private:
 
 TEST_F(ClaimPoints, EverySectionOfEveryDemoReceipt) {
   int receipts = 0;
-  std::set<std::string> compared;
   for (char category = 'a'; category <= 'z'; ++category) {
     // The labour-accident charts are claimed in a file of their own.
     if (category == LabourAccidentCategoryLetter) continue;
@@ -205,19 +184,11 @@ TEST_F(ClaimPoints, EverySectionOfEveryDemoReceipt) {
       for (const SectionRow& row : kRows) drawn += ReceiptPoints(row.fields);
       EXPECT_EQ(drawn, s.Totals.TotalPoints) << chart;
       for (const SectionRow& row : kRows) {
-        if (!row.written) continue;
-        compared.insert(row.name);
-        if (const KnownDifference* k = Known(chart, row.name)) {
-          std::printf("[  KNOWN   ] %s %s: %s\n", chart.c_str(), row.name, k->why);
-          continue;
-        }
         EXPECT_EQ(ClaimPointsOf(row, lines), ReceiptPoints(row.fields)) << chart << ": " << row.name;
       }
     }
   }
   EXPECT_GE(receipts, 10) << "the demo month's receipts were not built";
-  for (const SectionRow& row : kRows)
-    if (!row.written) std::printf("not compared yet, its writer is still to come: %s\n", row.name);
 }
 
 }  // namespace

@@ -114,14 +114,14 @@ TEST_F(ConsultationSection, RevisitFromTheMonthCounters) {
          s.Days.RevisitPlainDays[2] = s.Days.RevisitPlainDays[9] = s.Days.RevisitPlainDays[16] = 1;
        },
        "SI,12,1,112007410,,75,3,,,,,,,,1,,,,,,,1,,,,,,,1,,,,,,,,,,,,,,,\r\n", 225},
-      {"two consultations on day 9: the second is a same-day revisit",
+      {"two consultations on day 9: the second is a same-day revisit at the full fee",
        [](ReceiptState& s) {
          s.Counters.RevisitDigitCount[0] = 2;
          s.Days.VisitDayCode[9] = 2;
-         s.Days.RevisitPlainDays[9] = 1;
+         s.Days.RevisitPlainDays[9] = 2;
          s.Days.MultiConsultDays[9] = 1;
        },
-       "SI,12,1,112007410,,75,1,,,,,," + Days(9) + "\r\nSI,12,1,112015810,,38,1,,,,,," + Days(9) + "\r\n", 113},
+       "SI,12,1,112007410,,75,2,,,,,," + Days(9, 2) + "\r\n", 150},
       {"an infant's revisit beside a plain one: the addition carries the fee, the birth day noted",
        [](ReceiptState& s) {
          s.Counters.RevisitDigitCount[5] = 1;

@@ -91,9 +91,9 @@ TEST_F(MonthTally, DayTablesOfTheAdultsMonth) {
   EXPECT_EQ(d.JudgmentDays[0][10], 0);
   EXPECT_EQ(d.DispensingDays[8], 1);
   EXPECT_EQ(d.PrescriptionDays[kPrescriptionPlainRow][8], 1);
-  // A plain revisit on a day of one consultation only.
+  // The plain revisits of each day, the same-day revisit counted too.
   EXPECT_EQ(d.RevisitPlainDays[8], 1);
-  EXPECT_EQ(d.RevisitPlainDays[10], 0);
+  EXPECT_EQ(d.RevisitPlainDays[10], 2);
   EXPECT_EQ(d.RevisitPlainDays[17], 1);
   EXPECT_EQ(d.RevisitDays[2][10], 1);
   EXPECT_EQ(s.Counters.RevisitDigitCount[0], 4);
