@@ -2,9 +2,10 @@
 // printer, against reading the same chart files. The charts are copies of
 // the demo clinic's employee-insurance chart with a month of drugs, an
 // injection, a treatment, examinations and imaging, 500 in each of six
-// folders (a folder lists at most 500). The run reads each chart when it
-// lists the folder, builds it when it collects and reads and builds it again
-// when it prints; the goal is to stay within 1.5 times the reading.
+// folders. The run reads each chart when it lists the folder and builds it
+// when it collects; it prints what that build laid out, or, for the
+// comparison, reads and builds every chart again. The goal is to stay
+// within 1.5 times the reading.
 #include "core/input_file.h"
 #include "core/reference_tables.h"
 #include "platform/clock.h"
@@ -18,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,6 +46,8 @@ public:
     fs::copy(MOK_DEMO, dir_.path(), fs::copy_options::recursive, ec);
     if (ec || !settings_.SetWorkFolder(0, dir_.folder())) return;
     Settings.printerdisable = 0;
+    // The clinic's code goes into the OCR lines of every receipt.
+    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345678");
     if (LoadReferenceTables(nullptr, TableList::Read) != kTablesLoaded) return;
     std::string bytes;
     if (!files::ReadFile(dir_.folder() + "b/b2", bytes)) return;
@@ -111,15 +115,21 @@ void BM_MonthlyRun(benchmark::State& state) {
   for (auto _ : state) {
     printer.Clear();
     MonthlyRun run(engine, printing);
+    run.KeepBuiltReceipts = state.range(1) != 0;
     run.AskContinue = [](const std::string&, unsigned char&, unsigned char& continuous) -> int {
       continuous = 1;
       return 0;
     };
     (void)run.Run();
     if (run.Printed() != kFolders * kPerFolder) return state.SkipWithError("not every receipt was printed");
+    if (run.KeepBuiltReceipts && run.PrintedAsKept() != run.Printed())
+      return state.SkipWithError("a receipt was built again for its print");
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFolders * kPerFolder);
 }
-BENCHMARK(BM_MonthlyRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// Arguments: the printer keeps the texts of every page (1) or only its
+// title (0); the print phase prints the receipts the collect phase built
+// (1) or builds every one again (0).
+BENCHMARK(BM_MonthlyRun)->ArgNames({"texts", "kept"})->Args({1, 1})->Args({0, 1})->Args({1, 0})->Unit(benchmark::kMillisecond);
 
 }  // namespace

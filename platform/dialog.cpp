@@ -189,6 +189,7 @@ int TDialog::Execute() {
   auto& running = RunningDialogs();
   running.push_back(this);
   CurrentDialog = this;
+  if (!ended_) CountModalRun();
   int result = ended_ ? result_ : CurrentModalRunner().Run(*this);
   if (!ended_) {
     ended_ = true;

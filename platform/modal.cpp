@@ -63,7 +63,15 @@ ModalRunner* InstallModalRunner(ModalRunner* runner) {
   return previous;
 }
 
+namespace {
+int g_modalsRun = 0;
+}  // namespace
+
+int ModalsRun() { return g_modalsRun; }
+void CountModalRun() { ++g_modalsRun; }
+
 int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned flags) {
+  CountModalRun();
   return g_runner->Box(owner, text ? text : "", caption ? caption : "", flags);
 }
 

@@ -83,6 +83,12 @@ void UseScreenModalRunnerIfNoneInstalled();
 // Reports a fault to the runner in force (ModalRunner::Fault).
 void ReportModalFault(const std::string& what);
 
+// How many boxes and modal dialogs have been run so far, whatever the
+// runner: a caller tells by it whether a step showed the user anything.
+int ModalsRun();
+// Counts one more (the dialogs count themselves as they run).
+void CountModalRun();
+
 // The message box every window and service uses. A null owner is a plain
 // box of a service.
 int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned flags = MB_OK);

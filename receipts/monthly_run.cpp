@@ -29,6 +29,9 @@
 namespace {
 
 constexpr size_t kCheckViewBytes = 1023;
+// Stands in header line 10 for the run's label while a receipt to be kept
+// is built: no chart text holds these bytes.
+constexpr char kLabelMarker[] = "\x01\x01";
 
 std::string Trim(std::string_view text) {
   const size_t begin = text.find_first_not_of(' ');
@@ -212,6 +215,7 @@ MonthlyRun::Result MonthlyRun::Run() {
   rows_.clear();
   checks_.clear();
   printed_ = 0;
+  printedAsKept_ = 0;
   // A name typed with "h" in the one-by-one print is not this run's.
   engine_.State().OptionH = 0;
   page.ClosingMode = 1;
@@ -265,6 +269,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   if (PassFlag) return true;
 
   std::vector<size_t> kept;
+  const bool keepable = KeepBuiltReceipts && printing_.CanKeep();
   for (int i = 0; i < count; ++i) {
     ListedChart& listed = list[static_cast<size_t>(i)];
     std::string problem;
@@ -272,6 +277,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
     bool keep = false;
     std::string chartName = listed.path;
     std::string patient;
+    int callsBefore = -1, modalsBefore = -1;
     if (!ReadChart(listed.path, listed.bytes, listed.stamp, listed.read)) {
       problem = "カルテが読めません。プリントしません。";
       result = -1;
@@ -299,6 +305,11 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
           if (pass) continue;
         }
         s.MonthSegment = 1;
+        // The run's label goes into header line 10 when the receipt
+        // prints; a receipt kept for that print holds a marker there.
+        if (keepable && listed.read) (void)WritableChartHeader(s.Chart).Set(HeaderLine::CardValidity, kLabelMarker);
+        callsBefore = engine_.HostCalls();
+        modalsBefore = ModalsRun();
         result = engine_.BuildReceipt(problem, 0, 0);
         if (result < 0) {
           problem += "プリントしません。";
@@ -323,6 +334,11 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       if (listed.read) {
         row.bytes = std::move(listed.bytes);
         row.stamp = listed.stamp;
+      }
+      row.chartName = chartName;
+      if (keepable && listed.read && engine_.HostCalls() == callsBefore && ModalsRun() == modalsBefore) {
+        auto kept = std::make_shared<KeptReceipt>();
+        if (printing_.KeepForLater(*kept, kLabelMarker)) row.kept = std::move(kept);
       }
       kept.push_back(rows_.size());
       rows_.push_back(std::move(row));
@@ -390,6 +406,10 @@ void MonthlyRun::PrintPhase() {
   for (bool homeCare : {true, false}) PrintKokuhoBlock(homeCare);
   for (bool homeCare : {true, false}) PrintKoukiBlock(homeCare);
   printing_.HoldTallyFiles(false);
+  // The kept receipts go all at once: let go one by one between the pages
+  // the printer makes, they left the heap to be given back and taken again
+  // for every page.
+  for (RunRow& row : rows_) row.kept.reset();
   // A receipt that no block takes (a class bunrui.f leaves out, a category
   // outside its insurer's buckets) would be missing from the claim without
   // a word: its folder's list says so.
@@ -465,9 +485,23 @@ void MonthlyRun::PrintKoukiBlock(bool homeCare) {
 
 void MonthlyRun::PrintRow(size_t index) {
   rows_[index].taken = true;
-  const RunRow& row = rows_[index];
+  RunRow& row = rows_[index];
   ReceiptState& s = engine_.State();
   PageSheet& page = engine_.Page();
+  const std::string label = sjis::Cut(
+      FormatText(" %s  %d/%d", row.label.c_str(), printed_ + 1, static_cast<int>(rows_.size())), kHeaderWidth - 1);
+  const TallyFile file = row.homeCare ? TallyFile::kHomeCare : TallyFile::kOrdinary;
+  if (const KeptReceipt* kept = row.kept.get()) {
+    files::FileStamp now;
+    if (printing_.CanPrintKept(*kept) && files::StampOf(row.path, now) && now == row.stamp) {
+      ++printed_;
+      ++printedAsKept_;
+      std::string tally;
+      (void)printing_.PrintKept(*kept, row.chartName.c_str(), label, file, tally);
+      if (!tally.empty()) ReportLater(row.folder, tally);
+      return;
+    }
+  }
   if (!ReadChart(row.path, row.bytes, row.stamp, row.stamp.size >= 0)) {
     const size_t own = std::strlen(Settings.wpath[0]);
     const std::string place = row.path.compare(0, own, Settings.wpath[0]) == 0 ? row.path.substr(own) : row.path;
@@ -477,9 +511,7 @@ void MonthlyRun::PrintRow(size_t index) {
   page.PageReady = 1;
   s.MonthSegment = 1;
   WritableChartHeader header(s.Chart);
-  const std::string label =
-      FormatText(" %s  %d/%d", row.label.c_str(), printed_ + 1, static_cast<int>(rows_.size()));
-  (void)header.Set(HeaderLine::CardValidity, sjis::Cut(label, kHeaderWidth - 1));
+  (void)header.Set(HeaderLine::CardValidity, label);
   const std::string name(header.ChartName());
   const std::string patient(header.PatientName());
   std::string problem;
@@ -491,7 +523,7 @@ void MonthlyRun::PrintRow(size_t index) {
   }
   ++printed_;
   std::string tally;
-  (void)printing_.PrintReceipt(name.c_str(), row.homeCare ? TallyFile::kHomeCare : TallyFile::kOrdinary, tally);
+  (void)printing_.PrintReceipt(name.c_str(), file, tally);
   (void)printing_.PrintContinuationSheets(false);
   if (!tally.empty()) ReportLater(row.folder, tally);
 }

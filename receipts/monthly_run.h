@@ -6,10 +6,13 @@
 // letter by letter, builds every receipt without printing, writes each
 // folder's lists rp.grp (what was to be made and what was made) and rp.chk
 // (every problem with its chart) and keeps a row per good receipt. The
-// print phase reads each kept chart again, rebuilds and prints it, block by
-// block: 社保 by the classes of bunrui.f, 国保 by insurer (other
-// prefectures first) and category, 後期高齢者 by insurer; in each block the
-// home-care package receipts first (tallied into zsyukei.zai).
+// print phase prints the kept receipts block by block: 社保 by the classes
+// of bunrui.f, 国保 by insurer (other prefectures first) and category,
+// 後期高齢者 by insurer; in each block the home-care package receipts first
+// (tallied into zsyukei.zai). Each receipt carries its place in the run,
+// known only then. A receipt is printed as the collect phase laid it out,
+// with that place put in, while its chart is as it was and its build asked
+// the user nothing; any other is read and built again for its print.
 //
 // A chart that cannot be read or rebuilt in the print phase is listed in
 // its folder's rp.chk and left out: it is never printed with what the
@@ -17,15 +20,16 @@
 #pragma once
 
 #include "platform/files.h"
+#include "receipts/receipt_print.h"
 #include "receipts/tally_line.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class ReceiptEngine;
-class ReceiptPrinting;
 struct ChartBuffers;
 
 // One kept receipt of the run.
@@ -44,6 +48,10 @@ struct RunRow {
   // changed since.
   std::string bytes;
   files::FileStamp stamp;
+  // The receipt as the collect phase built it, printed from here while the
+  // chart is as it was then; null where it must be built again.
+  std::shared_ptr<const KeptReceipt> kept;
+  std::string chartName;
 };
 
 // The charts of one folder in the order the run takes them: by insurer
@@ -89,8 +97,14 @@ public:
   // flag set): the claim window's question unless a caller sets another.
   std::function<int(const std::string& text, unsigned char& pass, unsigned char& continuous)> AskContinue;
 
+  // Off: every receipt is read and built again for its print (the way to
+  // compare the two).
+  bool KeepBuiltReceipts = true;
+
   const std::vector<RunRow>& Rows() const { return rows_; }
   int Printed() const { return printed_; }
+  // Of those, the receipts printed as the collect phase kept them.
+  int PrintedAsKept() const { return printedAsKept_; }
 
 private:
   bool CollectFolder(char letter, bool& stopCollecting);
@@ -115,4 +129,5 @@ private:
   std::vector<int> kindCodes_;               // of each row: its receipt kind code
   std::vector<int> insurerClasses_;          // of each row: its insurer's class
   int printed_ = 0;
+  int printedAsKept_ = 0;
 };

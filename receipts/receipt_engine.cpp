@@ -21,7 +21,7 @@ private:
   ReceiptHost& host_;
 };
 
-ReceiptEngine::ReceiptEngine(ReceiptHost& host) : host_(host), page_(new EnginePage(host)) {
+ReceiptEngine::ReceiptEngine(ReceiptHost& host) : counting_(host), host_(counting_), page_(new EnginePage(counting_)) {
   std::snprintf(TemplatePath, sizeof TemplatePath, "%srecept.tmp", Settings.wpath[0]);
 }
 

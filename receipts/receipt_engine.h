@@ -46,6 +46,9 @@ public:
   PageSheet& Page() { return *page_; }
   const PageSheet& Page() const { return *page_; }
   ReceiptHost& Host() const { return host_; }
+  // How many boxes and questions have gone to the host so far: a caller
+  // tells by it whether a step asked the user anything.
+  int HostCalls() const { return counting_.calls; }
 
   // The clinic's check rules: the claim window loads them; while any are
   // loaded every receipt built is checked against them.
@@ -235,6 +238,26 @@ public:
   int ApplyLabourField(const FieldDescriptor& field);
   // Draws the current field of these forms.
   void DrawLabourField();
+
+private:
+  // Passes every call on to the host the engine was made with, counting it.
+  struct CountingHost : ReceiptHost {
+    explicit CountingHost(ReceiptHost& to) : host(to) {}
+    TWindow* Owner() override { return host.Owner(); }
+    int Tell(const char* text, const char* caption, unsigned flags) override {
+      ++calls;
+      return host.Tell(text, caption, flags);
+    }
+    int Ask(const OneLineQuestion& question, char* buffer) override {
+      ++calls;
+      return host.Ask(question, buffer);
+    }
+    void PageChanged() override { host.PageChanged(); }
+    void WriteMissingNote(const std::string& note) override { host.WriteMissingNote(note); }
+    ReceiptHost& host;
+    int calls = 0;
+  };
+  CountingHost counting_;
 
 protected:
   ReceiptHost& host_;

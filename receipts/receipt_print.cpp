@@ -1,6 +1,7 @@
 #include "receipts/receipt_print.h"
 
 #include "core/chart_header.h"
+#include "core/claim_mode.h"
 #include "core/fee_lookup.h"
 #include "core/insurance_number.h"
 #include "core/page_sheet.h"
@@ -190,14 +191,21 @@ int ReceiptPrinting::PrintPage(const char* title, bool showDialog) {
   return 1;
 }
 
+bool ReceiptPrinting::ShowDialogOnce() {
+  if (PrinterDialogSetting() != 1 || PrinterDialogShown) return false;
+  PrinterDialogShown = 1;
+  return true;
+}
+
+bool ReceiptPrinting::AppendTally(TallyFile file, const std::string& line) {
+  const auto& held = heldTally_[file == TallyFile::kHomeCare ? 1 : 0];
+  return held ? AppendTallyText(engine_.Host(), line, *held) : AppendTallyText(engine_.Host(), line, file);
+}
+
 int ReceiptPrinting::PrintReceipt(const char* title, TallyFile file, std::string& problems) {
   ReceiptState& s = engine_.State();
   PageSheet& page = engine_.Page();
-  bool dialog = false;
-  if (PrinterDialogSetting() == 1 && !PrinterDialogShown) {
-    dialog = true;
-    PrinterDialogShown = 1;
-  }
+  const bool dialog = ShowDialogOnce();
 
   WritableChartHeader header(s.Chart);
   bool printFirst = true;
@@ -244,11 +252,99 @@ int ReceiptPrinting::PrintReceipt(const char* title, TallyFile file, std::string
     }
   }
   // The collect phase of the monthly run and the closing pass tally nothing.
-  if (!page.ClosingMode) {
-    const auto& held = heldTally_[file == TallyFile::kHomeCare ? 1 : 0];
-    if (held) (void)AppendTallyLine(engine_.Host(), s, *held, problems);
-    else (void)AppendTallyLine(engine_.Host(), s, file, problems);
+  if (!page.ClosingMode) (void)AppendTally(file, FormatTallyLine(TallyValuesOf(s), problems) + "\r\n");
+  return printed;
+}
+
+// ---- receipts kept for a later print
+
+namespace {
+
+KeptReceipt::Item KeepItem(const PageItem& item) {
+  KeptReceipt::Item kept;
+  kept.present = item.text != nullptr;
+  if (kept.present) kept.text = item.text.get();
+  kept.pitch = item.pitch, kept.y = item.y, kept.x = item.x, kept.size = item.size;
+  return kept;
+}
+
+void RestoreItem(PageItem& item, const KeptReceipt::Item& kept, const std::string& marker,
+                 const std::string& label) {
+  item.pitch = kept.pitch, item.y = kept.y, item.x = kept.x, item.size = kept.size;
+  if (!kept.present) {
+    item.text.reset();
+    return;
   }
+  std::string text = kept.text;
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + label.size()))
+    text.replace(at, marker.size(), label);
+  item.text.reset(new char[text.size() + 1]);
+  std::memcpy(item.text.get(), text.c_str(), text.size() + 1);
+}
+
+KeptReceipt::Sheet KeepSheet(const PageSheet& page) {
+  KeptReceipt::Sheet sheet;
+  const int count = std::min(page.ItemCount, kMaxPageItems);
+  sheet.items.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) sheet.items.push_back(KeepItem(page.Items[i]));
+  for (int line = 0; line < 2; ++line) sheet.ocrPlaces[line] = KeepItem(page.Items[kMaxPageItems - 1 - line]);
+  std::memcpy(sheet.ocrLines, page.OcrLines, sizeof sheet.ocrLines);
+  return sheet;
+}
+
+void RestoreSheet(PageSheet& page, const KeptReceipt::Sheet& sheet, const std::string& marker,
+                  const std::string& label) {
+  for (PageItem& item : page.Items) item.text.reset();
+  page.ItemCount = static_cast<int>(sheet.items.size());
+  for (size_t i = 0; i < sheet.items.size(); ++i) RestoreItem(page.Items[i], sheet.items[i], marker, label);
+  for (int line = 0; line < 2; ++line)
+    RestoreItem(page.Items[kMaxPageItems - 1 - line], sheet.ocrPlaces[line], marker, label);
+  std::memcpy(page.OcrLines, sheet.ocrLines, sizeof page.OcrLines);
+  page.PageReady = 1;
+}
+
+}  // namespace
+
+bool ReceiptPrinting::CanKeep() const { return Settings.ken != 40 && !ElectronicClaimMode; }
+
+bool ReceiptPrinting::KeepForLater(KeptReceipt& kept, const std::string& marker) {
+  if (!CanKeep() || marker.empty()) return false;
+  ReceiptState& s = engine_.State();
+  PageSheet& page = engine_.Page();
+  kept = KeptReceipt();
+  kept.templatePath = engine_.TemplatePath;
+  kept.continuous = page.ContinuousFlag;
+  kept.marker = marker;
+  kept.tallyLine = FormatTallyLine(TallyValuesOf(s), kept.tallyProblems) + "\r\n";
+  kept.sheets.push_back(KeepSheet(page));
+  while (s.RemarkText.PendingSheets) {
+    (void)DrawContinuationSheet(engine_);
+    kept.sheets.push_back(KeepSheet(page));
+  }
+  return true;
+}
+
+bool ReceiptPrinting::CanPrintKept(const KeptReceipt& kept) const {
+  const PageSheet& page = engine_.Page();
+  return page.TemplateLoaded && kept.templatePath == engine_.TemplatePath && kept.continuous == page.ContinuousFlag &&
+         !kept.sheets.empty();
+}
+
+int ReceiptPrinting::PrintKept(const KeptReceipt& kept, const char* title, const std::string& label, TallyFile file,
+                               std::string& problems) {
+  PageSheet& page = engine_.Page();
+  int printed = 0;
+  for (size_t i = 0; i < kept.sheets.size(); ++i) {
+    RestoreSheet(page, kept.sheets[i], kept.marker, label);
+    if (i == 0) {
+      printed += PrintPage(title, ShowDialogOnce());
+      problems += kept.tallyProblems;
+      (void)AppendTally(file, kept.tallyLine);
+    } else {
+      printed += PrintPage(title, PrinterDialogSetting() != 0);
+    }
+  }
+  engine_.Host().PageChanged();
   return printed;
 }
 

@@ -6,6 +6,7 @@
 // and the runs own a ReceiptPrinting over their engine.
 #pragma once
 
+#include "core/page_sheet.h"
 #include "platform/recording_dc.h"
 #include "receipts/tally_line.h"
 
@@ -73,6 +74,30 @@ private:
 // printing empty sheets for ever.
 int DrawContinuationSheet(ReceiptEngine& engine);
 
+// A receipt as printing it would put it on paper and into the tally file,
+// kept by a long run so that it prints later without being built again.
+// The run's label is not known when the receipt is built: the build places
+// a marker in its stead, and each sheet's texts that hold it get the label
+// when the receipt prints.
+struct KeptReceipt {
+  struct Item {
+    bool present = false;
+    std::string text;
+    int pitch = 0, y = 0, x = 0, size = 0;
+  };
+  struct Sheet {
+    std::vector<Item> items;
+    Item ocrPlaces[2];  // the last two item slots: where the OCR lines stand
+    char ocrLines[2][kOcrLineSize] = {};
+  };
+  std::vector<Sheet> sheets;  // the receipt, then its continuation sheets
+  std::string templatePath;   // the form they were laid out on
+  unsigned char continuous = 0;
+  std::string marker;
+  std::string tallyLine;      // with its CR LF
+  std::string tallyProblems;
+};
+
 class ReceiptPrinting {
 public:
   ReceiptPrinting(ReceiptEngine& engine, ReceiptPagePrinter& printer);
@@ -90,6 +115,22 @@ public:
   // dialog when the setting printerDLG is on. countSheets adds each to
   // SheetCount. The number printed.
   int PrintContinuationSheets(bool countSheets);
+  // Keeps the receipt just built on the engine's page, for PrintKept: its
+  // page, its tally line and its continuation sheets (drawn now, so the
+  // engine's remark lines are used up). False where printing it would do
+  // more than that: the welfare variant of prefecture 40, an electronic
+  // claim run (its writer reads the engine after the print).
+  [[nodiscard]] bool KeepForLater(KeptReceipt& kept, const std::string& marker);
+  bool CanKeep() const;
+  // Whether the engine's page can print a kept receipt as it was laid out:
+  // the same form, the same continuous mode.
+  bool CanPrintKept(const KeptReceipt& kept) const;
+  // Prints a kept receipt as PrintReceipt and PrintContinuationSheets would
+  // have printed it, the marker replaced by label, and tallies it into the
+  // file. Problems of the tally line are appended to problems. The number
+  // of pages printed.
+  int PrintKept(const KeptReceipt& kept, const char* title, const std::string& label, TallyFile file,
+                std::string& problems);
   // One page: nothing while printing is switched off.
   int PrintPage(const char* title, bool showDialog);
   // While held, the tally files stay open from one receipt to the next (a
@@ -105,5 +146,8 @@ public:
 private:
   ReceiptEngine& engine_;
   ReceiptPagePrinter& printer_;
+  bool AppendTally(TallyFile file, const std::string& line);
+  bool ShowDialogOnce();
+
   std::unique_ptr<files::HeldAppendFile> heldTally_[2];  // ordinary, home care
 };

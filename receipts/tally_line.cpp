@@ -128,18 +128,18 @@ std::string TallyFilePath(TallyFile file) {
 }
 
 bool AppendTallyLine(ReceiptHost& host, const ReceiptState& state, TallyFile file, std::string& problems) {
-  const std::string path = TallyFilePath(file);
-  const std::string line = FormatTallyLine(TallyValuesOf(state), problems) + "\r\n";
+  return AppendTallyText(host, FormatTallyLine(TallyValuesOf(state), problems) + "\r\n", file);
+}
+
+bool AppendTallyText(ReceiptHost& host, const std::string& line, TallyFile file) {
   // A file that ends in 0x1A gets the line in its place, before it would be
   // read.
-  if (files::AppendToFileBeforeEofByte(path, line)) return true;
+  if (files::AppendToFileBeforeEofByte(TallyFilePath(file), line)) return true;
   host.Tell("zsyukei file が開けません。", nullptr, MB_OK);
   return false;
 }
 
-bool AppendTallyLine(ReceiptHost& host, const ReceiptState& state, files::HeldAppendFile& held,
-                     std::string& problems) {
-  const std::string line = FormatTallyLine(TallyValuesOf(state), problems) + "\r\n";
+bool AppendTallyText(ReceiptHost& host, const std::string& line, files::HeldAppendFile& held) {
   if (held.Append(line)) return true;
   host.Tell("zsyukei file が開けません。", nullptr, MB_OK);
   return false;

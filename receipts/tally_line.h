@@ -79,9 +79,10 @@ std::string TallyFilePath(TallyFile file);
 // 開けません。") and false comes back; the run goes on without the line.
 [[nodiscard]] bool AppendTallyLine(ReceiptHost& host, const ReceiptState& state, TallyFile file,
                                    std::string& problems);
-// The same through a file a run holds open for its many lines.
-[[nodiscard]] bool AppendTallyLine(ReceiptHost& host, const ReceiptState& state, files::HeldAppendFile& held,
-                                   std::string& problems);
+// A line already formatted (CR LF ended) appended the same way, to the file
+// or through a file a run holds open for its many lines.
+[[nodiscard]] bool AppendTallyText(ReceiptHost& host, const std::string& line, TallyFile file);
+[[nodiscard]] bool AppendTallyText(ReceiptHost& host, const std::string& line, files::HeldAppendFile& held);
 
 // The start of a monthly run: asks "zsyukei を空にしますか。" when the tally
 // file holds anything. Yes keeps it as "zsyukei.bak" and starts both tally

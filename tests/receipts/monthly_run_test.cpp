@@ -19,8 +19,9 @@ protected:
   }
 
   // Runs with 連続 at the first question and 続行 at every later one.
-  MonthlyRun::Result RunAll() {
+  MonthlyRun::Result RunAll(bool keepBuilt = true) {
     MonthlyRun run(testEngine, printing);
+    run.KeepBuiltReceipts = keepBuilt;
     run.AskContinue = [this](const std::string& text, unsigned char&, unsigned char& continuous) -> int {
       questions.push_back(text);
       if (questions.size() == 1) {
@@ -32,6 +33,7 @@ protected:
     const MonthlyRun::Result result = run.Run();
     rows = run.Rows();
     printed = run.Printed();
+    printedAsKept = run.PrintedAsKept();
     return result;
   }
 
@@ -54,6 +56,7 @@ protected:
   std::vector<std::string> questions;
   std::vector<RunRow> rows;
   int printed = 0;
+  int printedAsKept = 0;
 };
 
 // Header line n of a stored chart set to text (the file's other bytes kept).
@@ -109,6 +112,44 @@ TEST_F(MonthlyRunTest, PrintsAndTalliesEveryReceiptInThePayersOrder) {
   bool labelled = false;
   for (const DrawnItem& item : printer.Jobs().front().texts) labelled |= item.text.find(" 1/14") != std::string::npos;
   EXPECT_TRUE(labelled);
+}
+
+// Every page as the printer drew it: title, then each text with its place
+// and font.
+std::vector<std::string> Drawn(const RecordingReceiptPrinter& printer) {
+  std::vector<std::string> pages;
+  for (const auto& job : printer.Jobs()) {
+    std::string page = job.title + "\n";
+    for (const DrawnItem& item : job.texts)
+      page += std::to_string(item.x) + "," + std::to_string(item.y) + "," + std::to_string(item.font.height) + "," +
+              std::to_string(item.charExtra) + " " + item.text + "\n";
+    pages.push_back(page);
+  }
+  return pages;
+}
+
+// The run prints each receipt as the collect phase laid it out, its place
+// in the run put in: page for page, text for text and line for line of the
+// tally files the same as when every receipt is built again for its print.
+TEST_F(MonthlyRunTest, KeptReceiptsPrintAsReceiptsBuiltAgain) {
+  SetHeaderLine(dir_.folder() + "c/c3", 23, "+2");
+  ASSERT_EQ(RunAll(false), MonthlyRun::Result::kDone);
+  EXPECT_EQ(printedAsKept, 0);
+  const std::vector<std::string> rebuilt = Drawn(printer);
+  const std::string tally = File("zsyukei"), homeCare = File("zsyukei.zai");
+  ASSERT_TRUE(files::DeleteFile(dir_.folder() + "zsyukei"));
+  ASSERT_TRUE(files::DeleteFile(dir_.folder() + "zsyukei.zai"));
+  printer.Clear();
+  questions.clear();
+
+  ASSERT_EQ(RunAll(true), MonthlyRun::Result::kDone);
+  EXPECT_EQ(printedAsKept, printed);
+  EXPECT_EQ(printed, 14);
+  const std::vector<std::string> kept = Drawn(printer);
+  ASSERT_EQ(kept.size(), rebuilt.size());
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(sjis::ToUtf8(kept[i]), sjis::ToUtf8(rebuilt[i])) << "page " << i;
+  EXPECT_EQ(File("zsyukei"), tally);
+  EXPECT_EQ(File("zsyukei.zai"), homeCare);
 }
 
 TEST_F(MonthlyRunTest, HomeCareReceiptsComeFirstInTheirBlockAndAreTalliedApart) {
