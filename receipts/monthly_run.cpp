@@ -278,6 +278,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
     std::string chartName = listed.path;
     std::string patient;
     int callsBefore = -1, modalsBefore = -1;
+    std::string ownLine;
     if (!ReadChart(listed.path, listed.bytes, listed.stamp, listed.read)) {
       problem = "カルテが読めません。プリントしません。";
       result = -1;
@@ -307,7 +308,10 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
         s.MonthSegment = 1;
         // The run's label goes into header line 10 when the receipt
         // prints; a receipt kept for that print holds a marker there.
-        if (keepable && listed.read) (void)WritableChartHeader(s.Chart).Set(HeaderLine::CardValidity, kLabelMarker);
+        if (keepable && listed.read) {
+          ownLine = std::string(ChartHeader(s.Chart).CardValidity());
+          (void)WritableChartHeader(s.Chart).Set(HeaderLine::CardValidity, kLabelMarker);
+        }
         callsBefore = engine_.HostCalls();
         modalsBefore = ModalsRun();
         result = engine_.BuildReceipt(problem, 0, 0);
@@ -338,7 +342,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       row.chartName = chartName;
       if (keepable && listed.read && engine_.HostCalls() == callsBefore && ModalsRun() == modalsBefore) {
         auto kept = std::make_shared<KeptReceipt>();
-        if (printing_.KeepForLater(*kept, kLabelMarker)) row.kept = std::move(kept);
+        if (printing_.KeepForLater(*kept, kLabelMarker, ownLine)) row.kept = std::move(kept);
       }
       kept.push_back(rows_.size());
       rows_.push_back(std::move(row));

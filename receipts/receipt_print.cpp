@@ -275,9 +275,10 @@ void RestoreItem(PageItem& item, const KeptReceipt::Item& kept, const std::strin
     item.text.reset();
     return;
   }
+  // The header line ends the text of every item that prints it.
   std::string text = kept.text;
-  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + label.size()))
-    text.replace(at, marker.size(), label);
+  if (text.size() >= marker.size() && text.compare(text.size() - marker.size(), marker.size(), marker) == 0)
+    text.replace(text.size() - marker.size(), marker.size(), label);
   item.text.reset(new char[text.size() + 1]);
   std::memcpy(item.text.get(), text.c_str(), text.size() + 1);
 }
@@ -307,7 +308,7 @@ void RestoreSheet(PageSheet& page, const KeptReceipt::Sheet& sheet, const std::s
 
 bool ReceiptPrinting::CanKeep() const { return Settings.ken != 40 && !ElectronicClaimMode; }
 
-bool ReceiptPrinting::KeepForLater(KeptReceipt& kept, const std::string& marker) {
+bool ReceiptPrinting::KeepForLater(KeptReceipt& kept, const std::string& marker, const std::string& shown) {
   if (!CanKeep() || marker.empty()) return false;
   ReceiptState& s = engine_.State();
   PageSheet& page = engine_.Page();
@@ -321,6 +322,7 @@ bool ReceiptPrinting::KeepForLater(KeptReceipt& kept, const std::string& marker)
     (void)DrawContinuationSheet(engine_);
     kept.sheets.push_back(KeepSheet(page));
   }
+  RestoreSheet(page, kept.sheets.front(), marker, shown);
   return true;
 }
 

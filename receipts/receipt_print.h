@@ -117,10 +117,11 @@ public:
   int PrintContinuationSheets(bool countSheets);
   // Keeps the receipt just built on the engine's page, for PrintKept: its
   // page, its tally line and its continuation sheets (drawn now, so the
-  // engine's remark lines are used up). False where printing it would do
-  // more than that: the welfare variant of prefecture 40, an electronic
-  // claim run (its writer reads the engine after the print).
-  [[nodiscard]] bool KeepForLater(KeptReceipt& kept, const std::string& marker);
+  // engine's remark lines are used up). The page is left showing the
+  // receipt with shown in the marker's place. False where printing it
+  // would do more than that: the welfare variant of prefecture 40, an
+  // electronic claim run (its writer reads the engine after the print).
+  [[nodiscard]] bool KeepForLater(KeptReceipt& kept, const std::string& marker, const std::string& shown);
   bool CanKeep() const;
   // Whether the engine's page can print a kept receipt as it was laid out:
   // the same form, the same continuous mode.

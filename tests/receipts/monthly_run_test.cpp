@@ -5,6 +5,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include "tests/receipts/print_run_support.h"
 
@@ -142,7 +143,20 @@ TEST_F(MonthlyRunTest, KeptReceiptsPrintAsReceiptsBuiltAgain) {
   printer.Clear();
   questions.clear();
 
+  // While the run collects, the page on the screen shows the receipt as
+  // built, never the stand-in for the place it will print with.
+  int pagesLookedAt = 0;
+  answers.onBox = [this, &pagesLookedAt](const std::string& text) {
+    if (text.find("準備終りました") == std::string::npos) return;
+    const PageSheet& page = testEngine.Page();
+    for (int i = 0; i < page.ItemCount; ++i) {
+      const char* item = page.Items[i].text ? page.Items[i].text.get() : "";
+      EXPECT_EQ(std::strchr(item, '\x01'), nullptr) << text;
+    }
+    ++pagesLookedAt;
+  };
   ASSERT_EQ(RunAll(true), MonthlyRun::Result::kDone);
+  EXPECT_GE(pagesLookedAt, 5);
   EXPECT_EQ(printedAsKept, printed);
   EXPECT_EQ(printed, 14);
   const std::vector<std::string> kept = Drawn(printer);
