@@ -24,13 +24,15 @@ bool KeyEquals(const char* record, std::string_view code) {
 }
 
 int FindKey(const ItemTable& u, std::string_view code) {
-  // Most records differ in their first byte: only those that share it are
-  // measured and compared.
+  // Most records differ in their first byte, and most fee codes share
+  // "J": the second byte sorts those out before a record is measured.
   const char first = code.empty() ? ' ' : code[0];
   for (int i = 1; i < u.count; ++i) {
-    const char c = u.records[i][0];
+    const char* record = u.records[i];
+    const char c = record[0];
     if (c != first && !(code.empty() && c == '\0')) continue;
-    if (KeyEquals(u.records[i], code)) return i;
+    if (code.size() >= 2 && record[1] != code[1]) continue;
+    if (KeyEquals(record, code)) return i;
   }
   return -1;
 }

@@ -358,17 +358,20 @@ void HeldAppendFile::Close() {
 }
 
 bool HeldAppendFile::Append(std::string_view data) {
+  bool ok = true;
   if (fd_ < 0) {
     linuxPath_ = LinuxPath(path_);
     fd_ = ::open(linuxPath_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd_ < 0) return Fail();
-  }
-  struct stat st;
-  bool ok = ::fstat(fd_, &st) == 0;
-  if (ok && st.st_size > 0) {
-    char last = 0;
-    if (::pread(fd_, &last, 1, st.st_size - 1) == 1 && last == 0x1A && (ok = ::ftruncate(fd_, st.st_size - 1) == 0))
-      Written(linuxPath_);
+    // A final 0x1A goes when the file is opened; from then on the file ends
+    // with what this appended.
+    struct stat st;
+    ok = ::fstat(fd_, &st) == 0;
+    if (ok && st.st_size > 0) {
+      char last = 0;
+      if (::pread(fd_, &last, 1, st.st_size - 1) == 1 && last == 0x1A && (ok = ::ftruncate(fd_, st.st_size - 1) == 0))
+        Written(linuxPath_);
+    }
   }
   ok = ok && WriteAll(fd_, data);
   if (!ok) {
@@ -459,12 +462,14 @@ bool ListFolder(std::string_view path, std::vector<FolderEntry>& out) {
   std::string p = LinuxPath(path);
   DIR* d = ::opendir(p.empty() ? "." : p.c_str());
   if (!d) return Fail();
+  // Each entry is looked up in the folder already open, not from the root
+  // again: a folder of thousands of charts lists in a fraction of the time.
+  const int folder = ::dirfd(d);
   while (dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    std::string full = p + (p.empty() || p.back() == '/' ? "" : "/") + name;
     struct stat st;
-    if (::stat(full.c_str(), &st) != 0) continue;  // a dangling link
+    if (::fstatat(folder, e->d_name, &st, 0) != 0) continue;  // a dangling link
     FolderEntry fe;
     fe.name = sjis::FromUtf8(name);
     fe.size = static_cast<int64_t>(st.st_size);

@@ -107,10 +107,11 @@ private:
 // place when that is 0x1A; the file is created when missing.
 [[nodiscard]] bool AppendToFileBeforeEofByte(std::string_view path, std::string_view data);
 
-// A file appended to again and again, kept open while this lives: each
-// append is made as AppendToFileBeforeEofByte makes it, and is on disk when
-// it returns. The file is opened at the first append (and again after a
-// failed one).
+// A file appended to again and again, kept open while this lives: the
+// first append is made as AppendToFileBeforeEofByte makes it, the others
+// after it (the file is this object's to append to while it is held), and
+// each is on disk when it returns. The file is opened at the first append
+// (and again after a failed one).
 class HeldAppendFile {
 public:
   explicit HeldAppendFile(std::string path) : path_(std::move(path)) {}

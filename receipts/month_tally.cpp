@@ -57,13 +57,6 @@ int ItemEnd(const char* text, int at) {
 
 }  // namespace
 
-bool ReceiptEngine::StreamEnds(int pos) const {
-  const char* text = state_.Chart.recordText;
-  if (pos >= kRecordTextSize || text[pos] == kEofByte) return true;
-  // The next month's block: one receipt is one month.
-  return text[pos] == kEndMarker && pos + 1 < kRecordTextSize && text[pos + 1] == '?';
-}
-
 int ReceiptEngine::TallyMonth() {
   ReceiptState& s = state_;
   s.Days.Reset();

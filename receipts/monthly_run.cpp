@@ -495,7 +495,7 @@ void MonthlyRun::PrintRow(size_t index) {
   const std::string label = sjis::Cut(
       FormatText(" %s  %d/%d", row.label.c_str(), printed_ + 1, static_cast<int>(rows_.size())), kHeaderWidth - 1);
   const TallyFile file = row.homeCare ? TallyFile::kHomeCare : TallyFile::kOrdinary;
-  if (const KeptReceipt* kept = row.kept.get()) {
+  if (KeptReceipt* kept = row.kept.get()) {
     files::FileStamp now;
     if (printing_.CanPrintKept(*kept) && files::StampOf(row.path, now) && now == row.stamp) {
       ++printed_;

@@ -50,7 +50,7 @@ struct RunRow {
   files::FileStamp stamp;
   // The receipt as the collect phase built it, printed from here while the
   // chart is as it was then; null where it must be built again.
-  std::shared_ptr<const KeptReceipt> kept;
+  std::shared_ptr<KeptReceipt> kept;
   std::string chartName;
 };
 

@@ -320,7 +320,15 @@ private:
   int PriceContinuation(SectionList& list, char kind);
   int PriceGroupLines(char kind, int firstLine, int* summaryLine);
   bool FindPricedRecord(char kind, const std::string& name, char (&record)[41]);
-  bool StreamEnds(int pos) const;
+  // Whether the month's record stream ends at pos: the end of the text, or
+  // the next month's block (one receipt is one month). Asked for every
+  // byte the passes walk.
+  bool StreamEnds(int pos) const {
+    const char* text = state_.Chart.recordText;
+    if (pos >= kRecordTextSize || text[pos] == kEofByte) return true;
+    return text[pos] == kMonthBlockMark && pos + 1 < kRecordTextSize && text[pos + 1] == '?';
+  }
+  static constexpr char kMonthBlockMark = 0x04;
   // The working copy as read, before the labour-accident rules rewrote it:
   // a second build of the same chart starts from it again.
   void RestoreLabourChart();

@@ -260,48 +260,62 @@ int ReceiptPrinting::PrintReceipt(const char* title, TallyFile file, std::string
 
 namespace {
 
-KeptReceipt::Item KeepItem(const PageItem& item) {
-  KeptReceipt::Item kept;
-  kept.present = item.text != nullptr;
-  if (kept.present) kept.text = item.text.get();
-  kept.pitch = item.pitch, kept.y = item.y, kept.x = item.x, kept.size = item.size;
-  return kept;
-}
-
-void RestoreItem(PageItem& item, const KeptReceipt::Item& kept, const std::string& marker,
-                 const std::string& label) {
-  item.pitch = kept.pitch, item.y = kept.y, item.x = kept.x, item.size = kept.size;
-  if (!kept.present) {
-    item.text.reset();
-    return;
+PageItem CopyItem(const PageItem& item) {
+  PageItem copy;
+  if (item.text) {
+    const size_t size = std::strlen(item.text.get()) + 1;
+    copy.text.reset(new char[size]);
+    std::memcpy(copy.text.get(), item.text.get(), size);
   }
-  // The header line ends the text of every item that prints it.
-  std::string text = kept.text;
-  if (text.size() >= marker.size() && text.compare(text.size() - marker.size(), marker.size(), marker) == 0)
-    text.replace(text.size() - marker.size(), marker.size(), label);
-  item.text.reset(new char[text.size() + 1]);
-  std::memcpy(item.text.get(), text.c_str(), text.size() + 1);
+  copy.pitch = item.pitch, copy.y = item.y, copy.x = item.x, copy.size = item.size;
+  return copy;
 }
 
-KeptReceipt::Sheet KeepSheet(const PageSheet& page) {
+// The header line ends the text of every item that prints it: there the
+// marker becomes text.
+void PutInPlace(PageItem& item, const std::string& marker, const std::string& text) {
+  if (!item.text) return;
+  const std::string_view placed(item.text.get());
+  if (placed.size() < marker.size() || placed.substr(placed.size() - marker.size()) != marker) return;
+  const std::string replaced = std::string(placed.substr(0, placed.size() - marker.size())) + text;
+  item.text.reset(new char[replaced.size() + 1]);
+  std::memcpy(item.text.get(), replaced.c_str(), replaced.size() + 1);
+}
+
+KeptReceipt::Sheet CopySheet(const PageSheet& page) {
   KeptReceipt::Sheet sheet;
   const int count = std::min(page.ItemCount, kMaxPageItems);
   sheet.items.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) sheet.items.push_back(KeepItem(page.Items[i]));
-  for (int line = 0; line < 2; ++line) sheet.ocrPlaces[line] = KeepItem(page.Items[kMaxPageItems - 1 - line]);
+  for (int i = 0; i < count; ++i) sheet.items.push_back(CopyItem(page.Items[i]));
+  for (int line = 0; line < 2; ++line) sheet.ocrPlaces[line] = CopyItem(page.Items[kMaxPageItems - 1 - line]);
   std::memcpy(sheet.ocrLines, page.OcrLines, sizeof sheet.ocrLines);
   return sheet;
 }
 
-void RestoreSheet(PageSheet& page, const KeptReceipt::Sheet& sheet, const std::string& marker,
-                  const std::string& label) {
-  for (PageItem& item : page.Items) item.text.reset();
-  page.ItemCount = static_cast<int>(sheet.items.size());
-  for (size_t i = 0; i < sheet.items.size(); ++i) RestoreItem(page.Items[i], sheet.items[i], marker, label);
-  for (int line = 0; line < 2; ++line)
-    RestoreItem(page.Items[kMaxPageItems - 1 - line], sheet.ocrPlaces[line], marker, label);
+KeptReceipt::Sheet CopySheet(const KeptReceipt::Sheet& from) {
+  KeptReceipt::Sheet sheet;
+  sheet.items.reserve(from.items.size());
+  for (const PageItem& item : from.items) sheet.items.push_back(CopyItem(item));
+  for (int line = 0; line < 2; ++line) sheet.ocrPlaces[line] = CopyItem(from.ocrPlaces[line]);
+  std::memcpy(sheet.ocrLines, from.ocrLines, sizeof sheet.ocrLines);
+  return sheet;
+}
+
+// The sheet's items change places with the page's: the page shows the
+// sheet, the sheet keeps what the page held until it is let go.
+void SwapIntoPage(PageSheet& page, KeptReceipt::Sheet& sheet) {
+  const int count = static_cast<int>(sheet.items.size());
+  for (int i = count; i < page.ItemCount && i < kMaxPageItems; ++i) page.Items[i].text.reset();
+  page.ItemCount = count;
+  for (int i = 0; i < count; ++i) std::swap(page.Items[i], sheet.items[static_cast<size_t>(i)]);
+  for (int line = 0; line < 2; ++line) std::swap(page.Items[kMaxPageItems - 1 - line], sheet.ocrPlaces[line]);
   std::memcpy(page.OcrLines, sheet.ocrLines, sizeof page.OcrLines);
   page.PageReady = 1;
+}
+
+void ShowInPlace(PageSheet& page, const std::string& marker, const std::string& text) {
+  for (int i = 0; i < page.ItemCount && i < kMaxPageItems; ++i) PutInPlace(page.Items[i], marker, text);
+  for (int line = 0; line < 2; ++line) PutInPlace(page.Items[kMaxPageItems - 1 - line], marker, text);
 }
 
 }  // namespace
@@ -317,27 +331,36 @@ bool ReceiptPrinting::KeepForLater(KeptReceipt& kept, const std::string& marker,
   kept.continuous = page.ContinuousFlag;
   kept.marker = marker;
   kept.tallyLine = FormatTallyLine(TallyValuesOf(s), kept.tallyProblems) + "\r\n";
-  kept.sheets.push_back(KeepSheet(page));
+  kept.sheets.push_back(CopySheet(page));
+  if (!s.RemarkText.PendingSheets) {
+    ShowInPlace(page, marker, shown);
+    return true;
+  }
   while (s.RemarkText.PendingSheets) {
     (void)DrawContinuationSheet(engine_);
-    kept.sheets.push_back(KeepSheet(page));
+    kept.sheets.push_back(CopySheet(page));
   }
-  RestoreSheet(page, kept.sheets.front(), marker, shown);
+  // The page goes back to the receipt itself.
+  KeptReceipt::Sheet first = CopySheet(kept.sheets.front());
+  SwapIntoPage(page, first);
+  ShowInPlace(page, marker, shown);
   return true;
 }
 
 bool ReceiptPrinting::CanPrintKept(const KeptReceipt& kept) const {
   const PageSheet& page = engine_.Page();
   return page.TemplateLoaded && kept.templatePath == engine_.TemplatePath && kept.continuous == page.ContinuousFlag &&
-         !kept.sheets.empty();
+         !kept.sheets.empty() && !kept.printed;
 }
 
-int ReceiptPrinting::PrintKept(const KeptReceipt& kept, const char* title, const std::string& label, TallyFile file,
+int ReceiptPrinting::PrintKept(KeptReceipt& kept, const char* title, const std::string& label, TallyFile file,
                                std::string& problems) {
   PageSheet& page = engine_.Page();
   int printed = 0;
+  kept.printed = true;
   for (size_t i = 0; i < kept.sheets.size(); ++i) {
-    RestoreSheet(page, kept.sheets[i], kept.marker, label);
+    SwapIntoPage(page, kept.sheets[i]);
+    ShowInPlace(page, kept.marker, label);
     if (i == 0) {
       printed += PrintPage(title, ShowDialogOnce());
       problems += kept.tallyProblems;

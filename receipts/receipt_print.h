@@ -80,14 +80,9 @@ int DrawContinuationSheet(ReceiptEngine& engine);
 // a marker in its stead, and each sheet's texts that hold it get the label
 // when the receipt prints.
 struct KeptReceipt {
-  struct Item {
-    bool present = false;
-    std::string text;
-    int pitch = 0, y = 0, x = 0, size = 0;
-  };
   struct Sheet {
-    std::vector<Item> items;
-    Item ocrPlaces[2];  // the last two item slots: where the OCR lines stand
+    std::vector<PageItem> items;
+    PageItem ocrPlaces[2];  // the last two item slots: where the OCR lines stand
     char ocrLines[2][kOcrLineSize] = {};
   };
   std::vector<Sheet> sheets;  // the receipt, then its continuation sheets
@@ -96,6 +91,7 @@ struct KeptReceipt {
   std::string marker;
   std::string tallyLine;      // with its CR LF
   std::string tallyProblems;
+  bool printed = false;       // printing hands the sheets to the page: once
 };
 
 class ReceiptPrinting {
@@ -124,13 +120,13 @@ public:
   [[nodiscard]] bool KeepForLater(KeptReceipt& kept, const std::string& marker, const std::string& shown);
   bool CanKeep() const;
   // Whether the engine's page can print a kept receipt as it was laid out:
-  // the same form, the same continuous mode.
+  // the same form, the same continuous mode, not printed yet.
   bool CanPrintKept(const KeptReceipt& kept) const;
   // Prints a kept receipt as PrintReceipt and PrintContinuationSheets would
   // have printed it, the marker replaced by label, and tallies it into the
   // file. Problems of the tally line are appended to problems. The number
   // of pages printed.
-  int PrintKept(const KeptReceipt& kept, const char* title, const std::string& label, TallyFile file,
+  int PrintKept(KeptReceipt& kept, const char* title, const std::string& label, TallyFile file,
                 std::string& problems);
   // One page: nothing while printing is switched off.
   int PrintPage(const char* title, bool showDialog);

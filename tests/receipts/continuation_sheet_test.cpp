@@ -2,6 +2,8 @@
 // sheet by sheet, and end when none is left or the form has no row for them.
 #include "receipts/receipt_print.h"
 
+#include <algorithm>
+
 #include "core/chart_header.h"
 #include "core/insurance_number.h"
 #include "platform/files.h"
@@ -102,6 +104,72 @@ TEST_F(ContinuationSheets, WelfarePayersOfPrefecture40GetTheVariant) {
   std::string tally;
   ASSERT_TRUE(files::ReadFile(dir_.folder() + "zsyukei", tally));
   EXPECT_EQ(tally.size(), 2u * 101u);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> PageTexts(const RecordingReceiptPrinter::Job& job) {
+  std::vector<std::string> texts{job.title};
+  for (const DrawnItem& item : job.texts)
+    texts.push_back(std::to_string(item.x) + "," + std::to_string(item.y) + " " + sjis::ToUtf8(item.text));
+  return texts;
+}
+
+// A receipt kept for a later print prints as it would have printed at once:
+// its page with the run's place put in where the build had the marker, its
+// tally line, and its continuation sheets. Meanwhile the page shows the
+// receipt itself, with the chart's own line, not its last sheet.
+TEST_F(ContinuationSheets, AKeptReceiptPrintsAsItWouldHavePrintedAtOnce) {
+  Settings.printerdisable = 0;
+  const std::string marker = "\x01\x01", label = "  1/3  7/40";
+  auto build = [this](const std::string& line10) {
+    Form("H0 0 50 10 0 40 0\r\nR0 0 100 10 0 40 0\r\nR1 0 200 10 0 40 0\r\n");
+    engine.Page().ContinuousFlag = 1;
+    ASSERT_TRUE(engine.ReadChart("a2", true));
+    ASSERT_TRUE(WritableChartHeader(engine.State().Chart).Set(HeaderLine::CardValidity, line10));
+    ASSERT_EQ(engine.BuildReceipt(out, 0, 0), 0) << Utf8Out();
+    Lines(5);
+  };
+  RecordingReceiptPrinter atOnce, later;
+  std::string problems;
+  build(label);
+  const std::string title(ChartHeader(engine.State().Chart).ChartName());
+  {
+    ReceiptPrinting printing(engine, atOnce);
+    EXPECT_EQ(printing.PrintReceipt(title.c_str(), TallyFile::kOrdinary, problems), 1);
+    EXPECT_EQ(printing.PrintContinuationSheets(false), 3);
+  }
+  ASSERT_EQ(atOnce.Jobs().size(), 4u);
+
+  build(marker);
+  ReceiptPrinting printing(engine, later);
+  KeptReceipt kept;
+  ASSERT_TRUE(printing.KeepForLater(kept, marker, "own"));
+  EXPECT_EQ(kept.sheets.size(), 4u);
+  std::vector<std::string> receipt;
+  for (const PageItem& item : kept.sheets.front().items) {
+    std::string text = item.text ? item.text.get() : "";
+    if (text.find_first_not_of(' ') == std::string::npos) continue;
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, marker) == 0) text.replace(text.size() - 2, 2, "own");
+    receipt.push_back(text);
+  }
+  EXPECT_EQ(Texts(), receipt);
+  EXPECT_EQ(std::count_if(receipt.begin(), receipt.end(),
+                          [](const std::string& t) { return t.size() >= 3 && t.compare(t.size() - 3, 3, "own") == 0; }),
+            1);
+
+  EXPECT_TRUE(printing.CanPrintKept(kept));
+  EXPECT_EQ(printing.PrintKept(kept, title.c_str(), label, TallyFile::kOrdinary, problems), 4);
+  EXPECT_FALSE(printing.CanPrintKept(kept));
+  ASSERT_EQ(later.Jobs().size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(PageTexts(later.Jobs()[i]), PageTexts(atOnce.Jobs()[i])) << "sheet " << i;
+  std::string tally;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "zsyukei", tally));
+  ASSERT_EQ(tally.size(), 2u * 101u);
+  EXPECT_EQ(tally.substr(0, 101), tally.substr(101));
+  EXPECT_EQ(problems, "");
 }
 
 }  // namespace
