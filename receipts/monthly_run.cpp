@@ -192,7 +192,19 @@ bool MonthlyRun::ReadChart(const std::string& path, const std::string& bytes, co
   return true;
 }
 
+void MonthlyRun::ShowLastReceipt() {
+  if (!lastKept_) return;
+  printing_.ShowKept(*lastKept_, lastKeptLine_);
+  lastKept_ = nullptr;
+}
+
+int MonthlyRun::Tell(const std::string& text) {
+  ShowLastReceipt();
+  return engine_.Host().Tell(text.c_str(), nullptr, MB_OK);
+}
+
 int MonthlyRun::Ask(const std::string& text, unsigned char& pass) {
+  ShowLastReceipt();
   unsigned char& continuous = engine_.Page().ContinuousFlag;
   if (AskContinue) return AskContinue(text, pass, continuous);
   RpContDialog dialog(engine_.Host().Owner(), text.c_str(), pass, continuous);
@@ -203,7 +215,7 @@ bool MonthlyRun::WriteList(char folder, const char* name, const std::string& tex
   const std::string path = std::string(Settings.wpath[0]) + folder + name;
   if (files::ReplaceFile(path, text)) return true;
   const std::string message = path + " ファイルが開けませんので作りません。";
-  engine_.Host().Tell(message.c_str(), nullptr, MB_OK);
+  (void)Tell(message);
   return false;
 }
 
@@ -233,7 +245,6 @@ MonthlyRun::Result MonthlyRun::Run() {
 
 bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   PageSheet& page = engine_.Page();
-  ReceiptHost& host = engine_.Host();
   ReceiptState& s = engine_.State();
   PassFlag = 0;
   std::vector<ListedChart> list = ListChartFiles(letter, true);
@@ -250,7 +261,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
     if (InsurerNumberClass(std::string(header.InsurerNumber()).c_str()) == kInsurerUnknown &&
         header.IsBlank(HeaderLine::FirstRecipient)) {
       const std::string message = "保険者も公費もないファイルです " + std::string(header.ChartName());
-      host.Tell(message.c_str(), nullptr, MB_OK);
+      (void)Tell(message);
       return true;
     }
   }
@@ -312,6 +323,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
           ownLine = std::string(ChartHeader(s.Chart).CardValidity());
           (void)WritableChartHeader(s.Chart).Set(HeaderLine::CardValidity, kLabelMarker);
         }
+        lastKept_ = nullptr;  // the build lays out the page afresh
         callsBefore = engine_.HostCalls();
         modalsBefore = ModalsRun();
         result = engine_.BuildReceipt(problem, 0, 0);
@@ -342,7 +354,11 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       row.chartName = chartName;
       if (keepable && listed.read && engine_.HostCalls() == callsBefore && ModalsRun() == modalsBefore) {
         auto kept = std::make_shared<KeptReceipt>();
-        if (printing_.KeepForLater(*kept, kLabelMarker, ownLine)) row.kept = std::move(kept);
+        if (printing_.KeepForLater(*kept, kLabelMarker)) {
+          lastKept_ = kept.get();
+          lastKeptLine_ = ownLine;
+          row.kept = std::move(kept);
+        }
       }
       kept.push_back(rows_.size());
       rows_.push_back(std::move(row));
@@ -363,7 +379,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   if (summary.size() > kCheckViewBytes)
     summary = FormatText("%c 準備終りました チェックレセプトがたくさんあります %crp.chk file を参照してください", letter,
                      letter);
-  host.Tell(summary.c_str(), nullptr, MB_OK);
+  (void)Tell(summary);
   return true;
 }
 
@@ -375,8 +391,7 @@ void MonthlyRun::ReportLater(char folder, const std::string& line) {
 
 void MonthlyRun::PrintPhase() {
   PageSheet& page = engine_.Page();
-  ReceiptHost& host = engine_.Host();
-  host.Tell("これからプリントします。", nullptr, MB_OK);
+  (void)Tell("これからプリントします。");
   classification_.clear();
   std::string text;
   const std::string path = std::string(Settings.wpath[0]) + "bunrui.f";
@@ -393,7 +408,7 @@ void MonthlyRun::PrintPhase() {
     }
   } else {
     const std::string message = path + " ファイルはありません。";
-    host.Tell(message.c_str(), nullptr, MB_OK);
+    (void)Tell(message);
   }
   page.ClosingMode = 0;
 
@@ -425,7 +440,7 @@ void MonthlyRun::PrintPhase() {
   }
 
   const std::string end = FormatText("終わりました。%d/%d", printed_, static_cast<int>(rows_.size()));
-  host.Tell(end.c_str(), nullptr, MB_OK);
+  (void)Tell(end);
 }
 
 void MonthlyRun::PrintShahoBlock(bool homeCare) {

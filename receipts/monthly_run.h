@@ -120,6 +120,10 @@ private:
   // file is as they were read, else from the file.
   bool ReadChart(const std::string& path, const std::string& bytes, const files::FileStamp& stamp, bool kept);
   int Ask(const std::string& text, unsigned char& pass);
+  // A box of the run; the user sees the receipt last built behind it.
+  int Tell(const std::string& text);
+  // Puts the receipt last kept back on the page, which keeping emptied.
+  void ShowLastReceipt();
 
   ReceiptEngine& engine_;
   ReceiptPrinting& printing_;
@@ -130,4 +134,6 @@ private:
   std::vector<int> insurerClasses_;          // of each row: its insurer's class
   int printed_ = 0;
   int printedAsKept_ = 0;
+  const KeptReceipt* lastKept_ = nullptr;  // its page not shown since
+  std::string lastKeptLine_;               // the chart's own header line 10
 };

@@ -282,13 +282,16 @@ void PutInPlace(PageItem& item, const std::string& marker, const std::string& te
   std::memcpy(item.text.get(), replaced.c_str(), replaced.size() + 1);
 }
 
-KeptReceipt::Sheet CopySheet(const PageSheet& page) {
+// The page's items go to the sheet, texts and all; the page is left empty.
+KeptReceipt::Sheet TakeSheet(PageSheet& page) {
   KeptReceipt::Sheet sheet;
   const int count = std::min(page.ItemCount, kMaxPageItems);
   sheet.items.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) sheet.items.push_back(CopyItem(page.Items[i]));
-  for (int line = 0; line < 2; ++line) sheet.ocrPlaces[line] = CopyItem(page.Items[kMaxPageItems - 1 - line]);
+  for (int i = 0; i < count; ++i) sheet.items.push_back(std::move(page.Items[i]));
+  for (int line = 0; line < 2; ++line) sheet.ocrPlaces[line] = std::move(page.Items[kMaxPageItems - 1 - line]);
   std::memcpy(sheet.ocrLines, page.OcrLines, sizeof sheet.ocrLines);
+  page.ItemCount = 0;
+  page.PageReady = 0;
   return sheet;
 }
 
@@ -322,7 +325,7 @@ void ShowInPlace(PageSheet& page, const std::string& marker, const std::string& 
 
 bool ReceiptPrinting::CanKeep() const { return Settings.ken != 40 && !ElectronicClaimMode; }
 
-bool ReceiptPrinting::KeepForLater(KeptReceipt& kept, const std::string& marker, const std::string& shown) {
+bool ReceiptPrinting::KeepForLater(KeptReceipt& kept, const std::string& marker) {
   if (!CanKeep() || marker.empty()) return false;
   ReceiptState& s = engine_.State();
   PageSheet& page = engine_.Page();
@@ -331,20 +334,21 @@ bool ReceiptPrinting::KeepForLater(KeptReceipt& kept, const std::string& marker,
   kept.continuous = page.ContinuousFlag;
   kept.marker = marker;
   kept.tallyLine = FormatTallyLine(TallyValuesOf(s), kept.tallyProblems) + "\r\n";
-  kept.sheets.push_back(CopySheet(page));
-  if (!s.RemarkText.PendingSheets) {
-    ShowInPlace(page, marker, shown);
-    return true;
-  }
+  kept.sheets.push_back(TakeSheet(page));
   while (s.RemarkText.PendingSheets) {
     (void)DrawContinuationSheet(engine_);
-    kept.sheets.push_back(CopySheet(page));
+    kept.sheets.push_back(TakeSheet(page));
   }
-  // The page goes back to the receipt itself.
-  KeptReceipt::Sheet first = CopySheet(kept.sheets.front());
-  SwapIntoPage(page, first);
-  ShowInPlace(page, marker, shown);
   return true;
+}
+
+void ReceiptPrinting::ShowKept(const KeptReceipt& kept, const std::string& shown) {
+  if (kept.sheets.empty() || kept.printed) return;
+  PageSheet& page = engine_.Page();
+  KeptReceipt::Sheet copy = CopySheet(kept.sheets.front());
+  SwapIntoPage(page, copy);
+  ShowInPlace(page, kept.marker, shown);
+  engine_.Host().PageChanged();
 }
 
 bool ReceiptPrinting::CanPrintKept(const KeptReceipt& kept) const {

@@ -113,11 +113,16 @@ public:
   int PrintContinuationSheets(bool countSheets);
   // Keeps the receipt just built on the engine's page, for PrintKept: its
   // page, its tally line and its continuation sheets (drawn now, so the
-  // engine's remark lines are used up). The page is left showing the
-  // receipt with shown in the marker's place. False where printing it
-  // would do more than that: the welfare variant of prefecture 40, an
-  // electronic claim run (its writer reads the engine after the print).
-  [[nodiscard]] bool KeepForLater(KeptReceipt& kept, const std::string& marker, const std::string& shown);
+  // engine's remark lines are used up). The page's texts go with it and
+  // the page is left empty: the next build fills it, and ShowKept puts the
+  // receipt back on it where the user is to see it first. False where
+  // printing it would do more than that: the welfare variant of prefecture
+  // 40, an electronic claim run (its writer reads the engine after the
+  // print).
+  [[nodiscard]] bool KeepForLater(KeptReceipt& kept, const std::string& marker);
+  // The kept receipt's page on the engine's page, shown in the marker's
+  // place.
+  void ShowKept(const KeptReceipt& kept, const std::string& shown);
   bool CanKeep() const;
   // Whether the engine's page can print a kept receipt as it was laid out:
   // the same form, the same continuous mode, not printed yet.

@@ -119,8 +119,8 @@ std::vector<std::string> PageTexts(const RecordingReceiptPrinter::Job& job) {
 
 // A receipt kept for a later print prints as it would have printed at once:
 // its page with the run's place put in where the build had the marker, its
-// tally line, and its continuation sheets. Meanwhile the page shows the
-// receipt itself, with the chart's own line, not its last sheet.
+// tally line, and its continuation sheets. Shown meanwhile, the page holds
+// the receipt itself, with the chart's own line, not its last sheet.
 TEST_F(ContinuationSheets, AKeptReceiptPrintsAsItWouldHavePrintedAtOnce) {
   Settings.printerdisable = 0;
   const std::string marker = "\x01\x01", label = "  1/3  7/40";
@@ -146,8 +146,10 @@ TEST_F(ContinuationSheets, AKeptReceiptPrintsAsItWouldHavePrintedAtOnce) {
   build(marker);
   ReceiptPrinting printing(engine, later);
   KeptReceipt kept;
-  ASSERT_TRUE(printing.KeepForLater(kept, marker, "own"));
+  ASSERT_TRUE(printing.KeepForLater(kept, marker));
   EXPECT_EQ(kept.sheets.size(), 4u);
+  EXPECT_TRUE(Texts().empty());
+  printing.ShowKept(kept, "own");
   std::vector<std::string> receipt;
   for (const PageItem& item : kept.sheets.front().items) {
     std::string text = item.text ? item.text.get() : "";
