@@ -224,6 +224,7 @@ MonthlyRun::Result MonthlyRun::Run() {
   ReceiptHost& host = engine_.Host();
   (void)files::ReplaceFile(std::string(Settings.wpath[0]) + "jikierr", "");
   ResetTallyFiles(host);
+  lastKept_ = nullptr;  // a receipt of an earlier run, let go below
   rows_.clear();
   checks_.clear();
   printed_ = 0;
