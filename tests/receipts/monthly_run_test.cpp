@@ -92,18 +92,23 @@ const std::vector<std::string> kDemoOrder = {
     // insured, the family, the pre-school child with a public payer before
     // the one without; then public assistance.
     "a3", "a1", "a2", "b2", "b4", "b3", "d1", "d2",
-    // 国保: within the insurer the receipts with a public payer first.
-    "h1", "j1", "k1",
-    // 後期高齢者: the burden of 1 tenth, then of 3.
-    "c1", "c2", "c3"};
+    // 国保: the Osaka insurer before the own prefecture's, listed last;
+    // within an insurer the man of 72 before the others, then the
+    // receipts with a public payer first.
+    "k2", "k3", "h1", "j1", "k1",
+    // 後期高齢者: the home-care package first, then the burden of 1 tenth
+    // with the public payer first, then of 3.
+    "c4", "i1", "c1", "c2", "c3"};
 
 TEST_F(MonthlyRunTest, PrintsAndTalliesEveryReceiptInThePayersOrder) {
   ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
   EXPECT_EQ(Places(Titles()), kDemoOrder);
-  EXPECT_EQ(TallyCharts(File("zsyukei")), kDemoOrder);
-  EXPECT_EQ(File("zsyukei.zai"), "<none>");
-  EXPECT_EQ(printed, 14);
-  EXPECT_TRUE(answers.Saw("終わりました。14/14")) << answers.All();
+  std::vector<std::string> ordinary = kDemoOrder;
+  ordinary.erase(std::find(ordinary.begin(), ordinary.end(), "c4"));
+  EXPECT_EQ(TallyCharts(File("zsyukei")), ordinary);
+  EXPECT_EQ(TallyCharts(File("zsyukei.zai")), (std::vector<std::string>{"c4*"}));
+  EXPECT_EQ(printed, 18);
+  EXPECT_TRUE(answers.Saw("終わりました。18/18")) << answers.All();
   // A chart without a visit in the month is listed with its reason.
   EXPECT_EQ(sjis::ToUtf8(File("brp.chk")), sjis::ToUtf8("1: b\\b1  高橋　陽菜  この月記録がありません。プリントしません。\r\n"));
   const std::string grp = File("brp.grp");
@@ -111,7 +116,7 @@ TEST_F(MonthlyRunTest, PrintsAndTalliesEveryReceiptInThePayersOrder) {
   EXPECT_NE(grp.find("2: b\\b2 高橋　由美\r\n"), std::string::npos) << sjis::ToUtf8(grp);
   // Every receipt of the run carries its place in the run on the page.
   bool labelled = false;
-  for (const DrawnItem& item : printer.Jobs().front().texts) labelled |= item.text.find(" 1/14") != std::string::npos;
+  for (const DrawnItem& item : printer.Jobs().front().texts) labelled |= item.text.find(" 1/18") != std::string::npos;
   EXPECT_TRUE(labelled);
 }
 
@@ -170,23 +175,25 @@ TEST_F(MonthlyRunTest, HomeCareReceiptsComeFirstInTheirBlockAndAreTalliedApart) 
   SetHeaderLine(dir_.folder() + "b/b3", 23, "+1");
   SetHeaderLine(dir_.folder() + "c/c3", 23, "+2");
   ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
-  EXPECT_EQ(Places(Titles()), (std::vector<std::string>{"b3", "a3", "a1", "a2", "b2", "b4", "d1", "d2", "h1", "j1",
-                                                         "k1", "c3", "c1", "c2"}));
-  EXPECT_EQ(TallyCharts(File("zsyukei.zai")), (std::vector<std::string>{"b3*", "c3*"}));
-  EXPECT_EQ(TallyCharts(File("zsyukei")).size(), 12u);
+  // c4 carries the mark already; c3 pays 3 tenths, so comes after it.
+  EXPECT_EQ(Places(Titles()), (std::vector<std::string>{"b3", "a3", "a1", "a2", "b2", "b4", "d1", "d2", "k2", "k3",
+                                                         "h1", "j1", "k1", "c4", "c3", "i1", "c1", "c2"}));
+  EXPECT_EQ(TallyCharts(File("zsyukei.zai")), (std::vector<std::string>{"b3*", "c4*", "c3*"}));
+  EXPECT_EQ(TallyCharts(File("zsyukei")).size(), 15u);
 }
 
 TEST_F(MonthlyRunTest, OtherPrefecturesInsurersComeFirstAndPublicPayersFirstWithinAnInsurer) {
-  // k1 becomes a patient of an Osaka insurer, h1 loses its payer.
-  SetHeaderLine(dir_.folder() + "k/k1", 11, "270017");
+  // k1 becomes a patient of a Hyogo insurer, h1 loses its payer: the two
+  // insurers of other prefectures come first, ascending.
+  SetHeaderLine(dir_.folder() + "k/k1", 11, "280008");
   SetHeaderLine(dir_.folder() + "h/h1", 16, "");
   SetHeaderLine(dir_.folder() + "h/h1", 17, "");
   SetHeaderLine(dir_.folder() + "h/h1", 14, "7(3)");
   ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
   const std::vector<std::string> order = Places(Titles());
-  ASSERT_EQ(order.size(), 14u) << answers.All();
-  EXPECT_EQ(std::vector<std::string>(order.begin() + 8, order.begin() + 11),
-            (std::vector<std::string>{"k1", "j1", "h1"}));
+  ASSERT_EQ(order.size(), 18u) << answers.All();
+  EXPECT_EQ(std::vector<std::string>(order.begin() + 8, order.begin() + 13),
+            (std::vector<std::string>{"k2", "k1", "k3", "j1", "h1"}));
 }
 
 TEST_F(MonthlyRunTest, AChartThatNoLongerReadsIsListedAndNeverPrintedWithAnotherChartsData) {
@@ -206,12 +213,12 @@ TEST_F(MonthlyRunTest, AChartThatNoLongerReadsIsListedAndNeverPrintedWithAnother
   EXPECT_EQ(std::count(order.begin(), order.end(), "a2"), 0);
   EXPECT_EQ(std::count(order.begin(), order.end(), "a3"), 0);
   EXPECT_EQ(std::count(order.begin(), order.end(), "a1"), 1);
-  EXPECT_EQ(TallyCharts(File("zsyukei")).size(), 12u);
+  EXPECT_EQ(TallyCharts(File("zsyukei")).size(), 15u);
   const std::string chk = File("arp.chk");
   EXPECT_NE(chk.find("\r\na\\a2  カルテが読めませんのでプリントしませんでした。"), std::string::npos)
       << sjis::ToUtf8(chk);
   EXPECT_NE(chk.find("a\\a3  佐々木　勝  "), std::string::npos) << sjis::ToUtf8(chk);
-  EXPECT_TRUE(answers.Saw("終わりました。12/14")) << answers.All();
+  EXPECT_TRUE(answers.Saw("終わりました。16/18")) << answers.All();
 }
 
 TEST_F(MonthlyRunTest, ANameTypedWithHEarlierDoesNotEmptyTheRunsReceipts) {

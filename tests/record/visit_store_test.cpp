@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -90,7 +91,8 @@ TEST_F(VisitStore, EndSameThenEndNewStoreOneChart) {
             stored_ + "!16 10 0 #r0:75#l225?00100002!16 11 30 #r0:75#l225?00100002\x04\x1A");
   std::vector<std::string> charts;
   for (const auto& entry : std::filesystem::directory_iterator(dir_.path() + "/k")) charts.push_back(entry.path().filename());
-  EXPECT_EQ(charts, std::vector<std::string>{"k1"});
+  std::sort(charts.begin(), charts.end());
+  EXPECT_EQ(charts, (std::vector<std::string>{"k1", "k2", "k3"}));
   EXPECT_EQ(File(dir_.folder() + "chart.hed"), hed);
   EXPECT_EQ(File(dir_.folder() + "mony2612.csv"),
             "26 年 12 月,日,氏名,ファイルNO,合計点,一部負担金額\r\n\r\n\r\n,16,佐藤　和夫,k1,75,225\r\n"
@@ -171,11 +173,11 @@ TEST_F(VisitStore, ACarriedChartIsRenumberedOnce) {
 
   char header[kHeaderLines][kHeaderWidth] = {};
   std::string record;
-  ASSERT_TRUE(SplitChartText(dir_.folder() + "k\\k2", header, record));
-  EXPECT_STREQ(header[0], "k\\k2(2511k\\k1)");
+  ASSERT_TRUE(SplitChartText(dir_.folder() + "k\\k4", header, record));
+  EXPECT_STREQ(header[0], "k\\k4(2511k\\k1)");
   EXPECT_EQ(record, stored_ + "!16 10 0 #r0:75#l225?00100002!16 11 30 #r0:75#l225?00100002\x04\x1A");
-  EXPECT_FALSE(files::FileExists(dir_.folder() + "k\\k3"));
-  EXPECT_EQ(File(dir_.folder() + "bangobo26.txt"), "bangobo\r\nｻﾄｳ ｶｽﾞｵ       k2    25k1    佐藤　和夫    s33 4 21 \r\n");
+  EXPECT_FALSE(files::FileExists(dir_.folder() + "k\\k5"));
+  EXPECT_EQ(File(dir_.folder() + "bangobo26.txt"), "bangobo\r\nｻﾄｳ ｶｽﾞｵ       k4    25k1    佐藤　和夫    s33 4 21 \r\n");
   EXPECT_EQ(client->CarriedMonth, 0);
 }
 
