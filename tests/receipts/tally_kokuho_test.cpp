@@ -771,15 +771,14 @@ TEST_F(KokuhoBooksTest, KoukiTwelfthProgrammeStopsTheTally) {
 
 // ---- the demo month, tallied by the monthly run
 
-// The demo clinic's December through the monthly run, k1 made a patient
-// of an Osaka insurer; the tally window then reads the file the run wrote.
+// The demo clinic's December through the monthly run; the tally window then
+// reads the file the run wrote.
 class DemoMonthBooks : public DemoReceipts {
 protected:
   void SetUp() override {
     DemoReceipts::SetUp();
     Settings.printerdisable = 0;
     PrintDialogWanted = 0;
-    SetHeaderLine("k/k1", 11, "270017");
     runEngine.SetClaimMonth(2026, 12);
     MonthlyRun run(runEngine, printing);
     int asked = 0;
@@ -847,49 +846,59 @@ protected:
   BooksWindow* client = nullptr;
 };
 
-// The demo rows worked out by hand: h1 and j1 of the clinic's own insurer
-// (both 一般本人家族, h1 with 乳児 programme 81, j1 with 51, which no column
-// counts), k1 of Osaka; the three
-// 後期高齢者 receipts of Tokyo, c3 of 7割.
+// The demo rows worked out by hand: of the clinic's own insurer k3 (a man
+// of 72 paying 2 tenths, 一般高齢９割), h1 and j1 (both 一般本人家族, h1 with
+// 乳児 programme 81, j1 with 51, which no column counts); k1 of the next
+// insurer of the prefecture; k2 of Osaka; the 後期高齢者 receipts of Tokyo,
+// i1 with programme 81, c3 of 7割 (c4 of the home-care package lies in
+// zsyukei.zai, which these books do not read).
 TEST_F(DemoMonthBooks, BooksOfTheDemoMonth) {
-  ASSERT_EQ(client->ReceiptRows.size(), 14u);
+  ASSERT_EQ(client->ReceiptRows.size(), 17u);
   const std::vector<std::string> kokuho = QuietLines(CM_TALLY_KOKUHO);
   const std::vector<std::string> book = {
-      "   杉並区", "      一般本人家族", ReceiptLine(RowOf("h1")), ReceiptLine(RowOf("j1")), " ",
+      "   杉並区", "      一般高齢９割", ReceiptLine(RowOf("k3")), " ",
+      "      一般本人家族", ReceiptLine(RowOf("h1")), ReceiptLine(RowOf("j1")), " ",
       F("          小計%16d%16d%11d%10d", 2, 3, 830, 1638), " ",
       "   杉並区", "      一般本人家族", ReceiptLine(RowOf("k1")), " ",
+      "   大阪市", "      一般本人家族", ReceiptLine(RowOf("k2")), " ",
       // the claim list follows on the next page
   };
   EXPECT_EQ(ToUtf8(Slice(kokuho, 3, book.size())), ToUtf8(book));
   const size_t list = IndexOf(kokuho, "                    国保診療報酬請求書");
   const std::vector<std::string> claim = {
       "                    国保診療報酬請求書", " ",
-      "   杉並区", F("%-26s%4d%16d%11d%10d", "      一般本人家族", 2, 3, 830, 1638), " ",
-      "     130153 ij 0 0  l 0 0  m 2 830", "     k 0 0 0 公費  2 830 1638", "", "",
+      "   杉並区", F("%-26s%4d%16d%11d%10d", "      一般高齢９割", 1, 1, 194, 0),
+      F("%-26s%4d%16d%11d%10d", "      一般本人家族", 2, 3, 830, 1638),
+      F("              計%14d%16d%11d%10d", 3, 4, 1024, 1638), "          乳児 1  ", " ",
+      "     130153 ij 1 194  l 0 0  m 2 830", "     k 0 0 0 公費  2 830 1638", "", "",
       "   杉並区", F("%-26s%4d%16d%11d%10d", "      一般本人家族", 1, 2, 1144, 0), " ",
-      "     270017 ij 0 0  l 0 0  m 1 1144", "     k 0 0 0 公費  0 0 0", "", ""};
+      "     131151 ij 0 0  l 0 0  m 1 1144", "     k 0 0 0 公費  0 0 0", "", "",
+      "   大阪市", F("%-26s%4d%16d%11d%10d", "      一般本人家族", 1, 1, 236, 0), " ",
+      "     270017 ij 0 0  l 0 0  m 1 236", "     k 0 0 0 公費  0 0 0", "", ""};
   EXPECT_EQ(ToUtf8(Slice(kokuho, list, claim.size())), ToUtf8(claim));
   const size_t summary = IndexOf(kokuho, "                    国保診療報酬総括票");
   const std::vector<std::string> sums = {
       "                    国保診療報酬総括票", " ",
-      F("   県内入院外%13d%12d%11d      請求書 %2d枚", 2, 830, 1638, 1), " ",
-      F("   県外入院外%13d%12d%11d      請求書 %2d枚", 1, 1144, 0, 1), " ",
-      F("   合計      %13d%12d%11d      請求書 %2d枚", 3, 1974, 1638, 2), " ",
+      F("   県内入院外%13d%12d%11d      請求書 %2d枚", 4, 2168, 1638, 2), " ",
+      F("   県外入院外%13d%12d%11d      請求書 %2d枚", 1, 236, 0, 1), " ",
+      F("   合計      %13d%12d%11d      請求書 %2d枚", 5, 2404, 1638, 3), " ",
       "   退職者  0  老健  0  公費  0  老人  0  乳児  1  ",
       "   身障  0  難病  0  母子家庭  0                   合計   1", " ",
-      "   県外保険者     ", "               杉並区  ", " ", " ", " ", "   社保国保総合計", " ",
-      F("%23d件%10d日%15d点%10d円", 3, 5, 1974, 1638)};
+      "   県外保険者     ", "               大阪市  ", " ", " ", " ", "   社保国保総合計", " ",
+      F("%23d件%10d日%15d点%10d円", 5, 7, 2404, 1638)};
   EXPECT_EQ(ToUtf8(Slice(kokuho, summary, sums.size())), ToUtf8(sums));
 
   const std::vector<std::string> kouki = QuietLines(CM_TALLY_KOUKI);
   const std::vector<std::string> koukiBook = {
-      "  東京都後期高齢者 39131156", "      後期高齢者9割", ReceiptLine(RowOf("c1")), ReceiptLine(RowOf("c2")), " ",
-      F("          小計%16d%16d%11d%10d", 2, 4, 1981, 0), " ",
+      "  東京都後期高齢者 39131156", "      後期高齢者9割", ReceiptLine(RowOf("i1")), ReceiptLine(RowOf("c1")),
+      ReceiptLine(RowOf("c2")), " ", F("          小計%16d%16d%11d%10d", 3, 5, 2175, 190), " ",
       "      後期高齢者7割", ReceiptLine(RowOf("c3")), " "};
   EXPECT_EQ(ToUtf8(Slice(kouki, 3, koukiBook.size())), ToUtf8(koukiBook));
   const size_t koukiList = IndexOf(kouki, "39131156  東京都後期高齢者");
-  EXPECT_EQ(ToUtf8(Slice(kouki, koukiList, 4)),
-            ToUtf8({"39131156  東京都後期高齢者", F(" 後期高齢者9割   %4d%16d%11d%10d", 2, 4, 1981, 0),
+  // i1's programme 81 under its ratio, as 身障.
+  EXPECT_EQ(ToUtf8(Slice(kouki, koukiList, 5)),
+            ToUtf8({"39131156  東京都後期高齢者", F(" 後期高齢者9割   %4d%16d%11d%10d", 3, 5, 2175, 190),
+                    F(" %-8s%2d%10d%16d%11d%10d", "身障", 81, 1, 1, 194, 190),
                     F(" 後期高齢者7割   %4d%16d%11d%10d", 1, 1, 466, 0), " "}));
 }
 
@@ -912,7 +921,7 @@ TEST_F(DemoMonthBooks, FormsOfTheDemoMonth) {
   std::vector<DrawnPage> forms;
   for (const DrawnPage& p : client->pages)
     if (!p.templatePath.empty()) forms.push_back(p);
-  ASSERT_EQ(forms.size(), 2u + 4u + 1u + 1u);
+  ASSERT_EQ(forms.size(), 3u + 4u + 1u + 1u);
   struct Expect {
     size_t page;
     char code;
@@ -920,26 +929,33 @@ TEST_F(DemoMonthBooks, FormsOfTheDemoMonth) {
     const char* text;
   };
   const Expect fields[] = {
-      // paper: the clinic's insurer, then Osaka's on its own form
-      {0, 'h', 0, "杉並区"}, {0, 'f', 2, "  2"}, {0, 't', 2, "   3"}, {0, 'p', 2, "   830"}, {0, 'p', 12, "   830"},
-      {0, 'w', 7, "○"}, {0, 'n', 0, "1/2"},
-      {1, 'h', 1, "270017"}, {1, 'f', 2, "  1"}, {1, 'p', 2, "  1144"}, {1, 'n', 0, "2/2"},
-      // electronic: each prefecture a group of one, its totals beside it
-      {2, 't', 0, "130153"}, {2, 'M', 0, "  2"}, {2, 'N', 0, "   830"}, {2, 'N', 7, "   830"},
-      {3, 'U', 0, "  2"}, {3, 'V', 0, "   830"}, {3, 'X', 0, "  1638"}, {3, 'X', 7, "  1638"},
-      {4, 't', 0, "270017"}, {4, 'N', 0, "  1144"}, {5, 'U', 0, "<none>"},
+      // paper: the clinic's insurer with two categories and their total,
+      // the prefecture's next insurer, then Osaka's on its own form
+      {0, 'h', 0, "杉並区"}, {0, 'h', 1, "130153"}, {0, 'f', 0, "  1"}, {0, 't', 0, "   1"}, {0, 'p', 0, "   194"},
+      {0, 'f', 2, "  2"}, {0, 't', 2, "   3"}, {0, 'p', 2, "   830"}, {0, 'f', 12, "  3"}, {0, 'p', 12, "  1024"},
+      {0, 'w', 7, "○"}, {0, 'n', 0, "1/3"},
+      {1, 'h', 1, "131151"}, {1, 'f', 2, "  1"}, {1, 'p', 2, "  1144"}, {1, 'p', 12, "  1144"}, {1, 'n', 0, "2/3"},
+      {2, 'h', 0, "大阪市"}, {2, 'h', 1, "270017"}, {2, 'f', 2, "  1"}, {2, 'p', 2, "   236"}, {2, 'n', 0, "3/3"},
+      // electronic: the own prefecture a group of two insurers, Osaka a
+      // group of one, each with its totals beside it
+      {3, 't', 0, "130153"}, {3, 'G', 0, "  1"}, {3, 'H', 0, "   194"}, {3, 'M', 0, "  2"}, {3, 'N', 0, "   830"},
+      {3, 't', 1, "131151"}, {3, 'M', 1, "  1"}, {3, 'N', 1, "  1144"},
+      {3, 'G', 7, "  1"}, {3, 'H', 7, "   194"}, {3, 'M', 7, "  3"}, {3, 'N', 7, "  1974"},
+      {4, 'U', 0, "  2"}, {4, 'V', 0, "   830"}, {4, 'X', 0, "  1638"}, {4, 'U', 1, "<none>"}, {4, 'X', 7, "  1638"},
+      {5, 't', 0, "270017"}, {5, 'N', 0, "   236"}, {5, 'N', 7, "   236"}, {6, 'U', 0, "<none>"},
       // the summary sheet
-      {6, 'a', 0, " 1"}, {6, 'a', 1, " 1"}, {6, 'a', 2, " 2"}, {6, 'f', 2, "     3"}, {6, 'p', 2, "     1974"},
-      {6, 'k', 4, "  1"}, {6, 'k', 8, "  1"}, {6, 'g', 0, "杉並区  "},
-      // 後期高齢者
-      {7, 'h', 0, "東京都後期高齢者広域連合"}, {7, 'f', 0, "  2"}, {7, 't', 0, "   4"}, {7, 'p', 0, "  1981"},
-      {7, 'f', 1, "  1"}, {7, 'p', 1, "   466"}, {7, 'n', 0, "1/1"}};
+      {7, 'a', 0, " 2"}, {7, 'a', 1, " 1"}, {7, 'a', 2, " 3"}, {7, 'f', 0, "     4"}, {7, 'p', 0, "     2168"},
+      {7, 'f', 2, "     5"}, {7, 'p', 2, "     2404"}, {7, 'k', 4, "  1"}, {7, 'k', 8, "  1"}, {7, 'g', 0, "大阪市  "},
+      // 後期高齢者: i1's programme 81 under the 9割 ratio
+      {8, 'h', 0, "東京都後期高齢者広域連合"}, {8, 'f', 0, "  3"}, {8, 't', 0, "   5"}, {8, 'p', 0, "  2175"},
+      {8, 'l', 0, "   190"}, {8, 'f', 1, "  1"}, {8, 'p', 1, "   466"}, {8, 'q', 0, "81"}, {8, 'r', 0, "  1"},
+      {8, 'u', 0, "  194"}, {8, 'v', 0, "  190"}, {8, 'n', 0, "1/1"}};
   for (const Expect& e : fields)
     EXPECT_EQ(U(forms[e.page].At(e.code, e.n)), U(e.text)) << e.page << " " << e.code << e.n;
 
   int pdfs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(prints.path())) pdfs += entry.path().extension() == ".pdf";
-  EXPECT_EQ(pdfs, 8);
+  EXPECT_EQ(pdfs, 9);
   KeepPdfs(prints.path());
 }
 
