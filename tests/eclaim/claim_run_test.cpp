@@ -14,8 +14,9 @@ namespace {
 class ClaimRun : public ClaimTest {};
 
 // The 国保 month of the demo: h1 (a welfare payer beside the insurer), j1
-// (law 51 for part of the month, two diseases) and k1 (a card symbol with
-// digits, two main diseases). Every receipt's claim lines add up to its
+// (law 51 for part of the month, two diseases), k3 (a man of 72 paying 2
+// tenths), k1 (a card symbol with digits, two main diseases) and k2 (an
+// Osaka insurer). Every receipt's claim lines add up to its
 // points, so the file replaces the earlier one under its real name, no
 // ".err" copy is made and jikierr, started afresh, stays empty.
 TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
@@ -143,10 +144,10 @@ std::vector<std::string> ListedInGroupFile(const std::string& grp) {
 
 // The continuous claim run takes the monthly receipt run's list of the
 // month's charts: each folder of the payer kind with its charts in the
-// run's order (insurer, then chart number: k2 before k10), no other.
+// run's order (insurer, then chart number: k9 before k10), no other.
 TEST_F(ClaimRun, TakesTheMonthlyRunsListOfTheMonthsCharts) {
   std::string k1 = Read("k/k1");
-  for (const char* name : {"k10", "k2"}) {
+  for (const char* name : {"k10", "k9"}) {
     std::string chart = k1;
     chart.replace(0, chart.find("\r\n"), std::string("k\\") + name);
     ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k/" + name, chart));
@@ -166,7 +167,7 @@ TEST_F(ClaimRun, TakesTheMonthlyRunsListOfTheMonthsCharts) {
   const struct {
     int kind;
     std::string folders;
-  } kCases[] = {{kClaimKokuho, "hjk"}, {kClaimKouki, "c"}, {kClaimKokuhoKouki, "chjk"}};
+  } kCases[] = {{kClaimKokuho, "hjk"}, {kClaimKouki, "ci"}, {kClaimKokuhoKouki, "chijk"}};
   for (const auto& c : kCases) {
     std::vector<std::string> listed;
     for (const char folder : c.folders) {
@@ -179,7 +180,7 @@ TEST_F(ClaimRun, TakesTheMonthlyRunsListOfTheMonthsCharts) {
   }
   const std::string own = dir_.folder();
   EXPECT_EQ(ListedInGroupFile(Read("krp.grp")),
-            (std::vector<std::string>{own + "k\\k1", own + "k\\k2", own + "k\\k10"}));
+            (std::vector<std::string>{own + "k\\k3", own + "k\\k1", own + "k\\k9", own + "k\\k10", own + "k\\k2"}));
 }
 
 }  // namespace
