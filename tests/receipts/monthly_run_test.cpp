@@ -163,7 +163,7 @@ TEST_F(MonthlyRunTest, KeptReceiptsPrintAsReceiptsBuiltAgain) {
   ASSERT_EQ(RunAll(true), MonthlyRun::Result::kDone);
   EXPECT_GE(pagesLookedAt, 5);
   EXPECT_EQ(printedAsKept, printed);
-  EXPECT_EQ(printed, 14);
+  EXPECT_EQ(printed, 18);
   const std::vector<std::string> kept = Drawn(printer);
   ASSERT_EQ(kept.size(), rebuilt.size());
   for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(sjis::ToUtf8(kept[i]), sjis::ToUtf8(rebuilt[i])) << "page " << i;
