@@ -422,7 +422,7 @@ void MonthlyRun::PrintPhase() {
     insurerClasses_.push_back(InsurerNumberClass(std::to_string(row.insurerNumber).c_str()));
   }
   printing_.HoldTallyFiles(true);
-  for (bool homeCare : {true, false}) PrintShahoBlock(homeCare);
+  PrintShahoBlock();
   for (bool homeCare : {true, false}) PrintKokuhoBlock(homeCare);
   for (bool homeCare : {true, false}) PrintKoukiBlock(homeCare);
   printing_.HoldTallyFiles(false);
@@ -444,13 +444,16 @@ void MonthlyRun::PrintPhase() {
   (void)Tell(end);
 }
 
-void MonthlyRun::PrintShahoBlock(bool homeCare) {
+void MonthlyRun::PrintShahoBlock() {
   for (int n = 2; n <= 71 && n < static_cast<int>(classification_.size()); ++n) {
     const std::string& line = classification_[static_cast<size_t>(n)];
     if (Trim(line).empty() || sjis::Contains(line, "小計") || n == 62) continue;
     const int cls = n == 69 ? -4 : n == 70 ? -2 : n == 71 ? -3 : n;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-      if (rows_[i].homeCare == homeCare && kindCodes_[i] == cls) PrintRow(i);
+    // Within each class the home-care package receipts come first.
+    for (bool homeCare : {true, false}) {
+      for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].homeCare == homeCare && kindCodes_[i] == cls) PrintRow(i);
+      }
     }
   }
 }

@@ -8,8 +8,8 @@
 // (every problem with its chart) and keeps a row per good receipt. The
 // print phase prints the kept receipts block by block: 社保 by the classes
 // of bunrui.f, 国保 by insurer (other prefectures first) and category,
-// 後期高齢者 by insurer; in each block the home-care package receipts first
-// (tallied into zsyukei.zai). Each receipt carries its place in the run,
+// 後期高齢者 by insurer; the home-care package receipts (tallied into
+// zsyukei.zai) first in each class of 社保 and in each other block. Each receipt carries its place in the run,
 // known only then. A receipt is printed as the collect phase laid it out,
 // with that place put in, while its chart is as it was and its build asked
 // the user nothing; any other is read and built again for its print.
@@ -109,7 +109,7 @@ public:
 private:
   bool CollectFolder(char letter, bool& stopCollecting);
   void PrintPhase();
-  void PrintShahoBlock(bool homeCare);
+  void PrintShahoBlock();
   void PrintKokuhoBlock(bool homeCare);
   void PrintKoukiBlock(bool homeCare);
   void PrintRow(size_t index);

@@ -172,14 +172,17 @@ TEST_F(MonthlyRunTest, KeptReceiptsPrintAsReceiptsBuiltAgain) {
 }
 
 TEST_F(MonthlyRunTest, HomeCareReceiptsComeFirstInTheirBlockAndAreTalliedApart) {
+  SetHeaderLine(dir_.folder() + "a/a2", 23, "+1");
   SetHeaderLine(dir_.folder() + "b/b3", 23, "+1");
   SetHeaderLine(dir_.folder() + "c/c3", 23, "+2");
   ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
-  // c4 carries the mark already; c3 pays 3 tenths, so comes after it.
-  EXPECT_EQ(Places(Titles()), (std::vector<std::string>{"b3", "a3", "a1", "a2", "b2", "b4", "d1", "d2", "k2", "k3",
+  // In 社保 the mark goes first within its class: a2 before a1, b3 stays
+  // in the last class of the children. c4 carries the mark already; c3
+  // pays 3 tenths, so comes after it.
+  EXPECT_EQ(Places(Titles()), (std::vector<std::string>{"a3", "a2", "a1", "b2", "b4", "b3", "d1", "d2", "k2", "k3",
                                                          "h1", "j1", "k1", "c4", "c3", "i1", "c1", "c2"}));
-  EXPECT_EQ(TallyCharts(File("zsyukei.zai")), (std::vector<std::string>{"b3*", "c4*", "c3*"}));
-  EXPECT_EQ(TallyCharts(File("zsyukei")).size(), 15u);
+  EXPECT_EQ(TallyCharts(File("zsyukei.zai")), (std::vector<std::string>{"a2*", "b3*", "c4*", "c3*"}));
+  EXPECT_EQ(TallyCharts(File("zsyukei")).size(), 14u);
 }
 
 TEST_F(MonthlyRunTest, OtherPrefecturesInsurersComeFirstAndPublicPayersFirstWithinAnInsurer) {
