@@ -181,6 +181,133 @@ std::vector<ListedChart> ListChartFiles(char letter, bool showMessages) {
   return list;
 }
 
+bool ReadClassification(std::vector<std::string>& lines) {
+  lines.clear();
+  std::string text;
+  if (!files::ReadFile(std::string(Settings.wpath[0]) + "bunrui.f", text)) return false;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\x1A') line.pop_back();
+    lines.push_back(line);
+    at = end + 1;
+  }
+  return true;
+}
+
+RunRow RowOfReceipt(const ReceiptState& s, const std::string& path, char folder) {
+  RunRow row;
+  row.path = path;
+  row.folder = folder;
+  const ChartHeader header(s.Chart);
+  row.homeCare = (s.Totals.PackageMark & 3) != 0;
+  row.category = AgeBurdenClass(s.Chart.header, s.Claim.YearMonth, s.ElderlyRates);
+  if (row.category < 0) row.category = 0;
+  row.insurerNumber = NumberOf(header.InsurerNumber());
+  row.benefit = static_cast<int>(NumberOf(header.Benefit()) % 10);
+  const bool substitute = s.SubstitutePayer[0] != '\0';
+  row.firstPayer = substitute ? Trim(s.SubstitutePayer) : Trim(header.FirstPayer());
+  row.secondPayer = substitute ? Trim(header.FirstPayer()) : Trim(header.SecondPayer());
+  return row;
+}
+
+namespace {
+
+// What the blocks ask of every row, once per row rather than once per
+// class, insurer and bucket.
+struct RowClasses {
+  explicit RowClasses(const std::vector<RunRow>& rows) {
+    for (const RunRow& row : rows) {
+      kindCodes.push_back(ReceiptKindCode(KindRow(row)));
+      insurerClasses.push_back(InsurerNumberClass(std::to_string(row.insurerNumber).c_str()));
+    }
+  }
+  std::vector<int> kindCodes;       // the receipt kind code
+  std::vector<int> insurerClasses;  // the insurer's class
+};
+
+void ShahoBlock(const std::vector<RunRow>& rows, const RowClasses& classes,
+                const std::vector<std::string>& classification, std::vector<size_t>& order) {
+  for (int n = 2; n <= 71 && n < static_cast<int>(classification.size()); ++n) {
+    const std::string& line = classification[static_cast<size_t>(n)];
+    if (Trim(line).empty() || sjis::Contains(line, "小計") || n == 62) continue;
+    const int cls = n == 69 ? -4 : n == 70 ? -2 : n == 71 ? -3 : n;
+    // Within each class the home-care package receipts come first.
+    for (bool homeCare : {true, false}) {
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].homeCare == homeCare && classes.kindCodes[i] == cls) order.push_back(i);
+      }
+    }
+  }
+}
+
+void KokuhoBlock(const std::vector<RunRow>& rows, const RowClasses& classes, bool homeCare,
+                 std::vector<size_t>& order) {
+  std::set<long> other, own;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const RunRow& row = rows[i];
+    if (row.homeCare != homeCare || classes.insurerClasses[i] >= 0) continue;
+    const long insurer = row.insurerNumber % 1000000;
+    (insurer / 10000 == Settings.ken ? own : other).insert(insurer);
+  }
+  std::vector<long> insurers(other.begin(), other.end());
+  insurers.insert(insurers.end(), own.begin(), own.end());
+  for (long insurer : insurers) {
+    for (int bucket = 0; bucket < 12; ++bucket) {
+      for (bool withPayer : {true, false}) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+          const RunRow& row = rows[i];
+          if (row.homeCare != homeCare || row.insurerNumber % 1000000 != insurer) continue;
+          if (classes.insurerClasses[i] >= 0) continue;
+          if (KokuhoBucket(row) != bucket) continue;
+          const std::string& payer = row.category < 6 ? row.firstPayer : row.secondPayer;
+          if (payer.empty() == withPayer) continue;
+          order.push_back(i);
+        }
+      }
+    }
+  }
+}
+
+void KoukiBlock(const std::vector<RunRow>& rows, const RowClasses& classes, bool homeCare,
+                std::vector<size_t>& order) {
+  std::set<long> insurers;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].homeCare == homeCare && classes.insurerClasses[i] == kInsurerLateElderly)
+      insurers.insert(rows[i].insurerNumber);
+  for (long insurer : insurers) {
+    for (int category : {6, 7}) {
+      for (bool withPayer : {true, false}) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+          const RunRow& row = rows[i];
+          if (row.homeCare != homeCare || row.insurerNumber != insurer || row.category != category) continue;
+          const bool hasPayer = !row.firstPayer.empty() || !row.secondPayer.empty();
+          if (hasPayer != withPayer) continue;
+          order.push_back(i);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<size_t> PrintOrder(std::vector<RunRow>& rows, const std::vector<std::string>& classification,
+                               PrintBlocks blocks) {
+  const RowClasses classes(rows);
+  std::vector<size_t> order;
+  if (blocks.shaho) ShahoBlock(rows, classes, classification, order);
+  if (blocks.kokuho)
+    for (bool homeCare : {true, false}) KokuhoBlock(rows, classes, homeCare, order);
+  if (blocks.kouki)
+    for (bool homeCare : {true, false}) KoukiBlock(rows, classes, homeCare, order);
+  for (size_t i : order) rows[i].taken = true;
+  return order;
+}
+
 MonthlyRun::MonthlyRun(ReceiptEngine& engine, ReceiptPrinting& printing) : engine_(engine), printing_(printing) {}
 
 bool MonthlyRun::ReadChart(const std::string& path, const std::string& bytes, const files::FileStamp& stamp,
@@ -336,18 +463,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       }
     }
     if (keep) {
-      RunRow row;
-      row.path = listed.path;
-      row.folder = letter;
-      const ChartHeader header(s.Chart);
-      row.homeCare = (s.Totals.PackageMark & 3) != 0;
-      row.category = AgeBurdenClass(s.Chart.header, s.Claim.YearMonth, s.ElderlyRates);
-      if (row.category < 0) row.category = 0;
-      row.insurerNumber = NumberOf(header.InsurerNumber());
-      row.benefit = static_cast<int>(NumberOf(header.Benefit()) % 10);
-      const bool substitute = s.SubstitutePayer[0] != '\0';
-      row.firstPayer = substitute ? Trim(s.SubstitutePayer) : Trim(header.FirstPayer());
-      row.secondPayer = substitute ? Trim(header.FirstPayer()) : Trim(header.SecondPayer());
+      RunRow row = RowOfReceipt(s, listed.path, letter);
       if (listed.read) {
         row.bytes = std::move(listed.bytes);
         row.stamp = listed.stamp;
@@ -393,38 +509,13 @@ void MonthlyRun::ReportLater(char folder, const std::string& line) {
 void MonthlyRun::PrintPhase() {
   PageSheet& page = engine_.Page();
   (void)Tell("これからプリントします。");
-  classification_.clear();
-  std::string text;
-  const std::string path = std::string(Settings.wpath[0]) + "bunrui.f";
-  if (files::ReadFile(path, text)) {
-    size_t at = 0;
-    while (at < text.size()) {
-      size_t end = text.find('\n', at);
-      if (end == std::string::npos) end = text.size();
-      std::string line = text.substr(at, end - at);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty() && line.back() == '\x1A') line.pop_back();
-      classification_.push_back(line);
-      at = end + 1;
-    }
-  } else {
-    const std::string message = path + " ファイルはありません。";
-    (void)Tell(message);
-  }
+  std::vector<std::string> classification;
+  if (!ReadClassification(classification))
+    (void)Tell(std::string(Settings.wpath[0]) + "bunrui.f ファイルはありません。");
   page.ClosingMode = 0;
 
-  // What the blocks ask of every row, once per row rather than once per
-  // class, insurer and bucket.
-  kindCodes_.clear();
-  insurerClasses_.clear();
-  for (const RunRow& row : rows_) {
-    kindCodes_.push_back(ReceiptKindCode(KindRow(row)));
-    insurerClasses_.push_back(InsurerNumberClass(std::to_string(row.insurerNumber).c_str()));
-  }
   printing_.HoldTallyFiles(true);
-  PrintShahoBlock();
-  for (bool homeCare : {true, false}) PrintKokuhoBlock(homeCare);
-  for (bool homeCare : {true, false}) PrintKoukiBlock(homeCare);
+  for (size_t index : PrintOrder(rows_, classification)) PrintRow(index);
   printing_.HoldTallyFiles(false);
   // The kept receipts go all at once: let go one by one between the pages
   // the printer makes, they left the heap to be given back and taken again
@@ -444,70 +535,7 @@ void MonthlyRun::PrintPhase() {
   (void)Tell(end);
 }
 
-void MonthlyRun::PrintShahoBlock() {
-  for (int n = 2; n <= 71 && n < static_cast<int>(classification_.size()); ++n) {
-    const std::string& line = classification_[static_cast<size_t>(n)];
-    if (Trim(line).empty() || sjis::Contains(line, "小計") || n == 62) continue;
-    const int cls = n == 69 ? -4 : n == 70 ? -2 : n == 71 ? -3 : n;
-    // Within each class the home-care package receipts come first.
-    for (bool homeCare : {true, false}) {
-      for (size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].homeCare == homeCare && kindCodes_[i] == cls) PrintRow(i);
-      }
-    }
-  }
-}
-
-void MonthlyRun::PrintKokuhoBlock(bool homeCare) {
-  std::set<long> other, own;
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    const RunRow& row = rows_[i];
-    if (row.homeCare != homeCare) continue;
-    if (insurerClasses_[i] >= 0) continue;
-    const long insurer = row.insurerNumber % 1000000;
-    (insurer / 10000 == Settings.ken ? own : other).insert(insurer);
-  }
-  std::vector<long> insurers(other.begin(), other.end());
-  insurers.insert(insurers.end(), own.begin(), own.end());
-  for (long insurer : insurers) {
-    for (int bucket = 0; bucket < 12; ++bucket) {
-      for (bool withPayer : {true, false}) {
-        for (size_t i = 0; i < rows_.size(); ++i) {
-          const RunRow& row = rows_[i];
-          if (row.homeCare != homeCare || row.insurerNumber % 1000000 != insurer) continue;
-          if (insurerClasses_[i] >= 0) continue;
-          if (KokuhoBucket(row) != bucket) continue;
-          const std::string& payer = row.category < 6 ? row.firstPayer : row.secondPayer;
-          if (payer.empty() == withPayer) continue;
-          PrintRow(i);
-        }
-      }
-    }
-  }
-}
-
-void MonthlyRun::PrintKoukiBlock(bool homeCare) {
-  std::set<long> insurers;
-  for (size_t i = 0; i < rows_.size(); ++i)
-    if (rows_[i].homeCare == homeCare && insurerClasses_[i] == kInsurerLateElderly)
-      insurers.insert(rows_[i].insurerNumber);
-  for (long insurer : insurers) {
-    for (int category : {6, 7}) {
-      for (bool withPayer : {true, false}) {
-        for (size_t i = 0; i < rows_.size(); ++i) {
-          const RunRow& row = rows_[i];
-          if (row.homeCare != homeCare || row.insurerNumber != insurer || row.category != category) continue;
-          const bool hasPayer = !row.firstPayer.empty() || !row.secondPayer.empty();
-          if (hasPayer != withPayer) continue;
-          PrintRow(i);
-        }
-      }
-    }
-  }
-}
-
 void MonthlyRun::PrintRow(size_t index) {
-  rows_[index].taken = true;
   RunRow& row = rows_[index];
   ReceiptState& s = engine_.State();
   PageSheet& page = engine_.Page();

@@ -31,6 +31,7 @@
 
 class ReceiptEngine;
 struct ChartBuffers;
+struct ReceiptState;
 
 // One kept receipt of the run.
 struct RunRow {
@@ -78,6 +79,26 @@ int MonthFolderCount();
 // file does not keep).
 void SplitThirdPayer(ChartBuffers& chart);
 
+// The row of the receipt the engine has just built from the chart at path
+// in folder.
+RunRow RowOfReceipt(const ReceiptState& state, const std::string& path, char folder);
+// The lines of bunrui.f (from line 0), the classes of the 社保 block; false
+// when the file is not there.
+bool ReadClassification(std::vector<std::string>& lines);
+// The payers' blocks an order takes.
+struct PrintBlocks {
+  bool shaho = true;
+  bool kokuho = true;
+  bool kouki = true;
+};
+// The rows in the order the payers' claim forms are made up: 社保 by the
+// classes of bunrui.f, 国保 by insurer (other prefectures first) and
+// category, 後期高齢者 by insurer; the home-care package receipts first in
+// each class of 社保 and in each other block. Marks each row taken; a row
+// no block takes is left out.
+std::vector<size_t> PrintOrder(std::vector<RunRow>& rows, const std::vector<std::string>& classification,
+                               PrintBlocks blocks = {});
+
 class MonthlyRun {
 public:
   MonthlyRun(ReceiptEngine& engine, ReceiptPrinting& printing);
@@ -109,9 +130,6 @@ public:
 private:
   bool CollectFolder(char letter, bool& stopCollecting);
   void PrintPhase();
-  void PrintShahoBlock();
-  void PrintKokuhoBlock(bool homeCare);
-  void PrintKoukiBlock(bool homeCare);
   void PrintRow(size_t index);
   // Adds a problem of the print phase to the folder's rp.chk.
   void ReportLater(char folder, const std::string& line);
@@ -128,10 +146,7 @@ private:
   ReceiptEngine& engine_;
   ReceiptPrinting& printing_;
   std::vector<RunRow> rows_;
-  std::vector<std::string> classification_;  // bunrui.f, its lines from 0
   std::map<char, std::string> checks_;       // the rp.chk text of each folder
-  std::vector<int> kindCodes_;               // of each row: its receipt kind code
-  std::vector<int> insurerClasses_;          // of each row: its insurer's class
   int printed_ = 0;
   int printedAsKept_ = 0;
   const KeptReceipt* lastKept_ = nullptr;  // its page not shown since
