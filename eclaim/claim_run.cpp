@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "eclaim/jiki_dialog.h"
 #include "eclaim/labour_claim.h"
+#include "receipts/monthly_run.h"
 #include "receipts/receipt_print.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -147,6 +148,11 @@ void ElectronicClaimRun::RunContinuous() {
     (void)Tell((std::string(Settings.wpath[0]) + "jikierr が書き込めません。").c_str(), nullptr, MB_OK);
   const std::vector<ListedChart> charts = ListClaimCharts(writer_.ClaimKind);
   const int claimYm = engine_.State().Claim.YearMonth;
+  // Every receipt is built and its records held in the order of the
+  // listing; they go into the file in the order of the printed run.
+  std::vector<RunRow> rows;
+  std::vector<ClaimWriter::HeldPatient> held;
+  const size_t own = std::strlen(Settings.wpath[0]);
   for (const ListedChart& listed : charts) {
     if (!Load(listed)) continue;
     ReceiptState& s = engine_.State();
@@ -158,7 +164,28 @@ void ElectronicClaimRun::RunContinuous() {
     engine_.Page().CheckMode = 0;
     std::string problems;
     if (engine_.BuildReceipt(problems, 0, 0) < 0) continue;
-    if (writer_.WritePatientClaim() != 0) {
+    ClaimWriter::HeldPatient patient;
+    if (writer_.HoldPatientClaim(patient) != 0) {
+      ++writer_.ClaimErrorCount;
+      return;
+    }
+    const char folder = listed.path.size() > own ? listed.path[own] : '\0';
+    rows.push_back(RowOfReceipt(s, listed.path, folder));
+    held.push_back(std::move(patient));
+  }
+  std::vector<std::string> classification;
+  (void)ReadClassification(classification);
+  PrintBlocks blocks;
+  blocks.shaho = writer_.ClaimKind == kClaimShaho;
+  blocks.kokuho = writer_.ClaimKind == kClaimKokuho || writer_.ClaimKind == kClaimKokuhoKouki;
+  blocks.kouki = writer_.ClaimKind == kClaimKouki || writer_.ClaimKind == kClaimKokuhoKouki;
+  std::vector<size_t> order = PrintOrder(rows, classification, blocks);
+  // A receipt no block takes (a class bunrui.f leaves out) is claimed all
+  // the same, after the others: a claim left out would be lost.
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (!rows[i].taken) order.push_back(i);
+  for (size_t i : order) {
+    if (writer_.PutHeldPatient(held[i]) != 0) {
       ++writer_.ClaimErrorCount;
       return;
     }

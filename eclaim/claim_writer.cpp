@@ -118,6 +118,14 @@ int ClaimWriter::WriteIrRecord() {
 }
 
 int ClaimWriter::WritePatientClaim() {
+  HeldPatient held;
+  const int result = HoldPatientClaim(held);
+  if (result != 0) return result;
+  return PutHeldPatient(held);
+}
+
+int ClaimWriter::HoldPatientClaim(HeldPatient& held) {
+  held = HeldPatient();
   const ReceiptState& s = State();
   const ChartHeader header(s.Chart);
   jsum = 0;
@@ -131,6 +139,9 @@ int ClaimWriter::WritePatientClaim() {
     patientClass = 4;
   if (ClaimKind == kClaimKokuhoKouki && patientClass == 1) return 0;
 
+  const size_t start = stream_.size();
+  const size_t errorsStart = pendingErrors_.size();
+  const long extraStart = ClaimExtraCount;
   ClaimLineTable.clear();
   if (WriteReRecord() != 0 || WriteInsuranceRecords() != 0 || WriteDiseaseRecords() != 0) return -1;
   (void)WriteClaimBody();
@@ -143,11 +154,42 @@ int ClaimWriter::WritePatientClaim() {
     pendingErrors_ += ChartNumber(header) + " " + std::string(header.PatientName()) + sums;
     ++ClaimErrorCount;
   }
+  held.written = true;
+  held.who = std::string(header.ChartName()) + " " + std::string(header.PatientName());
+  held.bytes = stream_.substr(start);
+  stream_.resize(start);
+  held.points = jsum;
+  held.extraRecords = ClaimExtraCount - extraStart;
+  ClaimExtraCount = extraStart;
+  held.errors = pendingErrors_.substr(errorsStart);
+  pendingErrors_.resize(errorsStart);
+  return 0;
+}
+
+int ClaimWriter::PutHeldPatient(const HeldPatient& held) {
+  if (!held.written) return 0;
+  if (!open_) {
+    Tell(held.who + " 書き込みに失敗しました。", MB_OK);
+    return -1;
+  }
+  // The RE record leads the patient's records; its serial number is the
+  // patient's place in the file.
+  const size_t serialAt = held.bytes.compare(0, 3, "RE,") == 0 ? 3 : std::string::npos;
+  const size_t serialEnd = serialAt == std::string::npos ? serialAt : held.bytes.find(',', serialAt);
+  if (serialEnd != std::string::npos) {
+    stream_.append(held.bytes, 0, serialAt);
+    stream_ += std::to_string(ClaimSerial);
+    stream_.append(held.bytes, serialEnd, std::string::npos);
+  } else {
+    stream_ += held.bytes;
+  }
+  pendingErrors_ += held.errors;
+  ClaimExtraCount += held.extraRecords;
   // The patient is counted before the size limit may close the file, so
   // that GO counts and sums every receipt the file holds.
   ++ClaimSerial;
-  ClaimGrandTotal += jsum;
-  if (open_ && static_cast<long>(stream_.size()) > kClaimFileLimit) (void)FinishClaimFile(ClaimVolume);
+  ClaimGrandTotal += held.points;
+  if (static_cast<long>(stream_.size()) > kClaimFileLimit) (void)FinishClaimFile(ClaimVolume);
   return 0;
 }
 

@@ -78,6 +78,23 @@ public:
   // for jikierr, which gains the run's lines when the file is finished. A social-insurance patient in a 国保 and 後期高齢 file writes
   // nothing and returns 0.
   [[nodiscard]] int WritePatientClaim();
+  // One patient's records written aside, to go into the file later, in the
+  // order of the run: the RE record gets its serial number then, and the
+  // patient counts in GO and jikierr from then on.
+  struct HeldPatient {
+    bool written = false;  // a patient the file takes
+    std::string bytes;
+    long points = 0;       // the claim's sum (jsum)
+    long extraRecords = 0;
+    std::string errors;    // the jikierr line, if any
+    std::string who;       // chart and patient, for a message
+  };
+  // WritePatientClaim with the records held: nothing enters the file. A
+  // failure leaves what was written in the file, as WritePatientClaim does.
+  [[nodiscard]] int HoldPatientClaim(HeldPatient& held);
+  // Puts a held patient into the file as WritePatientClaim would have
+  // written it at this point. -1 when the file is closed (told).
+  [[nodiscard]] int PutHeldPatient(const HeldPatient& held);
   // A note line (the text and " はありません。") written into the file; it
   // counts as an error of the run.
   void WriteMissingNote(std::string_view text);

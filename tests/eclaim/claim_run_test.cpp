@@ -3,6 +3,7 @@
 // written, the totals checked against the receipts, and the file put on
 // disk only as the run's end allows.
 #include "core/program_state.h"
+#include "eclaim/detail_line.h"
 #include "eclaim/jiki_dialog.h"
 #include "tests/common/one_line_answers.h"
 #include "receipts/monthly_run.h"
@@ -13,10 +14,11 @@ namespace {
 
 class ClaimRun : public ClaimTest {};
 
-// The 国保 month of the demo: h1 (a welfare payer beside the insurer), j1
-// (law 51 for part of the month, two diseases), k3 (a man of 72 paying 2
-// tenths), k1 (a card symbol with digits, two main diseases) and k2 (an
-// Osaka insurer). Every receipt's claim lines add up to its
+// The 国保 month of the demo, in the order of the printed run: k2 (an
+// Osaka insurer, so first), k3 (a man of 72 paying 2 tenths, the first
+// category of 杉並区), h1 (a welfare payer beside the insurer), j1 (law 51
+// for part of the month, two diseases), then k1 (a card symbol with
+// digits, two main diseases). Every receipt's claim lines add up to its
 // points, so the file replaces the earlier one under its real name, no
 // ".err" copy is made and jikierr, started afresh, stays empty.
 TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
@@ -32,6 +34,14 @@ TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
     EXPECT_EQ(run.Writer().ClaimErrorCount, 0);
   }
   const std::string file = Read("jcsvk.uke");
+  // The chart number of each RE record.
+  std::vector<std::string> order;
+  for (size_t at = file.find("\r\nRE,"); at != std::string::npos; at = file.find("\r\nRE,", at + 1)) {
+    const std::vector<std::string> fields =
+        SplitClaimFields(file.substr(at + 2, file.find("\r\n", at + 2) - at - 2));
+    order.push_back(fields.size() > 13 ? fields[13] : "?");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"k2", "k3", "h1", "j1", "k1"}));
   EXPECT_EQ(FirstDifference(file, Fixture("kokuho_demo.uke")), "");
   EXPECT_EQ(CheckClaimFile(file), "");
   EXPECT_FALSE(Exists("jcsvk.err"));
