@@ -457,7 +457,7 @@ bool ModificationTime(std::string_view path, LocalDateTime& out) {
   return true;
 }
 
-bool ListFolder(std::string_view path, std::vector<FolderEntry>& out) {
+bool ListFolder(std::string_view path, std::vector<FolderEntry>& out, bool withSizes) {
   out.clear();
   std::string p = LinuxPath(path);
   DIR* d = ::opendir(p.empty() ? "." : p.c_str());
@@ -468,12 +468,17 @@ bool ListFolder(std::string_view path, std::vector<FolderEntry>& out) {
   while (dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    struct stat st;
-    if (::fstatat(folder, e->d_name, &st, 0) != 0) continue;  // a dangling link
     FolderEntry fe;
+    if (!withSizes && (e->d_type == DT_REG || e->d_type == DT_DIR)) {
+      fe.size = -1;
+      fe.isFolder = e->d_type == DT_DIR;
+    } else {
+      struct stat st;
+      if (::fstatat(folder, e->d_name, &st, 0) != 0) continue;  // a dangling link
+      fe.size = withSizes ? static_cast<int64_t>(st.st_size) : -1;
+      fe.isFolder = S_ISDIR(st.st_mode);
+    }
     fe.name = sjis::FromUtf8(name);
-    fe.size = static_cast<int64_t>(st.st_size);
-    fe.isFolder = S_ISDIR(st.st_mode);
     fe.isHidden = name[0] == '.';
     out.push_back(std::move(fe));
   }

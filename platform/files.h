@@ -151,7 +151,10 @@ struct FolderEntry {
   bool isHidden = false;  // a name beginning with "."
 };
 // The entries of a folder (without "." and ".."), in no particular order.
-[[nodiscard]] bool ListFolder(std::string_view path, std::vector<FolderEntry>& out);
+// withSizes false leaves every size at -1 and looks an entry up only where
+// the folder does not tell whether it is a folder (a listing of thousands
+// of charts that reads each of them anyway).
+[[nodiscard]] bool ListFolder(std::string_view path, std::vector<FolderEntry>& out, bool withSizes = true);
 
 // The process's current folder, as a Shift-JIS Linux path without a final
 // separator, and changing it. exact, when given, is false when a name on the

@@ -120,13 +120,10 @@ std::vector<ListedChart> ListChartFiles(char letter, bool showMessages) {
   // would be missing from the month's claim without a word.
   std::vector<files::FolderEntry> entries;
   std::vector<const files::FolderEntry*> found;
-  if (files::ListFolder(folder, entries)) {
+  // Each chart is read below: the listing need not look up its size.
+  if (files::ListFolder(folder, entries, /*withSizes=*/false)) {
     for (const files::FolderEntry& e : entries) {
       if (e.isFolder || e.isHidden || e.name.empty()) continue;
-      // A name too long for a folder row (name, size and their NULs) is not
-      // a chart's.
-      const size_t sizeDigits = std::to_string(static_cast<long long>(e.size)).size();
-      if (e.name.size() + 1 + sizeDigits + 1 > static_cast<size_t>(kFolderRowWidth)) continue;
       found.push_back(&e);
     }
   }
@@ -140,10 +137,15 @@ std::vector<ListedChart> ListChartFiles(char letter, bool showMessages) {
     if (std::strchr(name, '.')) continue;
     ListedChart entry;
     entry.path = folder + "\\" + name;
+    entry.read = files::ReadFile(entry.path, entry.bytes, entry.stamp);
+    // A name too long for a folder row (name, size and their NULs) is not
+    // a chart's.
+    const size_t sizeDigits = std::to_string(static_cast<long long>(entry.read ? entry.stamp.size : 0)).size();
+    if (e->name.size() + 1 + sizeDigits + 1 > static_cast<size_t>(kFolderRowWidth)) continue;
     // Only the header's numbers decide the order, taken from the file's
     // first lines without parsing the whole chart. The bytes are kept: the run reads the chart from them while the file
     // stays as it was.
-    if ((entry.read = files::ReadFile(entry.path, entry.bytes, entry.stamp))) {
+    if (entry.read) {
       std::vector<std::string_view> lines;
       std::string_view rest(entry.bytes);
       while (lines.size() < kHeaderFileLines && !rest.empty()) {
