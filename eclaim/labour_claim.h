@@ -18,6 +18,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ClaimWriter;
@@ -45,6 +46,10 @@ enum RosaiMerge : int {
   kRosaiNewLine = 0,
   kRosaiClosesGroup = 1,  // the line before gives up its points and its count
 };
+
+// The labour bureau the claim form's first line names after its "k" (at
+// most 8 bytes, never half a character); empty when there is no "k".
+std::string ClaimFormBureau(std::string_view formText);
 
 class LabourClaim {
 public:

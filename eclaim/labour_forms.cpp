@@ -63,6 +63,14 @@ std::string Printf(const char* format, long value) {
 
 }  // namespace
 
+std::string ClaimFormBureau(std::string_view formText) {
+  const std::string_view line = formText.substr(0, formText.find_first_of("\r\n"));
+  // The letter as a character of its own, never the second byte of one.
+  for (size_t at = 0; at < line.size(); at = sjis::NextChar(line, at))
+    if (line[at] == 'k') return sjis::Cut(line.substr(at + 1), 8);
+  return std::string();
+}
+
 void LabourClaim::PrintRosaiClaimForm() {
   if (!LoadForm(engine_, "rseikyu.tmp")) return;
   PageSheet& page = engine_.Page();
@@ -86,16 +94,7 @@ void LabourClaim::PrintRosaiClaimForm() {
         Tell("rseikyu.tmp が開けません。", MB_OK);
         return;
       }
-      std::string line = text.substr(0, text.find_first_of("\r\n"));
-      // The letter as a character of its own, never the second byte of one.
-      size_t k = std::string::npos;
-      for (size_t at = 0; at < line.size(); at = sjis::NextChar(line, at))
-        if (line[at] == 'k') {
-          k = at;
-          break;
-        }
-      (void)sjis::CopyBounded(row.bureau, sizeof row.bureau,
-                              sjis::Cut(k == std::string::npos ? std::string() : line.substr(k + 1), 8));
+      (void)sjis::CopyBounded(row.bureau, sizeof row.bureau, ClaimFormBureau(text));
       (void)sjis::CopyBounded(row.office, sizeof row.office, "初回外");
     }
     for (int f = 0; f < page.FieldCount && f < kMaxTemplateFields; ++f) {

@@ -49,6 +49,10 @@ int Digits(const char* text, int& at, int end) {
   return static_cast<int>(value);
 }
 
+// The largest month's sum a receipt field can show; a damaged chart's
+// numbers stop there, told, rather than wrap.
+constexpr long kMonthSumLimit = 999999999;
+
 // The end of the item whose body begins at text[at].
 int ItemEnd(const char* text, int at) {
   while (at < kRecordTextSize && !EndsItem(text[at])) ++at;
@@ -56,6 +60,16 @@ int ItemEnd(const char* text, int at) {
 }
 
 }  // namespace
+
+void ReceiptEngine::AddToMonthSum(int& sum, long add, const char* what) {
+  const long total = static_cast<long>(sum) + add;
+  if (total <= kMonthSumLimit) {
+    sum = static_cast<int>(total);
+    return;
+  }
+  sum = static_cast<int>(kMonthSumLimit);
+  Report(std::string(what) + "が大きすぎます。カルテを調べてください。");
+}
 
 int ReceiptEngine::TallyMonth() {
   ReceiptState& s = state_;
@@ -113,7 +127,7 @@ void ReceiptEngine::FirstPass(int start) {
     // has no place.
     auto countGroup = [&](char k, int n, int add) {
       if (int* row = days.GroupDays(k, n)) {
-        row[day] += add;
+        AddToMonthSum(row[day], add, "日数");
       } else {
         char line[96];
         std::snprintf(line, sizeof line, "#%c%d (%d日) は日数表に入らないので数えません。", k, n, day);
@@ -275,7 +289,7 @@ void ReceiptEngine::SecondPass(int start) {
         break;
       case 'l': {
         int i = at;
-        s.Class.CopaymentSum += Digits(text, i, end);
+        AddToMonthSum(s.Class.CopaymentSum, Digits(text, i, end), "一部負担金");
         break;
       }
       case 'w':

@@ -315,6 +315,9 @@ private:
   void SecondPass(int start);
   void CountFirstVisit(int day, int at, int end, bool& nSeen);
   void CountRevisit(int day, int at, int end, bool& nSeen);
+  // Adds to a sum of the month; past what a receipt can show (a damaged
+  // chart) it stops there and the build is told what.
+  void AddToMonthSum(int& sum, long add, const char* what);
   void CountPrescriptionFee(int day, int at, int end);
   void CountSlipFee(int day, int at, int end);
   int PriceContinuation(SectionList& list, char kind);

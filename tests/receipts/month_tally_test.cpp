@@ -265,6 +265,25 @@ TEST_F(PricedGroups, ItemInNoTableIsLeftOut) {
 
 // Record texts that the tables have no place for: every such item is
 // skipped and told, nothing is written past a table.
+// A damaged chart's huge numbers stop at the largest sum a receipt shows,
+// told, instead of wrapping round to a negative sum.
+TEST_F(MonthTally, SumsOfADamagedChartStopAtTheirBoundAndAreTold) {
+  engine.SetClaimMonth(2026, 12);
+  ASSERT_TRUE(engine.ReadChart("b2", true));
+  std::string out;
+  ASSERT_EQ(engine.PrepareTally(out), 0);
+  // Each number reads as at most 99999999; eleven of them pass the bound.
+  std::string text = "?0000000026 12!8 10 0 ";
+  for (int i = 0; i < 11; ++i) text += "#p1*99999999;7:11#l99999999";
+  text += "#r0:75?00000000\x04\x1A";
+  std::memcpy(engine.State().Chart.recordText, text.data(), text.size());
+  engine.TallyMonth();
+  EXPECT_EQ(s.Days.GroupDays('p', 1)[8], 999999999);
+  EXPECT_EQ(s.Class.CopaymentSum, 999999999);
+  EXPECT_NE(s.Problems.find("日数が大きすぎます。"), std::string::npos) << s.Problems;
+  EXPECT_NE(s.Problems.find("一部負担金が大きすぎます。"), std::string::npos) << s.Problems;
+}
+
 TEST_F(MonthTally, ItemsWithoutAPlaceAreSkippedAndTold) {
   engine.SetClaimMonth(2026, 12);
   ASSERT_TRUE(engine.ReadChart("b2", true));
