@@ -72,3 +72,38 @@ protected:
 private:
   clock_source::ScopedPin today_;
 };
+
+// A section writer's test: the engine, a writer over it, and a 国保 file
+// opened with its IR.
+class SectionTest : public ClaimTest {
+protected:
+  // Opens the file, writes IR and starts the patient's sums afresh.
+  void OpenFile() {
+    writer.ClaimKind = kClaimKokuho;
+    writer.OpenClaimFile();
+    ASSERT_EQ(writer.WriteIrRecord(), 0);
+    writer.BurdenClass = '1';
+    writer.jsum = 0;
+    writer.ClaimErrorCount = 0;
+  }
+  // Reads and builds the chart's receipt of December 2026, then opens the
+  // file.
+  void Build(const char* chart) {
+    engine.SetClaimMonth(2026, 12);
+    ASSERT_TRUE(engine.ReadChart(chart, true)) << chart;
+    std::string out;
+    ASSERT_GE(engine.BuildReceipt(out, 0, 0), 0) << sjis::ToUtf8(out);
+    OpenFile();
+  }
+  // The lines written after IR, in UTF-8.
+  std::string Written() const {
+    const std::string& b = writer.Bytes();
+    return sjis::ToUtf8(b.substr(b.find("\r\n") + 2));
+  }
+  ReceiptState& S() { return engine.State(); }
+  // The month's record text in place of the chart's.
+  void Record(const char* text) { std::snprintf(S().Chart.recordText, kRecordTextSize, "%s\x1A", text); }
+
+  ReceiptEngine engine{host_};
+  ClaimWriter writer{engine};
+};

@@ -28,16 +28,13 @@ const char kCommentYak[] =
     "身長,未定\r\n"
     "\x1A";
 
-class GroupComments : public ClaimTest {
+class GroupComments : public SectionTest {
 protected:
   void SetUp() override {
     ClaimTest::SetUp();
     Write("comment.yak", kCommentYak);
     engine.SetClaimMonth(2026, 12);
-    writer.ClaimKind = kClaimKokuho;
-    writer.OpenClaimFile();
-    ASSERT_EQ(writer.WriteIrRecord(), 0);
-    writer.BurdenClass = '1';
+    OpenFile();
   }
   // The rows written, one a line.
   std::string Rows(CommentVariant variant, const std::vector<std::string>& comments) {
@@ -48,8 +45,6 @@ protected:
     return rows;
   }
 
-  ReceiptEngine engine{host_};
-  ClaimWriter writer{engine};
 };
 
 TEST_F(GroupComments, EachVariantMatchesWritesAndConverts) {

@@ -13,29 +13,9 @@
 
 namespace {
 
-class ConsultationSection : public ClaimTest {
+class ConsultationSection : public SectionTest {
 protected:
-  void Build(const char* chart) {
-    engine.SetClaimMonth(2026, 12);
-    ASSERT_TRUE(engine.ReadChart(chart, true)) << chart;
-    std::string out;
-    ASSERT_GE(engine.BuildReceipt(out, 0, 0), 0) << sjis::ToUtf8(out);
-    writer.ClaimKind = kClaimKokuho;
-    writer.OpenClaimFile();
-    ASSERT_EQ(writer.WriteIrRecord(), 0);
-    writer.BurdenClass = '1';
-    writer.jsum = 0;
-  }
-  // The lines written after IR, in UTF-8.
-  std::string Written() const {
-    const std::string& b = writer.Bytes();
-    return sjis::ToUtf8(b.substr(b.find("\r\n") + 2));
-  }
-  ReceiptState& S() { return engine.State(); }
-  void Record(const char* text) { std::snprintf(S().Chart.recordText, kRecordTextSize, "%s\x1A", text); }
 
-  ReceiptEngine engine{host_};
-  ClaimWriter writer{engine};
 };
 
 // The 31 day fields of a line with count on one day, or 1 on two days.

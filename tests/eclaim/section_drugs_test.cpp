@@ -21,7 +21,7 @@
 
 namespace {
 
-class DrugSection : public ClaimTest {
+class DrugSection : public SectionTest {
 protected:
   void SetUp() override {
     ClaimTest::SetUp();
@@ -36,16 +36,9 @@ protected:
   // the groups of the remark lines only in claim mode) and opens a file.
   void Build(const char* chart, char burdenClass = '1') {
     ScopedElectronicClaimMode mode;
-    engine.SetClaimMonth(2026, 12);
-    ASSERT_TRUE(engine.ReadChart(chart, true)) << chart;
-    std::string out;
-    ASSERT_GE(engine.BuildReceipt(out, 0, 0), 0) << sjis::ToUtf8(out);
+    SectionTest::Build(chart);
     S().DispensingPoints = 11;  // JDP, as the run finds it at its start
-    writer.ClaimKind = kClaimKokuho;
-    writer.OpenClaimFile();
-    ASSERT_EQ(writer.WriteIrRecord(), 0);
     writer.BurdenClass = burdenClass;
-    writer.jsum = 0;
     writer.DispensingLineWritten = 0;
   }
 
@@ -62,19 +55,10 @@ protected:
     ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k/" + name, text));
   }
 
-  // The lines written after IR, in UTF-8.
-  std::string Written() const {
-    const std::string& b = writer.Bytes();
-    return sjis::ToUtf8(b.substr(b.find("\r\n") + 2));
-  }
   void ExpectCheckedFile() const {
     EXPECT_EQ(CheckClaimFile(writer.Bytes() + "GO,1,0,99\r\n", ClaimFileKind::kErrorCopy), "");
   }
-  ReceiptState& S() { return engine.State(); }
-  void Record(const char* text) { std::snprintf(S().Chart.recordText, kRecordTextSize, "%s\x1A", text); }
 
-  ReceiptEngine engine{host_};
-  ClaimWriter writer{engine};
 };
 
 // The 31 day fields: count on each day given.

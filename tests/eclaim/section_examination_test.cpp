@@ -14,25 +14,8 @@
 
 namespace {
 
-class ExaminationSection : public ClaimTest {
+class ExaminationSection : public SectionTest {
 protected:
-  void Build(const char* chart) {
-    engine.SetClaimMonth(2026, 12);
-    ASSERT_TRUE(engine.ReadChart(chart, true)) << chart;
-    std::string out;
-    ASSERT_GE(engine.BuildReceipt(out, 0, 0), 0) << sjis::ToUtf8(out);
-    writer.ClaimKind = kClaimKokuho;
-    writer.OpenClaimFile();
-    ASSERT_EQ(writer.WriteIrRecord(), 0);
-    writer.BurdenClass = '1';
-    writer.jsum = 0;
-  }
-  // The lines written after IR, in UTF-8.
-  std::string Written() const {
-    const std::string& b = writer.Bytes();
-    return sjis::ToUtf8(b.substr(b.find("\r\n") + 2));
-  }
-  ReceiptState& S() { return engine.State(); }
 
   // Replaces the chart's examination groups by one group (record lines,
   // ended by its summary line), the month's record text by stream, and the
@@ -58,8 +41,6 @@ protected:
     for (int d : days) S().Days.JudgmentDays[3][d] += 1;
   }
 
-  ReceiptEngine engine{host_};
-  ClaimWriter writer{engine};
 };
 
 // The 31 day fields of a line done once on each of the days.

@@ -16,24 +16,8 @@
 
 namespace {
 
-class ImagingSection : public ClaimTest {
+class ImagingSection : public SectionTest {
 protected:
-  void Build(const char* chart) {
-    engine.SetClaimMonth(2026, 12);
-    ASSERT_TRUE(engine.ReadChart(chart, true)) << chart;
-    std::string out;
-    ASSERT_GE(engine.BuildReceipt(out, 0, 0), 0) << sjis::ToUtf8(out);
-    writer.ClaimKind = kClaimKokuho;
-    writer.OpenClaimFile();
-    ASSERT_EQ(writer.WriteIrRecord(), 0);
-    writer.BurdenClass = '1';
-    writer.jsum = 0;
-  }
-  std::string Written() const {
-    const std::string& b = writer.Bytes();
-    return sjis::ToUtf8(b.substr(b.find("\r\n") + 2));
-  }
-  ReceiptState& S() { return engine.State(); }
 
   // Imaging groups in place of the chart's, with the month's record text
   // and the days of every group.
@@ -59,8 +43,6 @@ protected:
   // One imaging group done once on day 9.
   void Group(const std::vector<std::string>& lines) { Groups({lines}, "!9 10 0 #x1:0;0?0000000", {9}); }
 
-  ReceiptEngine engine{host_};
-  ClaimWriter writer{engine};
 };
 
 std::string Days(int day) {

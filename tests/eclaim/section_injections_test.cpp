@@ -35,7 +35,7 @@ void ClearGroups(ChartBuffers& c) {
   }
 }
 
-class InjectionSection : public ClaimTest {
+class InjectionSection : public SectionTest {
 protected:
   void SetUp() override {
     ClaimTest::SetUp();
@@ -51,18 +51,6 @@ protected:
     ScopedElectronicClaimMode claimMode;
     ScopedModals quiet;
     ASSERT_EQ(Load(), kTablesLoaded) << quiet.BoxTexts();
-  }
-  void Build(const char* chart) {
-    engine.SetClaimMonth(2026, 12);
-    ASSERT_TRUE(engine.ReadChart(chart, true)) << chart;
-    std::string out;
-    ASSERT_GE(engine.BuildReceipt(out, 0, 0), 0) << sjis::ToUtf8(out);
-    writer.ClaimKind = kClaimKokuho;
-    writer.OpenClaimFile();
-    ASSERT_EQ(writer.WriteIrRecord(), 0);
-    writer.BurdenClass = '1';
-    writer.jsum = 0;
-    writer.ClaimErrorCount = 0;
   }
   // A built adult's chart with one group of the kind as its only item, on
   // the given days: its lines from record line 100, its pointer, the day
@@ -83,15 +71,7 @@ protected:
     ASSERT_TRUE(SectionOfLetter(kind, section));
     S().Sections[section][1].Times = static_cast<int>(days.size());
   }
-  // The lines written after IR, in UTF-8.
-  std::string Written() const {
-    const std::string& b = writer.Bytes();
-    return sjis::ToUtf8(b.substr(b.find("\r\n") + 2));
-  }
-  ReceiptState& S() { return engine.State(); }
 
-  ReceiptEngine engine{host_};
-  ClaimWriter writer{engine};
 };
 
 // A drug line of a group as the entry writes it: the quantity ends at

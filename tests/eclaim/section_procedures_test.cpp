@@ -24,7 +24,7 @@ std::string Row(const char* name, char type, char cls, const char* value, const 
   return text;
 }
 
-class ProcedureSection : public ClaimTest {
+class ProcedureSection : public SectionTest {
 protected:
   void SetUp() override {
     ClaimTest::SetUp();
@@ -51,12 +51,7 @@ protected:
     s.Days.Reset();
     s.Sections.Reset();
     s.Totals.TreatmentYearMonth = 202612;
-    writer.ClaimKind = kClaimKokuho;
-    writer.OpenClaimFile();
-    ASSERT_EQ(writer.WriteIrRecord(), 0);
-    writer.BurdenClass = '1';
-    writer.jsum = 0;
-    writer.ClaimErrorCount = 0;
+    OpenFile();
   }
 
   void Append(const char* file, const std::string& rows) {
@@ -66,7 +61,6 @@ protected:
     Write(file, bytes + rows + "\x1A");
   }
 
-  ReceiptState& S() { return engine.State(); }
 
   // Groups of one kind from record line 0 on, each a list of lines ending
   // with its summary line; the pointers name their first lines.
@@ -102,11 +96,6 @@ protected:
     for (const std::string& row : coder.ClaimLineTable) rows += row + "\r\n";
     return rows;
   }
-  // The lines written after IR, in UTF-8.
-  std::string Written() const {
-    const std::string& b = writer.Bytes();
-    return sjis::ToUtf8(b.substr(b.find("\r\n") + 2));
-  }
   void ExpectWritten(const std::string& lines, long jsum, const char* what) {
     EXPECT_EQ(Written(), sjis::ToUtf8(lines)) << what;
     EXPECT_EQ(writer.jsum, jsum) << what;
@@ -114,8 +103,6 @@ protected:
     EXPECT_EQ(CheckClaimFile(writer.Bytes() + "GO,1,0,99\r\n"), "") << what;
   }
 
-  ReceiptEngine engine{host_};
-  ClaimWriter writer{engine};
 };
 
 // The 31 day fields of a line: count on day, and 1 on a second day.
@@ -429,10 +416,8 @@ TEST_F(ProcedureSection, MissingItemEndsTheSectionAndTheFileIsNotMade) {
 // the ointment used for it; c1 and k1 the specific-disease guidance the fee
 // computation added on two days (named only "(特)", and marked by the
 // receipt's remarks).
-class DemoProcedures : public ClaimTest {
+class DemoProcedures : public SectionTest {
 protected:
-  ReceiptEngine engine{host_};
-  ClaimWriter writer{engine};
 };
 
 TEST_F(DemoProcedures, SectionsAsTheReceiptClaimsThem) {
@@ -453,11 +438,7 @@ TEST_F(DemoProcedures, SectionsAsTheReceiptClaimsThem) {
       ScopedModals modals;
       ASSERT_GE(engine.BuildReceipt(out, 0, 0), 0) << sjis::ToUtf8(out);
     }
-    writer.ClaimKind = kClaimKokuho;
-    writer.OpenClaimFile();
-    ASSERT_EQ(writer.WriteIrRecord(), 0);
-    writer.BurdenClass = '1';
-    writer.jsum = 0;
+    OpenFile();
     ScopedModals modals;
     for (char kind : {'a', 'h', 't', 'o'}) EXPECT_EQ(WriteTreatmentSection(writer, kind), 0) << c.chart;
     EXPECT_EQ(WriteHomeCareSupplySection(writer), 0);
