@@ -485,18 +485,6 @@ std::vector<DrawnItem> TRecordingDC::Texts() const {
   return texts;
 }
 
-std::vector<DrawnItem> TRecordingDC::TakeTexts() {
-  if (textsOnly_) return std::move(items_);
-  size_t count = 0;
-  for (const DrawnItem& item : items_) count += item.kind == DrawnItem::Text;
-  std::vector<DrawnItem> texts;
-  texts.reserve(count);
-  for (DrawnItem& item : items_)
-    if (item.kind == DrawnItem::Text) texts.push_back(std::move(item));
-  items_.clear();
-  return texts;
-}
-
 void TRecordingDC::SetResolution(int dotsPerInch) { dpi_ = dotsPerInch > 0 ? dotsPerInch : 96; }
 
 int TRecordingDC::GetDeviceCaps(int index) const {
@@ -524,7 +512,6 @@ DrawnItem TRecordingDC::NewItem(DrawnItem::Kind kind) const {
 }
 
 void TRecordingDC::DoLine(int x1, int y1, int x2, int y2) {
-  if (textsOnly_) return;
   DrawnItem item = NewItem(DrawnItem::Line);
   item.x = x1, item.y = y1, item.x2 = x2, item.y2 = y2;
   item.color = GetPen().color;
@@ -545,7 +532,6 @@ void TRecordingDC::DoText(int x, int y, const std::string& text) {
 }
 
 void TRecordingDC::DoRectangle(const TRect& r, bool outline, const TBrush& fill) {
-  if (textsOnly_) return;
   DrawnItem item = NewItem(outline ? DrawnItem::Rectangle : DrawnItem::Fill);
   item.x = r.left, item.y = r.top, item.x2 = r.right, item.y2 = r.bottom;
   item.color = outline ? GetPen().color : fill.color;
@@ -554,7 +540,6 @@ void TRecordingDC::DoRectangle(const TRect& r, bool outline, const TBrush& fill)
 }
 
 void TRecordingDC::DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int, int) {
-  if (textsOnly_) return;
   DrawnItem item = NewItem(DrawnItem::Bitmap);
   item.x = x, item.y = y, item.x2 = x + w, item.y2 = y + h;
   item.bitmapId = bitmap.ResourceId();
@@ -562,7 +547,6 @@ void TRecordingDC::DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, i
 }
 
 void TRecordingDC::Keep(DrawnItem::Kind kind, const TRect& r) {
-  if (textsOnly_) return;
   DrawnItem item = NewItem(kind);
   item.x = r.left, item.y = r.top, item.x2 = r.right, item.y2 = r.bottom;
   items_.push_back(std::move(item));
@@ -570,3 +554,62 @@ void TRecordingDC::Keep(DrawnItem::Kind kind, const TRect& r) {
 
 void TRecordingDC::DoInvert(const TRect& r) { Keep(DrawnItem::Invert, r); }
 void TRecordingDC::DoFocusRect(const TRect& r) { Keep(DrawnItem::FocusRect, r); }
+
+// ---- recorded texts
+
+DrawnItem RecordedTexts::operator[](size_t index) const {
+  const Text& t = texts_[index];
+  DrawnItem item;
+  item.kind = DrawnItem::Text;
+  item.x = t.x, item.y = t.y;
+  item.origin = t.origin;
+  item.mapMode = t.mapMode;
+  item.text.assign(chars_, t.at, t.length);
+  item.font = fonts_[t.font];
+  item.color = t.color;
+  item.charExtra = t.charExtra;
+  item.align = t.align;
+  item.bkMode = t.bkMode;
+  return item;
+}
+
+TTextRecordingDC::TTextRecordingDC(int dotsPerInch) : dpi_(dotsPerInch > 0 ? dotsPerInch : 96) {}
+
+int TTextRecordingDC::GetDeviceCaps(int index) const {
+  return index == LOGPIXELSX || index == LOGPIXELSY ? dpi_ : TDC::GetDeviceCaps(index);
+}
+
+RecordedTexts TTextRecordingDC::Take() {
+  RecordedTexts taken = std::move(texts_);
+  texts_ = RecordedTexts();
+  lastFont_ = 0;
+  return taken;
+}
+
+void TTextRecordingDC::DoText(int x, int y, const std::string& text) {
+  // A page uses a few fonts for hundreds of texts: each is kept once.
+  const TFont& font = GetFont();
+  auto same = [&font](const TFont& f) {
+    return f.height == font.height && f.width == font.width && f.weight == font.weight && f.charset == font.charset &&
+           f.face == font.face;
+  };
+  std::vector<TFont>& fonts = texts_.fonts_;
+  if (lastFont_ >= fonts.size() || !same(fonts[lastFont_])) {
+    lastFont_ = 0;
+    while (lastFont_ < fonts.size() && !same(fonts[lastFont_])) ++lastFont_;
+    if (lastFont_ == fonts.size()) fonts.push_back(font);
+  }
+  RecordedTexts::Text t;
+  t.x = x, t.y = y;
+  t.origin = GetViewportOrg();
+  t.mapMode = GetMapMode();
+  t.at = static_cast<uint32_t>(texts_.chars_.size());
+  t.length = static_cast<uint32_t>(text.size());
+  t.color = GetTextColor();
+  t.charExtra = CharacterExtra();
+  t.align = TextAlign();
+  t.bkMode = GetBkMode();
+  t.font = static_cast<uint32_t>(lastFont_);
+  texts_.chars_ += text;
+  texts_.texts_.push_back(t);
+}

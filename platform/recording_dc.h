@@ -4,6 +4,7 @@
 
 #include "platform/dc.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,15 +28,7 @@ class TRecordingDC : public TDC {
 public:
   const std::vector<DrawnItem>& Items() const { return items_; }
   std::vector<DrawnItem> Texts() const;
-  // The texts moved out, the recording emptied (a page kept after it is
-  // drawn).
-  std::vector<DrawnItem> TakeTexts();
   void Clear() { items_.clear(); }
-  // Room for as many items as a page is expected to hold.
-  void Reserve(size_t items) { items_.reserve(items); }
-  // Keep the texts only, for a caller that wants nothing else (a long run
-  // of pages): lines, rectangles and pictures are passed over.
-  void KeepTextsOnly() { textsOnly_ = true; }
   // The resolution it reports, as a printer of that resolution would (96
   // unless set).
   void SetResolution(int dotsPerInch);
@@ -59,5 +52,68 @@ private:
   void Keep(DrawnItem::Kind kind, const TRect& r);
   std::vector<DrawnItem> items_;
   int dpi_ = 96;
-  bool textsOnly_ = false;
+};
+
+// The texts of a page and nothing else, kept compactly: a long run keeps
+// thousands of pages, each with hundreds of texts. Each text reads back as
+// the item a TRecordingDC would have kept for it.
+class RecordedTexts {
+public:
+  size_t size() const { return texts_.size(); }
+  bool empty() const { return texts_.empty(); }
+  DrawnItem operator[](size_t index) const;
+
+  class const_iterator {
+  public:
+    const_iterator(const RecordedTexts& texts, size_t index) : texts_(&texts), index_(index) {}
+    DrawnItem operator*() const { return (*texts_)[index_]; }
+    const_iterator& operator++() { return ++index_, *this; }
+    bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+    bool operator!=(const const_iterator& other) const { return index_ != other.index_; }
+
+  private:
+    const RecordedTexts* texts_;
+    size_t index_;
+  };
+  const_iterator begin() const { return {*this, 0}; }
+  const_iterator end() const { return {*this, texts_.size()}; }
+
+private:
+  friend class TTextRecordingDC;
+  struct Text {
+    int x, y;
+    TPoint origin;
+    uint32_t at, length;  // in chars_
+    COLORREF color;
+    int charExtra;
+    unsigned align;
+    int mapMode;
+    int bkMode;
+    uint32_t font;  // in fonts_
+  };
+  std::vector<Text> texts_;
+  std::string chars_;
+  std::vector<TFont> fonts_;
+};
+
+// A DC that keeps the texts drawn on it and passes over everything else.
+class TTextRecordingDC : public TDC {
+public:
+  explicit TTextRecordingDC(int dotsPerInch = 96);
+  int GetDeviceCaps(int index) const override;
+  // Room for as many texts as a page is expected to hold.
+  void Reserve(size_t texts) { texts_.texts_.reserve(texts); }
+  // The texts moved out, the recording emptied.
+  RecordedTexts Take();
+
+protected:
+  void DoLine(int, int, int, int) override {}
+  void DoText(int x, int y, const std::string& text) override;
+  void DoRectangle(const TRect&, bool, const TBrush&) override {}
+  void DoBitmap(int, int, int, int, const TBitmap&, int, int) override {}
+
+private:
+  RecordedTexts texts_;
+  size_t lastFont_ = 0;
+  int dpi_;
 };

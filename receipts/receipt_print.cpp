@@ -87,15 +87,12 @@ bool RecordingReceiptPrinter::PrintPage(PageSheet& page, const char* title, bool
   Job job;
   job.title = title ? title : "";
   if (KeepTexts) {
-    TRecordingDC dc;
-    dc.KeepTextsOnly();
-    dc.Reserve(itemsPerPage_);
-    dc.SetResolution(300);
+    TTextRecordingDC dc(300);
+    dc.Reserve(textsPerPage_);
     dc.SetMapMode(MM_LOENGLISH);
     DrawForPrinter(page, dc);
-    itemsPerPage_ = std::max(itemsPerPage_, dc.Items().size());
-    job.texts = dc.TakeTexts();
-    if (job.texts.size() * 2 < job.texts.capacity()) job.texts.shrink_to_fit();
+    job.texts = dc.Take();
+    textsPerPage_ = std::max(textsPerPage_, job.texts.size());
   }
   jobs_.push_back(std::move(job));
   return true;

@@ -50,7 +50,7 @@ class RecordingReceiptPrinter : public ReceiptPagePrinter {
 public:
   struct Job {
     std::string title;
-    std::vector<DrawnItem> texts;
+    RecordedTexts texts;
   };
   bool PrintPage(PageSheet& page, const char* title, bool showDialog) override;
   const std::vector<Job>& Jobs() const { return jobs_; }
@@ -63,7 +63,7 @@ public:
 private:
   std::vector<Job> jobs_;
   int dialogs_ = 0;
-  size_t itemsPerPage_ = 0;  // the most a page has held: room made at once
+  size_t textsPerPage_ = 0;  // the most a page has held: room made at once
 };
 
 // Lays out the next continuation sheet of the receipt on the engine's page:

@@ -7,6 +7,9 @@
 #include <QFontDatabase>
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 namespace {
 
 TEST(RecordingDC, KeepsEveryTextWithItsFontPlaceAndColour) {
@@ -31,6 +34,45 @@ TEST(RecordingDC, KeepsEveryTextWithItsFontPlaceAndColour) {
   EXPECT_EQ(texts[1].text, "abc");  // the count is honoured
   EXPECT_EQ(texts[1].x, 5);
   EXPECT_EQ(texts[1].origin.x, 10);
+}
+
+// The compact recording of a long run's pages reads back, text by text,
+// what the full recording keeps: fonts shared between texts, switched back
+// and forth, a mapping and an origin changed between them.
+TEST(TextRecordingDC, ReadsBackAsTheFullRecording) {
+  TRecordingDC full;
+  TTextRecordingDC compact(300);
+  EXPECT_EQ(compact.GetDeviceCaps(LOGPIXELSY), 300);
+  for (TDC* dc : {static_cast<TDC*>(&full), static_cast<TDC*>(&compact)}) {
+    dc->SelectFont("ＭＳ 明朝", 16);
+    dc->TextOut(1, 2, "山田");
+    dc->MoveTo(0, 0);
+    dc->LineTo(50, 50);  // not a text: passed over
+    dc->SelectFont("ＭＳ ゴシック", 16, 700);
+    dc->SetTextCharacterExtra(3);
+    dc->TextOut(3, 4, "");
+    dc->SelectFont("ＭＳ 明朝", 16);
+    dc->SetMapMode(MM_LOENGLISH);
+    dc->SetViewportOrg({7, 8});
+    dc->SetTextColor(RGB(0, 0, 255));
+    dc->SetTextAlign(TA_BOTTOM | TA_RIGHT);
+    dc->TextOut(5, -6, "a very long text that no short string holds");
+  }
+  const std::vector<DrawnItem> expected = full.Texts();
+  RecordedTexts texts = compact.Take();
+  ASSERT_EQ(texts.size(), expected.size());
+  size_t i = 0;
+  for (const DrawnItem& item : texts) {
+    const DrawnItem& want = expected[i++];
+    EXPECT_EQ(item.kind, DrawnItem::Text);
+    EXPECT_EQ(std::make_tuple(item.x, item.y, item.origin.x, item.origin.y, item.mapMode, item.text),
+              std::make_tuple(want.x, want.y, want.origin.x, want.origin.y, want.mapMode, want.text));
+    EXPECT_EQ(std::make_tuple(item.font.face, item.font.height, item.font.weight, item.charExtra, item.color,
+                              item.align, item.bkMode),
+              std::make_tuple(want.font.face, want.font.height, want.font.weight, want.charExtra, want.color,
+                              want.align, want.bkMode));
+  }
+  EXPECT_TRUE(compact.Take().empty()) << "taking empties the recording";
 }
 
 TEST(RecordingDC, SaverPutsFontPenAndOriginBack) {
