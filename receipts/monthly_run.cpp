@@ -313,9 +313,9 @@ std::vector<size_t> PrintOrder(std::vector<RunRow>& rows, const std::vector<std:
 MonthlyRun::MonthlyRun(ReceiptEngine& engine, ReceiptPrinting& printing) : engine_(engine), printing_(printing) {}
 
 bool MonthlyRun::ReadChart(const std::string& path, const std::string& bytes, const files::FileStamp& stamp,
-                           bool kept) {
+                           bool kept, bool fresh) {
   files::FileStamp now;
-  const bool same = kept && files::StampOf(path, now) && now == stamp;
+  const bool same = kept && (fresh || (files::StampOf(path, now) && now == stamp));
   if (!(same ? engine_.ReadChart(path.c_str(), false, bytes) : engine_.ReadChart(path.c_str(), false))) return false;
   SplitThirdPayer(engine_.State().Chart);
   return true;
@@ -386,7 +386,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   if (!WriteList(letter, "rp.grp", grp)) return false;
 
   // The lowest-keyed chart speaks for its folder.
-  if (ReadChart(list.front().path, list.front().bytes, list.front().stamp, list.front().read)) {
+  if (ReadChart(list.front().path, list.front().bytes, list.front().stamp, list.front().read, /*fresh=*/true)) {
     const ChartHeader header(s.Chart);
     if (InsurerNumberClass(std::string(header.InsurerNumber()).c_str()) == kInsurerUnknown &&
         header.IsBlank(HeaderLine::FirstRecipient)) {
@@ -420,7 +420,9 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
     std::string patient;
     int callsBefore = -1, modalsBefore = -1;
     std::string ownLine;
-    if (!ReadChart(listed.path, listed.bytes, listed.stamp, listed.read)) {
+    // Collected without a stop, the charts are built from the bytes the
+    // listing read; asked about one by one, from the file as it is now.
+    if (!ReadChart(listed.path, listed.bytes, listed.stamp, listed.read, page.ContinuousFlag != 0)) {
       problem = "カルテが読めません。プリントしません。";
       result = -1;
     } else {

@@ -135,8 +135,12 @@ private:
   void ReportLater(char folder, const std::string& line);
   bool WriteList(char folder, const char* name, const std::string& text);
   // Reads the chart into the engine from the bytes kept of it while the
-  // file is as they were read, else from the file.
-  bool ReadChart(const std::string& path, const std::string& bytes, const files::FileStamp& stamp, bool kept);
+  // file is as they were read, else from the file. Fresh bytes (those the
+  // folder's listing read, for a folder collected without stopping) are
+  // taken as they are: the print phase looks at the file again before it
+  // prints what they built, and builds a changed chart afresh.
+  bool ReadChart(const std::string& path, const std::string& bytes, const files::FileStamp& stamp, bool kept,
+                 bool fresh = false);
   int Ask(const std::string& text, unsigned char& pass);
   // A box of the run; the user sees the receipt last built behind it.
   int Tell(const std::string& text);

@@ -2,6 +2,7 @@
 // it tallies and what it lists for each folder.
 #include "receipts/monthly_run.h"
 
+#include "core/chart_header.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -169,6 +170,30 @@ TEST_F(MonthlyRunTest, KeptReceiptsPrintAsReceiptsBuiltAgain) {
   for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(sjis::ToUtf8(kept[i]), sjis::ToUtf8(rebuilt[i])) << "page " << i;
   EXPECT_EQ(File("zsyukei"), tally);
   EXPECT_EQ(File("zsyukei.zai"), homeCare);
+}
+
+// A folder collected without stopping is built from the bytes its listing
+// read. a1 is renamed while the run asks about its folder, after that read:
+// the print phase sees the file changed and prints a1 as it is now.
+TEST_F(MonthlyRunTest, AChartChangedAfterItsFolderWasListedPrintsAsItIsNow) {
+  MonthlyRun run(testEngine, printing);
+  bool changed = false;
+  run.AskContinue = [this, &changed](const std::string&, unsigned char&, unsigned char& continuous) -> int {
+    if (!changed) SetHeaderLine(dir_.folder() + "a/a1", static_cast<int>(HeaderLine::PatientName), "改名　後子");
+    changed = true;
+    continuous = 1;
+    return 0;
+  };
+  ASSERT_EQ(run.Run(), MonthlyRun::Result::kDone);
+  EXPECT_EQ(run.Printed(), 18);
+  EXPECT_EQ(run.PrintedAsKept(), 17);
+  int a1Pages = 0;
+  for (const std::string& page : Drawn(printer)) {
+    if (page.compare(0, page.find('\n'), "a\\a1") != 0) continue;
+    ++a1Pages;
+    EXPECT_NE(page.find("改名　後子"), std::string::npos) << sjis::ToUtf8(page);
+  }
+  EXPECT_EQ(a1Pages, 1);
 }
 
 TEST_F(MonthlyRunTest, HomeCareReceiptsComeFirstInTheirBlockAndAreTalliedApart) {
