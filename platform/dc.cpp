@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -559,17 +560,18 @@ void TRecordingDC::DoFocusRect(const TRect& r) { Keep(DrawnItem::FocusRect, r); 
 
 DrawnItem RecordedTexts::operator[](size_t index) const {
   const Text& t = texts_[index];
+  const Style& style = styles_[t.style];
   DrawnItem item;
   item.kind = DrawnItem::Text;
   item.x = t.x, item.y = t.y;
-  item.origin = t.origin;
-  item.mapMode = t.mapMode;
+  item.origin = style.origin;
+  item.mapMode = style.mapMode;
   item.text.assign(chars_, t.at, t.length);
-  item.font = fonts_[t.font];
-  item.color = t.color;
-  item.charExtra = t.charExtra;
-  item.align = t.align;
-  item.bkMode = t.bkMode;
+  item.font = fonts_[style.font];
+  item.color = style.color;
+  item.charExtra = style.charExtra;
+  item.align = style.align;
+  item.bkMode = style.bkMode;
   return item;
 }
 
@@ -582,34 +584,43 @@ int TTextRecordingDC::GetDeviceCaps(int index) const {
 RecordedTexts TTextRecordingDC::Take() {
   RecordedTexts taken = std::move(texts_);
   texts_ = RecordedTexts();
-  lastFont_ = 0;
+  lastFont_ = lastStyle_ = 0;
   return taken;
 }
 
-void TTextRecordingDC::DoText(int x, int y, const std::string& text) {
-  // A page uses a few fonts for hundreds of texts: each is kept once.
-  const TFont& font = GetFont();
-  auto same = [&font](const TFont& f) {
-    return f.height == font.height && f.width == font.width && f.weight == font.weight && f.charset == font.charset &&
-           f.face == font.face;
-  };
-  std::vector<TFont>& fonts = texts_.fonts_;
-  if (lastFont_ >= fonts.size() || !same(fonts[lastFont_])) {
-    lastFont_ = 0;
-    while (lastFont_ < fonts.size() && !same(fonts[lastFont_])) ++lastFont_;
-    if (lastFont_ == fonts.size()) fonts.push_back(font);
+namespace {
+
+// The index of the value in the list, added at its end when it is not
+// there; last is where the previous look-up found its value.
+template <typename T, typename Same>
+uint32_t IndexIn(std::vector<T>& list, const T& value, size_t& last, Same same) {
+  if (last >= list.size() || !same(list[last], value)) {
+    last = 0;
+    while (last < list.size() && !same(list[last], value)) ++last;
+    if (last == list.size()) list.push_back(value);
   }
+  return static_cast<uint32_t>(last);
+}
+
+}  // namespace
+
+void TTextRecordingDC::DoText(int x, int y, const std::string& text) {
+  RecordedTexts::Style style;
+  style.origin = GetViewportOrg();
+  style.mapMode = GetMapMode();
+  style.color = GetTextColor();
+  style.charExtra = CharacterExtra();
+  style.align = TextAlign();
+  style.bkMode = GetBkMode();
+  style.font = IndexIn(texts_.fonts_, GetFont(), lastFont_, [](const TFont& a, const TFont& b) {
+    return a.height == b.height && a.width == b.width && a.weight == b.weight && a.charset == b.charset &&
+           a.face == b.face;
+  });
   RecordedTexts::Text t;
   t.x = x, t.y = y;
-  t.origin = GetViewportOrg();
-  t.mapMode = GetMapMode();
   t.at = static_cast<uint32_t>(texts_.chars_.size());
   t.length = static_cast<uint32_t>(text.size());
-  t.color = GetTextColor();
-  t.charExtra = CharacterExtra();
-  t.align = TextAlign();
-  t.bkMode = GetBkMode();
-  t.font = static_cast<uint32_t>(lastFont_);
+  t.style = IndexIn(texts_.styles_, style, lastStyle_, std::equal_to<RecordedTexts::Style>());
   texts_.chars_ += text;
   texts_.texts_.push_back(t);
 }

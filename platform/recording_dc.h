@@ -60,6 +60,8 @@ private:
 class RecordedTexts {
 public:
   size_t size() const { return texts_.size(); }
+  // The bytes of all the texts together.
+  size_t bytes() const { return chars_.size(); }
   bool empty() const { return texts_.empty(); }
   DrawnItem operator[](size_t index) const;
 
@@ -80,19 +82,28 @@ public:
 
 private:
   friend class TTextRecordingDC;
-  struct Text {
-    int x, y;
+  // What a page's texts share: a few of these stand for hundreds of texts.
+  struct Style {
     TPoint origin;
-    uint32_t at, length;  // in chars_
+    int mapMode;
     COLORREF color;
     int charExtra;
     unsigned align;
-    int mapMode;
     int bkMode;
     uint32_t font;  // in fonts_
+    bool operator==(const Style& o) const {
+      return origin.x == o.origin.x && origin.y == o.origin.y && mapMode == o.mapMode && color == o.color &&
+             charExtra == o.charExtra && align == o.align && bkMode == o.bkMode && font == o.font;
+    }
+  };
+  struct Text {
+    int x, y;
+    uint32_t at, length;  // in chars_
+    uint32_t style;       // in styles_
   };
   std::vector<Text> texts_;
   std::string chars_;
+  std::vector<Style> styles_;
   std::vector<TFont> fonts_;
 };
 
@@ -101,8 +112,8 @@ class TTextRecordingDC : public TDC {
 public:
   explicit TTextRecordingDC(int dotsPerInch = 96);
   int GetDeviceCaps(int index) const override;
-  // Room for as many texts as a page is expected to hold.
-  void Reserve(size_t texts) { texts_.texts_.reserve(texts); }
+  // Room for as many texts, of as many bytes, as a page is expected to hold.
+  void Reserve(size_t texts, size_t bytes) { texts_.texts_.reserve(texts), texts_.chars_.reserve(bytes); }
   // The texts moved out, the recording emptied.
   RecordedTexts Take();
 
@@ -115,5 +126,6 @@ protected:
 private:
   RecordedTexts texts_;
   size_t lastFont_ = 0;
+  size_t lastStyle_ = 0;
   int dpi_;
 };

@@ -88,11 +88,12 @@ bool RecordingReceiptPrinter::PrintPage(PageSheet& page, const char* title, bool
   job.title = title ? title : "";
   if (KeepTexts) {
     TTextRecordingDC dc(300);
-    dc.Reserve(textsPerPage_);
+    dc.Reserve(textsPerPage_, bytesPerPage_);
     dc.SetMapMode(MM_LOENGLISH);
     DrawForPrinter(page, dc);
     job.texts = dc.Take();
     textsPerPage_ = std::max(textsPerPage_, job.texts.size());
+    bytesPerPage_ = std::max(bytesPerPage_, job.texts.bytes());
   }
   jobs_.push_back(std::move(job));
   return true;

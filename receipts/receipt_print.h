@@ -64,6 +64,7 @@ private:
   std::vector<Job> jobs_;
   int dialogs_ = 0;
   size_t textsPerPage_ = 0;  // the most a page has held: room made at once
+  size_t bytesPerPage_ = 0;
 };
 
 // Lays out the next continuation sheet of the receipt on the engine's page:
