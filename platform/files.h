@@ -50,6 +50,18 @@ struct FileStamp {
 // The stamp of a plain file; false when there is none.
 [[nodiscard]] bool StampOf(std::string_view path, FileStamp& stamp);
 
+// One file of ReadFiles: its path in, its bytes and stamp out when ok.
+struct FileRead {
+  std::string path;
+  std::string bytes;
+  FileStamp stamp;
+  bool ok = false;
+};
+// Reads every file as ReadFile does, a few at once: a folder of charts
+// waits on the disk, or on the share the folder lies on, far more than on
+// the processor. Where no thread can be started, one by one.
+void ReadFiles(std::vector<FileRead>& reads);
+
 // Replaces a whole file: the data goes into a new file beside it, is flushed
 // to disk and renamed over the old one, so a crash or a full disk never
 // leaves half a file. False (and the old file untouched) on any failure.

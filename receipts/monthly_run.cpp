@@ -131,13 +131,22 @@ std::vector<ListedChart> ListChartFiles(char letter, bool showMessages) {
   std::stable_sort(found.begin(), found.end(), [](const files::FolderEntry* a, const files::FolderEntry* b) {
     return FolderRowNumber(a->name.c_str()) < FolderRowNumber(b->name.c_str());
   });
-  list.reserve(found.size());
+  std::vector<const files::FolderEntry*> charts;
+  std::vector<files::FileRead> reads;
   for (const files::FolderEntry* e : found) {
-    const char* name = e->name.c_str();
-    if (std::strchr(name, '.')) continue;
+    if (std::strchr(e->name.c_str(), '.')) continue;
+    charts.push_back(e);
+    reads.emplace_back().path = folder + "\\" + e->name;
+  }
+  files::ReadFiles(reads);
+  list.reserve(charts.size());
+  for (size_t i = 0; i < charts.size(); ++i) {
+    const files::FolderEntry* e = charts[i];
     ListedChart entry;
-    entry.path = folder + "\\" + name;
-    entry.read = files::ReadFile(entry.path, entry.bytes, entry.stamp);
+    entry.path = std::move(reads[i].path);
+    entry.bytes = std::move(reads[i].bytes);
+    entry.stamp = reads[i].stamp;
+    entry.read = reads[i].ok;
     // A name too long for a folder row (name, size and their NULs) is not
     // a chart's.
     const size_t sizeDigits = std::to_string(static_cast<long long>(entry.read ? entry.stamp.size : 0)).size();

@@ -51,6 +51,37 @@ TEST(Files, SecondByteBackslashIsPartOfTheName) {
   EXPECT_EQ(files::LinuxPath(dir.path() + "\\ソ"), dir.path() + u8"/ソ");
 }
 
+// Many files read at once, as a folder listing does: each gets its own
+// bytes and stamp, exactly as one read of it alone; a missing file and a
+// folder are not read, and nothing else is disturbed by them.
+TEST(Files, ReadFilesReadsEachFileAsReadFileDoes) {
+  TempFolder dir;
+  std::vector<files::FileRead> reads;
+  for (int i = 0; i < 100; ++i) {
+    const std::string path = dir.path() + "/f" + std::to_string(i);
+    ASSERT_TRUE(files::ReplaceFile(path, std::string(static_cast<size_t>(i) * 37, static_cast<char>('a' + i % 26))));
+    reads.emplace_back().path = path;
+  }
+  ASSERT_TRUE(files::MakeFolder(dir.path() + "/sub"));
+  reads.emplace_back().path = dir.path() + "/sub";
+  reads.emplace_back().path = dir.path() + "/missing";
+  std::swap(reads[3], reads[100]);  // the folder among the files
+  files::ReadFiles(reads);
+  for (const files::FileRead& r : reads) {
+    std::string bytes;
+    files::FileStamp stamp;
+    const bool ok = files::ReadFile(r.path, bytes, stamp);
+    EXPECT_EQ(r.ok, ok) << r.path;
+    if (!ok) continue;
+    EXPECT_EQ(r.bytes, bytes) << r.path;
+    EXPECT_EQ(r.stamp, stamp) << r.path;
+  }
+  EXPECT_FALSE(reads[3].ok);
+  EXPECT_FALSE(reads.back().ok);
+  files::ReadFiles(reads);  // and again, over what the first reading left
+  EXPECT_EQ(reads[50].bytes, std::string(50 * 37, 'y'));
+}
+
 TEST(Files, ReplaceIsWholeOrNothing) {
   TempFolder dir;
   std::string p = dir.path() + "/chart";
