@@ -122,7 +122,12 @@ void TDC::LineTo(int x, int y) {
   pos_ = {x, y};
 }
 
-void TDC::TextOut(int x, int y, const char* sjisText, int len) { DoText(x, y, Cut(sjisText, len)); }
+void TDC::TextOut(int x, int y, const char* sjisText, int len) {
+  if (!sjisText) return DoText(x, y, std::string_view());
+  // Up to the NUL, or len bytes if fewer: the text may not end within len.
+  const size_t n = len >= 0 ? ::strnlen(sjisText, size_t(len)) : std::strlen(sjisText);
+  DoText(x, y, std::string_view(sjisText, n));
+}
 
 TSize TDC::GetTextExtent(const char* sjisText, int len) {
   QString text = Q(Cut(sjisText, len));
@@ -307,7 +312,7 @@ struct TextPlacement {
   int ascent = 0, height = 0;
 };
 
-TextPlacement PlaceText(const TDC& dc, int x, int y, const std::string& sjisText, const QPaintDevice* device) {
+TextPlacement PlaceText(const TDC& dc, int x, int y, std::string_view sjisText, const QPaintDevice* device) {
   TextPlacement out;
   TFont deviceFont = dc.GetFont();
   if (deviceFont.height) deviceFont.height = dc.LengthToDevice(deviceFont.height);
@@ -349,7 +354,7 @@ TextPlacement PlaceText(const TDC& dc, int x, int y, const std::string& sjisText
 
 }  // namespace
 
-void painting::Text(QPainter& painter, const TDC& dc, int x, int y, const std::string& sjisText) {
+void painting::Text(QPainter& painter, const TDC& dc, int x, int y, std::string_view sjisText) {
   TextPlacement placed = PlaceText(dc, x, y, sjisText, painter.device());
   if (placed.characters.empty()) return;
   painter.setFont(placed.font);
@@ -387,7 +392,7 @@ void painting::Bitmap(QPainter& painter, const TDC& dc, int x, int y, int w, int
 void PainterDC::DoLine(int x1, int y1, int x2, int y2) {
   if (painter_) painting::Line(*painter_, *this, x1, y1, x2, y2);
 }
-void PainterDC::DoText(int x, int y, const std::string& text) {
+void PainterDC::DoText(int x, int y, std::string_view text) {
   if (painter_) painting::Text(*painter_, *this, x, y, text);
 }
 void PainterDC::DoRectangle(const TRect& r, bool outline, const TBrush& fill) {
@@ -460,7 +465,7 @@ void TMemoryDC::SelectObject(TBitmap& bitmap) {
 void TMemoryDC::DoLine(int x1, int y1, int x2, int y2) {
   if (painter_->painter.isActive()) painting::Line(painter_->painter, *this, x1, y1, x2, y2);
 }
-void TMemoryDC::DoText(int x, int y, const std::string& text) {
+void TMemoryDC::DoText(int x, int y, std::string_view text) {
   if (painter_->painter.isActive()) painting::Text(painter_->painter, *this, x, y, text);
 }
 void TMemoryDC::DoRectangle(const TRect& r, bool outline, const TBrush& fill) {
@@ -520,7 +525,7 @@ void TRecordingDC::DoLine(int x1, int y1, int x2, int y2) {
   items_.push_back(std::move(item));
 }
 
-void TRecordingDC::DoText(int x, int y, const std::string& text) {
+void TRecordingDC::DoText(int x, int y, std::string_view text) {
   DrawnItem item = NewItem(DrawnItem::Text);
   item.x = x, item.y = y;
   item.text = text;
@@ -604,7 +609,7 @@ uint32_t IndexIn(std::vector<T>& list, const T& value, size_t& last, Same same) 
 
 }  // namespace
 
-void TTextRecordingDC::DoText(int x, int y, const std::string& text) {
+void TTextRecordingDC::DoText(int x, int y, std::string_view text) {
   RecordedTexts::Style style;
   style.origin = GetViewportOrg();
   style.mapMode = GetMapMode();

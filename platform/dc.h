@@ -146,7 +146,7 @@ protected:
   // The target's primitives, in logical coordinates as the caller gave them,
   // with the state above in force; a drawing target maps them with LPtoDP.
   virtual void DoLine(int x1, int y1, int x2, int y2) = 0;
-  virtual void DoText(int x, int y, const std::string& text) = 0;
+  virtual void DoText(int x, int y, std::string_view text) = 0;
   virtual void DoRectangle(const TRect& r, bool outline, const TBrush& fill) = 0;
   virtual void DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) = 0;
   // Targets without pixels to invert (a printer) leave these out.
@@ -212,7 +212,7 @@ public:
 
 protected:
   void DoLine(int x1, int y1, int x2, int y2) override;
-  void DoText(int x, int y, const std::string& text) override;
+  void DoText(int x, int y, std::string_view text) override;
   void DoRectangle(const TRect& r, bool outline, const TBrush& fill) override;
   void DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) override;
   void DoInvert(const TRect& r) override;

@@ -17,7 +17,7 @@ class TWindow;
 
 // Text crossing into Qt.
 inline QString Q(const char* sjisText) { return sjis::ToQString(sjisText ? sjisText : ""); }
-inline QString Q(const std::string& sjisText) { return sjis::ToQString(sjisText); }
+inline QString Q(std::string_view sjisText) { return sjis::ToQString(sjisText); }
 inline std::string SJ(const QString& text) { return sjis::FromQString(text); }
 
 // The font Qt draws with for a font the program selects.
@@ -49,7 +49,7 @@ struct TBitmap::Image {
 // from the logical coordinates the DC's caller gave.
 namespace painting {
 void Line(QPainter& painter, const TDC& dc, int x1, int y1, int x2, int y2);
-void Text(QPainter& painter, const TDC& dc, int x, int y, const std::string& sjisText);
+void Text(QPainter& painter, const TDC& dc, int x, int y, std::string_view sjisText);
 void Rectangle(QPainter& painter, const TDC& dc, const TRect& r, bool outline, const TBrush& fill);
 void Bitmap(QPainter& painter, const TDC& dc, int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy);
 void Invert(QPainter& painter, const TDC& dc, const TRect& r);
@@ -63,7 +63,7 @@ public:
 
 protected:
   void DoLine(int x1, int y1, int x2, int y2) override;
-  void DoText(int x, int y, const std::string& text) override;
+  void DoText(int x, int y, std::string_view text) override;
   void DoRectangle(const TRect& r, bool outline, const TBrush& fill) override;
   void DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) override;
   void DoInvert(const TRect& r) override;

@@ -41,7 +41,7 @@ public:
 
 protected:
   void DoLine(int x1, int y1, int x2, int y2) override;
-  void DoText(int x, int y, const std::string& text) override;
+  void DoText(int x, int y, std::string_view text) override;
   void DoRectangle(const TRect& r, bool outline, const TBrush& fill) override;
   void DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) override;
   void DoInvert(const TRect& r) override;
@@ -119,7 +119,7 @@ public:
 
 protected:
   void DoLine(int, int, int, int) override {}
-  void DoText(int x, int y, const std::string& text) override;
+  void DoText(int x, int y, std::string_view text) override;
   void DoRectangle(const TRect&, bool, const TBrush&) override {}
   void DoBitmap(int, int, int, int, const TBitmap&, int, int) override {}
 
