@@ -115,8 +115,11 @@ int FindTableItem(const char* name, const char (*records)[kItemRecordWidth], int
 
 int FindInTable41(const char* text, const char (*records)[kItemRecordWidth], int count, int start) {
   if (!records || !text) return -1;
+  // Most records differ from the name in their first byte: only the others
+  // are compared whole.
+  const char first = text[0];
   for (int i = start < 0 ? 0 : start; i < count; ++i) {
-    if (std::strncmp(records[i], text, kItemRecordWidth) == 0) return i;
+    if (records[i][0] == first && std::strncmp(records[i], text, kItemRecordWidth) == 0) return i;
   }
   return -1;
 }

@@ -149,8 +149,8 @@ int OpenNewFile(const std::string& target, std::string& tmp) {
 
 // Writes data into the locked new file and flushes it to disk; closes fd.
 // The new file is removed when anything fails.
-bool FillNewFile(int fd, const std::string& tmp, std::string_view data) {
-  if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
+bool FillNewFile(int fd, const std::string& tmp, std::string_view data, bool flush = true) {
+  if (!WriteAll(fd, data) || (flush && ::fsync(fd) != 0)) {
     Fail();
     ::unlink(tmp.c_str());
     ::close(fd);
@@ -281,21 +281,29 @@ int RemoveLeftoversIn(const std::string& folder, bool descend) {
 
 std::string NewFilePath(std::string_view path) { return NewFileFor(LinuxPath(path), 0); }
 
-bool ReplaceFile(std::string_view path, std::string_view data) {
+namespace {
+
+bool Replace(std::string_view path, std::string_view data, bool flush) {
   std::string target = LinuxPath(path);
   std::string tmp;
   int fd = OpenNewFile(target, tmp);
   if (fd < 0) return Fail();
   TakeModeAndGroupOf(fd, target);
-  if (!FillNewFile(fd, tmp, data)) return false;
+  if (!FillNewFile(fd, tmp, data, flush)) return false;
   // Renamed while still locked, so no other writer takes over the slot
   // between the last byte and the rename.
   if (::rename(tmp.c_str(), target.c_str()) != 0) return FailClosing(fd, tmp);
   if (::close(fd) != 0) return Fail();
-  SyncFolder(target);
+  if (flush) SyncFolder(target);
   Written(target);
   return true;
 }
+
+}  // namespace
+
+bool ReplaceFile(std::string_view path, std::string_view data) { return Replace(path, data, true); }
+
+bool ReplaceReportFile(std::string_view path, std::string_view data) { return Replace(path, data, false); }
 
 CreateResult CreateNewFile(std::string_view path, std::string_view data) {
   std::string target = LinuxPath(path);

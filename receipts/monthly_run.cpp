@@ -351,7 +351,7 @@ int MonthlyRun::Ask(const std::string& text, unsigned char& pass) {
 
 bool MonthlyRun::WriteList(char folder, const char* name, const std::string& text) {
   const std::string path = std::string(Settings.wpath[0]) + folder + name;
-  if (files::ReplaceFile(path, text)) return true;
+  if (files::ReplaceReportFile(path, text)) return true;
   const std::string message = path + " ファイルが開けませんので作りません。";
   (void)Tell(message);
   return false;

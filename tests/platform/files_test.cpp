@@ -82,23 +82,27 @@ TEST(Files, ReadFilesReadsEachFileAsReadFileDoes) {
   EXPECT_EQ(reads[50].bytes, std::string(50 * 37, 'y'));
 }
 
+// Both ways of replacing a file, the flushed one of the stored data and the
+// report's that is not flushed, replace it whole or not at all.
 TEST(Files, ReplaceIsWholeOrNothing) {
-  TempFolder dir;
-  std::string p = dir.path() + "/chart";
-  ASSERT_TRUE(files::ReplaceFile(p, "old"));
-  ASSERT_TRUE(files::ReplaceFile(p, "new text"));
-  std::string back;
-  ASSERT_TRUE(files::ReadFile(p, back));
-  EXPECT_EQ(back, "new text");
-  // A folder that does not exist: the write fails and reports it.
-  EXPECT_FALSE(files::ReplaceFile(dir.path() + "/missing/chart", "x"));
-  EXPECT_EQ(files::LastError(), ENOENT);
-  // No temporary file is left beside the chart.
-  std::vector<files::FolderEntry> entries;
-  ASSERT_TRUE(files::ListFolder(dir.path(), entries));
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].name, "chart");
-  EXPECT_EQ(entries[0].size, 8);
+  for (auto replace : {&files::ReplaceFile, &files::ReplaceReportFile}) {
+    TempFolder dir;
+    std::string p = dir.path() + "/chart";
+    ASSERT_TRUE(replace(p, "old"));
+    ASSERT_TRUE(replace(p, "new text"));
+    std::string back;
+    ASSERT_TRUE(files::ReadFile(p, back));
+    EXPECT_EQ(back, "new text");
+    // A folder that does not exist: the write fails and reports it.
+    EXPECT_FALSE(replace(dir.path() + "/missing/chart", "x"));
+    EXPECT_EQ(files::LastError(), ENOENT);
+    // No temporary file is left beside the chart.
+    std::vector<files::FolderEntry> entries;
+    ASSERT_TRUE(files::ListFolder(dir.path(), entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "chart");
+    EXPECT_EQ(entries[0].size, 8);
+  }
 }
 
 // The hidden files beside the data in a folder.
