@@ -75,11 +75,19 @@ TFont::TFont(const char* f, int h, int w, int wt, int cs)
 
 TDC::~TDC() = default;
 
-void TDC::SelectObject(const TFont& font) { font_ = font; }
+void TDC::SelectObject(const TFont& font) {
+  font_ = font;
+  ++fontSerial_;
+}
 void TDC::SelectObject(const TPen& pen) { pen_ = pen; }
 void TDC::SelectObject(const TBrush& brush) { brush_ = brush; }
 void TDC::SelectFont(const char* face, int height, int weight, int charset, int width) {
+  // A form selects a font for each of its texts, most often the one in use.
+  if (font_.height == height && font_.width == width && font_.weight == weight && font_.charset == charset &&
+      font_.face == (face ? face : ""))
+    return;
   font_ = TFont(face, height, width, weight, charset);
+  ++fontSerial_;
 }
 
 COLORREF TDC::SetTextColor(COLORREF c) { std::swap(c, textColor_); return c; }
@@ -180,6 +188,7 @@ TDCSaver::TDCSaver(TDC& dc)
 
 TDCSaver::~TDCSaver() {
   dc_.font_ = font_;
+  ++dc_.fontSerial_;
   dc_.pen_ = pen_;
   dc_.brush_ = brush_;
   dc_.textColor_ = textColor_;
@@ -590,6 +599,7 @@ RecordedTexts TTextRecordingDC::Take() {
   RecordedTexts taken = std::move(texts_);
   texts_ = RecordedTexts();
   lastFont_ = lastStyle_ = 0;
+  fontKept_ = false;
   return taken;
 }
 
@@ -617,10 +627,15 @@ void TTextRecordingDC::DoText(int x, int y, std::string_view text) {
   style.charExtra = CharacterExtra();
   style.align = TextAlign();
   style.bkMode = GetBkMode();
-  style.font = IndexIn(texts_.fonts_, GetFont(), lastFont_, [](const TFont& a, const TFont& b) {
-    return a.height == b.height && a.width == b.width && a.weight == b.weight && a.charset == b.charset &&
-           a.face == b.face;
-  });
+  if (!fontKept_ || fontSerial_ != FontSerial()) {
+    (void)IndexIn(texts_.fonts_, GetFont(), lastFont_, [](const TFont& a, const TFont& b) {
+      return a.height == b.height && a.width == b.width && a.weight == b.weight && a.charset == b.charset &&
+             a.face == b.face;
+    });
+    fontKept_ = true;
+    fontSerial_ = FontSerial();
+  }
+  style.font = static_cast<uint32_t>(lastFont_);
   RecordedTexts::Text t;
   t.x = x, t.y = y;
   t.at = static_cast<uint32_t>(texts_.chars_.size());

@@ -126,6 +126,8 @@ protected:
 private:
   RecordedTexts texts_;
   size_t lastFont_ = 0;
+  bool fontKept_ = false;  // lastFont_ is the font of fontSerial_
+  unsigned fontSerial_ = 0;
   size_t lastStyle_ = 0;
   int dpi_;
 };
