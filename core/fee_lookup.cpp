@@ -18,9 +18,12 @@ constexpr int kMaxItemName = 63;
 // The key of a const.cst record: its text up to the first blank (the records
 // from the category lines on keep their blanks).
 bool KeyEquals(const char* record, std::string_view code) {
-  size_t n = 0;
-  while (n < static_cast<size_t>(kItemRecordWidth) && record[n] && record[n] != ' ') ++n;
-  return std::string_view(record, n) == code;
+  const size_t n = code.size();
+  if (n > static_cast<size_t>(kItemRecordWidth) || std::memcmp(record, code.data(), n) != 0) return false;
+  // The record's key ends where the code does; a code holding a blank or a
+  // NUL is no record's key.
+  if (n < static_cast<size_t>(kItemRecordWidth) && record[n] != ' ' && record[n] != '\0') return false;
+  return code.find_first_of(std::string_view(" \0", 2)) == std::string_view::npos;
 }
 
 int FindKey(const ItemTable& u, std::string_view code) {
@@ -87,11 +90,10 @@ int FindTableItem(const char* name, const char (*records)[kItemRecordWidth], int
   (void)sjis::CopyBounded(key, sizeof key, full);  // a longer name is looked up by what fits
   if (records && count > 0) {
     // A drug name keeps its "/" ("…錠100mg/1錠"); other items drop what follows.
-    bool drug = IsDrugTable(records[0]);
     std::string_view text(key);
     for (size_t i = 0; i < text.size(); i = sjis::NextChar(text, i)) {
       char c = text[i];
-      if (sjis::CharLength(text, i) == 1 && (c == ' ' || c == '<' || (!drug && c == '/'))) {
+      if (sjis::CharLength(text, i) == 1 && (c == ' ' || c == '<' || (c == '/' && !IsDrugTable(records[0])))) {
         key[i] = '\0';
         break;
       }
