@@ -401,6 +401,35 @@ bool StampOf(std::string_view path, FileStamp& stamp) {
   return true;
 }
 
+HeldFolder::HeldFolder(std::string_view path) : path_(path) {
+  while (!path_.empty() && (path_.back() == '\\' || path_.back() == '/')) path_.pop_back();
+  fd_ = OnMappedPath(path_, [](const std::string& p) { return ::open(p.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
+}
+
+HeldFolder::~HeldFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool HeldFolder::StampOf(std::string_view path, FileStamp& stamp) const {
+  // A plain ASCII name straight below the folder is looked up in the held
+  // folder; when it is not there as spelled (or the path is any other),
+  // the path is looked up as ever.
+  if (fd_ >= 0 && path.size() > path_.size() + 1 && path.compare(0, path_.size(), path_) == 0 &&
+      (path[path_.size()] == '\\' || path[path_.size()] == '/')) {
+    const std::string name(path.substr(path_.size() + 1));
+    bool plain = name != "." && name != "..";
+    for (const char c : name)
+      plain = plain && c != '\\' && c != '/' && c != '\0' && static_cast<unsigned char>(c) < 0x80;
+    struct stat st;
+    if (plain && ::fstatat(fd_, name.c_str(), &st, 0) == 0) {
+      if (!S_ISREG(st.st_mode)) return false;
+      stamp = StampFrom(st);
+      return true;
+    }
+  }
+  return files::StampOf(path, stamp);
+}
+
 void ReadFiles(std::vector<FileRead>& reads) {
   std::atomic<size_t> next{0};
   auto work = [&reads, &next] {

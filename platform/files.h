@@ -50,6 +50,24 @@ struct FileStamp {
 // The stamp of a plain file; false when there is none.
 [[nodiscard]] bool StampOf(std::string_view path, FileStamp& stamp);
 
+// A folder held open while this lives, so that the stamps of many of its
+// files are looked up by name, without the folder's path being taken apart
+// and walked for each.
+class HeldFolder {
+public:
+  explicit HeldFolder(std::string_view path);
+  ~HeldFolder();
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+  // As StampOf(path) for a path of this folder ("<folder>\\<name>"); a
+  // path of any other folder is looked up as StampOf looks it up.
+  [[nodiscard]] bool StampOf(std::string_view path, FileStamp& stamp) const;
+
+private:
+  std::string path_;  // as given, without a final separator
+  int fd_ = -1;
+};
+
 // One file of ReadFiles: its path in, its bytes and stamp out when ok.
 struct FileRead {
   std::string path;

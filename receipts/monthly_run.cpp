@@ -528,7 +528,12 @@ void MonthlyRun::PrintPhase() {
   page.ClosingMode = 0;
 
   printing_.HoldTallyFiles(true);
+  for (const RunRow& row : rows_) {
+    std::unique_ptr<files::HeldFolder>& held = heldFolders_[row.folder];
+    if (!held) held = std::make_unique<files::HeldFolder>(std::string(Settings.wpath[0]) + row.folder);
+  }
   for (size_t index : PrintOrder(rows_, classification)) PrintRow(index);
+  heldFolders_.clear();
   printing_.HoldTallyFiles(false);
   // The kept receipts go all at once: let go one by one between the pages
   // the printer makes, they left the heap to be given back and taken again
@@ -557,7 +562,7 @@ void MonthlyRun::PrintRow(size_t index) {
   const TallyFile file = row.homeCare ? TallyFile::kHomeCare : TallyFile::kOrdinary;
   if (KeptReceipt* kept = row.kept.get()) {
     files::FileStamp now;
-    if (printing_.CanPrintKept(*kept) && files::StampOf(row.path, now) && now == row.stamp) {
+    if (printing_.CanPrintKept(*kept) && heldFolders_.at(row.folder)->StampOf(row.path, now) && now == row.stamp) {
       ++printed_;
       ++printedAsKept_;
       std::string tally;

@@ -151,6 +151,9 @@ private:
   ReceiptPrinting& printing_;
   std::vector<RunRow> rows_;
   std::map<char, std::string> checks_;       // the rp.chk text of each folder
+  // The folders held while the print phase looks at each chart before it
+  // prints it.
+  std::map<char, std::unique_ptr<files::HeldFolder>> heldFolders_;
   int printed_ = 0;
   int printedAsKept_ = 0;
   const KeptReceipt* lastKept_ = nullptr;  // its page not shown since

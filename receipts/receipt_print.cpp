@@ -271,22 +271,36 @@ PageItem CopyItem(const PageItem& item) {
 
 // The header line ends the text of every item that prints it: there the
 // marker becomes text.
-void PutInPlace(PageItem& item, const std::string& marker, const std::string& text) {
-  if (!item.text) return;
+bool EndsWithMarker(const PageItem& item, const std::string& marker) {
+  if (!item.text) return false;
   const std::string_view placed(item.text.get());
-  if (placed.size() < marker.size() || placed.substr(placed.size() - marker.size()) != marker) return;
+  return placed.size() >= marker.size() && placed.substr(placed.size() - marker.size()) == marker;
+}
+
+void PutInPlace(PageItem& item, const std::string& marker, const std::string& text) {
+  if (!EndsWithMarker(item, marker)) return;
+  const std::string_view placed(item.text.get());
   const std::string replaced = std::string(placed.substr(0, placed.size() - marker.size())) + text;
   item.text.reset(new char[replaced.size() + 1]);
   std::memcpy(item.text.get(), replaced.c_str(), replaced.size() + 1);
 }
 
 // The page's items go to the sheet, texts and all; the page is left empty.
-KeptReceipt::Sheet TakeSheet(PageSheet& page) {
+// The slots of the items that end with the marker are noted, so that the
+// print puts the label in without looking through every text again.
+KeptReceipt::Sheet TakeSheet(PageSheet& page, const std::string& marker) {
   KeptReceipt::Sheet sheet;
   const int count = std::min(page.ItemCount, kMaxPageItems);
   sheet.items.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) sheet.items.push_back(std::move(page.Items[i]));
-  for (int line = 0; line < 2; ++line) sheet.ocrPlaces[line] = std::move(page.Items[kMaxPageItems - 1 - line]);
+  for (int i = 0; i < count; ++i) {
+    if (EndsWithMarker(page.Items[i], marker)) sheet.marked.push_back(i);
+    sheet.items.push_back(std::move(page.Items[i]));
+  }
+  for (int line = 0; line < 2; ++line) {
+    const int slot = kMaxPageItems - 1 - line;
+    if (EndsWithMarker(page.Items[slot], marker)) sheet.marked.push_back(slot);
+    sheet.ocrPlaces[line] = std::move(page.Items[slot]);
+  }
   std::memcpy(sheet.ocrLines, page.OcrLines, sizeof sheet.ocrLines);
   page.ItemCount = 0;
   page.PageReady = 0;
@@ -299,6 +313,7 @@ KeptReceipt::Sheet CopySheet(const KeptReceipt::Sheet& from) {
   for (const PageItem& item : from.items) sheet.items.push_back(CopyItem(item));
   for (int line = 0; line < 2; ++line) sheet.ocrPlaces[line] = CopyItem(from.ocrPlaces[line]);
   std::memcpy(sheet.ocrLines, from.ocrLines, sizeof sheet.ocrLines);
+  sheet.marked = from.marked;
   return sheet;
 }
 
@@ -314,9 +329,9 @@ void SwapIntoPage(PageSheet& page, KeptReceipt::Sheet& sheet) {
   page.PageReady = 1;
 }
 
-void ShowInPlace(PageSheet& page, const std::string& marker, const std::string& text) {
-  for (int i = 0; i < page.ItemCount && i < kMaxPageItems; ++i) PutInPlace(page.Items[i], marker, text);
-  for (int line = 0; line < 2; ++line) PutInPlace(page.Items[kMaxPageItems - 1 - line], marker, text);
+// The sheet's marked slots, on the page it was swapped into.
+void ShowInPlace(PageSheet& page, const KeptReceipt::Sheet& sheet, const std::string& marker, const std::string& text) {
+  for (const int slot : sheet.marked) PutInPlace(page.Items[slot], marker, text);
 }
 
 }  // namespace
@@ -332,10 +347,10 @@ bool ReceiptPrinting::KeepForLater(KeptReceipt& kept, const std::string& marker)
   kept.continuous = page.ContinuousFlag;
   kept.marker = marker;
   kept.tallyLine = FormatTallyLine(TallyValuesOf(s), kept.tallyProblems) + "\r\n";
-  kept.sheets.push_back(TakeSheet(page));
+  kept.sheets.push_back(TakeSheet(page, marker));
   while (s.RemarkText.PendingSheets) {
     (void)DrawContinuationSheet(engine_);
-    kept.sheets.push_back(TakeSheet(page));
+    kept.sheets.push_back(TakeSheet(page, marker));
   }
   return true;
 }
@@ -345,7 +360,7 @@ void ReceiptPrinting::ShowKept(const KeptReceipt& kept, const std::string& shown
   PageSheet& page = engine_.Page();
   KeptReceipt::Sheet copy = CopySheet(kept.sheets.front());
   SwapIntoPage(page, copy);
-  ShowInPlace(page, kept.marker, shown);
+  ShowInPlace(page, copy, kept.marker, shown);
   engine_.Host().PageChanged();
 }
 
@@ -362,7 +377,7 @@ int ReceiptPrinting::PrintKept(KeptReceipt& kept, const char* title, const std::
   kept.printed = true;
   for (size_t i = 0; i < kept.sheets.size(); ++i) {
     SwapIntoPage(page, kept.sheets[i]);
-    ShowInPlace(page, kept.marker, label);
+    ShowInPlace(page, kept.sheets[i], kept.marker, label);
     if (i == 0) {
       printed += PrintPage(title, ShowDialogOnce());
       problems += kept.tallyProblems;

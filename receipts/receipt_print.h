@@ -85,6 +85,7 @@ struct KeptReceipt {
     std::vector<PageItem> items;
     PageItem ocrPlaces[2];  // the last two item slots: where the OCR lines stand
     char ocrLines[2][kOcrLineSize] = {};
+    std::vector<int> marked;  // the page slots of the items that end with the marker
   };
   std::vector<Sheet> sheets;  // the receipt, then its continuation sheets
   std::string templatePath;   // the form they were laid out on

@@ -82,6 +82,32 @@ TEST(Files, ReadFilesReadsEachFileAsReadFileDoes) {
   EXPECT_EQ(reads[50].bytes, std::string(50 * 37, 'y'));
 }
 
+// A held folder gives the stamps StampOf gives, for its own files and any
+// other path; a file replaced after the folder was opened is seen anew.
+TEST(Files, HeldFolderStampsAreStampOfs) {
+  TempFolder dir;
+  const std::string folder = dir.path() + "\\a";
+  ASSERT_TRUE(files::MakeFolder(folder));
+  ASSERT_TRUE(files::MakeFolder(folder + "\\sub"));
+  ASSERT_TRUE(files::ReplaceFile(folder + "\\a1", "one"));
+  ASSERT_TRUE(files::ReplaceFile(folder + "\\B2", "two"));
+  ASSERT_TRUE(files::ReplaceFile(dir.path() + "/other", "three"));
+  const files::HeldFolder held(folder + "\\");
+  for (const std::string& path : {folder + "\\a1", folder + "/a1", folder + "\\b2", folder + "\\sub",
+                                   folder + "\\missing", folder + "\\..\\other", dir.path() + "/other", folder}) {
+    files::FileStamp want, got;
+    const bool found = files::StampOf(path, want);
+    EXPECT_EQ(held.StampOf(path, got), found) << path;
+    if (found) EXPECT_EQ(got, want) << path;
+  }
+  files::FileStamp before, after;
+  ASSERT_TRUE(held.StampOf(folder + "\\a1", before));
+  ASSERT_TRUE(files::ReplaceFile(folder + "\\a1", "one, changed"));
+  ASSERT_TRUE(held.StampOf(folder + "\\a1", after));
+  EXPECT_NE(before, after);
+  EXPECT_EQ(after.size, 12);
+}
+
 // Both ways of replacing a file, the flushed one of the stored data and the
 // report's that is not flushed, replace it whole or not at all.
 TEST(Files, ReplaceIsWholeOrNothing) {
