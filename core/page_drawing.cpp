@@ -35,7 +35,15 @@ bool IsOcrCharacter(char c) { return (c >= '0' && c <= '9') || c == '*' || c == 
 
 int PageSheet::ToDevice(int v) const {
   long long u = Template.metric ? (long long)v * 300 / 254 : v;
-  return ClampInt(u / (DisplayUnit < 1 ? 1 : DisplayUnit));
+  // Every place of every page goes through here: the printer's unit of 3
+  // and the screen's 1 are divided by as constants.
+  switch (DisplayUnit) {
+    case 3: return ClampInt(u / 3);
+    case 2: return ClampInt(u / 2);
+    case 1:
+    case 0: return ClampInt(u);
+    default: return ClampInt(u / (DisplayUnit < 1 ? 1 : DisplayUnit));
+  }
 }
 
 int PageSheet::ToDeviceY(int v) const { return Printing ? -ToDevice(v) : ToDevice(v); }

@@ -119,21 +119,20 @@ std::vector<ListedChart> ListChartFiles(char letter, bool showMessages) {
   // Every chart of the folder, however many: a chart left off the list
   // would be missing from the month's claim without a word.
   std::vector<files::FolderEntry> entries;
-  std::vector<const files::FolderEntry*> found;
+  // The folder's entries with their row numbers, worked out once for the sort.
+  std::vector<std::pair<long, const files::FolderEntry*>> found;
   // Each chart is read below: the listing need not look up its size.
   if (files::ListFolder(folder, entries, /*withSizes=*/false)) {
     for (const files::FolderEntry& e : entries) {
       if (e.isFolder || e.isHidden || e.name.empty()) continue;
-      found.push_back(&e);
+      found.emplace_back(FolderRowNumber(e.name.c_str()), &e);
     }
   }
   if (found.empty()) return list;
-  std::stable_sort(found.begin(), found.end(), [](const files::FolderEntry* a, const files::FolderEntry* b) {
-    return FolderRowNumber(a->name.c_str()) < FolderRowNumber(b->name.c_str());
-  });
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<const files::FolderEntry*> charts;
   std::vector<files::FileRead> reads;
-  for (const files::FolderEntry* e : found) {
+  for (const auto& [row, e] : found) {
     if (std::strchr(e->name.c_str(), '.')) continue;
     charts.push_back(e);
     reads.emplace_back().path = folder + "\\" + e->name;
