@@ -94,10 +94,13 @@ void ReadFiles(std::vector<FileRead>& reads);
 // RemoveLeftoverNewFiles clears the rest at start-up.
 [[nodiscard]] bool ReplaceFile(std::string_view path, std::string_view data);
 // ReplaceFile for a report the program writes anew each time it runs (the
-// lists of a monthly run): whole or not at all, as ReplaceFile, but neither
-// the file nor its folder is flushed to disk first. A crash of the program
-// never leaves half of it; a power cut may leave the report before, or an
-// empty one, which the next run writes again.
+// lists of a monthly run): through a new file renamed over the old, as
+// ReplaceFile, but neither the file nor its folder is flushed to disk first.
+// A crash of the program never leaves half of it. A power cut may leave the
+// report before, or an empty one, and a disk that tells of a failed write
+// only when the file is closed (a full network share) may leave it short;
+// that write is reported as failed all the same, and the next run writes
+// the report again.
 [[nodiscard]] bool ReplaceReportFile(std::string_view path, std::string_view data);
 // The Linux path of the new file that ReplaceFile(path, ...) writes when no
 // other writer is at work on the same file (tests put something in its way

@@ -98,7 +98,9 @@ TEST(Files, HeldFolderStampsAreStampOfs) {
     files::FileStamp want, got;
     const bool found = files::StampOf(path, want);
     EXPECT_EQ(held.StampOf(path, got), found) << path;
-    if (found) EXPECT_EQ(got, want) << path;
+    if (found) {
+      EXPECT_EQ(got, want) << path;
+    }
   }
   files::FileStamp before, after;
   ASSERT_TRUE(held.StampOf(folder + "\\a1", before));
