@@ -75,10 +75,7 @@ TFont::TFont(const char* f, int h, int w, int wt, int cs)
 
 TDC::~TDC() = default;
 
-void TDC::SelectObject(const TFont& font) {
-  font_ = font;
-  ++fontSerial_;
-}
+void TDC::SelectObject(const TFont& font) { font_ = font; }
 void TDC::SelectObject(const TPen& pen) { pen_ = pen; }
 void TDC::SelectObject(const TBrush& brush) { brush_ = brush; }
 void TDC::SelectFont(const char* face, int height, int weight, int charset, int width) {
@@ -87,7 +84,6 @@ void TDC::SelectFont(const char* face, int height, int weight, int charset, int 
       font_.face == (face ? face : ""))
     return;
   font_ = TFont(face, height, width, weight, charset);
-  ++fontSerial_;
 }
 
 COLORREF TDC::SetTextColor(COLORREF c) { std::swap(c, textColor_); return c; }
@@ -188,7 +184,6 @@ TDCSaver::TDCSaver(TDC& dc)
 
 TDCSaver::~TDCSaver() {
   dc_.font_ = font_;
-  ++dc_.fontSerial_;
   dc_.pen_ = pen_;
   dc_.brush_ = brush_;
   dc_.textColor_ = textColor_;
@@ -599,7 +594,6 @@ RecordedTexts TTextRecordingDC::Take() {
   RecordedTexts taken = std::move(texts_);
   texts_ = RecordedTexts();
   lastFont_ = lastStyle_ = 0;
-  fontKept_ = false;
   return taken;
 }
 
@@ -627,15 +621,10 @@ void TTextRecordingDC::DoText(int x, int y, std::string_view text) {
   style.charExtra = CharacterExtra();
   style.align = TextAlign();
   style.bkMode = GetBkMode();
-  if (!fontKept_ || fontSerial_ != FontSerial()) {
-    (void)IndexIn(texts_.fonts_, GetFont(), lastFont_, [](const TFont& a, const TFont& b) {
-      return a.height == b.height && a.width == b.width && a.weight == b.weight && a.charset == b.charset &&
-             a.face == b.face;
-    });
-    fontKept_ = true;
-    fontSerial_ = FontSerial();
-  }
-  style.font = static_cast<uint32_t>(lastFont_);
+  style.font = IndexIn(texts_.fonts_, GetFont(), lastFont_, [](const TFont& a, const TFont& b) {
+    return a.height == b.height && a.width == b.width && a.weight == b.weight && a.charset == b.charset &&
+           a.face == b.face;
+  });
   RecordedTexts::Text t;
   t.x = x, t.y = y;
   t.at = static_cast<uint32_t>(texts_.chars_.size());

@@ -156,7 +156,6 @@ protected:
 private:
   friend class TDCSaver;
   TFont font_{"", 0};
-  unsigned fontSerial_ = 0;  // changes whenever the font may have
   TPen pen_;
   TBrush brush_;
   COLORREF textColor_ = RGB(0, 0, 0);
@@ -171,8 +170,6 @@ private:
 public:
   // Read by the targets.
   unsigned TextAlign() const { return align_; }
-  // Changes with every font selected: the same number, the same font.
-  unsigned FontSerial() const { return fontSerial_; }
   int CharacterExtra() const { return charExtra_; }
   COLORREF BkColor() const { return bkColor_; }
 };

@@ -126,8 +126,6 @@ protected:
 private:
   RecordedTexts texts_;
   size_t lastFont_ = 0;
-  bool fontKept_ = false;  // lastFont_ is the font of fontSerial_
-  unsigned fontSerial_ = 0;
   size_t lastStyle_ = 0;
   int dpi_;
 };
