@@ -116,6 +116,7 @@ void BM_MonthlyRun(benchmark::State& state) {
     printer.Clear();
     MonthlyRun run(engine, printing);
     run.KeepBuiltReceipts = state.range(1) != 0;
+    run.BuildOnThreads = state.range(2) != 0;
     run.AskContinue = [](const std::string&, unsigned char&, unsigned char& continuous) -> int {
       continuous = 1;
       return 0;
@@ -129,7 +130,14 @@ void BM_MonthlyRun(benchmark::State& state) {
 }
 // Arguments: the printer keeps the texts of every page (1) or only its
 // title (0); the print phase prints the receipts the collect phase built
-// (1) or builds every one again (0).
-BENCHMARK(BM_MonthlyRun)->ArgNames({"texts", "kept"})->Args({1, 1})->Args({0, 1})->Args({1, 0})->Unit(benchmark::kMillisecond);
+// (1) or builds every one again (0); the collect phase builds a few
+// receipts at once on threads (1) or one after another (0).
+BENCHMARK(BM_MonthlyRun)
+    ->ArgNames({"texts", "kept", "threads"})
+    ->Args({1, 1, 1})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -185,6 +185,7 @@ bool TDialog::Create() {
 
 
 int TDialog::Execute() {
+  if (RefuseModalHere()) return IDCANCEL;
   if (!Create()) return -1;
   auto& running = RunningDialogs();
   running.push_back(this);

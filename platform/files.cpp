@@ -1,17 +1,15 @@
 #include "platform/files.h"
 
 #include "platform/files_internal.h"
+#include "platform/parallel.h"
 
 #include "platform/sjis.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <system_error>
-#include <thread>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -431,26 +429,11 @@ bool HeldFolder::StampOf(std::string_view path, FileStamp& stamp) const {
 }
 
 void ReadFiles(std::vector<FileRead>& reads) {
-  std::atomic<size_t> next{0};
-  auto work = [&reads, &next] {
-    for (size_t i = next++; i < reads.size(); i = next++) {
-      FileRead& r = reads[i];
-      r.ok = ReadFile(r.path, r.bytes, r.stamp);
-    }
-  };
   // A few readers keep the disk busy; more only wait on each other.
-  constexpr size_t kReaders = 4;
-  constexpr size_t kFilesPerReader = 16;
-  std::vector<std::thread> readers;
-  for (size_t n = 1; n < kReaders && n * kFilesPerReader < reads.size(); ++n) {
-    try {
-      readers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // the readers started so far, and this thread, read them all
-    }
-  }
-  work();
-  for (std::thread& reader : readers) reader.join();
+  ForEachOnThreads(reads.size(), 4, 16, [&reads](size_t, size_t i) {
+    FileRead& r = reads[i];
+    r.ok = ReadFile(r.path, r.bytes, r.stamp);
+  });
 }
 
 bool FileExists(std::string_view path) {

@@ -70,16 +70,31 @@ int g_modalsRun = 0;
 int ModalsRun() { return g_modalsRun; }
 void CountModalRun() { ++g_modalsRun; }
 
+namespace {
+thread_local ModalsRefusedHere* t_refusal = nullptr;
+}  // namespace
+
+ModalsRefusedHere::ModalsRefusedHere() : previous_(t_refusal) { t_refusal = this; }
+ModalsRefusedHere::~ModalsRefusedHere() { t_refusal = previous_; }
+
+bool RefuseModalHere() {
+  if (!t_refusal) return false;
+  ++t_refusal->refused_;
+  return true;
+}
+
 int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned flags) {
+  if (RefuseModalHere()) return IDCANCEL;
   CountModalRun();
   return g_runner->Box(owner, text ? text : "", caption ? caption : "", flags);
 }
 
 bool AskOpenFileName(TWindow* owner, const OpenFileRequest& request, std::string& path) {
+  if (RefuseModalHere()) return false;
   return g_runner->OpenFile(owner, request, path);
 }
 
-bool AskFolder(TWindow* owner, std::string& path) { return g_runner->ChooseFolder(owner, path); }
+bool AskFolder(TWindow* owner, std::string& path) { return !RefuseModalHere() && g_runner->ChooseFolder(owner, path); }
 
 const char* ApplicationBoxCaption() { return g_appCaption.c_str(); }
 void SetApplicationBoxCaption(const char* caption) { g_appCaption = caption ? caption : ""; }

@@ -89,6 +89,30 @@ int ModalsRun();
 // Counts one more (the dialogs count themselves as they run).
 void CountModalRun();
 
+// While one lives on a thread, nothing modal runs on that thread: a box
+// answers IDCANCEL, a dialog closes unshown with IDCANCEL, a file or folder
+// question is cancelled, and none of them counts in ModalsRun. A worker
+// thread that does what may ask the user holds one and tells by Refused
+// whether anything would have been asked; the work is then done again
+// where the user can answer. One at a time on a thread.
+class ModalsRefusedHere {
+public:
+  ModalsRefusedHere();
+  ~ModalsRefusedHere();
+  ModalsRefusedHere(const ModalsRefusedHere&) = delete;
+  ModalsRefusedHere& operator=(const ModalsRefusedHere&) = delete;
+  // How many were refused on this thread since it was made.
+  int Refused() const { return refused_; }
+
+private:
+  friend bool RefuseModalHere();
+  ModalsRefusedHere* previous_;
+  int refused_ = 0;
+};
+// True (the refusal counted) when this thread refuses modals; the modal
+// entry points ask it before they show anything.
+bool RefuseModalHere();
+
 // The message box every window and service uses. A null owner is a plain
 // box of a service.
 int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned flags = MB_OK);

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/modal.h"
+#include "platform/parallel.h"
 #include "platform/sjis.h"
 #include "receipts/receipt_engine.h"
 #include "receipts/receipt_print.h"
@@ -320,13 +321,148 @@ std::vector<size_t> PrintOrder(std::vector<RunRow>& rows, const std::vector<std:
 
 MonthlyRun::MonthlyRun(ReceiptEngine& engine, ReceiptPrinting& printing) : engine_(engine), printing_(printing) {}
 
-bool MonthlyRun::ReadChart(const std::string& path, const std::string& bytes, const files::FileStamp& stamp,
-                           bool kept, bool fresh) {
+namespace {
+
+bool ReadRunChart(ReceiptEngine& engine, const std::string& path, const std::string& bytes,
+                  const files::FileStamp& stamp, bool kept, bool fresh) {
   files::FileStamp now;
   const bool same = kept && (fresh || (files::StampOf(path, now) && now == stamp));
-  if (!(same ? engine_.ReadChart(path.c_str(), false, bytes) : engine_.ReadChart(path.c_str(), false))) return false;
-  SplitThirdPayer(engine_.State().Chart);
+  if (!(same ? engine.ReadChart(path.c_str(), false, bytes) : engine.ReadChart(path.c_str(), false))) return false;
+  SplitThirdPayer(engine.State().Chart);
   return true;
+}
+
+// One chart of a folder as the collect phase took it.
+struct Collected {
+  bool read = false;    // the chart read; chartName and patient are its own
+  int result = 0;       // the build's warning bits, 1 a later month's (passed), -1 not built
+  bool built = false;   // row holds its receipt
+  std::string problem;
+  std::string chartName;
+  std::string patient;
+  RunRow row;
+  std::string ownLine;  // the chart's header line 10, shown where the label goes
+  // Of a build on a worker thread: whether it stands (else the chart is
+  // taken again on the run's own engine, where the user can be asked), and
+  // the form it laid the receipt out on ("" for none chosen).
+  bool stands = false;
+  std::string templatePath;
+};
+
+// Reads the listed chart for the collect phase: its names, and a later
+// month's chart or one that does not read told in c. True when it is to be
+// built.
+bool ReadToCollect(ReceiptEngine& engine, const ListedChart& listed, bool fresh, Collected& c) {
+  c.chartName = listed.path;
+  if (!ReadRunChart(engine, listed.path, listed.bytes, listed.stamp, listed.read, fresh)) {
+    c.problem = "カルテが読めません。プリントしません。";
+    c.result = -1;
+    return false;
+  }
+  c.read = true;
+  const ReceiptState& s = engine.State();
+  const ChartHeader header(s.Chart);
+  c.chartName = std::string(header.ChartName());
+  c.patient = std::string(header.PatientName());
+  if (StreamYearMonth(s.Chart) > s.Claim.YearMonth) {
+    c.problem = "翌月分パス";
+    c.result = 1;
+    return false;
+  }
+  return true;
+}
+
+// Builds the chart just read and keeps its receipt when it can be printed
+// later as it was laid out: the chart is the listing's bytes and the build
+// asked the user nothing.
+void BuildToCollect(ReceiptEngine& engine, ReceiptPrinting& printing, ListedChart& listed, char letter,
+                    bool keepable, Collected& c) {
+  ReceiptState& s = engine.State();
+  s.MonthSegment = 1;
+  // The run's label goes into header line 10 when the receipt prints; a
+  // receipt kept for that print holds a marker there.
+  const bool keep = keepable && listed.read;
+  if (keep) {
+    c.ownLine = std::string(ChartHeader(s.Chart).CardValidity());
+    (void)WritableChartHeader(s.Chart).Set(HeaderLine::CardValidity, kLabelMarker);
+  }
+  const int callsBefore = engine.HostCalls();
+  const int modalsBefore = ModalsRun();
+  c.result = engine.BuildReceipt(c.problem, 0, 0);
+  c.templatePath = engine.TemplatePath;
+  if (c.result < 0) {
+    c.problem += "プリントしません。";
+    return;
+  }
+  c.built = true;
+  c.row = RowOfReceipt(s, listed.path, letter);
+  c.row.chartName = c.chartName;
+  if (keep && engine.HostCalls() == callsBefore && ModalsRun() == modalsBefore) {
+    auto kept = std::make_shared<KeptReceipt>();
+    if (printing.KeepForLater(*kept, kLabelMarker)) c.row.kept = std::move(kept);
+  }
+}
+
+// Builds on a worker thread: asks and tells nothing, shows no page.
+class WorkerHost : public ReceiptHost {
+public:
+  TWindow* Owner() override { return nullptr; }
+  int Tell(const char*, const char*, unsigned) override { return IDCANCEL; }
+  int Ask(const OneLineQuestion&, char*) override { return IDCANCEL; }
+};
+
+// Prints nothing: a worker only lays receipts out.
+class NoPrinter : public ReceiptPagePrinter {
+public:
+  bool PrintPage(PageSheet&, const char*, bool) override { return false; }
+};
+
+// A worker's own engine, with the run's settings.
+struct Worker {
+  explicit Worker(const ReceiptEngine& run) : engine(host), printing(engine, printer) { engine.TakeSettingsOf(run); }
+  WorkerHost host;
+  NoPrinter printer;
+  ReceiptEngine engine;
+  ReceiptPrinting printing;
+};
+
+// Builds the folder's charts on a few threads, each its own engine, for a
+// run that goes on without stopping and keeps its receipts. A build stands
+// only where it asked or told the user nothing and its receipt, if any, was
+// kept;
+// the labour-accident and automobile forms ask their questions as they
+// build and are left to the run's engine. Empty where no second thread
+// would help.
+std::vector<Collected> CollectOnThreads(std::vector<ListedChart>& list, char letter, const ReceiptEngine& run) {
+  constexpr size_t kChartsPerThread = 8;
+  const size_t threads = WorkThreads();
+  if (threads < 2 || list.size() < 2 * kChartsPerThread) return {};
+  std::vector<std::unique_ptr<Worker>> workers(threads);
+  std::vector<Collected> done(list.size());
+  ForEachOnThreads(list.size(), threads, kChartsPerThread, [&](size_t w, size_t i) {
+    if (!workers[w]) workers[w] = std::make_unique<Worker>(run);
+    Worker& worker = *workers[w];
+    ListedChart& listed = list[i];
+    if (!listed.read) return;
+    const ModalsRefusedHere refusal;
+    const int callsBefore = worker.engine.HostCalls();
+    Collected& c = done[i];
+    if (ReadToCollect(worker.engine, listed, /*fresh=*/true, c)) {
+      const int category = InsuranceCategory(worker.engine.State().Chart.header);
+      if (category == kCategoryLabourAccident || category == kCategoryAutomobile) return;
+      BuildToCollect(worker.engine, worker.printing, listed, letter, /*keepable=*/true, c);
+      if (c.built && !c.row.kept) return;
+    }
+    c.stands = refusal.Refused() == 0 && worker.engine.HostCalls() == callsBefore;
+  });
+  return done;
+}
+
+}  // namespace
+
+bool MonthlyRun::ReadChart(const std::string& path, const std::string& bytes, const files::FileStamp& stamp,
+                           bool kept, bool fresh) {
+  return ReadRunChart(engine_, path, bytes, stamp, kept, fresh);
 }
 
 void MonthlyRun::ShowLastReceipt() {
@@ -366,6 +502,7 @@ MonthlyRun::Result MonthlyRun::Run() {
   checks_.clear();
   printed_ = 0;
   printedAsKept_ = 0;
+  builtOnThreads_ = 0;
   // A name typed with "h" in the one-by-one print is not this run's.
   engine_.State().OptionH = 0;
   page.ClosingMode = 1;
@@ -419,85 +556,68 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
 
   std::vector<size_t> kept;
   const bool keepable = KeepBuiltReceipts && printing_.CanKeep();
+  // Collected without a stop, the charts are built from the bytes the
+  // listing read, a few at once where the processor can; asked about one by
+  // one, from the file as it is now.
+  std::vector<Collected> onThreads;
+  if (page.ContinuousFlag && keepable && BuildOnThreads) onThreads = CollectOnThreads(list, letter, engine_);
+  // The form the run's engine is to hold after the threads' receipts, as
+  // it would had it built them itself: the print phase prints on it.
+  std::string formAfter;
   for (int i = 0; i < count; ++i) {
     ListedChart& listed = list[static_cast<size_t>(i)];
-    std::string problem;
-    int result = 0;
-    bool keep = false;
-    std::string chartName = listed.path;
-    std::string patient;
-    int callsBefore = -1, modalsBefore = -1;
-    std::string ownLine;
-    // Collected without a stop, the charts are built from the bytes the
-    // listing read; asked about one by one, from the file as it is now.
-    if (!ReadChart(listed.path, listed.bytes, listed.stamp, listed.read, page.ContinuousFlag != 0)) {
-      problem = "カルテが読めません。プリントしません。";
-      result = -1;
-    } else {
-      const ChartHeader header(s.Chart);
-      chartName = std::string(header.ChartName());
-      patient = std::string(header.PatientName());
-      const long month = StreamYearMonth(s.Chart);
-      if (month > s.Claim.YearMonth) {
-        problem = "翌月分パス";
-        result = 1;
-      } else {
-        if (!page.ContinuousFlag) {
-          const std::string place = listed.path.size() > std::strlen(Settings.wpath[0])
-                                        ? listed.path.substr(std::strlen(Settings.wpath[0]))
-                                        : listed.path;
-          const std::string chartText = FormatText(
-              "%s  %s  %s  %d/%d\n\n        パス： この一枚をパスします。\n        連続：この後 %c "
-              "全部を止まる事なくプリントします。\n        続行：この一枚をプリントします。\n        "
-              "中止：中止し元に帰ります。",
-              place.substr(place.size() > 2 ? 2 : 0).c_str(), patient.c_str(),
-              std::string(header.InsurerNumber()).c_str(), i + 1, count, letter);
-          unsigned char pass = 0;
-          if (Ask(chartText, pass) == IDCANCEL) break;
-          if (pass) continue;
-        }
-        s.MonthSegment = 1;
-        // The run's label goes into header line 10 when the receipt
-        // prints; a receipt kept for that print holds a marker there.
-        if (keepable && listed.read) {
-          ownLine = std::string(ChartHeader(s.Chart).CardValidity());
-          (void)WritableChartHeader(s.Chart).Set(HeaderLine::CardValidity, kLabelMarker);
-        }
-        lastKept_ = nullptr;  // the build lays out the page afresh
-        callsBefore = engine_.HostCalls();
-        modalsBefore = ModalsRun();
-        result = engine_.BuildReceipt(problem, 0, 0);
-        if (result < 0) {
-          problem += "プリントしません。";
-        } else {
-          keep = true;
-        }
+    Collected c;
+    if (static_cast<size_t>(i) < onThreads.size() && onThreads[static_cast<size_t>(i)].stands) {
+      c = std::move(onThreads[static_cast<size_t>(i)]);
+      ++builtOnThreads_;
+      if (!c.templatePath.empty()) formAfter = c.templatePath;
+      if (c.row.kept) {
+        lastKept_ = c.row.kept.get();
+        lastKeptLine_ = c.ownLine;
+      }
+    } else if (ReadToCollect(engine_, listed, page.ContinuousFlag != 0, c)) {
+      if (!page.ContinuousFlag) {
+        const std::string place = listed.path.size() > std::strlen(Settings.wpath[0])
+                                      ? listed.path.substr(std::strlen(Settings.wpath[0]))
+                                      : listed.path;
+        const std::string chartText = FormatText(
+            "%s  %s  %s  %d/%d\n\n        パス： この一枚をパスします。\n        連続：この後 %c "
+            "全部を止まる事なくプリントします。\n        続行：この一枚をプリントします。\n        "
+            "中止：中止し元に帰ります。",
+            place.substr(place.size() > 2 ? 2 : 0).c_str(), c.patient.c_str(),
+            std::string(ChartHeader(s.Chart).InsurerNumber()).c_str(), i + 1, count, letter);
+        unsigned char pass = 0;
+        if (Ask(chartText, pass) == IDCANCEL) break;
+        if (pass) continue;
+      }
+      lastKept_ = nullptr;  // the build lays out the page afresh
+      formAfter.clear();
+      BuildToCollect(engine_, printing_, listed, letter, keepable, c);
+      if (c.row.kept) {
+        lastKept_ = c.row.kept.get();
+        lastKeptLine_ = c.ownLine;
       }
     }
-    if (keep) {
-      RunRow row = RowOfReceipt(s, listed.path, letter);
+    if (c.built) {
       if (listed.read) {
-        row.bytes = std::move(listed.bytes);
-        row.stamp = listed.stamp;
-      }
-      row.chartName = chartName;
-      if (keepable && listed.read && engine_.HostCalls() == callsBefore && ModalsRun() == modalsBefore) {
-        auto kept = std::make_shared<KeptReceipt>();
-        if (printing_.KeepForLater(*kept, kLabelMarker)) {
-          lastKept_ = kept.get();
-          lastKeptLine_ = ownLine;
-          row.kept = std::move(kept);
-        }
+        c.row.bytes = std::move(listed.bytes);
+        c.row.stamp = listed.stamp;
       }
       kept.push_back(rows_.size());
-      rows_.push_back(std::move(row));
-      grp += FormatText("%d: %s %s\r\n", i + 1, chartName.c_str(), patient.c_str());
+      rows_.push_back(std::move(c.row));
+      grp += FormatText("%d: %s %s\r\n", i + 1, c.chartName.c_str(), c.patient.c_str());
     }
-    if (result != 0) {
-      const std::string line = FormatText("%d: %s  %s  ", i + 1, chartName.c_str(), patient.c_str()) + problem + "\r\n";
+    if (c.result != 0) {
+      const std::string line =
+          FormatText("%d: %s  %s  ", i + 1, c.chartName.c_str(), c.patient.c_str()) + c.problem + "\r\n";
       chk += line;
       grp += line;
     }
+  }
+  if (!formAfter.empty() && engine_.UseTemplate(formAfter.c_str()) != TemplateLoad::kLoaded) {
+    // The form read on a thread no longer reads: the kept receipts are
+    // built again for their print, which tells why.
+    lastKept_ = nullptr;
   }
   for (size_t k = 0; k < kept.size(); ++k)
     rows_[kept[k]].label = FormatText(" %d/%d", static_cast<int>(k + 1), count);

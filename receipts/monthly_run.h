@@ -121,11 +121,17 @@ public:
   // Off: every receipt is read and built again for its print (the way to
   // compare the two).
   bool KeepBuiltReceipts = true;
+  // Off: the collect phase builds every receipt on the run's own engine,
+  // one after another, where it would otherwise build a continuous run's
+  // receipts a few at once on threads of their own (the way to compare).
+  bool BuildOnThreads = true;
 
   const std::vector<RunRow>& Rows() const { return rows_; }
   int Printed() const { return printed_; }
   // Of those, the receipts printed as the collect phase kept them.
   int PrintedAsKept() const { return printedAsKept_; }
+  // The charts the collect phase took as threads built them.
+  int BuiltOnThreads() const { return builtOnThreads_; }
 
 private:
   bool CollectFolder(char letter, bool& stopCollecting);
@@ -156,6 +162,7 @@ private:
   std::map<char, std::unique_ptr<files::HeldFolder>> heldFolders_;
   int printed_ = 0;
   int printedAsKept_ = 0;
+  int builtOnThreads_ = 0;
   const KeptReceipt* lastKept_ = nullptr;  // its page not shown since
   std::string lastKeptLine_;               // the chart's own header line 10
 };

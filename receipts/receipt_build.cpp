@@ -34,10 +34,7 @@ bool ReceiptEngine::ChooseTemplate(std::string& out) {
   }
   char path[sizeof TemplatePath];
   std::snprintf(path, sizeof path, "%s%s", Settings.wpath[0], name);
-  if (std::strcmp(path, TemplatePath) == 0 && page_->TemplateLoaded) return true;
-  page_->FreeTemplate();
-  std::memcpy(TemplatePath, path, sizeof TemplatePath);
-  if (LoadTemplate() == TemplateLoad::kLoaded) return true;
+  if (UseTemplate(path) == TemplateLoad::kLoaded) return true;
   // No form to draw on: the receipt cannot be built (a broken form has
   // been told).
   out += std::string(name) + " がありません。";

@@ -75,6 +75,31 @@ TemplateLoad ReceiptEngine::LoadTemplate() {
   return TemplateLoad::kLoaded;
 }
 
+TemplateLoad ReceiptEngine::UseTemplate(const char* path) {
+  if (std::strcmp(path, TemplatePath) == 0 && page_->TemplateLoaded) return TemplateLoad::kLoaded;
+  page_->FreeTemplate();
+  (void)sjis::CopyBounded(TemplatePath, sizeof TemplatePath, path);
+  return LoadTemplate();
+}
+
+void ReceiptEngine::TakeSettingsOf(const ReceiptEngine& other) {
+  state_ = other.state_;
+  CheckRules = other.CheckRules;
+  std::memcpy(TemplatePath, other.TemplatePath, sizeof TemplatePath);
+  page_->FreeTemplate();
+  const PageSheet& from = *other.page_;
+  PageSheet& to = *page_;
+  to.PageDate = from.PageDate;
+  std::memcpy(to.TemplateDigitSwitches, from.TemplateDigitSwitches, sizeof to.TemplateDigitSwitches);
+  to.DisplayUnit = from.DisplayUnit;
+  to.ClosingMode = from.ClosingMode;
+  to.CheckMode = from.CheckMode;
+  to.ItemTextColor = from.ItemTextColor;
+  to.LastFontHeight = from.LastFontHeight;
+  to.PrintChartsWithoutRecord = from.PrintChartsWithoutRecord;
+  to.ContinuousFlag = from.ContinuousFlag;
+}
+
 bool ReceiptEngine::LoadFields(const char* path) {
   std::string text;
   if (!path || !files::ReadFile(path, text)) {

@@ -73,6 +73,13 @@ public:
   // "recept.tmp" of the own work folder unless a receipt chose another.
   char TemplatePath[160] = {};
   [[nodiscard]] TemplateLoad LoadTemplate();
+  // The form at path on the page: read unless it is there already.
+  [[nodiscard]] TemplateLoad UseTemplate(const char* path);
+  // Takes what another engine's builds go by: its state (the claim month
+  // and the run's options with it), its check rules, its form's path and
+  // its page's modes. Its own builds then lay out a chart as the other
+  // engine's would, reading the form again from the same file.
+  void TakeSettingsOf(const ReceiptEngine& other);
   // Reads only the field section of path again (the page keeps its drawing
   // and its placed texts). False after "%s が開けません。" or the message of
   // a broken template.

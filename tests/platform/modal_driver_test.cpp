@@ -1,8 +1,11 @@
+#include "platform/dialog.h"
 #include "platform/frame_window.h"
 #include "platform/modal_driver.h"
 #include "tests/common/modal_test.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -62,6 +65,41 @@ TEST(ModalDriver, AnswersTheFileOpenDialog) {
   EXPECT_FALSE(AskOpenFileName(nullptr, request, path));
   EXPECT_EQ(strict.Failures().size(), 1u);
   strict.ClearSteps();
+}
+
+// A thread that refuses modals shows none and counts each; a thread that
+// does not, at the same time, shows its boxes as ever.
+TEST(ModalDriver, AThreadThatRefusesModalsShowsNoneAndCountsThem) {
+  ScopedModals modals;
+  modals.ExpectBox("main", IDOK);
+  const int before = ModalsRun();
+  int box = 0, refused = 0;
+  bool file = true, folder = true;
+  std::thread worker([&] {
+    const ModalsRefusedHere refusal;
+    box = MessageBox(nullptr, "worker", "", MB_YESNO);
+    std::string path;
+    file = AskOpenFileName(nullptr, OpenFileRequest{}, path);
+    folder = AskFolder(nullptr, path);
+    refused = refusal.Refused();
+  });
+  worker.join();
+  EXPECT_EQ(box, IDCANCEL);
+  EXPECT_FALSE(file);
+  EXPECT_FALSE(folder);
+  EXPECT_EQ(refused, 3);
+  EXPECT_EQ(ModalsRun(), before);
+  EXPECT_EQ(MessageBox(nullptr, "main", ""), IDOK);
+  EXPECT_EQ(ModalsRun(), before + 1);
+  {
+    // A dialog is refused before it is made: not even a missing template
+    // is looked for.
+    const ModalsRefusedHere refusal;
+    TDialog dialog(nullptr, 987654);
+    EXPECT_EQ(dialog.Execute(), IDCANCEL);
+    EXPECT_EQ(refusal.Refused(), 1);
+  }
+  EXPECT_EQ(modals.Boxes().size(), 1u);
 }
 
 TEST(ModalDriver, RestoresTheRunnerBeforeIt) {

@@ -4,6 +4,7 @@
 
 #include "core/chart_header.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -194,6 +195,93 @@ TEST_F(MonthlyRunTest, AChartChangedAfterItsFolderWasListedPrintsAsItIsNow) {
     EXPECT_NE(page.find("改名　後子"), std::string::npos) << sjis::ToUtf8(page);
   }
   EXPECT_EQ(a1Pages, 1);
+}
+
+// What a run leaves: every page as drawn, the tally files, every folder's
+// lists and every box the user saw, in order.
+std::string RunOutput(const std::string& work, const RecordingReceiptPrinter& printer, const AnsweringHost& answers) {
+  std::string out;
+  for (const std::string& page : Drawn(printer)) out += page;
+  for (const char* name : {"zsyukei", "zsyukei.zai"}) {
+    std::string bytes;
+    out += files::ReadFile(work + name, bytes) ? bytes : "<none>";
+  }
+  for (char letter = 'a'; letter <= 'k'; ++letter) {
+    for (const char* name : {"rp.grp", "rp.chk"}) {
+      std::string bytes;
+      if (files::ReadFile(work + letter + name, bytes)) out += std::string(1, letter) + name + "\n" + bytes;
+    }
+  }
+  for (const std::string& box : answers.boxes) out += box + "\n";
+  return out;
+}
+
+// With every demo chart four more times under names of its own, each folder
+// is long enough for the collect phase to build it on threads. Among the
+// copies, one lacks the patient's sex, so its build tells the user so; one
+// no longer reads; one is of the next month; and b1's have no visit. The run leaves the same pages,
+// tally lines, lists and boxes whether it builds on threads or one chart
+// after another, and the box of the chart that tells is seen once.
+TEST_F(MonthlyRunTest, ThreadsBuildEveryFolderAsTheRunsOwnEngineDoes) {
+  namespace fs = std::filesystem;
+  for (char letter = 'a'; letter <= 'k'; ++letter) {
+    const fs::path folder = fs::path(dir_.path()) / std::string(1, letter);
+    if (!fs::is_directory(folder)) continue;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const std::string& name : names) {
+      std::string bytes;
+      ASSERT_TRUE(files::ReadFile(dir_.folder() + letter + "/" + name, bytes));
+      const std::string own = std::string(1, letter) + "\\" + name;
+      ASSERT_EQ(bytes.rfind(own, 0), 0u) << name;
+      for (int k = 0; k < 4; ++k) {
+        const std::string copy = name + std::to_string(10 + k);
+        Write(std::string(1, letter) + "/" + copy, std::string(1, letter) + "\\" + copy + bytes.substr(own.size()));
+      }
+    }
+  }
+  SetHeaderLine(dir_.folder() + "c/c112", static_cast<int>(HeaderLine::Sex), "");
+  Write("b/b212", "b\\b212\r\nbroken");
+  std::string bytes;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "c/c111", bytes));
+  const size_t bang = bytes.find("!?");
+  ASSERT_NE(bang, std::string::npos);
+  bytes.replace(bang + 1, bytes.find('\x1A', bang) - bang - 1, "?0000000027  1");
+  Write("c/c111", bytes);
+
+  MonthlyRun sequential(testEngine, printing);
+  sequential.BuildOnThreads = false;
+  sequential.AskContinue = [](const std::string&, unsigned char&, unsigned char& continuous) -> int {
+    continuous = 1;
+    return 0;
+  };
+  ASSERT_EQ(sequential.Run(), MonthlyRun::Result::kDone);
+  EXPECT_EQ(sequential.BuiltOnThreads(), 0);
+  const std::string once = RunOutput(dir_.folder(), printer, answers);
+  const auto told = [this] {
+    return std::count_if(answers.boxes.begin(), answers.boxes.end(),
+                         [](const std::string& box) { return box.rfind("\n", 0) == 0 && box.find("が抜けています。") != std::string::npos; });
+  };
+  EXPECT_EQ(told(), 1) << answers.All();
+
+  printer.Clear();
+  answers.boxes.clear();
+  ASSERT_TRUE(files::DeleteFile(dir_.folder() + "zsyukei"));
+  ASSERT_TRUE(files::DeleteFile(dir_.folder() + "zsyukei.zai"));
+  MonthlyRun threaded(testEngine, printing);
+  threaded.AskContinue = sequential.AskContinue;
+  ASSERT_EQ(threaded.Run(), MonthlyRun::Result::kDone);
+  // b and c are long enough: every chart of theirs but c112 stands as a
+  // thread built it.
+  if (WorkThreads() > 1) EXPECT_EQ(threaded.BuiltOnThreads(), 39);
+  EXPECT_EQ(threaded.Printed(), sequential.Printed());
+  EXPECT_EQ(threaded.PrintedAsKept(), sequential.PrintedAsKept());
+  EXPECT_EQ(told(), 1) << answers.All();
+  const std::string again = RunOutput(dir_.folder(), printer, answers);
+  EXPECT_EQ(again.size(), once.size());
+  EXPECT_TRUE(again == once) << "the first difference at byte "
+                             << std::mismatch(again.begin(), again.end(), once.begin(), once.end()).first -
+                                    again.begin();
 }
 
 TEST_F(MonthlyRunTest, HomeCareReceiptsComeFirstInTheirBlockAndAreTalliedApart) {
