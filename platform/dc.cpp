@@ -569,13 +569,17 @@ void TRecordingDC::DoFocusRect(const TRect& r) { Keep(DrawnItem::FocusRect, r); 
 
 DrawnItem RecordedTexts::operator[](size_t index) const {
   const Text& t = texts_[index];
-  const Style& style = styles_[t.style];
+  const uint32_t at = index > 0 ? texts_[index - 1].end : 0;
+  // The last run that begins at or before the text.
+  const auto run = std::upper_bound(runs_.begin(), runs_.end(), index,
+                                    [](size_t i, const StyleRun& r) { return i < r.first; }) - 1;
+  const Style& style = styles_[run->style];
   DrawnItem item;
   item.kind = DrawnItem::Text;
   item.x = t.x, item.y = t.y;
   item.origin = style.origin;
   item.mapMode = style.mapMode;
-  item.text.assign(chars_, t.at, t.length);
+  item.text.assign(chars_, at, t.end - at);
   item.font = fonts_[style.font];
   item.color = style.color;
   item.charExtra = style.charExtra;
@@ -625,11 +629,9 @@ void TTextRecordingDC::DoText(int x, int y, std::string_view text) {
     return a.height == b.height && a.width == b.width && a.weight == b.weight && a.charset == b.charset &&
            a.face == b.face;
   });
-  RecordedTexts::Text t;
-  t.x = x, t.y = y;
-  t.at = static_cast<uint32_t>(texts_.chars_.size());
-  t.length = static_cast<uint32_t>(text.size());
-  t.style = IndexIn(texts_.styles_, style, lastStyle_, std::equal_to<RecordedTexts::Style>());
+  const uint32_t styleIndex = IndexIn(texts_.styles_, style, lastStyle_, std::equal_to<RecordedTexts::Style>());
+  if (texts_.runs_.empty() || texts_.runs_.back().style != styleIndex)
+    texts_.runs_.push_back({static_cast<uint32_t>(texts_.texts_.size()), styleIndex});
   texts_.chars_ += text;
-  texts_.texts_.push_back(t);
+  texts_.texts_.push_back({x, y, static_cast<uint32_t>(texts_.chars_.size())});
 }

@@ -40,5 +40,5 @@ void ForEachOnThreads(size_t count, size_t threads, size_t perThread,
 
 size_t WorkThreads() {
   const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp<size_t>(cores, 1, 4);
+  return std::clamp<size_t>(cores, 1, 8);
 }

@@ -96,13 +96,20 @@ private:
              charExtra == o.charExtra && align == o.align && bkMode == o.bkMode && font == o.font;
     }
   };
+  // A text's characters run in chars_ from where the text before it ended.
   struct Text {
     int x, y;
-    uint32_t at, length;  // in chars_
-    uint32_t style;       // in styles_
+    uint32_t end;
+  };
+  // From text first on, the texts are drawn in style: a page changes its
+  // style a few dozen times in hundreds of texts.
+  struct StyleRun {
+    uint32_t first;
+    uint32_t style;  // in styles_
   };
   std::vector<Text> texts_;
   std::string chars_;
+  std::vector<StyleRun> runs_;
   std::vector<Style> styles_;
   std::vector<TFont> fonts_;
 };

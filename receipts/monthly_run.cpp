@@ -417,14 +417,6 @@ public:
   bool PrintPage(PageSheet&, const char*, bool) override { return false; }
 };
 
-// A worker's own engine, with the run's settings.
-struct Worker {
-  explicit Worker(const ReceiptEngine& run) : engine(host), printing(engine, printer) { engine.TakeSettingsOf(run); }
-  WorkerHost host;
-  NoPrinter printer;
-  ReceiptEngine engine;
-  ReceiptPrinting printing;
-};
 
 // Builds the folder's charts on a few threads, each its own engine, for a
 // run that goes on without stopping and keeps its receipts. A build stands
@@ -433,15 +425,24 @@ struct Worker {
 // the labour-accident and automobile forms ask their questions as they
 // build and are left to the run's engine. Empty where no second thread
 // would help.
-std::vector<Collected> CollectOnThreads(std::vector<ListedChart>& list, char letter, const ReceiptEngine& run) {
+template <class Worker>
+std::vector<Collected> CollectOnThreads(std::vector<ListedChart>& list, char letter, const ReceiptEngine& run,
+                                        std::vector<std::unique_ptr<Worker>>& workers) {
   constexpr size_t kChartsPerThread = 8;
   const size_t threads = WorkThreads();
   if (threads < 2 || list.size() < 2 * kChartsPerThread) return {};
-  std::vector<std::unique_ptr<Worker>> workers(threads);
+  if (workers.size() < threads) workers.resize(threads);
+  // Each worker takes the run's settings again for the folder before its
+  // first chart of it.
+  std::vector<char> ready(threads, 0);
   std::vector<Collected> done(list.size());
   ForEachOnThreads(list.size(), threads, kChartsPerThread, [&](size_t w, size_t i) {
-    if (!workers[w]) workers[w] = std::make_unique<Worker>(run);
+    if (!workers[w]) workers[w] = std::make_unique<Worker>();
     Worker& worker = *workers[w];
+    if (!ready[w]) {
+      worker.engine.TakeSettingsOf(run);
+      ready[w] = 1;
+    }
     ListedChart& listed = list[i];
     if (!listed.read) return;
     const ModalsRefusedHere refusal;
@@ -459,6 +460,17 @@ std::vector<Collected> CollectOnThreads(std::vector<ListedChart>& list, char let
 }
 
 }  // namespace
+
+// A worker's own engine.
+struct MonthlyRun::Worker {
+  Worker() : engine(host), printing(engine, printer) {}
+  WorkerHost host;
+  NoPrinter printer;
+  ReceiptEngine engine;
+  ReceiptPrinting printing;
+};
+
+MonthlyRun::~MonthlyRun() = default;
 
 bool MonthlyRun::ReadChart(const std::string& path, const std::string& bytes, const files::FileStamp& stamp,
                            bool kept, bool fresh) {
@@ -560,7 +572,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   // listing read, a few at once where the processor can; asked about one by
   // one, from the file as it is now.
   std::vector<Collected> onThreads;
-  if (page.ContinuousFlag && keepable && BuildOnThreads) onThreads = CollectOnThreads(list, letter, engine_);
+  if (page.ContinuousFlag && keepable && BuildOnThreads) onThreads = CollectOnThreads(list, letter, engine_, workers_);
   // The form the run's engine is to hold after the threads' receipts, as
   // it would had it built them itself: the print phase prints on it.
   std::string formAfter;

@@ -102,6 +102,7 @@ std::vector<size_t> PrintOrder(std::vector<RunRow>& rows, const std::vector<std:
 class MonthlyRun {
 public:
   MonthlyRun(ReceiptEngine& engine, ReceiptPrinting& printing);
+  ~MonthlyRun();
 
   enum class Result {
     kDone,
@@ -155,6 +156,10 @@ private:
 
   ReceiptEngine& engine_;
   ReceiptPrinting& printing_;
+  // The engines of the threads that build a folder's receipts, made at
+  // the first folder that needs them and kept for the others.
+  struct Worker;
+  std::vector<std::unique_ptr<Worker>> workers_;
   std::vector<RunRow> rows_;
   std::map<char, std::string> checks_;       // the rp.chk text of each folder
   // The folders held while the print phase looks at each chart before it

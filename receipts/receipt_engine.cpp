@@ -85,8 +85,11 @@ TemplateLoad ReceiptEngine::UseTemplate(const char* path) {
 void ReceiptEngine::TakeSettingsOf(const ReceiptEngine& other) {
   state_ = other.state_;
   CheckRules = other.CheckRules;
-  std::memcpy(TemplatePath, other.TemplatePath, sizeof TemplatePath);
-  page_->FreeTemplate();
+  // The form stays while it is the same file, as it does between builds.
+  if (std::strcmp(TemplatePath, other.TemplatePath) != 0) {
+    page_->FreeTemplate();
+    std::memcpy(TemplatePath, other.TemplatePath, sizeof TemplatePath);
+  }
   const PageSheet& from = *other.page_;
   PageSheet& to = *page_;
   to.PageDate = from.PageDate;

@@ -78,7 +78,8 @@ public:
   // Takes what another engine's builds go by: its state (the claim month
   // and the run's options with it), its check rules, its form's path and
   // its page's modes. Its own builds then lay out a chart as the other
-  // engine's would, reading the form again from the same file.
+  // engine's would (its form read from the same file, kept while that is
+  // the file of the form it holds).
   void TakeSettingsOf(const ReceiptEngine& other);
   // Reads only the field section of path again (the page keeps its drawing
   // and its placed texts). False after "%s が開けません。" or the message of

@@ -100,6 +100,8 @@ bool RecordingReceiptPrinter::PrintPage(PageSheet& page, const char* title, bool
 }
 
 void ReceiptPrinting::HoldTallyFiles(bool hold) {
+  if (tallyWrites_) (void)TellTallyFailures(engine_.Host(), tallyWrites_->Wait());
+  tallyWrites_ = hold ? std::make_unique<files::AppendQueue>() : nullptr;
   for (int i = 0; i < 2; ++i) {
     const TallyFile file = i == 1 ? TallyFile::kHomeCare : TallyFile::kOrdinary;
     heldTally_[i] = hold ? std::make_unique<files::HeldAppendFile>(TallyFilePath(file)) : nullptr;
@@ -197,7 +199,8 @@ bool ReceiptPrinting::ShowDialogOnce() {
 
 bool ReceiptPrinting::AppendTally(TallyFile file, const std::string& line) {
   const auto& held = heldTally_[file == TallyFile::kHomeCare ? 1 : 0];
-  return held ? AppendTallyText(engine_.Host(), line, *held) : AppendTallyText(engine_.Host(), line, file);
+  if (!held || !tallyWrites_) return AppendTallyText(engine_.Host(), line, file);
+  return TellTallyFailures(engine_.Host(), tallyWrites_->Append(*held, line));
 }
 
 int ReceiptPrinting::PrintReceipt(const char* title, TallyFile file, std::string& problems) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/page_sheet.h"
+#include "platform/append_queue.h"
 #include "platform/recording_dc.h"
 #include "receipts/tally_line.h"
 
@@ -138,8 +139,10 @@ public:
   // One page: nothing while printing is switched off.
   int PrintPage(const char* title, bool showDialog);
   // While held, the tally files stay open from one receipt to the next (a
-  // run of many receipts); each line is still on disk when its receipt is
-  // done.
+  // run of many receipts) and their lines are written on a thread of their
+  // own, in order, each a moment after its receipt is printed; a line that
+  // could not be written is told at the next receipt. Letting go waits for
+  // every line, telling those that failed.
   void HoldTallyFiles(bool hold);
 
   // The print dialog is offered with the first receipt of a window only.
@@ -154,4 +157,6 @@ private:
   bool ShowDialogOnce();
 
   std::unique_ptr<files::HeldAppendFile> heldTally_[2];  // ordinary, home care
+  // Writes the held files' lines; goes before them.
+  std::unique_ptr<files::AppendQueue> tallyWrites_;
 };

@@ -134,15 +134,12 @@ bool AppendTallyLine(ReceiptHost& host, const ReceiptState& state, TallyFile fil
 bool AppendTallyText(ReceiptHost& host, const std::string& line, TallyFile file) {
   // A file that ends in 0x1A gets the line in its place, before it would be
   // read.
-  if (files::AppendToFileBeforeEofByte(TallyFilePath(file), line)) return true;
-  host.Tell("zsyukei file が開けません。", nullptr, MB_OK);
-  return false;
+  return TellTallyFailures(host, files::AppendToFileBeforeEofByte(TallyFilePath(file), line) ? 0 : 1);
 }
 
-bool AppendTallyText(ReceiptHost& host, const std::string& line, files::HeldAppendFile& held) {
-  if (held.Append(line)) return true;
-  host.Tell("zsyukei file が開けません。", nullptr, MB_OK);
-  return false;
+bool TellTallyFailures(ReceiptHost& host, int failed) {
+  for (int i = 0; i < failed; ++i) host.Tell("zsyukei file が開けません。", nullptr, MB_OK);
+  return failed == 0;
 }
 
 void ResetTallyFiles(ReceiptHost& host) {

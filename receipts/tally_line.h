@@ -9,7 +9,6 @@
 // runs after the print reads them whole).
 #pragma once
 
-#include "platform/files.h"
 
 #include <string>
 
@@ -79,10 +78,11 @@ std::string TallyFilePath(TallyFile file);
 // 開けません。") and false comes back; the run goes on without the line.
 [[nodiscard]] bool AppendTallyLine(ReceiptHost& host, const ReceiptState& state, TallyFile file,
                                    std::string& problems);
-// A line already formatted (CR LF ended) appended the same way, to the file
-// or through a file a run holds open for its many lines.
+// A line already formatted (CR LF ended) appended the same way.
 [[nodiscard]] bool AppendTallyText(ReceiptHost& host, const std::string& line, TallyFile file);
-[[nodiscard]] bool AppendTallyText(ReceiptHost& host, const std::string& line, files::HeldAppendFile& held);
+// Tells "zsyukei file が開けません。" once for each of failed lines that
+// could not be written; true when none.
+bool TellTallyFailures(ReceiptHost& host, int failed);
 
 // The start of a monthly run: asks "zsyukei を空にしますか。" when the tally
 // file holds anything. Yes keeps it as "zsyukei.bak" and starts both tally

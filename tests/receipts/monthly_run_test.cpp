@@ -284,6 +284,20 @@ TEST_F(MonthlyRunTest, ThreadsBuildEveryFolderAsTheRunsOwnEngineDoes) {
                                     again.begin();
 }
 
+// The tally lines are written a moment after their receipts: a line that
+// cannot be written is still told, once for each receipt, before the run
+// says it has ended; the home-care file takes its line all the same.
+TEST_F(MonthlyRunTest, EveryTallyLineThatCannotBeWrittenIsTold) {
+  std::filesystem::create_directories(std::filesystem::path(dir_.path()) / "zsyukei");
+  ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
+  EXPECT_EQ(printed, 18);
+  const auto failed = std::count(answers.boxes.begin(), answers.boxes.end(), "zsyukei file が開けません。");
+  EXPECT_EQ(failed, 17) << answers.All();
+  ASSERT_FALSE(answers.boxes.empty());
+  EXPECT_EQ(answers.boxes.back(), "終わりました。18/18");
+  EXPECT_EQ(TallyCharts(File("zsyukei.zai")), (std::vector<std::string>{"c4*"}));
+}
+
 TEST_F(MonthlyRunTest, HomeCareReceiptsComeFirstInTheirBlockAndAreTalliedApart) {
   SetHeaderLine(dir_.folder() + "a/a2", 23, "+1");
   SetHeaderLine(dir_.folder() + "b/b3", 23, "+1");
