@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -39,6 +40,10 @@ void ForEachOnThreads(size_t count, size_t threads, size_t perThread,
 }
 
 size_t WorkThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
+  // The processors this process may run on, which a container or the
+  // user may have made fewer than the machine's.
+  size_t cores = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = static_cast<size_t>(CPU_COUNT(&allowed));
   return std::clamp<size_t>(cores, 1, 8);
 }

@@ -16,5 +16,5 @@ void ForEachOnThreads(size_t count, size_t threads, size_t perThread,
                       const std::function<void(size_t worker, size_t index)>& work);
 
 // How many threads a task of the processor's own work may take: the
-// processor's threads, at most four.
+// processors this process may run on, at most eight.
 size_t WorkThreads();

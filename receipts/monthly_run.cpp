@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/modal.h"
+#include "platform/background_queue.h"
 #include "platform/parallel.h"
 #include "platform/sjis.h"
 #include "receipts/receipt_engine.h"
@@ -663,7 +664,26 @@ void MonthlyRun::PrintPhase() {
     std::unique_ptr<files::HeldFolder>& held = heldFolders_[row.folder];
     if (!held) held = std::make_unique<files::HeldFolder>(std::string(Settings.wpath[0]) + row.folder);
   }
-  for (size_t index : PrintOrder(rows_, classification)) PrintRow(index);
+  // Each chart printed as kept is looked at again before its print: on the
+  // thread of the tally lines, while the chart before it prints.
+  const std::vector<size_t> order = PrintOrder(rows_, classification);
+  BackgroundQueue* work = printing_.FileWork();
+  std::vector<Look> looks(order.size());
+  auto lookAhead = [&](size_t at) {
+    if (!work || at >= order.size()) return;
+    const RunRow& row = rows_[order[at]];
+    if (!row.kept) return;
+    const files::HeldFolder* folder = heldFolders_.at(row.folder).get();
+    Look* look = &looks[at];
+    look->ticket = work->Post([folder, path = &row.path, look] { look->read = folder->StampOf(*path, look->stamp); });
+  };
+  lookAhead(0);
+  for (size_t at = 0; at < order.size(); ++at) {
+    lookAhead(at + 1);
+    Look& look = looks[at];
+    if (look.ticket) work->WaitFor(look.ticket);
+    PrintRow(order[at], look.ticket ? &look : nullptr);
+  }
   heldFolders_.clear();
   printing_.HoldTallyFiles(false);
   // The kept receipts go all at once: let go one by one between the pages
@@ -684,7 +704,7 @@ void MonthlyRun::PrintPhase() {
   (void)Tell(end);
 }
 
-void MonthlyRun::PrintRow(size_t index) {
+void MonthlyRun::PrintRow(size_t index, const Look* look) {
   RunRow& row = rows_[index];
   ReceiptState& s = engine_.State();
   PageSheet& page = engine_.Page();
@@ -692,8 +712,10 @@ void MonthlyRun::PrintRow(size_t index) {
       FormatText(" %s  %d/%d", row.label.c_str(), printed_ + 1, static_cast<int>(rows_.size())), kHeaderWidth - 1);
   const TallyFile file = row.homeCare ? TallyFile::kHomeCare : TallyFile::kOrdinary;
   if (KeptReceipt* kept = row.kept.get()) {
-    files::FileStamp now;
-    if (printing_.CanPrintKept(*kept) && heldFolders_.at(row.folder)->StampOf(row.path, now) && now == row.stamp) {
+    Look now;
+    if (look) now = *look;
+    else now.read = heldFolders_.at(row.folder)->StampOf(row.path, now.stamp);
+    if (printing_.CanPrintKept(*kept) && now.read && now.stamp == row.stamp) {
       ++printed_;
       ++printedAsKept_;
       std::string tally;

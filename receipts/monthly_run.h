@@ -23,6 +23,7 @@
 #include "receipts/receipt_print.h"
 #include "receipts/tally_line.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -137,7 +138,16 @@ public:
 private:
   bool CollectFolder(char letter, bool& stopCollecting);
   void PrintPhase();
-  void PrintRow(size_t index);
+  // A look at a chart file before its print.
+  struct Look {
+    uint64_t ticket = 0;  // of the file work that takes it; 0 for none
+    bool read = false;    // the file is there: its stamp follows
+    files::FileStamp stamp;
+  };
+  // Prints the row: as kept while its chart is as the collect phase read it
+  // (look: the chart as looked at just before, else looked at here), else
+  // built again.
+  void PrintRow(size_t index, const Look* look);
   // Adds a problem of the print phase to the folder's rp.chk.
   void ReportLater(char folder, const std::string& line);
   bool WriteList(char folder, const char* name, const std::string& text);

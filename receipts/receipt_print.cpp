@@ -100,8 +100,11 @@ bool RecordingReceiptPrinter::PrintPage(PageSheet& page, const char* title, bool
 }
 
 void ReceiptPrinting::HoldTallyFiles(bool hold) {
-  if (tallyWrites_) (void)TellTallyFailures(engine_.Host(), tallyWrites_->Wait());
-  tallyWrites_ = hold ? std::make_unique<files::AppendQueue>() : nullptr;
+  if (fileWork_) {
+    fileWork_->Wait();
+    (void)TellTallyFailures(engine_.Host(), tallyFailed_.exchange(0));
+  }
+  fileWork_ = hold ? std::make_unique<BackgroundQueue>() : nullptr;
   for (int i = 0; i < 2; ++i) {
     const TallyFile file = i == 1 ? TallyFile::kHomeCare : TallyFile::kOrdinary;
     heldTally_[i] = hold ? std::make_unique<files::HeldAppendFile>(TallyFilePath(file)) : nullptr;
@@ -199,8 +202,12 @@ bool ReceiptPrinting::ShowDialogOnce() {
 
 bool ReceiptPrinting::AppendTally(TallyFile file, const std::string& line) {
   const auto& held = heldTally_[file == TallyFile::kHomeCare ? 1 : 0];
-  if (!held || !tallyWrites_) return AppendTallyText(engine_.Host(), line, file);
-  return TellTallyFailures(engine_.Host(), tallyWrites_->Append(*held, line));
+  if (!held || !fileWork_) return AppendTallyText(engine_.Host(), line, file);
+  files::HeldAppendFile* target = held.get();
+  (void)fileWork_->Post([this, target, line] {
+    if (!target->Append(line)) ++tallyFailed_;
+  });
+  return TellTallyFailures(engine_.Host(), tallyFailed_.exchange(0));
 }
 
 int ReceiptPrinting::PrintReceipt(const char* title, TallyFile file, std::string& problems) {

@@ -7,10 +7,12 @@
 #pragma once
 
 #include "core/page_sheet.h"
-#include "platform/append_queue.h"
+#include "platform/background_queue.h"
+#include "platform/files.h"
 #include "platform/recording_dc.h"
 #include "receipts/tally_line.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +146,9 @@ public:
   // could not be written is told at the next receipt. Letting go waits for
   // every line, telling those that failed.
   void HoldTallyFiles(bool hold);
+  // While the tally files are held, the thread that writes their lines: a
+  // run puts its other file work there, to have it done in order with them.
+  BackgroundQueue* FileWork() { return fileWork_.get(); }
 
   // The print dialog is offered with the first receipt of a window only.
   unsigned char PrinterDialogShown = 0;
@@ -157,6 +162,7 @@ private:
   bool ShowDialogOnce();
 
   std::unique_ptr<files::HeldAppendFile> heldTally_[2];  // ordinary, home care
+  std::atomic<int> tallyFailed_{0};  // lines fileWork_ could not write, not yet told
   // Writes the held files' lines; goes before them.
-  std::unique_ptr<files::AppendQueue> tallyWrites_;
+  std::unique_ptr<BackgroundQueue> fileWork_;
 };

@@ -1,5 +1,4 @@
 #include "platform/files.h"
-#include "platform/append_queue.h"
 #include "platform/process.h"
 #include "platform/clock.h"
 
@@ -278,46 +277,6 @@ TEST(Files, AppendAndTheEndByte) {
   std::string back;
   ASSERT_TRUE(files::ReadFile(p, back));
   EXPECT_EQ(back, "a\r\nb\r\n\x1a");
-}
-
-// Lines queued for two files land in each in the order given, the first
-// one in place of the file's end byte; a line that cannot be written is
-// told at a later append or at the wait, once, and the lines after it are
-// still written.
-TEST(Files, AppendQueueWritesInOrderAndTellsEachFailureOnce) {
-  TempFolder dir;
-  const std::string one = dir.path() + "/one", two = dir.path() + "/two", folder = dir.path() + "/folder";
-  ASSERT_TRUE(files::AppendToFile(one, "head\r\n\x1a"));
-  ASSERT_TRUE(files::MakeFolder(folder));
-  files::HeldAppendFile first(one), second(two), broken(folder);
-  std::string wantOne = "head\r\n", wantTwo;
-  int failed = 0;
-  {
-    files::AppendQueue queue;
-    for (int i = 0; i < 2000; ++i) {
-      const std::string line = std::to_string(i) + "\r\n";
-      if (i % 3 == 0) {
-        failed += queue.Append(second, line);
-        wantTwo += line;
-      } else {
-        failed += queue.Append(first, line);
-        wantOne += line;
-      }
-      if (i == 1000) failed += queue.Append(broken, line);
-    }
-    failed += queue.Wait();
-    EXPECT_EQ(failed, 1);
-    EXPECT_EQ(queue.Wait(), 0);
-    // What is queued after a wait is written by the end of the queue.
-    failed += queue.Append(second, "last\r\n");
-    wantTwo += "last\r\n";
-  }
-  EXPECT_EQ(failed, 1);
-  std::string back;
-  ASSERT_TRUE(files::ReadFile(one, back));
-  EXPECT_EQ(back, wantOne);
-  ASSERT_TRUE(files::ReadFile(two, back));
-  EXPECT_EQ(back, wantTwo);
 }
 
 TEST(Files, FoldersWithoutAShell) {
