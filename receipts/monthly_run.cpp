@@ -376,7 +376,7 @@ bool ReadToCollect(ReceiptEngine& engine, const ListedChart& listed, bool fresh,
 // Builds the chart just read and keeps its receipt when it can be printed
 // later as it was laid out: the chart is the listing's bytes and the build
 // asked the user nothing.
-void BuildToCollect(ReceiptEngine& engine, ReceiptPrinting& printing, ListedChart& listed, char letter,
+void BuildToCollect(ReceiptEngine& engine, ReceiptPrinting& printing, const ListedChart& listed, char letter,
                     bool keepable, Collected& c) {
   ReceiptState& s = engine.State();
   s.MonthSegment = 1;
@@ -422,12 +422,11 @@ public:
 // Builds the folder's charts on a few threads, each its own engine, for a
 // run that goes on without stopping and keeps its receipts. A build stands
 // only where it asked or told the user nothing and its receipt, if any, was
-// kept;
-// the labour-accident and automobile forms ask their questions as they
-// build and are left to the run's engine. Empty where no second thread
-// would help.
+// kept; the labour-accident and automobile forms ask their questions as
+// they build and are left to the run's engine. Empty where no second
+// thread would help.
 template <class Worker>
-std::vector<Collected> CollectOnThreads(std::vector<ListedChart>& list, char letter, const ReceiptEngine& run,
+std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, char letter, const ReceiptEngine& run,
                                         std::vector<std::unique_ptr<Worker>>& workers) {
   constexpr size_t kChartsPerThread = 8;
   const size_t threads = WorkThreads();
@@ -444,7 +443,7 @@ std::vector<Collected> CollectOnThreads(std::vector<ListedChart>& list, char let
       worker.engine.TakeSettingsOf(run);
       ready[w] = 1;
     }
-    ListedChart& listed = list[i];
+    const ListedChart& listed = list[i];
     if (!listed.read) return;
     const ModalsRefusedHere refusal;
     const int callsBefore = worker.engine.HostCalls();
@@ -669,6 +668,13 @@ void MonthlyRun::PrintPhase() {
   const std::vector<size_t> order = PrintOrder(rows_, classification);
   BackgroundQueue* work = printing_.FileWork();
   std::vector<Look> looks(order.size());
+  // However the loop ends, no look is left to be taken into looks.
+  struct WaitForLooks {
+    BackgroundQueue* work;
+    ~WaitForLooks() {
+      if (work) work->Wait();
+    }
+  } waitForLooks{work};
   auto lookAhead = [&](size_t at) {
     if (!work || at >= order.size()) return;
     const RunRow& row = rows_[order[at]];
