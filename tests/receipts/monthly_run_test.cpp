@@ -73,6 +73,17 @@ void SetHeaderLine(const std::string& path, int n, const std::string& text) {
   ASSERT_TRUE(files::ReplaceFile(path, bytes));
 }
 
+// The record of a stored chart made a month header alone ("?", eight flag
+// digits, "yy mm"): a month without visits, or another month.
+void SetRecordToMonthHeader(const std::string& path, const std::string& header) {
+  std::string bytes;
+  ASSERT_TRUE(files::ReadFile(path, bytes));
+  const size_t bang = bytes.find("!?");
+  ASSERT_NE(bang, std::string::npos);
+  bytes.replace(bang + 1, bytes.find('\x1A', bang) - bang - 1, header);
+  ASSERT_TRUE(files::ReplaceFile(path, bytes));
+}
+
 std::vector<std::string> TallyCharts(const std::string& file) {
   std::vector<std::string> charts;
   for (size_t at = 0; at + 101 <= file.size(); at += 101) {
@@ -242,12 +253,7 @@ TEST_F(MonthlyRunTest, ThreadsBuildEveryFolderAsTheRunsOwnEngineDoes) {
   }
   SetHeaderLine(dir_.folder() + "c/c112", static_cast<int>(HeaderLine::Sex), "");
   Write("b/b212", "b\\b212\r\nbroken");
-  std::string bytes;
-  ASSERT_TRUE(files::ReadFile(dir_.folder() + "c/c111", bytes));
-  const size_t bang = bytes.find("!?");
-  ASSERT_NE(bang, std::string::npos);
-  bytes.replace(bang + 1, bytes.find('\x1A', bang) - bang - 1, "?0000000027  1");
-  Write("c/c111", bytes);
+  SetRecordToMonthHeader(dir_.folder() + "c/c111", "?0000000027  1");
 
   MonthlyRun sequential(testEngine, printing);
   sequential.BuildOnThreads = false;
@@ -331,12 +337,7 @@ TEST_F(MonthlyRunTest, AChartThatNoLongerReadsIsListedAndNeverPrintedWithAnother
   answers.onBox = [this](const std::string& text) {
     if (text != "これからプリントします。") return;
     Write("a/a2", "a\\a2\r\nbroken");
-    std::string bytes;
-    ASSERT_TRUE(files::ReadFile(dir_.folder() + "a/a3", bytes));
-    const size_t bang = bytes.find("!?");
-    ASSERT_NE(bang, std::string::npos);
-    bytes.replace(bang + 1, bytes.find('\x1A', bang) - bang - 1, "?0000000026 12");
-    Write("a/a3", bytes);
+    SetRecordToMonthHeader(dir_.folder() + "a/a3", "?0000000026 12");
   };
   ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
   const std::vector<std::string> order = Places(Titles());
