@@ -663,32 +663,35 @@ void MonthlyRun::PrintPhase() {
     std::unique_ptr<files::HeldFolder>& held = heldFolders_[row.folder];
     if (!held) held = std::make_unique<files::HeldFolder>(std::string(Settings.wpath[0]) + row.folder);
   }
-  // Each chart printed as kept is looked at again before its print: on the
-  // thread of the tally lines, while the chart before it prints.
-  const std::vector<size_t> order = PrintOrder(rows_, classification);
-  BackgroundQueue* work = printing_.FileWork();
-  std::vector<Look> looks(order.size());
-  // However the loop ends, no look is left to be taken into looks.
-  struct WaitForLooks {
-    BackgroundQueue* work;
-    ~WaitForLooks() {
-      if (work) work->Wait();
+  {
+    // Each chart printed as kept is looked at again before its print: on the
+    // thread of the tally lines, while the chart before it prints.
+    const std::vector<size_t> order = PrintOrder(rows_, classification);
+    BackgroundQueue* work = printing_.FileWork();
+    std::vector<Look> looks(order.size());
+    // However the loop ends, no look is left to be taken into looks, nor
+    // from the folders held.
+    struct WaitForLooks {
+      BackgroundQueue* work;
+      ~WaitForLooks() {
+        if (work) work->Wait();
+      }
+    } waitForLooks{work};
+    auto lookAhead = [&](size_t at) {
+      if (!work || at >= order.size()) return;
+      const RunRow& row = rows_[order[at]];
+      if (!row.kept) return;
+      const files::HeldFolder* folder = heldFolders_.at(row.folder).get();
+      Look* look = &looks[at];
+      look->ticket = work->Post([folder, path = &row.path, look] { look->read = folder->StampOf(*path, look->stamp); });
+    };
+    lookAhead(0);
+    for (size_t at = 0; at < order.size(); ++at) {
+      lookAhead(at + 1);
+      Look& look = looks[at];
+      if (look.ticket) work->WaitFor(look.ticket);
+      PrintRow(order[at], look.ticket ? &look : nullptr);
     }
-  } waitForLooks{work};
-  auto lookAhead = [&](size_t at) {
-    if (!work || at >= order.size()) return;
-    const RunRow& row = rows_[order[at]];
-    if (!row.kept) return;
-    const files::HeldFolder* folder = heldFolders_.at(row.folder).get();
-    Look* look = &looks[at];
-    look->ticket = work->Post([folder, path = &row.path, look] { look->read = folder->StampOf(*path, look->stamp); });
-  };
-  lookAhead(0);
-  for (size_t at = 0; at < order.size(); ++at) {
-    lookAhead(at + 1);
-    Look& look = looks[at];
-    if (look.ticket) work->WaitFor(look.ticket);
-    PrintRow(order[at], look.ticket ? &look : nullptr);
   }
   heldFolders_.clear();
   printing_.HoldTallyFiles(false);
