@@ -31,17 +31,21 @@ TEST(ForEachOnThreads, TakesEveryIndexOnceOnTheThreadsAsked) {
   }
 }
 
-// What a call throws comes back to the caller once every thread is done;
-// the indexes not yet handed out are not taken.
+// What a call throws comes back to the caller once every thread is done.
+// On this thread alone the indexes after it are then not taken; with more
+// threads, those already running may take a few more before they stop.
 TEST(ForEachOnThreads, AThrownExceptionStopsTheWorkAndIsThrownAgain) {
-  std::atomic<int> calls{0};
-  EXPECT_THROW(ForEachOnThreads(100000, 4, 1,
-                                [&](size_t, size_t index) {
-                                  ++calls;
-                                  if (index == 10) throw std::runtime_error("damaged");
-                                }),
-               std::runtime_error);
-  EXPECT_LT(calls, 100000);
+  for (const size_t threads : {size_t{1}, size_t{4}}) {
+    std::atomic<int> calls{0};
+    EXPECT_THROW(ForEachOnThreads(1000, threads, 1,
+                                  [&](size_t, size_t index) {
+                                    ++calls;
+                                    if (index == 10) throw std::runtime_error("damaged");
+                                  }),
+                 std::runtime_error);
+    if (threads == 1) EXPECT_EQ(calls, 11);
+    else EXPECT_GE(calls, 11);
+  }
 }
 
 }  // namespace
