@@ -94,7 +94,7 @@ void CountModalRun();
 // question is cancelled, and none of them counts in ModalsRun. A worker
 // thread that does what may ask the user holds one and tells by Refused
 // whether anything would have been asked; the work is then done again
-// where the user can answer. One at a time on a thread.
+// where the user can answer. Nested on a thread, the innermost counts.
 class ModalsRefusedHere {
 public:
   ModalsRefusedHere();

@@ -324,6 +324,11 @@ MonthlyRun::MonthlyRun(ReceiptEngine& engine, ReceiptPrinting& printing) : engin
 
 namespace {
 
+// Reads the chart into the engine from the bytes kept of it while the file
+// is as they were read, else from the file. Fresh bytes (those the folder's
+// listing read, for a folder collected without stopping) are taken as they
+// are: the print phase looks at the file again before it prints what they
+// built, and builds a changed chart afresh.
 bool ReadRunChart(ReceiptEngine& engine, const std::string& path, const std::string& bytes,
                   const files::FileStamp& stamp, bool kept, bool fresh) {
   files::FileStamp now;
@@ -472,11 +477,6 @@ struct MonthlyRun::Worker {
 
 MonthlyRun::~MonthlyRun() = default;
 
-bool MonthlyRun::ReadChart(const std::string& path, const std::string& bytes, const files::FileStamp& stamp,
-                           bool kept, bool fresh) {
-  return ReadRunChart(engine_, path, bytes, stamp, kept, fresh);
-}
-
 void MonthlyRun::ShowLastReceipt() {
   if (!lastKept_) return;
   printing_.ShowKept(*lastKept_, lastKeptLine_);
@@ -543,7 +543,8 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   if (!WriteList(letter, "rp.grp", grp)) return false;
 
   // The lowest-keyed chart speaks for its folder.
-  if (ReadChart(list.front().path, list.front().bytes, list.front().stamp, list.front().read, /*fresh=*/true)) {
+  if (ReadRunChart(engine_, list.front().path, list.front().bytes, list.front().stamp, list.front().read,
+                   /*fresh=*/true)) {
     const ChartHeader header(s.Chart);
     if (InsurerNumberClass(std::string(header.InsurerNumber()).c_str()) == kInsurerUnknown &&
         header.IsBlank(HeaderLine::FirstRecipient)) {
@@ -733,7 +734,7 @@ void MonthlyRun::PrintRow(size_t index, const Look* look) {
       return;
     }
   }
-  if (!ReadChart(row.path, row.bytes, row.stamp, row.stamp.size >= 0)) {
+  if (!ReadRunChart(engine_, row.path, row.bytes, row.stamp, row.stamp.size >= 0, /*fresh=*/false)) {
     const size_t own = std::strlen(Settings.wpath[0]);
     const std::string place = row.path.compare(0, own, Settings.wpath[0]) == 0 ? row.path.substr(own) : row.path;
     ReportLater(row.folder, place + "  カルテが読めませんのでプリントしませんでした。\r\n");

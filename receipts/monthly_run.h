@@ -23,7 +23,6 @@
 #include "receipts/receipt_print.h"
 #include "receipts/tally_line.h"
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -140,7 +139,7 @@ private:
   void PrintPhase();
   // A look at a chart file before its print.
   struct Look {
-    uint64_t ticket = 0;  // of the file work that takes it; 0 for none
+    BackgroundQueue::Ticket ticket = 0;  // of the file work that takes it; 0 for none
     bool read = false;    // the file is there: its stamp follows
     files::FileStamp stamp;
   };
@@ -151,13 +150,6 @@ private:
   // Adds a problem of the print phase to the folder's rp.chk.
   void ReportLater(char folder, const std::string& line);
   bool WriteList(char folder, const char* name, const std::string& text);
-  // Reads the chart into the engine from the bytes kept of it while the
-  // file is as they were read, else from the file. Fresh bytes (those the
-  // folder's listing read, for a folder collected without stopping) are
-  // taken as they are: the print phase looks at the file again before it
-  // prints what they built, and builds a changed chart afresh.
-  bool ReadChart(const std::string& path, const std::string& bytes, const files::FileStamp& stamp, bool kept,
-                 bool fresh = false);
   int Ask(const std::string& text, unsigned char& pass);
   // A box of the run; the user sees the receipt last built behind it.
   int Tell(const std::string& text);

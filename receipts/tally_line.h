@@ -9,7 +9,6 @@
 // runs after the print reads them whole).
 #pragma once
 
-
 #include <string>
 
 struct ReceiptState;
