@@ -7,6 +7,7 @@
 #include "bench/bench_support.h"
 #include "core/settings.h"
 #include "eclaim/claim_run.h"
+#include "receipts/receipt_print.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "receipts/receipt_engine.h"
@@ -101,7 +102,11 @@ void BM_ClaimRunOf3000Charts(benchmark::State& state) {
   long serial = 0;
   for (auto _ : state) {
     BenchHost host;
-    ElectronicClaimRun run(host, claim);
+    ReceiptEngine engine(host);
+    engine.SetClaimMonth(claim.Year, claim.Month);
+    RecordingReceiptPrinter printer;
+    ReceiptPrinting printing(engine, printer);
+    ElectronicClaimRun run(engine, printing);
     if (run.Run(kClaimKokuho, 1) != 0) return state.SkipWithError("the run did not start");
     serial = run.Writer().ClaimSerial - 1;
   }

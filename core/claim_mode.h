@@ -6,6 +6,17 @@
 
 inline int ElectronicClaimMode = 0;
 
+// The payer kinds of a claim run.
+enum ClaimKindCode : int {
+  kClaimNone = 0,
+  kClaimShaho = 1,
+  kClaimKokuho = 2,
+  kClaimRosai = 3,
+  kClaimKouki = 4,
+  kClaimKokuhoKouki = 5,  // 国保 and 後期高齢 in one file
+  kClaimPrescription = 6,
+};
+
 // The claim code of the fee code last found by ConstPoints while
 // ElectronicClaimMode was set; a look-up that fails leaves it as it was.
 inline int LastClaimCode = 0;

@@ -3,9 +3,11 @@
 // its records written, the totals record, and the file put on disk (under
 // its name when the run ended well, as its ".err" copy when it did not).
 //
-// The run builds its receipts on an engine of its own, whose host passes the
-// boxes and questions to the window's host and writes the notes of the
-// receipts that could not be built into the claim file.
+// The continuous run is the claim window's monthly run in claim mode: the
+// same lists, questions and boxes, and each receipt of its print phase
+// handed to the tally file and to the claim writer in place of the
+// printer; the notes of the receipts that could not be built go into the
+// claim file.
 #pragma once
 
 #include "eclaim/claim_writer.h"
@@ -13,27 +15,33 @@
 #include "receipts/receipt_engine.h"
 #include "receipts/receipt_host.h"
 
+#include <memory>
 #include <string>
-#include <vector>
 
 class ReceiptPagePrinter;
+class ReceiptPrinting;
 class TWindow;
 
-// The charts the continuous run takes, in the order it writes them: the
-// monthly receipt run's list of each chart folder, a folder taken when its
-// first chart (the first that reads) fits the payer kind. Each with the
-// bytes its listing read.
-std::vector<ListedChart> ListClaimCharts(int claimKind);
-
-// Whether the charts of a payer kind fit a claim of claimKind: the kind of
-// a chart (1 social insurance, 2 national, 4 late elderly; 0 none) by its
-// insurer and first recipient.
-int ChartClaimKind(const char* insurerNumber, const char* firstRecipient);
-bool KindFitsClaim(int chartKind, int claimKind);
-
-class ElectronicClaimRun : private ReceiptHost {
+// The claim writer as a sink of the monthly run: each receipt handed to it
+// is written into the claim file; a patient that cannot be written counts
+// an error and stops the run.
+class ClaimSink : public ReceiptSink {
 public:
-  ElectronicClaimRun(ReceiptHost& outer, const ClaimPeriod& claim);
+  explicit ClaimSink(ClaimWriter& writer) : writer_(writer) {}
+  SinkResult Take(ReceiptEngine& engine, RunReceipt& receipt, std::string& problems) override;
+
+private:
+  ClaimWriter& writer_;
+};
+
+// The run on the claim window's own engine and printing: the check rules,
+// the form and the modes the window holds are the ones the paper run uses,
+// and the continuous run is the monthly run itself, with the tally file and
+// the claim writer as its sinks in place of the printer.
+class ElectronicClaimRun {
+public:
+  ElectronicClaimRun(ReceiptEngine& engine, ReceiptPrinting& printing);
+  ~ElectronicClaimRun();
 
   // The run after the payer kind is chosen: the file, IR, the question
   // "連続ですか。" and the run it chooses, GO. 0, or -1 when the run ended
@@ -45,30 +53,25 @@ public:
   // are not printed).
   void SetPrinter(ReceiptPagePrinter* printer) { printer_ = printer; }
   ReceiptEngine& Engine() { return engine_; }
+  // The monthly run of the last continuous run; null before one.
+  const MonthlyRun* Continuous() const { return continuous_.get(); }
 
 private:
-  // ReceiptHost
-  TWindow* Owner() override { return outer_.Owner(); }
-  int Tell(const char* text, const char* caption, unsigned flags) override {
-    return outer_.Tell(text, caption, flags);
+  int Tell(const char* text, const char* caption, unsigned flags) {
+    return engine_.Host().Tell(text, caption, flags);
   }
-  int Ask(const OneLineQuestion& question, char* buffer) override { return outer_.Ask(question, buffer); }
-  void WriteMissingNote(const std::string& note) override { writer_.WriteMissingNote(note); }
-
   void RunContinuous();
   void RunChartByChart();
   // Reads a chart into the engine and splits its second and third payers.
   bool Load(const char* name, bool showMessages);
-  // The same for a listed chart: from the bytes its listing read while the
-  // file is as it was then.
-  bool Load(const ListedChart& listed);
 
-  ReceiptHost& outer_;
-  ReceiptEngine engine_;
+  ReceiptEngine& engine_;
+  ReceiptPrinting& printing_;
   ClaimWriter writer_;
   ReceiptPagePrinter* printer_ = nullptr;
+  std::unique_ptr<MonthlyRun> continuous_;
 };
 
-// The whole command "電算レセ": the payer kind asked in its dialog, then the
-// run. owner owns the boxes; claim is the claim window's month.
-void MakeElectronicClaim(TWindow* owner, const ClaimPeriod& claim);
+// The whole command "電算レセ" of the claim window: the payer kind asked in
+// its dialog, then the run on the window's engine and printing.
+void MakeElectronicClaim(TWindow* owner, ReceiptEngine& engine, ReceiptPrinting& printing);

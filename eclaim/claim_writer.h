@@ -17,6 +17,7 @@
 // (comment_coding.cpp), the labour-accident file (labour_*.cpp).
 #pragma once
 
+#include "core/claim_mode.h"
 #include "eclaim/detail_line.h"
 
 #include <string>
@@ -25,17 +26,6 @@
 
 class ReceiptEngine;
 struct ReceiptState;
-
-// The payer kinds of a claim run.
-enum ClaimKindCode : int {
-  kClaimNone = 0,
-  kClaimShaho = 1,
-  kClaimKokuho = 2,
-  kClaimRosai = 3,
-  kClaimKouki = 4,
-  kClaimKokuhoKouki = 5,  // 国保 and 後期高齢 in one file
-  kClaimPrescription = 6,
-};
 
 // The write position past which a file is closed (the size of the medium
 // the payers took when the layout was made).

@@ -2,6 +2,7 @@
 #include "receipts/monthly_run.h"
 
 #include "core/chart_header.h"
+#include "core/claim_mode.h"
 #include "core/era_date.h"
 #include "core/folder_services.h"
 #include "core/insurance_number.h"
@@ -63,6 +64,15 @@ long StreamYearMonth(const ChartBuffers& chart) {
   return ParseYearMonth(header.c_str());
 }
 
+// Whether the record text holds a visit ("!") before its end.
+bool HoldsVisit(const ChartBuffers& chart) {
+  const char* text = chart.recordText;
+  const size_t start = text[0] == 0x04 ? 1 : 0;
+  for (size_t i = start; i < sizeof chart.recordText && text[i] != kEofByte && text[i] != '\0'; ++i)
+    if (text[i] == '!') return true;
+  return false;
+}
+
 // The 国保 bucket of a row, or -1 for a category no bucket takes.
 int KokuhoBucket(const RunRow& row) {
   const int c = row.category;
@@ -114,6 +124,33 @@ void SplitThirdPayer(ChartBuffers& chart) {
 }
 
 int MonthFolderCount() { return FolderCount(); }
+
+int ChartClaimKind(const char* insurerNumber, const char* firstRecipient) {
+  const InsurerClass c = InsurerNumberClass(insurerNumber);
+  if (c == kInsurerEmployee) return kClaimShaho;
+  if (c == kInsurerLateElderly) return kClaimKouki;
+  if (c < 0) return kClaimKokuho;
+  if (c == kInsurerUnknown && firstRecipient && firstRecipient[0] && firstRecipient[0] != ' ') return kClaimShaho;
+  return kClaimNone;
+}
+
+bool KindFitsClaim(int chartKind, int claimKind) {
+  if (chartKind == kClaimNone) return false;
+  if (claimKind == kClaimKokuhoKouki) return chartKind == kClaimKokuho || chartKind == kClaimKouki;
+  return chartKind == claimKind;
+}
+
+PrintBlocks BlocksOfClaim(int claimKind) {
+  PrintBlocks blocks;
+  switch (claimKind) {
+    case kClaimShaho: blocks.kokuho = blocks.kouki = false; break;
+    case kClaimKokuho: blocks.shaho = blocks.kouki = false; break;
+    case kClaimKouki: blocks.shaho = blocks.kokuho = false; break;
+    case kClaimKokuhoKouki: blocks.shaho = false; break;
+    default: break;
+  }
+  return blocks;
+}
 
 std::vector<ListedChart> ListChartFiles(char letter, bool showMessages) {
   std::vector<ListedChart> list;
@@ -320,7 +357,10 @@ std::vector<size_t> PrintOrder(std::vector<RunRow>& rows, const std::vector<std:
   return order;
 }
 
-MonthlyRun::MonthlyRun(ReceiptEngine& engine, ReceiptPrinting& printing) : engine_(engine), printing_(printing) {}
+MonthlyRun::MonthlyRun(ReceiptEngine& engine, ReceiptPrinting& printing)
+    : engine_(engine), printing_(printing), printerSink_(printing), tallySink_(printing) {
+  sinks_ = {&printerSink_, &tallySink_};
+}
 
 namespace {
 
@@ -353,6 +393,8 @@ struct Collected {
   // the form it laid the receipt out on ("" for none chosen).
   bool stands = false;
   std::string templatePath;
+  // Not built for want of a visit in the month: no receipt is missing.
+  bool noVisit = false;
 };
 
 // Reads the listed chart for the collect phase: its names, and a later
@@ -398,6 +440,7 @@ void BuildToCollect(ReceiptEngine& engine, ReceiptPrinting& printing, const List
   c.templatePath = engine.TemplatePath;
   if (c.result < 0) {
     c.problem += "プリントしません。";
+    c.noVisit = !HoldsVisit(s.Chart);
     return;
   }
   c.built = true;
@@ -515,6 +558,8 @@ MonthlyRun::Result MonthlyRun::Run() {
   printed_ = 0;
   printedAsKept_ = 0;
   builtOnThreads_ = 0;
+  leftOut_ = 0;
+  stopped_ = false;
   // A name typed with "h" in the one-by-one print is not this run's.
   engine_.State().OptionH = 0;
   page.ClosingMode = 1;
@@ -538,9 +583,12 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   if (list.empty()) return true;
   const int count = static_cast<int>(list.size());
 
+  // A claim run leaves the lists of the folders it does not take as the
+  // run that took them wrote them.
+  const bool claimRun = ElectronicClaimMode && ClaimKind != kClaimNone;
   std::string grp = FormatText("\r\n%d 月分作成すべきレセプトは以下のようです。\r\n", s.Claim.Month);
   for (int i = 0; i < count; ++i) grp += FormatText("%d  %s\r\n", i + 1, list[static_cast<size_t>(i)].path.c_str());
-  if (!WriteList(letter, "rp.grp", grp)) return false;
+  if (!claimRun && !WriteList(letter, "rp.grp", grp)) return false;
 
   // The lowest-keyed chart speaks for its folder.
   if (ReadRunChart(engine_, list.front().path, list.front().bytes, list.front().stamp, list.front().read,
@@ -553,6 +601,10 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       return true;
     }
   }
+  if (claimRun) {
+    if (!FolderFitsClaim(list)) return true;
+    if (!WriteList(letter, "rp.grp", grp)) return false;
+  }
   grp += FormatText("\r\n\r\n%d 月分作成するレセプトは以下のようです。\r\n", s.Claim.Month);
   std::string& chk = checks_[letter];
   chk.clear();
@@ -561,11 +613,17 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       "%c %d 枚のプリントの準備をします。\n\n        パス：%c 全部をパスします。\n        連続：%c "
       "全部を止まる事なくプリントします。\n        続行：始めの一枚に進みます。\n        中止：中止し元に帰ります。",
       letter, count, letter, letter);
-  if (Ask(folderText, PassFlag) == IDCANCEL) {
-    stopCollecting = true;
-    return true;
+  if (claimRun) {
+    // A claim takes every receipt of its folders: nothing to choose.
+    (void)Tell(FormatText("%c %d 枚のプリントの準備をします。", letter, count));
+    page.ContinuousFlag = 1;
+  } else {
+    if (Ask(folderText, PassFlag) == IDCANCEL) {
+      stopCollecting = true;
+      return true;
+    }
+    if (PassFlag) return true;
   }
-  if (PassFlag) return true;
 
   std::vector<size_t> kept;
   const bool keepable = KeepBuiltReceipts && printing_.CanKeep();
@@ -620,6 +678,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       rows_.push_back(std::move(c.row));
       grp += FormatText("%d: %s %s\r\n", i + 1, c.chartName.c_str(), c.patient.c_str());
     }
+    if (c.result < 0 && !c.noVisit) ++leftOut_;
     if (c.result != 0) {
       const std::string line =
           FormatText("%d: %s  %s  ", i + 1, c.chartName.c_str(), c.patient.c_str()) + c.problem + "\r\n";
@@ -645,14 +704,48 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   return true;
 }
 
+bool MonthlyRun::FolderFitsClaim(const std::vector<ListedChart>& list) {
+  for (const ListedChart& listed : list) {
+    if (!listed.read || !ReadRunChart(engine_, listed.path, listed.bytes, listed.stamp, true, /*fresh=*/true))
+      continue;
+    const ChartHeader header(engine_.State().Chart);
+    const int kind = ChartClaimKind(std::string(header.Trimmed(HeaderLine::InsurerNumber)).c_str(),
+                                    std::string(header.Trimmed(HeaderLine::FirstRecipient)).c_str());
+    return KindFitsClaim(kind, ClaimKind);
+  }
+  return false;
+}
+
 void MonthlyRun::ReportLater(char folder, const std::string& line) {
   std::string& chk = checks_[folder];
   chk += line;
   (void)WriteList(folder, "rp.chk", chk);
 }
 
+namespace {
+
+// The place of a row's chart below the own work folder ("k\\k1").
+std::string PlaceOf(const RunRow& row) {
+  const size_t own = std::strlen(Settings.wpath[0]);
+  return row.path.compare(0, own, Settings.wpath[0]) == 0 ? row.path.substr(own) : row.path;
+}
+
+// How the closing message of a claim run names its payer kind.
+const char* ClaimKindName(int kind) {
+  switch (kind) {
+    case kClaimShaho: return "社保 ";
+    case kClaimKokuho: return "国保 ";
+    case kClaimKouki: return "後期高齢 ";
+    case kClaimKokuhoKouki: return "国保、後期高齢 ";
+    default: return "";
+  }
+}
+
+}  // namespace
+
 void MonthlyRun::PrintPhase() {
   PageSheet& page = engine_.Page();
+  const bool claimRun = ElectronicClaimMode && ClaimKind != kClaimNone;
   (void)Tell("これからプリントします。");
   std::vector<std::string> classification;
   if (!ReadClassification(classification))
@@ -667,7 +760,7 @@ void MonthlyRun::PrintPhase() {
   {
     // Each chart printed as kept is looked at again before its print: on the
     // thread of the tally lines, while the chart before it prints.
-    const std::vector<size_t> order = PrintOrder(rows_, classification);
+    const std::vector<size_t> order = PrintOrder(rows_, classification, BlocksOfClaim(claimRun ? ClaimKind : 0));
     BackgroundQueue* work = printing_.FileWork();
     std::vector<Look> looks(order.size());
     // However the loop ends, no look is left to be taken into looks, nor
@@ -687,11 +780,11 @@ void MonthlyRun::PrintPhase() {
       look->ticket = work->Post([folder, path = &row.path, look] { look->read = folder->StampOf(*path, look->stamp); });
     };
     lookAhead(0);
-    for (size_t at = 0; at < order.size(); ++at) {
+    for (size_t at = 0; at < order.size() && !stopped_; ++at) {
       lookAhead(at + 1);
       Look& look = looks[at];
       if (look.ticket) work->WaitFor(look.ticket);
-      PrintRow(order[at], look.ticket ? &look : nullptr);
+      stopped_ = !PrintRow(order[at], look.ticket ? &look : nullptr);
     }
   }
   heldFolders_.clear();
@@ -700,27 +793,49 @@ void MonthlyRun::PrintPhase() {
   // the printer makes, they left the heap to be given back and taken again
   // for every page.
   for (RunRow& row : rows_) row.kept.reset();
+  // A sink that failed has told why; the run ends there.
+  if (stopped_) return;
   // A receipt that no block takes (a class bunrui.f leaves out, a category
   // outside its insurer's buckets) would be missing from the claim without
   // a word: its folder's list says so.
   for (const RunRow& row : rows_) {
     if (row.taken) continue;
-    const size_t own = std::strlen(Settings.wpath[0]);
-    const std::string place = row.path.compare(0, own, Settings.wpath[0]) == 0 ? row.path.substr(own) : row.path;
-    ReportLater(row.folder, place + "  印刷する順番がありませんのでプリントしませんでした。\r\n");
+    ReportLater(row.folder, PlaceOf(row) + "  印刷する順番がありませんのでプリントしませんでした。\r\n");
+    ++leftOut_;
   }
 
-  const std::string end = FormatText("終わりました。%d/%d", printed_, static_cast<int>(rows_.size()));
+  std::string end = std::string(claimRun ? ClaimKindName(ClaimKind) : "") +
+                    FormatText("終わりました。%d/%d", printed_, static_cast<int>(rows_.size()));
+  // However the receipts went, the user learns how many are missing from
+  // the paper or the claim, and where each is named.
+  if (leftOut_ > 0)
+    end += FormatText(claimRun ? "\n\n請求に入らなかったレセプトが %d 枚あります。rp.chk を参照してください。"
+                               : "\n\nプリントしなかったレセプトが %d 枚あります。rp.chk を参照してください。",
+                      leftOut_);
   (void)Tell(end);
 }
 
-void MonthlyRun::PrintRow(size_t index, const Look* look) {
+bool MonthlyRun::HandToSinks(RunRow& row, RunReceipt& receipt) {
+  std::string problems;
+  bool goOn = true;
+  for (ReceiptSink* sink : sinks_) {
+    if (sink->Take(engine_, receipt, problems) == SinkResult::kStopRun) {
+      goOn = false;
+      break;
+    }
+  }
+  if (!problems.empty()) ReportLater(row.folder, problems);
+  return goOn;
+}
+
+bool MonthlyRun::PrintRow(size_t index, const Look* look) {
   RunRow& row = rows_[index];
   ReceiptState& s = engine_.State();
   PageSheet& page = engine_.Page();
-  const std::string label = sjis::Cut(
+  RunReceipt receipt;
+  receipt.label = sjis::Cut(
       FormatText(" %s  %d/%d", row.label.c_str(), printed_ + 1, static_cast<int>(rows_.size())), kHeaderWidth - 1);
-  const TallyFile file = row.homeCare ? TallyFile::kHomeCare : TallyFile::kOrdinary;
+  receipt.file = row.homeCare ? TallyFile::kHomeCare : TallyFile::kOrdinary;
   if (KeptReceipt* kept = row.kept.get()) {
     Look now;
     if (look) now = *look;
@@ -728,22 +843,20 @@ void MonthlyRun::PrintRow(size_t index, const Look* look) {
     if (printing_.CanPrintKept(*kept) && now.read && now.stamp == row.stamp) {
       ++printed_;
       ++printedAsKept_;
-      std::string tally;
-      (void)printing_.PrintKept(*kept, row.chartName.c_str(), label, file, tally);
-      if (!tally.empty()) ReportLater(row.folder, tally);
-      return;
+      receipt.title = row.chartName.c_str();
+      receipt.kept = kept;
+      return HandToSinks(row, receipt);
     }
   }
   if (!ReadRunChart(engine_, row.path, row.bytes, row.stamp, row.stamp.size >= 0, /*fresh=*/false)) {
-    const size_t own = std::strlen(Settings.wpath[0]);
-    const std::string place = row.path.compare(0, own, Settings.wpath[0]) == 0 ? row.path.substr(own) : row.path;
-    ReportLater(row.folder, place + "  カルテが読めませんのでプリントしませんでした。\r\n");
-    return;
+    ReportLater(row.folder, PlaceOf(row) + "  カルテが読めませんのでプリントしませんでした。\r\n");
+    ++leftOut_;
+    return true;
   }
   page.PageReady = 1;
   s.MonthSegment = 1;
   WritableChartHeader header(s.Chart);
-  (void)header.Set(HeaderLine::CardValidity, label);
+  (void)header.Set(HeaderLine::CardValidity, receipt.label);
   const std::string name(header.ChartName());
   const std::string patient(header.PatientName());
   std::string problem;
@@ -751,11 +864,10 @@ void MonthlyRun::PrintRow(size_t index, const Look* look) {
   // never printed or tallied half-built.
   if (engine_.BuildReceipt(problem, 0, 0) < 0) {
     ReportLater(row.folder, name + "  " + patient + "  " + problem + "プリントしませんでした。\r\n");
-    return;
+    ++leftOut_;
+    return true;
   }
   ++printed_;
-  std::string tally;
-  (void)printing_.PrintReceipt(name.c_str(), file, tally);
-  (void)printing_.PrintContinuationSheets(false);
-  if (!tally.empty()) ReportLater(row.folder, tally);
+  receipt.title = name.c_str();
+  return HandToSinks(row, receipt);
 }

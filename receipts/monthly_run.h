@@ -21,6 +21,7 @@
 
 #include "platform/files.h"
 #include "receipts/receipt_print.h"
+#include "receipts/receipt_sink.h"
 #include "receipts/tally_line.h"
 
 #include <functional>
@@ -91,6 +92,15 @@ struct PrintBlocks {
   bool kokuho = true;
   bool kouki = true;
 };
+// The payer kind of a chart for the electronic claim runs (1 social
+// insurance, 2 national, 4 late elderly; 0 none) by its insurer and first
+// recipient, and whether a chart of that kind belongs to a claim of
+// claimKind.
+int ChartClaimKind(const char* insurerNumber, const char* firstRecipient);
+bool KindFitsClaim(int chartKind, int claimKind);
+// The blocks a claim of claimKind prints (all three for a paper run, kind 0).
+PrintBlocks BlocksOfClaim(int claimKind);
+
 // The rows in the order the payers' claim forms are made up: 社保 by the
 // classes of bunrui.f, 国保 by insurer (other prefectures first) and
 // category, 後期高齢者 by insurer; the home-care package receipts first in
@@ -119,6 +129,16 @@ public:
   // flag set): the claim window's question unless a caller sets another.
   std::function<int(const std::string& text, unsigned char& pass, unsigned char& continuous)> AskContinue;
 
+  // Where each receipt of the print phase goes, in turn: by default the
+  // printer and then the tally file. A sink that stops the run ends the
+  // print phase at once, without the closing message.
+  void SetSinks(std::vector<ReceiptSink*> sinks) { sinks_ = std::move(sinks); }
+  // The payer kind of an electronic claim run (with ElectronicClaimMode
+  // set): only the folders and blocks of that kind are taken, nothing is
+  // asked about a folder or a chart, and the closing message names the
+  // kind. kClaimNone (0) for the paper run.
+  int ClaimKind = 0;
+
   // Off: every receipt is read and built again for its print (the way to
   // compare the two).
   bool KeepBuiltReceipts = true;
@@ -133,6 +153,12 @@ public:
   int PrintedAsKept() const { return printedAsKept_; }
   // The charts the collect phase took as threads built them.
   int BuiltOnThreads() const { return builtOnThreads_; }
+  // The receipts the run left out for a problem (a failed build, a chart
+  // that no longer reads, a row no block takes), each named in its
+  // folder's rp.chk.
+  int LeftOut() const { return leftOut_; }
+  // Whether a sink stopped the run.
+  bool Stopped() const { return stopped_; }
 
 private:
   bool CollectFolder(char letter, bool& stopCollecting);
@@ -146,7 +172,13 @@ private:
   // Prints the row: as kept while its chart is as the collect phase read it
   // (look: the chart as looked at just before, else looked at here), else
   // built again.
-  void PrintRow(size_t index, const Look* look);
+  // False when a sink stopped the run.
+  bool PrintRow(size_t index, const Look* look);
+  // Hands the receipt to every sink; false when one stopped the run.
+  bool HandToSinks(RunRow& row, RunReceipt& receipt);
+  // Whether the listed folder belongs to the claim of ClaimKind: its
+  // first chart that reads decides.
+  bool FolderFitsClaim(const std::vector<ListedChart>& list);
   // Adds a problem of the print phase to the folder's rp.chk.
   void ReportLater(char folder, const std::string& line);
   bool WriteList(char folder, const char* name, const std::string& text);
@@ -170,6 +202,11 @@ private:
   int printed_ = 0;
   int printedAsKept_ = 0;
   int builtOnThreads_ = 0;
+  int leftOut_ = 0;
+  bool stopped_ = false;
+  std::vector<ReceiptSink*> sinks_;
+  PrinterSink printerSink_;
+  TallySink tallySink_;
   const KeptReceipt* lastKept_ = nullptr;  // its page not shown since
   std::string lastKeptLine_;               // the chart's own header line 10
 };

@@ -49,6 +49,9 @@ public:
   // How many boxes and questions have gone to the host so far: a caller
   // tells by it whether a step asked the user anything.
   int HostCalls() const { return counting_.calls; }
+  // While a claim file is written: where the notes of receipts that could
+  // not be built go, in place of the host's (empty: the host's again).
+  void TakeMissingNotes(std::function<void(const std::string&)> notes) { counting_.notes = std::move(notes); }
 
   // The clinic's check rules: the claim window loads them; while any are
   // loaded every receipt built is checked against them.
@@ -261,8 +264,14 @@ private:
       return host.Ask(question, buffer);
     }
     void PageChanged() override { host.PageChanged(); }
-    void WriteMissingNote(const std::string& note) override { host.WriteMissingNote(note); }
+    void WriteMissingNote(const std::string& note) override {
+      if (notes)
+        notes(note);
+      else
+        host.WriteMissingNote(note);
+    }
     ReceiptHost& host;
+    std::function<void(const std::string&)> notes;
     int calls = 0;
   };
   CountingHost counting_;

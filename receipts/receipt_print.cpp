@@ -211,6 +211,18 @@ bool ReceiptPrinting::AppendTally(TallyFile file, const std::string& line) {
 }
 
 int ReceiptPrinting::PrintReceipt(const char* title, TallyFile file, std::string& problems) {
+  const int printed = PrintReceiptPages(title, problems);
+  TallyReceipt(file, problems);
+  return printed;
+}
+
+void ReceiptPrinting::TallyReceipt(TallyFile file, std::string& problems) {
+  // The collect phase of the monthly run and the closing pass tally nothing.
+  if (engine_.Page().ClosingMode) return;
+  (void)AppendTally(file, FormatTallyLine(TallyValuesOf(engine_.State()), problems) + "\r\n");
+}
+
+int ReceiptPrinting::PrintReceiptPages(const char* title, std::string& problems) {
   ReceiptState& s = engine_.State();
   PageSheet& page = engine_.Page();
   const bool dialog = ShowDialogOnce();
@@ -259,8 +271,6 @@ int ReceiptPrinting::PrintReceipt(const char* title, TallyFile file, std::string
       s.ExtraReceiptPass = 0;
     }
   }
-  // The collect phase of the monthly run and the closing pass tally nothing.
-  if (!page.ClosingMode) (void)AppendTally(file, FormatTallyLine(TallyValuesOf(s), problems) + "\r\n");
   return printed;
 }
 
@@ -382,22 +392,27 @@ bool ReceiptPrinting::CanPrintKept(const KeptReceipt& kept) const {
 
 int ReceiptPrinting::PrintKept(KeptReceipt& kept, const char* title, const std::string& label, TallyFile file,
                                std::string& problems) {
+  const int printed = PrintKeptPages(kept, title, label);
+  TallyKept(kept, file, problems);
+  return printed;
+}
+
+int ReceiptPrinting::PrintKeptPages(KeptReceipt& kept, const char* title, const std::string& label) {
   PageSheet& page = engine_.Page();
   int printed = 0;
   kept.printed = true;
   for (size_t i = 0; i < kept.sheets.size(); ++i) {
     SwapIntoPage(page, kept.sheets[i]);
     ShowInPlace(page, kept.sheets[i], kept.marker, label);
-    if (i == 0) {
-      printed += PrintPage(title, ShowDialogOnce());
-      problems += kept.tallyProblems;
-      (void)AppendTally(file, kept.tallyLine);
-    } else {
-      printed += PrintPage(title, PrinterDialogSetting() != 0);
-    }
+    printed += PrintPage(title, i == 0 ? ShowDialogOnce() : PrinterDialogSetting() != 0);
   }
   engine_.Host().PageChanged();
   return printed;
+}
+
+void ReceiptPrinting::TallyKept(const KeptReceipt& kept, TallyFile file, std::string& problems) {
+  problems += kept.tallyProblems;
+  (void)AppendTally(file, kept.tallyLine);
 }
 
 int ReceiptPrinting::PrintContinuationSheets(bool countSheets) {

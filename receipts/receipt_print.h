@@ -111,6 +111,11 @@ public:
   // Problems of the tally line are appended to problems. The number of
   // pages printed.
   int PrintReceipt(const char* title, TallyFile file, std::string& problems);
+  // The two halves of PrintReceipt, for a run that hands the receipt to
+  // its printer and its tally file apart: the pages (the welfare variant
+  // built here, so the tally line is taken after them), and the line.
+  int PrintReceiptPages(const char* title, std::string& problems);
+  void TallyReceipt(TallyFile file, std::string& problems);
   // Prints the continuation sheets of the receipt on the page while any are
   // pending, each titled by the chart's name; every one offers the print
   // dialog when the setting printerDLG is on. countSheets adds each to
@@ -138,6 +143,9 @@ public:
   // of pages printed.
   int PrintKept(KeptReceipt& kept, const char* title, const std::string& label, TallyFile file,
                 std::string& problems);
+  // Its two halves, as for PrintReceipt.
+  int PrintKeptPages(KeptReceipt& kept, const char* title, const std::string& label);
+  void TallyKept(const KeptReceipt& kept, TallyFile file, std::string& problems);
   // One page: nothing while printing is switched off.
   int PrintPage(const char* title, bool showDialog);
   // While held, the tally files stay open from one receipt to the next (a

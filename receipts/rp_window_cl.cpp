@@ -182,10 +182,12 @@ void RpWindowCl::CmCheckContinuous() {
 }
 void RpWindowCl::CmElectronicClaim() {
   ScopedElectronicClaimMode mode;
-  if (ClaimHandler)
-    ClaimHandler(this, engine_.State().Claim);
-  else
+  if (ClaimHandler) {
+    ClaimHandler(this, engine_, printing_);
+    RenderPage();
+  } else {
     NotYet("電算レセ");
+  }
 }
 void RpWindowCl::CmElectronicCheck() {
   if (CheckCommand)

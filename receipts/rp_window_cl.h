@@ -16,8 +16,9 @@
 
 // The run of "電算レセ" belongs to the claim writer, a folder above this one,
 // which installs it at start-up; without one the command says it is not
-// there yet.
-using ElectronicClaimHandler = void (*)(TWindow* owner, const ClaimPeriod& claim);
+// there yet. It runs on the window's own engine and printing, so the claim
+// and the paper run of a month are one run with one set of rules.
+using ElectronicClaimHandler = void (*)(TWindow* owner, ReceiptEngine& engine, ReceiptPrinting& printing);
 ElectronicClaimHandler SetElectronicClaimHandler(ElectronicClaimHandler handler);
 // So are "電算書込" and "電算点検", which work on the file the run wrote.
 using ElectronicFileCommand = void (*)(TWindow* owner);

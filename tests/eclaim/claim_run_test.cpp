@@ -6,65 +6,193 @@
 #include "eclaim/detail_line.h"
 #include "eclaim/jiki_dialog.h"
 #include "tests/common/one_line_answers.h"
+#include "receipts/check_rules.h"
 #include "receipts/monthly_run.h"
 #include "receipts/receipt_print.h"
 #include "tests/eclaim/claim_test_support.h"
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
-class ClaimRun : public ClaimTest {};
-
-// The 国保 month of the demo, in the order of the printed run: k2 (an
-// Osaka insurer, so first), k3 (a man of 72 paying 2 tenths, the first
-// category of 杉並区), h1 (a welfare payer beside the insurer), j1 (law 51
-// for part of the month, two diseases), then k1 (a card symbol with
-// digits, two main diseases). Every receipt's claim lines add up to its
-// points, so the file replaces the earlier one under its real name, no
-// ".err" copy is made and jikierr, started afresh, stays empty.
-TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
-  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jikierr", "old line\r\n"));
-  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jcsvk.uke", "an earlier file"));
-  {
-    ScopedModals modals;
-    modals.ExpectBox("IR,2,13,1,1312345678,,")
-        .ExpectBox("連続ですか。", IDYES)
-        .ExpectBox("jcsv ファイルは出来ました。");
-    ElectronicClaimRun run(host_, claim_);
-    EXPECT_EQ(run.Run(kClaimKokuho, 1), 0);
-    EXPECT_EQ(run.Writer().ClaimErrorCount, 0);
+class ClaimRun : public ClaimTest {
+protected:
+  // The boxes of a folder the continuous run takes: its count, then the
+  // end of its collect phase with the problems of its rp.chk.
+  static void ExpectFolder(ScopedModals& modals, char letter, int count, const std::string& problems = "") {
+    modals.ExpectBox(std::string(1, letter) + " " + std::to_string(count) + " 枚のプリントの準備をします。")
+        .ExpectBox(std::string(1, letter) + " 準備終りました。次ぎのレセプトはチェックして下さい。\n\n" + problems);
   }
-  const std::string file = Read("jcsvk.uke");
-  // The chart number of each RE record.
+  // The folders of the demo whose first chart has neither insurer nor
+  // public payer: told by every run, claimed by none.
+  static void ExpectFoldersWithoutPayer(ScopedModals& modals) {
+    for (const char* chart : {"e\\e1", "f\\f1", "g\\g1"})
+      modals.ExpectBox(std::string("保険者も公費もないファイルです ") + chart);
+  }
+};
+
+// Answers every box of a run with OK (Yes to a question) and keeps its
+// text.
+class QuietHost : public ReceiptHost {
+public:
+  TWindow* Owner() override { return nullptr; }
+  int Tell(const char* text, const char*, unsigned flags) override {
+    boxes.emplace_back(text);
+    return (flags & 0xF) == MB_YESNO ? IDYES : IDOK;
+  }
+  int Ask(const OneLineQuestion&, char*) override { return IDCANCEL; }
+  // The box whose text begins with start; "" when none did.
+  std::string BoxStarting(const std::string& start) const {
+    for (const std::string& box : boxes)
+      if (box.compare(0, start.size(), start) == 0) return box;
+    return "";
+  }
+  std::vector<std::string> boxes;
+};
+
+// The paper run of the month in the window: every folder without a stop.
+void RunOnPaper(ReceiptEngine& engine, ReceiptPrinting& printing) {
+  MonthlyRun run(engine, printing);
+  run.AskContinue = [](const std::string&, unsigned char&, unsigned char& continuous) -> int {
+    continuous = 1;
+    return 0;
+  };
+  ASSERT_EQ(run.Run(), MonthlyRun::Result::kDone);
+}
+
+// The chart number of each RE record of a claim file.
+std::vector<std::string> ClaimedCharts(const std::string& file) {
   std::vector<std::string> order;
   for (size_t at = file.find("\r\nRE,"); at != std::string::npos; at = file.find("\r\nRE,", at + 1)) {
     const std::vector<std::string> fields =
         SplitClaimFields(file.substr(at + 2, file.find("\r\n", at + 2) - at - 2));
     order.push_back(fields.size() > 13 ? fields[13] : "?");
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"k2", "k3", "h1", "j1", "k1"}));
+  return order;
+}
+
+// The 国保 month of the demo, in the order of the printed run: k2 (an
+// Osaka insurer, so first), k3 (a man of 72 paying 2 tenths, the first
+// category of 杉並区), h1 (a welfare payer beside the insurer), j1 (law 51
+// for part of the month, two diseases), then k1 (a card symbol with
+// digits, two main diseases). The run asks and tells what the paper run
+// does, and tallies every receipt it claims. Every receipt's claim lines
+// add up to its points, so the file replaces the earlier one under its real
+// name, no ".err" copy is made and jikierr, started afresh, stays empty.
+TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jikierr", "old line\r\n"));
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jcsvk.uke", "an earlier file"));
+  ClaimWindow window(host_, claim_);
+  {
+    ScopedModals modals;
+    modals.ExpectBox("IR,2,13,1,1312345678,,").ExpectBox("連続ですか。", IDYES);
+    ExpectFoldersWithoutPayer(modals);
+    ExpectFolder(modals, 'h', 1);
+    ExpectFolder(modals, 'j', 1);
+    ExpectFolder(modals, 'k', 3, "3: k\\k2  木村　健一   保険者の府県番号をチェック");
+    modals.ExpectBox("これからプリントします。")
+        .ExpectBox("国保 終わりました。5/5")
+        .ExpectBox("jcsv ファイルは出来ました。");
+    ElectronicClaimRun run(window.engine, window.printing);
+    EXPECT_EQ(run.Run(kClaimKokuho, 1), 0);
+    EXPECT_EQ(run.Writer().ClaimErrorCount, 0);
+    EXPECT_EQ(modals.Box(modals.Boxes().size() - 2).text, "国保 終わりました。5/5") << "nothing left out";
+  }
+  const std::string file = Read("jcsvk.uke");
+  EXPECT_EQ(ClaimedCharts(file), (std::vector<std::string>{"k2", "k3", "h1", "j1", "k1"}));
   EXPECT_EQ(FirstDifference(file, Fixture("kokuho_demo.uke")), "");
   EXPECT_EQ(CheckClaimFile(file), "");
   EXPECT_FALSE(Exists("jcsvk.err"));
   EXPECT_TRUE(Exists("jikierr"));
   EXPECT_EQ(Read("jikierr"), "") << "the run starts the list afresh and has nothing to add";
+  // The claimed receipts are tallied in the same order, nothing printed.
+  std::vector<std::string> tallied;
+  const std::string tally = Read("zsyukei");
+  for (size_t at = 0; at + 7 <= tally.size(); at = tally.find("\r\n", at) + 2) {
+    std::string chart = tally.substr(at, 7);
+    chart.erase(0, chart.find_first_not_of(' '));
+    chart.erase(chart.find_last_not_of(' ') + 1);
+    tallied.push_back(chart);
+  }
+  EXPECT_EQ(tallied, (std::vector<std::string>{"k2", "k3", "h1", "j1", "k1"}));
+  EXPECT_TRUE(window.printer.Jobs().empty());
+}
+
+// A check rule of the claim window that refuses a receipt keeps it out of
+// the paper and out of the claim alike, and both name it in the folder's
+// rp.chk; the claim's last box counts it.
+TEST_F(ClaimRun, ACheckRuleKeepsAReceiptOutOfPaperAndClaim) {
+  QuietHost quiet;
+  ClaimWindow window(quiet, claim_);
+  // k1's examination group holds tg and no disease of k1 is the rule's.
+  window.engine.CheckRules.SetRules(ParseCheckRules("$tg\n"));
+  const std::string refused = "k\\k1  佐藤　和夫  i:tg  に適応病名がありません。プリントしません。";
+  RunOnPaper(window.engine, window.printing);
+  std::vector<std::string> printed;
+  for (const auto& job : window.printer.Jobs()) printed.push_back(job.title);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "k\\k1"), 0);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "k\\k3"), 1);
+  EXPECT_NE(Read("krp.chk").find(refused), std::string::npos) << sjis::ToUtf8(Read("krp.chk"));
+
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "krp.chk", ""));
+  quiet.boxes.clear();
+  ElectronicClaimRun run(window.engine, window.printing);
+  EXPECT_EQ(run.Run(kClaimKokuho, 1), 0);
+  EXPECT_EQ(ClaimedCharts(Read("jcsvk.uke")), (std::vector<std::string>{"k2", "k3", "h1", "j1"}));
+  EXPECT_EQ(CheckClaimFile(Read("jcsvk.uke")), "");
+  EXPECT_NE(Read("krp.chk").find(refused), std::string::npos) << sjis::ToUtf8(Read("krp.chk"));
+  EXPECT_NE(quiet.BoxStarting("k 準備終りました。").find(refused), std::string::npos);
+  EXPECT_EQ(quiet.BoxStarting("国保 終わりました。"),
+            "国保 終わりました。4/4\n\n請求に入らなかったレセプトが 1 枚あります。rp.chk を参照してください。");
+  ASSERT_NE(run.Continuous(), nullptr);
+  EXPECT_EQ(run.Continuous()->LeftOut(), 1);
+}
+
+// A receipt whose build fails is never dropped in silence: c4 with the
+// package of the clinic's home care and no disease marked for it is named
+// in the folder's box and rp.chk, and the run's last box counts it; the
+// file holds the other receipts and is whole.
+TEST_F(ClaimRun, AFailedBuildIsNamedAndCounted) {
+  std::string c4 = Read("c/c4");
+  const size_t mark = c4.find("\r\n+2\r\n");
+  ASSERT_NE(mark, std::string::npos);
+  c4.replace(mark, 6, "\r\n*8+2\r\n");
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "c/c4", c4));
+  QuietHost quiet;
+  ClaimWindow window(quiet, claim_);
+  ElectronicClaimRun run(window.engine, window.printing);
+  EXPECT_EQ(run.Run(kClaimKouki, 1), 0);
+  const std::string failed = "4: c\\c4  小林　ハル  病名と指導料が適合しません。プリントしません。\r\n";
+  EXPECT_EQ(Read("crp.chk"), failed);
+  EXPECT_NE(quiet.BoxStarting("c 準備終りました。").find(failed.substr(0, failed.size() - 2)), std::string::npos);
+  EXPECT_EQ(quiet.BoxStarting("後期高齢 終わりました。"),
+            "後期高齢 終わりました。4/4\n\n請求に入らなかったレセプトが 1 枚あります。rp.chk を参照してください。");
+  const std::vector<std::string> claimed = ClaimedCharts(Read("jcsvkou.uke"));
+  EXPECT_EQ(std::count(claimed.begin(), claimed.end(), "c4"), 0);
+  EXPECT_EQ(claimed.size(), 4u);
+  EXPECT_EQ(quiet.boxes.back(), "jcsv ファイルは出来ました。");
 }
 
 // Cancel leaves an earlier file as it was; a run with nothing to claim
 // still ends well.
 TEST_F(ClaimRun, CancelledOrEmptyRunsKeepEarlierFiles) {
   ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jcsvs.uke", "earlier"));
+  ClaimWindow window(host_, claim_);
   {
     // Cancel in the payer-kind dialog: nothing is asked or written.
     ScopedModals modals;
     modals.OnDialog(32622, [](TDialog&) { return IDCANCEL; });
-    MakeElectronicClaim(nullptr, claim_);
+    MakeElectronicClaim(nullptr, window.engine, window.printing);
   }
   EXPECT_EQ(Read("jcsvs.uke"), "earlier");
   {
     // An empty run of 処方書込: IR and GO, payer code 0, the file "jcsv".
     ScopedModals modals;
-    modals.ExpectBox("IR,0,13,1,").ExpectBox("連続ですか。", IDYES).ExpectBox("jcsv ファイルは出来ました。");
-    ElectronicClaimRun run(host_, claim_);
+    modals.ExpectBox("IR,0,13,1,").ExpectBox("連続ですか。", IDYES);
+    ExpectFoldersWithoutPayer(modals);
+    modals.ExpectBox("これからプリントします。").ExpectBox("終わりました。0/0").ExpectBox("jcsv ファイルは出来ました。");
+    ElectronicClaimRun run(window.engine, window.printing);
     EXPECT_EQ(run.Run(kClaimPrescription, 1), 0);
   }
   const std::string file = Read("jcsv");
@@ -121,7 +249,8 @@ TEST_F(ClaimRun, KokuhoKoukiFilePassesOverSocialInsurance) {
   ScopedModals modals;
   modals.ExpectBox("IR,2,13,1,").ExpectBox("連続ですか。", IDNO).ExpectBox("jcsv ファイルは出来ました。");
   ScopedOneLineAnswers answers({"a2", "c2", "<cancel>"});
-  ElectronicClaimRun run(host_, claim_);
+  ClaimWindow window(host_, claim_);
+  ElectronicClaimRun run(window.engine, window.printing);
   EXPECT_EQ(run.Run(kClaimKokuhoKouki, 1), 0);
   const std::string file = Read("jcsvkk.uke");
   EXPECT_EQ(CheckClaimFile(file), "");
@@ -134,14 +263,6 @@ TEST_F(ClaimRun, KokuhoKoukiFilePassesOverSocialInsurance) {
   EXPECT_NE(file.find("GO,1,338,99"), std::string::npos) << sjis::ToUtf8(file);
 }
 
-// Answers every box of the monthly run with OK.
-class QuietHost : public ReceiptHost {
-public:
-  TWindow* Owner() override { return nullptr; }
-  int Tell(const char*, const char*, unsigned flags) override { return (flags & 0xF) == MB_YESNO ? IDYES : IDOK; }
-  int Ask(const OneLineQuestion&, char*) override { return IDCANCEL; }
-};
-
 // The charts of a folder's rp.grp: the monthly run's list of what it was
 // to make, in its order.
 std::vector<std::string> ListedInGroupFile(const std::string& grp) {
@@ -152,10 +273,11 @@ std::vector<std::string> ListedInGroupFile(const std::string& grp) {
   return paths;
 }
 
-// The continuous claim run takes the monthly receipt run's list of the
-// month's charts: each folder of the payer kind with its charts in the
-// run's order (insurer, then chart number: k9 before k10), no other.
-TEST_F(ClaimRun, TakesTheMonthlyRunsListOfTheMonthsCharts) {
+// The continuous claim run is the monthly run: each folder of the payer
+// kind is listed as the paper run lists it (insurer, then chart number: k9
+// before k10), and the lists of the folders of other kinds stay as the run
+// that took them left them.
+TEST_F(ClaimRun, ListsItsFoldersAsThePaperRunAndNoOthers) {
   std::string k1 = Read("k/k1");
   for (const char* name : {"k10", "k9"}) {
     std::string chart = k1;
@@ -163,34 +285,21 @@ TEST_F(ClaimRun, TakesTheMonthlyRunsListOfTheMonthsCharts) {
     ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k/" + name, chart));
   }
   QuietHost quiet;
-  ReceiptEngine engine(quiet);
-  engine.SetClaimMonth(2026, 12);
-  RecordingReceiptPrinter printer;
-  ReceiptPrinting printing(engine, printer);
-  MonthlyRun run(engine, printing);
-  run.AskContinue = [](const std::string&, unsigned char&, unsigned char& continuous) -> int {
-    continuous = 1;
-    return 0;
-  };
-  ASSERT_EQ(run.Run(), MonthlyRun::Result::kDone);
-
-  const struct {
-    int kind;
-    std::string folders;
-  } kCases[] = {{kClaimKokuho, "hjk"}, {kClaimKouki, "ci"}, {kClaimKokuhoKouki, "chijk"}};
-  for (const auto& c : kCases) {
-    std::vector<std::string> listed;
-    for (const char folder : c.folders) {
-      const std::vector<std::string> paths = ListedInGroupFile(Read(std::string(1, folder) + "rp.grp"));
-      listed.insert(listed.end(), paths.begin(), paths.end());
-    }
-    std::vector<std::string> taken;
-    for (const ListedChart& chart : ListClaimCharts(c.kind)) taken.push_back(chart.path);
-    EXPECT_EQ(taken, listed) << "kind " << c.kind;
-  }
+  ClaimWindow window(quiet, claim_);
+  RunOnPaper(window.engine, window.printing);
   const std::string own = dir_.folder();
   EXPECT_EQ(ListedInGroupFile(Read("krp.grp")),
             (std::vector<std::string>{own + "k\\k3", own + "k\\k1", own + "k\\k9", own + "k\\k10", own + "k\\k2"}));
+  std::map<char, std::string> onPaper;
+  for (char folder : std::string("chijk")) onPaper[folder] = Read(std::string(1, folder) + "rp.grp");
+  for (char folder : std::string("abchijk"))
+    ASSERT_TRUE(files::ReplaceFile(own + folder + "rp.grp", "the last run's"));
+
+  ElectronicClaimRun run(window.engine, window.printing);
+  EXPECT_EQ(run.Run(kClaimKokuhoKouki, 1), 0);
+  for (const auto& [folder, grp] : onPaper) EXPECT_EQ(Read(std::string(1, folder) + "rp.grp"), grp) << folder;
+  EXPECT_EQ(Read("arp.grp"), "the last run's");
+  EXPECT_EQ(Read("brp.grp"), "the last run's");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/sjis.h"
 #include "receipts/receipt_engine.h"
+#include "receipts/receipt_print.h"
 #include "tests/common/modal_test.h"
 #include "tests/core/tables_test_support.h"
 #include "tests/eclaim/claim_file_check.h"
@@ -65,6 +66,18 @@ protected:
     return "at byte " + std::to_string(i) + "\n got: " + sjis::ToUtf8(got.substr(start, 160)) +
            "\nwant: " + sjis::ToUtf8(want.substr(start, 160));
   }
+
+  // The claim window's engine and printing over the test's host, as the
+  // claim run takes them: the claim month set, pages kept by a recording
+  // printer.
+  struct ClaimWindow {
+    ClaimWindow(ReceiptHost& host, const ClaimPeriod& claim) : engine(host), printing(engine, printer) {
+      engine.SetClaimMonth(claim.Year, claim.Month);
+    }
+    ReceiptEngine engine;
+    RecordingReceiptPrinter printer;
+    ReceiptPrinting printing;
+  };
 
   ClaimPeriod claim_;
   ModalReceiptHost host_;

@@ -96,7 +96,8 @@ TEST_F(LabourClaimTest, DemoMonthGroupsRecordsAndForms) {
         .ExpectBox("請求書 2/3 プリントします。", IDOK)
         .ExpectBox("請求書 3/3 プリントします。", IDOK)
         .ExpectBox("送付書プリントしますか？", IDOK);
-    ElectronicClaimRun run(host_, claim_);
+    ClaimWindow window(host_, claim_);
+    ElectronicClaimRun run(window.engine, window.printing);
     run.SetPrinter(&printer_);
     EXPECT_EQ(run.Run(kClaimRosai, 1), 0);
   }
@@ -198,7 +199,8 @@ TEST_F(LabourClaimTest, GroupsByPrefectureOfficeAndClaimCount) {
       modals.ExpectBox(chart);
     }
     modals.ExpectBox("jcsvr ファイル作成しました。").ExpectBox("請求書プリントしますか？", IDCANCEL);
-    ElectronicClaimRun run(host_, claim_);
+    ClaimWindow window(host_, claim_);
+    ElectronicClaimRun run(window.engine, window.printing);
     EXPECT_EQ(run.Run(kClaimRosai, 1), 0);
   }
   std::vector<std::string> order;
@@ -272,7 +274,8 @@ TEST_F(LabourClaimTest, MissingItemKeepsTheClaimAsItsErrorCopy) {
         .ExpectBox("e2 山本　大輔 sum=675 jsum=515")
         .ExpectBox("e\\e2")
         .ExpectBox("エラーがありました。jcsvr ファイルは作りません。");
-    ElectronicClaimRun run(host_, claim_);
+    ClaimWindow window(host_, claim_);
+    ElectronicClaimRun run(window.engine, window.printing);
     EXPECT_EQ(run.Run(kClaimRosai, 1), 0);
     EXPECT_EQ(run.Writer().ClaimErrorCount, 1);
   }
@@ -290,7 +293,8 @@ TEST_F(LabourClaimTest, OneChartRunEndsItsGroup) {
     modals.ExpectBox("連続ですか。", IDNO);
     AnswerDialogs(modals, kContinuingButton, kOngoingButton, "疼痛軽減。");
     modals.ExpectBox("e\\e3").ExpectBox("jcsvr ファイル作成しました。");
-    ElectronicClaimRun run(host_, claim_);
+    ClaimWindow window(host_, claim_);
+    ElectronicClaimRun run(window.engine, window.printing);
     EXPECT_EQ(run.Run(kClaimRosai, 1), 0);
   }
   const std::vector<std::string> lines = Lines(Read("jcsvr.uke"));
@@ -319,7 +323,8 @@ TEST_F(LabourClaimTest, ExaminationBundleTakesItsPriceForTheNumberOfItems) {
     // the bundle: 675 - 125 - 21 - 144 - 16 + 144 + 93.
     modals.ExpectBox("sum=675 jsum=606").ExpectBox("e\\e2").ExpectBox("jcsvr ファイル作成しました。");
     modals.ExpectBox("請求書プリントしますか？", IDCANCEL);
-    ElectronicClaimRun run(host_, claim_);
+    ClaimWindow window(host_, claim_);
+    ElectronicClaimRun run(window.engine, window.printing);
     EXPECT_EQ(run.Run(kClaimRosai, 1), 0);
   }
   std::vector<std::vector<std::string>> examinations;

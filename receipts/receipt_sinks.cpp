@@ -1,0 +1,21 @@
+#include "receipts/receipt_sink.h"
+
+#include "receipts/receipt_print.h"
+
+SinkResult PrinterSink::Take(ReceiptEngine&, RunReceipt& receipt, std::string& problems) {
+  if (receipt.kept) {
+    (void)printing_.PrintKeptPages(*receipt.kept, receipt.title, receipt.label);
+  } else {
+    (void)printing_.PrintReceiptPages(receipt.title, problems);
+    (void)printing_.PrintContinuationSheets(false);
+  }
+  return SinkResult::kTaken;
+}
+
+SinkResult TallySink::Take(ReceiptEngine&, RunReceipt& receipt, std::string& problems) {
+  if (receipt.kept)
+    printing_.TallyKept(*receipt.kept, receipt.file, problems);
+  else
+    printing_.TallyReceipt(receipt.file, problems);
+  return SinkResult::kTaken;
+}
