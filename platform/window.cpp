@@ -208,8 +208,16 @@ void TWindow::DefaultProcessing() { impl_->defaultProcessing = true; }
 
 void TWindow::Paint(TDC&, bool, const TRect&) {}
 
+int TWindow::PaintCount() const { return impl_->paints; }
+
 void TWindow::Invalidate(bool) {
-  if (impl_->widget) impl_->widget->update();
+  if (!impl_->widget) return;
+  impl_->invalid = true;
+  impl_->widget->update();
+}
+
+void TWindow::UpdateWindow() {
+  if (impl_->invalid && impl_->widget && impl_->widget->isVisible()) impl_->widget->repaint();
 }
 
 void TWindow::RequestRepaint(bool erase) {
@@ -392,6 +400,8 @@ void WindowEvents::PaintWidget(TWindow* w, QWidget* widget, const QRect& rect) {
   PainterDC dc(&painter);
   if (w->Scroller)
     dc.SetViewportOrg({-int(w->Scroller->XPos * w->Scroller->XUnit), -int(w->Scroller->YPos * w->Scroller->YUnit)});
+  ++w->impl_->paints;
+  w->impl_->invalid = false;
   w->Paint(dc, true, {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1});
 }
 

@@ -75,6 +75,12 @@ public:
   // Safe from any thread: the repaint happens on the user-interface thread.
   // Does nothing once the window is gone.
   void RequestRepaint(bool erase = true);
+  // Paints now what was invalidated since the window last painted, without
+  // waiting for the event loop (a long run between two of its steps).
+  void UpdateWindow();
+  // How many times the window has painted: a test sees by it that the
+  // screen caught up, without waiting for any time to pass.
+  int PaintCount() const;
 
   // ---- mouse, timers
   virtual void EvLButtonDown(unsigned modKeys, const TPoint& point);

@@ -39,6 +39,8 @@ struct TWindow::Impl {
   std::mutex mailboxLock;  // RequestRepaint may come from another thread
   std::map<int, unsigned> timers;  // Qt's timer id -> the window's timer id
   std::unique_ptr<TFont> font;     // SetWindowFont's, or none
+  int paints = 0;                  // times Paint ran
+  bool invalid = false;            // invalidated since it last painted
 };
 
 class WindowEvents {

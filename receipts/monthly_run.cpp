@@ -475,7 +475,8 @@ public:
 // thread would help.
 template <class Worker>
 std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, char letter, const ReceiptEngine& run,
-                                        std::vector<std::unique_ptr<Worker>>& workers) {
+                                        std::vector<std::unique_ptr<Worker>>& workers,
+                                        const std::function<void(size_t index)>& stepOnOwnThread) {
   constexpr size_t kChartsPerThread = 8;
   const size_t threads = WorkThreads();
   if (threads < 2 || list.size() < 2 * kChartsPerThread) return {};
@@ -485,6 +486,8 @@ std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, ch
   std::vector<char> ready(threads, 0);
   std::vector<Collected> done(list.size());
   ForEachOnThreads(list.size(), threads, kChartsPerThread, [&](size_t w, size_t i) {
+    // The run's own thread keeps the screen alive while the others build.
+    if (w == 0) stepOnOwnThread(i);
     if (!workers[w]) workers[w] = std::make_unique<Worker>();
     Worker& worker = *workers[w];
     if (!ready[w]) {
@@ -528,15 +531,37 @@ void MonthlyRun::ShowLastReceipt() {
 
 int MonthlyRun::Tell(const std::string& text) {
   ShowLastReceipt();
-  return engine_.Host().Tell(text.c_str(), nullptr, MB_OK);
+  const int answer = engine_.Host().Tell(text.c_str(), nullptr, MB_OK);
+  AfterBox();
+  return answer;
 }
 
 int MonthlyRun::Ask(const std::string& text, unsigned char& pass) {
   ShowLastReceipt();
   unsigned char& continuous = engine_.Page().ContinuousFlag;
-  if (AskContinue) return AskContinue(text, pass, continuous);
-  RpContDialog dialog(engine_.Host().Owner(), text.c_str(), pass, continuous);
-  return dialog.Execute();
+  int answer;
+  if (AskContinue) {
+    answer = AskContinue(text, pass, continuous);
+  } else {
+    RpContDialog dialog(engine_.Host().Owner(), text.c_str(), pass, continuous);
+    answer = dialog.Execute();
+  }
+  AfterBox();
+  return answer;
+}
+
+void MonthlyRun::AfterBox() {
+  // The window is painted over where the box stood before the run goes on.
+  engine_.Host().PageChanged();
+  engine_.Host().Progress(where_);
+}
+
+void MonthlyRun::Step(std::string where) {
+  where_ = std::move(where);
+  ReceiptHost& host = engine_.Host();
+  if (!host.ProgressDue()) return;
+  ShowLastReceipt();
+  host.Progress(where_);
 }
 
 bool MonthlyRun::WriteList(char folder, const char* name, const std::string& text) {
@@ -553,6 +578,7 @@ MonthlyRun::Result MonthlyRun::Run() {
   (void)files::ReplaceFile(std::string(Settings.wpath[0]) + "jikierr", "");
   ResetTallyFiles(host);
   lastKept_ = nullptr;  // a receipt of an earlier run, let go below
+  where_.clear();
   rows_.clear();
   checks_.clear();
   printed_ = 0;
@@ -631,7 +657,13 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   // listing read, a few at once where the processor can; asked about one by
   // one, from the file as it is now.
   std::vector<Collected> onThreads;
-  if (page.ContinuousFlag && keepable && BuildOnThreads) onThreads = CollectOnThreads(list, letter, engine_, workers_);
+  const size_t own = std::strlen(Settings.wpath[0]);
+  auto placeOf = [own](const std::string& path) { return path.size() > own ? path.substr(own) : path; };
+  auto step = [&](size_t i) {
+    Step(FormatText("%c %d/%d  ", letter, static_cast<int>(i + 1), count) + placeOf(list[i].path));
+  };
+  if (page.ContinuousFlag && keepable && BuildOnThreads)
+    onThreads = CollectOnThreads(list, letter, engine_, workers_, step);
   // The form the run's engine is to hold after the threads' receipts, as
   // it would had it built them itself: the print phase prints on it.
   std::string formAfter;
@@ -685,6 +717,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       chk += line;
       grp += line;
     }
+    step(static_cast<size_t>(i));
   }
   if (!formAfter.empty() && engine_.UseTemplate(formAfter.c_str()) != TemplateLoad::kLoaded) {
     // The form read on a thread no longer reads: the kept receipts are
@@ -785,6 +818,9 @@ void MonthlyRun::PrintPhase() {
       Look& look = looks[at];
       if (look.ticket) work->WaitFor(look.ticket);
       stopped_ = !PrintRow(order[at], look.ticket ? &look : nullptr);
+      Step(FormatText(claimRun ? "請求 %d/%d  " : "プリント %d/%d  ", static_cast<int>(at + 1),
+                      static_cast<int>(order.size())) +
+           PlaceOf(rows_[order[at]]));
     }
   }
   heldFolders_.clear();

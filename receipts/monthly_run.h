@@ -183,8 +183,13 @@ private:
   void ReportLater(char folder, const std::string& line);
   bool WriteList(char folder, const char* name, const std::string& text);
   int Ask(const std::string& text, unsigned char& pass);
-  // A box of the run; the user sees the receipt last built behind it.
+  // A box of the run; the user sees the receipt last built behind it, and
+  // the screen catches up as soon as it is answered.
   int Tell(const std::string& text);
+  // Between two charts: where the run is, shown (with the receipt last
+  // built) as the screen's pace allows.
+  void Step(std::string where);
+  void AfterBox();
   // Puts the receipt last kept back on the page, which keeping emptied.
   void ShowLastReceipt();
 
@@ -207,6 +212,7 @@ private:
   std::vector<ReceiptSink*> sinks_;
   PrinterSink printerSink_;
   TallySink tallySink_;
+  std::string where_;                      // the run's place, as Step showed it
   const KeptReceipt* lastKept_ = nullptr;  // its page not shown since
   std::string lastKeptLine_;               // the chart's own header line 10
 };

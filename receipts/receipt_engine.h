@@ -264,6 +264,8 @@ private:
       return host.Ask(question, buffer);
     }
     void PageChanged() override { host.PageChanged(); }
+    bool ProgressDue() override { return host.ProgressDue(); }
+    void Progress(const std::string& where) override { host.Progress(where); }
     void WriteMissingNote(const std::string& note) override {
       if (notes)
         notes(note);

@@ -20,8 +20,14 @@ public:
   virtual int Tell(const char* text, const char* caption, unsigned flags) = 0;
   // A one-line question; IDOK with the answer in buffer, or IDCANCEL.
   virtual int Ask(const OneLineQuestion& question, char* buffer) = 0;
-  // The page changed: show it again.
+  // The page changed: show it again (when the window next paints).
   virtual void PageChanged() {}
+  // A long run's place ("a 12/340  a\a12"): the host shows it and lets the
+  // screen catch up. ProgressDue says whether that is a frame now; the run
+  // asks first, to put its latest receipt on the page only when it will be
+  // seen.
+  virtual bool ProgressDue() { return false; }
+  virtual void Progress(const std::string& /*where*/) {}
   // During an electronic claim run: a receipt that could not be built is
   // noted in the claim file (the claim run's host writes it; others have
   // nowhere to put it).

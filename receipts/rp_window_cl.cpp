@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "platform/frame_window.h"
 #include "platform/modal.h"
+#include "platform/progress.h"
 #include "platform/scroller.h"
 #include "receipts/monthly_run.h"
 #include "receipts/rp_dialog.h"
@@ -99,12 +100,39 @@ void RpWindowCl::SetupWindow() {
 }
 
 void RpWindowCl::RenderPage() {
-  if (!pageDC_ || !pageBitmap_ || !pageBitmap_->IsValid()) return;
-  const int side = pageBitmap_->Height();
-  pageDC_->SelectObject(*pageBitmap_);
-  pageDC_->FillRect({0, 0, side, side}, TBrush{RGB(255, 255, 255)});
-  engine_.Page().DrawSheet(*pageDC_);
+  pageStale_ = true;
   Invalidate();
+}
+
+bool RpWindowCl::WindowHost::ProgressDue() { return progress::Due(); }
+
+TMessageBar* RpWindowCl::MessageBar() const {
+  for (TWindow* w = GetParent(); w; w = w->GetParent())
+    if (auto* frame = dynamic_cast<TDecoratedFrame*>(w)) return frame->GetMessageBar();
+  return nullptr;
+}
+
+void RpWindowCl::ShowProgress(const std::string& where) {
+  TMessageBar* bar = where.empty() ? nullptr : MessageBar();
+  if (bar) {
+    if (statusText_.empty()) statusText_ = bar->GetText();
+    bar->SetText(where.c_str());
+  }
+  // The page and the place are painted at once; the rest of the screen
+  // (another window, a box's leftovers the window system reports) as the
+  // event loop takes it.
+  UpdateWindow();
+  if (bar) bar->UpdateWindow();
+  progress::LetWindowsRepaint();
+}
+
+void RpWindowCl::ShowStatus(const std::string& text) {
+  statusText_ = text;
+  if (TMessageBar* bar = MessageBar()) bar->SetText(text.c_str());
+}
+
+void RpWindowCl::RestoreStatus() {
+  if (!statusText_.empty()) ShowStatus(std::string(statusText_));
 }
 
 LRESULT RpWindowCl::EvAskMonth(WPARAM, LPARAM) {
@@ -122,20 +150,23 @@ void RpWindowCl::AskClaimMonth() {
     return;
   }
   // The month chosen stays in view beside the window's own line.
-  TDecoratedFrame* frame = nullptr;
-  for (TWindow* w = GetParent(); w && !frame; w = w->GetParent()) frame = dynamic_cast<TDecoratedFrame*>(w);
-  if (frame && frame->GetMessageBar()) {
-    const ClaimPeriod& claim = engine_.State().Claim;
-    char text[96];
-    std::snprintf(text, sizeof text, "レセプトの印刷をします。  (%d年%d月分)", claim.Year, claim.Month);
-    frame->GetMessageBar()->SetText(text);
-  }
+  const ClaimPeriod& claim = engine_.State().Claim;
+  char text[96];
+  std::snprintf(text, sizeof text, "レセプトの印刷をします。  (%d年%d月分)", claim.Year, claim.Month);
+  ShowStatus(text);
 }
 
 void RpWindowCl::Paint(TDC& dc, bool, const TRect&) {
   // A window shown by another opener asks once it is up, never from inside
   // the repaint itself.
   if (AskMonthOnPaint) PostMessage(kAskMonthMessage);
+  if (pageStale_ && pageDC_ && pageBitmap_ && pageBitmap_->IsValid()) {
+    const int side = pageBitmap_->Height();
+    pageDC_->SelectObject(*pageBitmap_);
+    pageDC_->FillRect({0, 0, side, side}, TBrush{RGB(255, 255, 255)});
+    engine_.Page().DrawSheet(*pageDC_);
+    pageStale_ = false;
+  }
   if (pageBitmap_ && pageBitmap_->IsValid())
     dc.BitBlt(0, 0, pageBitmap_->Width(), pageBitmap_->Height(), *pageBitmap_, Settings.rpscroll[1], 0);
   if (ElectronicClaimMode) {
@@ -170,6 +201,7 @@ void RpWindowCl::CmPrintAll() {
   const MonthlyRun::Result result = run.Run();
   passFlag_ = run.PassFlag;
   RenderPage();
+  RestoreStatus();
   // Without its list the run cannot be followed: the window goes.
   if (result == MonthlyRun::Result::kNoList) Close();
 }
@@ -185,6 +217,7 @@ void RpWindowCl::CmElectronicClaim() {
   if (ClaimHandler) {
     ClaimHandler(this, engine_, printing_);
     RenderPage();
+    RestoreStatus();
   } else {
     NotYet("電算レセ");
   }

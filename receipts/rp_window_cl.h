@@ -13,6 +13,9 @@
 #include "receipts/receipt_print.h"
 
 #include <memory>
+#include <string>
+
+class TMessageBar;
 
 // The run of "電算レセ" belongs to the claim writer, a folder above this one,
 // which installs it at start-up; without one the command says it is not
@@ -45,8 +48,11 @@ public:
 
   ReceiptEngine& Engine() { return engine_; }
   ReceiptPrinting& Printing() { return printing_; }
-  // The engine's page drawn into the preview bitmap.
+  // The engine's page is to be shown anew: drawn into the preview bitmap
+  // when the window next paints, however many receipts went by meanwhile.
   void RenderPage();
+  // A long run's place in the status line, and the screen let catch up.
+  void ShowProgress(const std::string& where);
 
   // ---- commands
   void CmPrintEach();
@@ -94,6 +100,8 @@ private:
   public:
     explicit WindowHost(RpWindowCl* window) : ModalReceiptHost(window), window_(window) {}
     void PageChanged() override { window_->RenderPage(); }
+    bool ProgressDue() override;
+    void Progress(const std::string& where) override { window_->ShowProgress(where); }
 
   private:
     RpWindowCl* window_;
@@ -105,6 +113,13 @@ private:
   ReceiptPrinting printing_;
   ChartByChart byChart_;
   unsigned char passFlag_ = 0;
+  TMessageBar* MessageBar() const;
+  // The status line's text between runs, and put back after one.
+  void ShowStatus(const std::string& text);
+  void RestoreStatus();
+  std::string statusText_;
+
   std::unique_ptr<TMemoryDC> pageDC_;
   std::unique_ptr<TBitmap> pageBitmap_;
+  bool pageStale_ = true;  // the bitmap is not the engine's page
 };

@@ -3,10 +3,20 @@
 #include "receipts/monthly_run.h"
 
 #include "core/chart_header.h"
+#include "core/program_state.h"
+#include "platform/application.h"
+#include "platform/frame_window.h"
+#include "platform/progress.h"
+#include "receipts/rp_window.h"
+#include "receipts/rp_window_cl.h"
+#include "resources/claim_window_ids.h"
+#include "tests/common/modal_test.h"
 #include "platform/files.h"
 #include "platform/parallel.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <cstring>
 #include <filesystem>
 #include "tests/receipts/print_run_support.h"
@@ -413,6 +423,83 @@ TEST_F(MonthlyRunTest, WithoutItsListTheRunEnds) {
   EXPECT_EQ(RunAll(), MonthlyRun::Result::kNoList);
   EXPECT_TRUE(answers.Saw("arp.grp ファイルが開けませんので作りません。")) << answers.All();
   EXPECT_TRUE(printer.Jobs().empty());
+}
+
+// The paper run in the window with the screen's pace at every chart: the
+// status line names the folder, the place and the chart as each receipt
+// goes by, in both phases, the window painting each time; and every box
+// answered is painted over before the run asks or tells anything more.
+TEST_F(MonthlyRunTest, TheWindowShowsWhereItIsAndRepaintsBetweenReceipts) {
+  ScopedProgramState state;
+  Settings.printerdisable = 1;  // tallied, not printed
+  auto* client = new RpWindowCl("RP");
+  std::unique_ptr<RpWindow> frame(new RpWindow(nullptr, "プリント", client));
+  ASSERT_TRUE(frame->Create());
+  frame->Show();
+  ScopedModals modals;
+  modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
+    DialogDriver(d).Press(IDOK);
+    return IDOK;
+  });
+  client->AskClaimMonth();
+  const std::string monthText = frame->GetMessageBar()->GetText();
+
+  const progress::ScopedPace everyChart(0);
+  // What the screen showed each time the run let it catch up: an idle task
+  // runs once in each catching up and posts itself again.
+  struct Frame {
+    std::string status;
+    int paints;
+  };
+  std::vector<Frame> frames;
+  bool watching = true;
+  std::function<void()> watch = [&] {
+    if (!watching) return;
+    frames.push_back({frame->GetMessageBar()->GetText(), client->PaintCount() + frame->GetMessageBar()->PaintCount()});
+    PostIdleTask(watch);
+  };
+  // The paints counted at each question and box.
+  std::vector<int> paintsAtModal;
+  modals.onBox = [&](const BoxSeen&) { paintsAtModal.push_back(client->PaintCount()); };
+  bool first = true;
+  for (int folder = 0; folder < 8; ++folder) {
+    modals.OnDialog(claim_window::kContinueDialogId, [&](TDialog& d) {
+      paintsAtModal.push_back(client->PaintCount());
+      DialogDriver(d).Press(first ? 102 : 1);  // 連続 for the first folder, then 続行
+      first = false;
+      return 0;
+    });
+    modals.ExpectBox("準備終りました");
+    if (folder == 3)
+      for (int i = 0; i < 3; ++i) modals.ExpectBox("保険者も公費もないファイルです");
+  }
+  modals.ExpectBox("これからプリントします。").ExpectBox("終わりました。18/18");
+  PostIdleTask(watch);
+  client->CmPrintAll();
+  watching = false;
+
+  // Each new place came with a paint (a catching up may run the watch more
+  // than once).
+  std::vector<std::string> statuses;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    statuses.push_back(frames[i].status);
+    if (i > 0 && frames[i].status != frames[i - 1].status)
+      EXPECT_GT(frames[i].paints, frames[i - 1].paints) << sjis::ToUtf8(statuses.back());
+  }
+  auto seen = [&statuses](const std::string& status) {
+    return std::find(statuses.begin(), statuses.end(), status) != statuses.end();
+  };
+  // k's charts by insurer (k3, k1, k2), then the print phase in the payers'
+  // order, its place in the run beside each chart.
+  for (const char* status : {"k 1/3  k\\k3", "k 2/3  k\\k1", "k 3/3  k\\k2", "プリント 1/18  a\\a3",
+                             "プリント 9/18  k\\k2", "プリント 18/18  c\\c3"})
+    EXPECT_TRUE(seen(status)) << status;
+  ASSERT_EQ(paintsAtModal.size(), 21u);
+  for (size_t i = 0; i + 1 < paintsAtModal.size(); ++i)
+    EXPECT_GT(paintsAtModal[i + 1], paintsAtModal[i]) << "modal " << i << " was still painted at the next";
+  EXPECT_GT(client->PaintCount(), paintsAtModal.back());
+  // The run over, the status line says again what the window is for.
+  EXPECT_EQ(std::string(frame->GetMessageBar()->GetText()), monthText);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "platform/progress.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <chrono>
+
+namespace progress {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+int g_paceMs = 30;
+Clock::time_point g_lastFrame{};
+
+}  // namespace
+
+bool Due() {
+  if (g_paceMs <= 0) return true;
+  return Clock::now() - g_lastFrame >= std::chrono::milliseconds(g_paceMs);
+}
+
+void LetWindowsRepaint() {
+  g_lastFrame = Clock::now();
+  if (!QApplication::instance()) return;
+  // Socket notifiers wait too: nothing that arrives on the serial line is
+  // stored between two steps of a run.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+int SetPace(int milliseconds) {
+  const int before = g_paceMs;
+  g_paceMs = milliseconds;
+  return before;
+}
+
+}  // namespace progress
