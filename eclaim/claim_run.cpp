@@ -16,19 +16,34 @@
 #include "platform/modal.h"
 
 #include <algorithm>
+#include <any>
 #include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 SinkResult ClaimSink::Take(ReceiptEngine&, RunReceipt& receipt, std::string&) {
-  // The writer reads the receipt from the engine: a receipt kept from the
-  // collect phase has left it (a claim run keeps none).
-  if (receipt.kept || writer_.WritePatientClaim() != 0) {
+  int written;
+  if (receipt.kept) {
+    const auto* held = std::any_cast<ClaimWriter::HeldPatient>(&receipt.kept->claim);
+    written = held ? writer_.PutHeldPatient(*held) : -1;
+  } else {
+    written = writer_.WritePatientClaim();
+  }
+  if (written != 0) {
     ++writer_.ClaimErrorCount;
     return SinkResult::kStopRun;
   }
   return SinkResult::kTaken;
+}
+
+bool ClaimSink::Keep(ReceiptEngine& engine, KeptReceipt& kept) {
+  // The writer reads the run's engine, the one that just built.
+  if (&engine != &writer_.Engine()) return false;
+  ClaimWriter::HeldPatient held;
+  if (writer_.HoldPatientClaim(held) != 0) return false;
+  kept.claim = std::move(held);
+  return true;
 }
 
 ElectronicClaimRun::ElectronicClaimRun(ReceiptEngine& engine, ReceiptPrinting& printing)

@@ -29,6 +29,9 @@ class ClaimSink : public ReceiptSink {
 public:
   explicit ClaimSink(ClaimWriter& writer) : writer_(writer) {}
   SinkResult Take(ReceiptEngine& engine, RunReceipt& receipt, std::string& problems) override;
+  // A kept receipt keeps the patient's records, held: they go into the
+  // file in the run's order, each with its serial number.
+  bool Keep(ReceiptEngine& engine, KeptReceipt& kept) override;
 
 private:
   ClaimWriter& writer_;

@@ -423,8 +423,8 @@ bool ReadToCollect(ReceiptEngine& engine, const ListedChart& listed, bool fresh,
 // Builds the chart just read and keeps its receipt when it can be printed
 // later as it was laid out: the chart is the listing's bytes and the build
 // asked the user nothing.
-void BuildToCollect(ReceiptEngine& engine, ReceiptPrinting& printing, const ListedChart& listed, char letter,
-                    bool keepable, Collected& c) {
+void BuildToCollect(ReceiptEngine& engine, const std::function<bool(KeptReceipt&)>& keepReceipt,
+                    const ListedChart& listed, char letter, bool keepable, Collected& c) {
   ReceiptState& s = engine.State();
   s.MonthSegment = 1;
   // The run's label goes into header line 10 when the receipt prints; a
@@ -448,7 +448,8 @@ void BuildToCollect(ReceiptEngine& engine, ReceiptPrinting& printing, const List
   c.row.chartName = c.chartName;
   if (keep && engine.HostCalls() == callsBefore && ModalsRun() == modalsBefore) {
     auto kept = std::make_shared<KeptReceipt>();
-    if (printing.KeepForLater(*kept, kLabelMarker)) c.row.kept = std::move(kept);
+    kept->marker = kLabelMarker;
+    if (keepReceipt(*kept)) c.row.kept = std::move(kept);
   }
 }
 
@@ -502,7 +503,9 @@ std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, ch
     if (ReadToCollect(worker.engine, listed, /*fresh=*/true, c)) {
       const int category = InsuranceCategory(worker.engine.State().Chart.header);
       if (category == kCategoryLabourAccident || category == kCategoryAutomobile) return;
-      BuildToCollect(worker.engine, worker.printing, listed, letter, /*keepable=*/true, c);
+      BuildToCollect(
+          worker.engine, [&worker](KeptReceipt& kept) { return worker.printing.KeepForLater(kept, kLabelMarker); },
+          listed, letter, /*keepable=*/true, c);
       if (c.built && !c.row.kept) return;
     }
     c.stands = refusal.Refused() == 0 && worker.engine.HostCalls() == callsBefore;
@@ -652,7 +655,17 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   }
 
   std::vector<size_t> kept;
-  const bool keepable = KeepBuiltReceipts && printing_.CanKeep();
+  bool keepable = KeepBuiltReceipts;
+  for (const ReceiptSink* sink : sinks_) keepable = keepable && sink->CanKeep();
+  // Each sink keeps what it will take of the receipt, the printer's last.
+  auto keepReceipt = [this](KeptReceipt& kept) {
+    for (auto sink = sinks_.rbegin(); sink != sinks_.rend(); ++sink)
+      if (!(*sink)->Keep(engine_, kept)) return false;
+    return true;
+  };
+  // The threads' engines keep a receipt's pages and tally line: they build
+  // for the printer and the tally file alone.
+  const bool paperSinks = sinks_.size() == 2 && sinks_[0] == &printerSink_ && sinks_[1] == &tallySink_;
   // Collected without a stop, the charts are built from the bytes the
   // listing read, a few at once where the processor can; asked about one by
   // one, from the file as it is now.
@@ -662,7 +675,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   auto step = [&](size_t i) {
     Step(FormatText("%c %d/%d  ", letter, static_cast<int>(i + 1), count) + placeOf(list[i].path));
   };
-  if (page.ContinuousFlag && keepable && BuildOnThreads)
+  if (page.ContinuousFlag && keepable && paperSinks && BuildOnThreads)
     onThreads = CollectOnThreads(list, letter, engine_, workers_, step);
   // The form the run's engine is to hold after the threads' receipts, as
   // it would had it built them itself: the print phase prints on it.
@@ -695,19 +708,22 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       }
       lastKept_ = nullptr;  // the build lays out the page afresh
       formAfter.clear();
-      BuildToCollect(engine_, printing_, listed, letter, keepable, c);
+      BuildToCollect(engine_, keepReceipt, listed, letter, keepable, c);
       if (c.row.kept) {
         lastKept_ = c.row.kept.get();
         lastKeptLine_ = c.ownLine;
       }
     }
     if (c.built) {
+      // A kept receipt's chart is read again only when it changed: the
+      // bytes need not wait for that.
       if (listed.read) {
-        c.row.bytes = std::move(listed.bytes);
+        if (!c.row.kept) c.row.bytes = std::move(listed.bytes);
         c.row.stamp = listed.stamp;
       }
       kept.push_back(rows_.size());
       rows_.push_back(std::move(c.row));
+      std::string().swap(listed.bytes);
       grp += FormatText("%d: %s %s\r\n", i + 1, c.chartName.c_str(), c.patient.c_str());
     }
     if (c.result < 0 && !c.noVisit) ++leftOut_;
@@ -876,7 +892,9 @@ bool MonthlyRun::PrintRow(size_t index, const Look* look) {
     Look now;
     if (look) now = *look;
     else now.read = heldFolders_.at(row.folder)->StampOf(row.path, now.stamp);
-    if (printing_.CanPrintKept(*kept) && now.read && now.stamp == row.stamp) {
+    bool takeable = now.read && now.stamp == row.stamp;
+    for (const ReceiptSink* sink : sinks_) takeable = takeable && sink->CanTake(*kept);
+    if (takeable) {
       ++printed_;
       ++printedAsKept_;
       receipt.title = row.chartName.c_str();
@@ -884,7 +902,8 @@ bool MonthlyRun::PrintRow(size_t index, const Look* look) {
       return HandToSinks(row, receipt);
     }
   }
-  if (!ReadRunChart(engine_, row.path, row.bytes, row.stamp, row.stamp.size >= 0, /*fresh=*/false)) {
+  if (!ReadRunChart(engine_, row.path, row.bytes, row.stamp, !row.bytes.empty() && row.stamp.size >= 0,
+                    /*fresh=*/false)) {
     ReportLater(row.folder, PlaceOf(row) + "  カルテが読めませんのでプリントしませんでした。\r\n");
     ++leftOut_;
     return true;

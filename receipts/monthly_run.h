@@ -46,8 +46,9 @@ struct RunRow {
   std::string secondPayer;
   std::string label;     // " position/count" among the folder's good receipts
   bool taken = false;    // a block of the print phase took it
-  // The chart file as the listing read it: read again only when it has
-  // changed since.
+  // The chart file as the listing read it, for a receipt not kept: read
+  // again only when it has changed since. A kept receipt's chart is read
+  // again only to build it anew (its file changed, its form changed).
   std::string bytes;
   files::FileStamp stamp;
   // The receipt as the collect phase built it, printed from here while the

@@ -360,19 +360,29 @@ bool ReceiptPrinting::CanKeep() const { return Settings.ken != 40 && !Electronic
 
 bool ReceiptPrinting::KeepForLater(KeptReceipt& kept, const std::string& marker) {
   if (!CanKeep() || marker.empty()) return false;
+  kept = KeptReceipt();
+  kept.marker = marker;
+  KeepTallyLine(engine_, kept);
+  KeepPages(kept);
+  return true;
+}
+
+void KeepTallyLine(const ReceiptEngine& engine, KeptReceipt& kept) {
+  kept.tallyProblems.clear();
+  kept.tallyLine = FormatTallyLine(TallyValuesOf(engine.State()), kept.tallyProblems) + "\r\n";
+}
+
+void ReceiptPrinting::KeepPages(KeptReceipt& kept) {
   ReceiptState& s = engine_.State();
   PageSheet& page = engine_.Page();
-  kept = KeptReceipt();
   kept.templatePath = engine_.TemplatePath;
   kept.continuous = page.ContinuousFlag;
-  kept.marker = marker;
-  kept.tallyLine = FormatTallyLine(TallyValuesOf(s), kept.tallyProblems) + "\r\n";
-  kept.sheets.push_back(TakeSheet(page, marker));
+  kept.sheets.clear();
+  kept.sheets.push_back(TakeSheet(page, kept.marker));
   while (s.RemarkText.PendingSheets) {
     (void)DrawContinuationSheet(engine_);
-    kept.sheets.push_back(TakeSheet(page, marker));
+    kept.sheets.push_back(TakeSheet(page, kept.marker));
   }
-  return true;
 }
 
 void ReceiptPrinting::ShowKept(const KeptReceipt& kept, const std::string& shown) {

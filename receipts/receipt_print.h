@@ -12,6 +12,7 @@
 #include "platform/recording_dc.h"
 #include "receipts/tally_line.h"
 
+#include <any>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -97,7 +98,13 @@ struct KeptReceipt {
   std::string tallyLine;      // with its CR LF
   std::string tallyProblems;
   bool printed = false;       // printing hands the sheets to the page: once
+  // What the claim writer keeps of the receipt (its records, held), for a
+  // claim run; empty otherwise.
+  std::any claim;
 };
+
+// The receipt's tally line (and its problems), kept.
+void KeepTallyLine(const ReceiptEngine& engine, KeptReceipt& kept);
 
 class ReceiptPrinting {
 public:
@@ -130,6 +137,9 @@ public:
   // 40, an electronic claim run (its writer reads the engine after the
   // print).
   [[nodiscard]] bool KeepForLater(KeptReceipt& kept, const std::string& marker);
+  // The page part of KeepForLater: the sheets, with kept.marker in the
+  // label's place, and the form and mode they were laid out in.
+  void KeepPages(KeptReceipt& kept);
   // The kept receipt's page on the engine's page, shown in the marker's
   // place.
   void ShowKept(const KeptReceipt& kept, const std::string& shown);

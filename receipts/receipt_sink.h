@@ -34,6 +34,18 @@ public:
   virtual ~ReceiptSink() = default;
   // Problems worth a line of the folder's rp.chk are appended to problems.
   [[nodiscard]] virtual SinkResult Take(ReceiptEngine& engine, RunReceipt& receipt, std::string& problems) = 0;
+
+  // A run keeps each receipt it builds in its collect phase, so that its
+  // print phase takes it without building it again, where every sink can.
+  // Whether the sink can take kept receipts in this run at all:
+  virtual bool CanKeep() const { return true; }
+  // Keeps what the sink will need of the receipt just built on the run's
+  // engine; false when it cannot (the receipt is then built again). The
+  // run calls the sinks' Keep from the last sink to the first: the
+  // printer's, which uses up the page, comes last.
+  [[nodiscard]] virtual bool Keep(ReceiptEngine& /*engine*/, KeptReceipt& /*kept*/) { return true; }
+  // Whether the kept receipt can be taken now as it was kept.
+  virtual bool CanTake(const KeptReceipt& /*kept*/) const { return true; }
 };
 
 // The receipt's pages on the printer (none while printing is switched off),
@@ -42,6 +54,9 @@ class PrinterSink : public ReceiptSink {
 public:
   explicit PrinterSink(ReceiptPrinting& printing) : printing_(printing) {}
   SinkResult Take(ReceiptEngine& engine, RunReceipt& receipt, std::string& problems) override;
+  bool CanKeep() const override;
+  bool Keep(ReceiptEngine& engine, KeptReceipt& kept) override;
+  bool CanTake(const KeptReceipt& kept) const override;
 
 private:
   ReceiptPrinting& printing_;
@@ -53,6 +68,10 @@ class TallySink : public ReceiptSink {
 public:
   explicit TallySink(ReceiptPrinting& printing) : printing_(printing) {}
   SinkResult Take(ReceiptEngine& engine, RunReceipt& receipt, std::string& problems) override;
+  // The welfare payers of prefecture 40 have their receipt built again in
+  // its variant for the print, and tallied from that.
+  bool CanKeep() const override;
+  bool Keep(ReceiptEngine& engine, KeptReceipt& kept) override;
 
 private:
   ReceiptPrinting& printing_;

@@ -1,5 +1,6 @@
 #include "receipts/receipt_sink.h"
 
+#include "core/settings.h"
 #include "receipts/receipt_print.h"
 
 SinkResult PrinterSink::Take(ReceiptEngine&, RunReceipt& receipt, std::string& problems) {
@@ -18,4 +19,20 @@ SinkResult TallySink::Take(ReceiptEngine&, RunReceipt& receipt, std::string& pro
   else
     printing_.TallyReceipt(receipt.file, problems);
   return SinkResult::kTaken;
+}
+
+bool PrinterSink::CanKeep() const { return printing_.CanKeep(); }
+
+bool PrinterSink::Keep(ReceiptEngine&, KeptReceipt& kept) {
+  printing_.KeepPages(kept);
+  return true;
+}
+
+bool PrinterSink::CanTake(const KeptReceipt& kept) const { return printing_.CanPrintKept(kept); }
+
+bool TallySink::CanKeep() const { return Settings.ken != 40; }
+
+bool TallySink::Keep(ReceiptEngine& engine, KeptReceipt& kept) {
+  KeepTallyLine(engine, kept);
+  return true;
 }

@@ -12,6 +12,7 @@
 #include "tests/eclaim/claim_test_support.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace {
@@ -39,9 +40,13 @@ public:
   TWindow* Owner() override { return nullptr; }
   int Tell(const char* text, const char*, unsigned flags) override {
     boxes.emplace_back(text);
+    for (const auto& [start, action] : atBox)
+      if (boxes.back().compare(0, start.size(), start) == 0) action();
     return (flags & 0xF) == MB_YESNO ? IDYES : IDOK;
   }
   int Ask(const OneLineQuestion&, char*) override { return IDCANCEL; }
+  // Runs at the box that begins with the key, before it is answered.
+  std::map<std::string, std::function<void()>> atBox;
   // The box whose text begins with start; "" when none did.
   std::string BoxStarting(const std::string& start) const {
     for (const std::string& box : boxes)
@@ -98,6 +103,9 @@ TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
     EXPECT_EQ(run.Run(kClaimKokuho, 1), 0);
     EXPECT_EQ(run.Writer().ClaimErrorCount, 0);
     EXPECT_EQ(modals.Box(modals.Boxes().size() - 2).text, "国保 終わりました。5/5") << "nothing left out";
+    // Each receipt built once: its records kept from the collect phase.
+    ASSERT_NE(run.Continuous(), nullptr);
+    EXPECT_EQ(run.Continuous()->PrintedAsKept(), 5);
   }
   const std::string file = Read("jcsvk.uke");
   EXPECT_EQ(ClaimedCharts(file), (std::vector<std::string>{"k2", "k3", "h1", "j1", "k1"}));
@@ -172,6 +180,30 @@ TEST_F(ClaimRun, AFailedBuildIsNamedAndCounted) {
   EXPECT_EQ(std::count(claimed.begin(), claimed.end(), "c4"), 0);
   EXPECT_EQ(claimed.size(), 4u);
   EXPECT_EQ(quiet.boxes.back(), "jcsv ファイルは出来ました。");
+}
+
+// A receipt's records are kept from the collect phase only while its
+// chart stays as it was: k1 changed before the print phase is built again,
+// and the file claims it as it is then.
+TEST_F(ClaimRun, AChartChangedBeforeTheClaimIsBuiltAgain) {
+  QuietHost quiet;
+  quiet.atBox["これからプリントします。"] = [this] {
+    std::string k1 = Read("k/k1");
+    const size_t name = k1.find("佐藤　和夫");
+    ASSERT_NE(name, std::string::npos);
+    k1.replace(name, std::string("佐藤　和夫").size(), "佐藤　一夫");
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k/k1", k1));
+  };
+  ClaimWindow window(quiet, claim_);
+  ElectronicClaimRun run(window.engine, window.printing);
+  EXPECT_EQ(run.Run(kClaimKokuho, 1), 0);
+  const std::string file = Read("jcsvk.uke");
+  EXPECT_NE(file.find(",佐藤　一夫,"), std::string::npos) << sjis::ToUtf8(file);
+  EXPECT_EQ(file.find("佐藤　和夫"), std::string::npos);
+  EXPECT_EQ(CheckClaimFile(file), "");
+  ASSERT_NE(run.Continuous(), nullptr);
+  EXPECT_EQ(run.Continuous()->PrintedAsKept(), 4);
+  EXPECT_EQ(ClaimedCharts(file), (std::vector<std::string>{"k2", "k3", "h1", "j1", "k1"}));
 }
 
 // Cancel leaves an earlier file as it was; a run with nothing to claim
