@@ -278,17 +278,6 @@ int ReceiptPrinting::PrintReceiptPages(const char* title, std::string& problems)
 
 namespace {
 
-PageItem CopyItem(const PageItem& item) {
-  PageItem copy;
-  if (item.text) {
-    const size_t size = std::strlen(item.text.get()) + 1;
-    copy.text.reset(new char[size]);
-    std::memcpy(copy.text.get(), item.text.get(), size);
-  }
-  copy.pitch = item.pitch, copy.y = item.y, copy.x = item.x, copy.size = item.size;
-  return copy;
-}
-
 // The header line ends the text of every item that prints it: there the
 // marker becomes text.
 bool EndsWithMarker(const PageItem& item, const std::string& marker) {
@@ -305,51 +294,77 @@ void PutInPlace(PageItem& item, const std::string& marker, const std::string& te
   std::memcpy(item.text.get(), replaced.c_str(), replaced.size() + 1);
 }
 
-// The page's items go to the sheet, texts and all; the page is left empty.
-// The slots of the items that end with the marker are noted, so that the
-// print puts the label in without looking through every text again.
-KeptReceipt::Sheet TakeSheet(PageSheet& page, const std::string& marker) {
-  KeptReceipt::Sheet sheet;
+bool FitsPlace(int value) { return value >= INT16_MIN && value <= INT16_MAX; }
+
+// Adds one item to the sheet; false when a number does not fit its place.
+bool KeepItem(KeptReceipt::Sheet& sheet, const PageItem& item) {
+  if (!FitsPlace(item.pitch) || !FitsPlace(item.y) || !FitsPlace(item.x) || !FitsPlace(item.size)) return false;
+  sheet.places.push_back({static_cast<int16_t>(item.pitch), static_cast<int16_t>(item.y),
+                          static_cast<int16_t>(item.x), static_cast<int16_t>(item.size)});
+  sheet.hasText.push_back(item.text != nullptr);
+  if (item.text) sheet.texts.append(item.text.get(), std::strlen(item.text.get()) + 1);
+  return true;
+}
+
+// The page's items, kept; the page is left empty. The slots of the items
+// that end with the marker are noted, so that the print puts the label in
+// without looking through every text again. False, with the page as it
+// was, where a place does not fit.
+bool TakeSheet(PageSheet& page, const std::string& marker, KeptReceipt::Sheet& sheet) {
   const int count = std::min(page.ItemCount, kMaxPageItems);
-  sheet.items.reserve(static_cast<size_t>(count));
+  sheet.places.reserve(static_cast<size_t>(count) + 2);
+  sheet.hasText.reserve(static_cast<size_t>(count) + 2);
+  size_t textBytes = 0;
+  for (int i = 0; i < count; ++i)
+    if (page.Items[i].text) textBytes += std::strlen(page.Items[i].text.get()) + 1;
+  sheet.texts.reserve(textBytes + 2 * kOcrLineSize);
   for (int i = 0; i < count; ++i) {
     if (EndsWithMarker(page.Items[i], marker)) sheet.marked.push_back(i);
-    sheet.items.push_back(std::move(page.Items[i]));
+    if (!KeepItem(sheet, page.Items[i])) return false;
   }
   for (int line = 0; line < 2; ++line) {
     const int slot = kMaxPageItems - 1 - line;
     if (EndsWithMarker(page.Items[slot], marker)) sheet.marked.push_back(slot);
-    sheet.ocrPlaces[line] = std::move(page.Items[slot]);
+    if (!KeepItem(sheet, page.Items[slot])) return false;
+    sheet.ocrLines[line] = std::string(page.OcrLines[line], strnlen(page.OcrLines[line], kOcrLineSize));
   }
-  std::memcpy(sheet.ocrLines, page.OcrLines, sizeof sheet.ocrLines);
+  sheet.places.shrink_to_fit();
+  sheet.texts.shrink_to_fit();
+  for (int i = 0; i < count; ++i) page.Items[i].text.reset();
+  for (int line = 0; line < 2; ++line) page.Items[kMaxPageItems - 1 - line].text.reset();
   page.ItemCount = 0;
   page.PageReady = 0;
-  return sheet;
+  return true;
 }
 
-KeptReceipt::Sheet CopySheet(const KeptReceipt::Sheet& from) {
-  KeptReceipt::Sheet sheet;
-  sheet.items.reserve(from.items.size());
-  for (const PageItem& item : from.items) sheet.items.push_back(CopyItem(item));
-  for (int line = 0; line < 2; ++line) sheet.ocrPlaces[line] = CopyItem(from.ocrPlaces[line]);
-  std::memcpy(sheet.ocrLines, from.ocrLines, sizeof sheet.ocrLines);
-  sheet.marked = from.marked;
-  return sheet;
-}
-
-// The sheet's items change places with the page's: the page shows the
-// sheet, the sheet keeps what the page held until it is let go.
-void SwapIntoPage(PageSheet& page, KeptReceipt::Sheet& sheet) {
-  const int count = static_cast<int>(sheet.items.size());
+// Puts the kept sheet on the page: its items again, the page's own.
+void PutOnPage(PageSheet& page, const KeptReceipt::Sheet& sheet) {
+  const int count = static_cast<int>(sheet.places.size()) - 2;
   for (int i = count; i < page.ItemCount && i < kMaxPageItems; ++i) page.Items[i].text.reset();
   page.ItemCount = count;
-  for (int i = 0; i < count; ++i) std::swap(page.Items[i], sheet.items[static_cast<size_t>(i)]);
-  for (int line = 0; line < 2; ++line) std::swap(page.Items[kMaxPageItems - 1 - line], sheet.ocrPlaces[line]);
-  std::memcpy(page.OcrLines, sheet.ocrLines, sizeof page.OcrLines);
+  const char* text = sheet.texts.c_str();
+  auto put = [&](PageItem& item, size_t k) {
+    const KeptReceipt::Sheet::Place& place = sheet.places[k];
+    item.pitch = place.pitch, item.y = place.y, item.x = place.x, item.size = place.size;
+    if (!sheet.hasText[k]) {
+      item.text.reset();
+      return;
+    }
+    const size_t size = std::strlen(text) + 1;
+    item.text.reset(new char[size]);
+    std::memcpy(item.text.get(), text, size);
+    text += size;
+  };
+  for (int i = 0; i < count; ++i) put(page.Items[i], static_cast<size_t>(i));
+  for (int line = 0; line < 2; ++line) {
+    put(page.Items[kMaxPageItems - 1 - line], static_cast<size_t>(count + line));
+    std::memset(page.OcrLines[line], 0, kOcrLineSize);
+    std::memcpy(page.OcrLines[line], sheet.ocrLines[line].data(), std::min<size_t>(sheet.ocrLines[line].size(), kOcrLineSize - 1));
+  }
   page.PageReady = 1;
 }
 
-// The sheet's marked slots, on the page it was swapped into.
+// The sheet's marked slots, on the page it was put on.
 void ShowInPlace(PageSheet& page, const KeptReceipt::Sheet& sheet, const std::string& marker, const std::string& text) {
   for (const int slot : sheet.marked) PutInPlace(page.Items[slot], marker, text);
 }
@@ -363,8 +378,7 @@ bool ReceiptPrinting::KeepForLater(KeptReceipt& kept, const std::string& marker)
   kept = KeptReceipt();
   kept.marker = marker;
   KeepTallyLine(engine_, kept);
-  KeepPages(kept);
-  return true;
+  return KeepPages(kept);
 }
 
 void KeepTallyLine(const ReceiptEngine& engine, KeptReceipt& kept) {
@@ -372,25 +386,34 @@ void KeepTallyLine(const ReceiptEngine& engine, KeptReceipt& kept) {
   kept.tallyLine = FormatTallyLine(TallyValuesOf(engine.State()), kept.tallyProblems) + "\r\n";
 }
 
-void ReceiptPrinting::KeepPages(KeptReceipt& kept) {
+bool ReceiptPrinting::KeepPages(KeptReceipt& kept) {
   ReceiptState& s = engine_.State();
   PageSheet& page = engine_.Page();
   kept.templatePath = engine_.TemplatePath;
   kept.continuous = page.ContinuousFlag;
   kept.sheets.clear();
-  kept.sheets.push_back(TakeSheet(page, kept.marker));
+  if (!TakeSheet(page, kept.marker, kept.sheets.emplace_back())) return false;
   while (s.RemarkText.PendingSheets) {
     (void)DrawContinuationSheet(engine_);
-    kept.sheets.push_back(TakeSheet(page, kept.marker));
+    // A continuation sheet that does not fit leaves the receipt to be
+    // built again for its print, its sheets drawn then.
+    if (!TakeSheet(page, kept.marker, kept.sheets.emplace_back())) return false;
   }
+  return true;
+}
+
+size_t KeptReceipt::Bytes() const {
+  size_t bytes = sizeof(KeptReceipt) + templatePath.capacity() + marker.capacity() + tallyLine.capacity() +
+                 tallyProblems.capacity();
+  for (const Sheet& sheet : sheets) bytes += sheet.Bytes();
+  return bytes;
 }
 
 void ReceiptPrinting::ShowKept(const KeptReceipt& kept, const std::string& shown) {
   if (kept.sheets.empty() || kept.printed) return;
   PageSheet& page = engine_.Page();
-  KeptReceipt::Sheet copy = CopySheet(kept.sheets.front());
-  SwapIntoPage(page, copy);
-  ShowInPlace(page, copy, kept.marker, shown);
+  PutOnPage(page, kept.sheets.front());
+  ShowInPlace(page, kept.sheets.front(), kept.marker, shown);
   engine_.Host().PageChanged();
 }
 
@@ -412,7 +435,7 @@ int ReceiptPrinting::PrintKeptPages(KeptReceipt& kept, const char* title, const 
   int printed = 0;
   kept.printed = true;
   for (size_t i = 0; i < kept.sheets.size(); ++i) {
-    SwapIntoPage(page, kept.sheets[i]);
+    PutOnPage(page, kept.sheets[i]);
     ShowInPlace(page, kept.sheets[i], kept.marker, label);
     printed += PrintPage(title, i == 0 ? ShowDialogOnce() : PrinterDialogSetting() != 0);
   }

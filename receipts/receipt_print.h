@@ -14,6 +14,7 @@
 
 #include <any>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,11 +86,22 @@ int DrawContinuationSheet(ReceiptEngine& engine);
 // a marker in its stead, and each sheet's texts that hold it get the label
 // when the receipt prints.
 struct KeptReceipt {
+  // A page's texts as a long run keeps them: each item's place in a few
+  // bytes and every text in one string, about a third of the page's own
+  // items. Put back on a page, they are the page's items again.
   struct Sheet {
-    std::vector<PageItem> items;
-    PageItem ocrPlaces[2];  // the last two item slots: where the OCR lines stand
-    char ocrLines[2][kOcrLineSize] = {};
+    struct Place {
+      int16_t pitch, y, x, size;
+    };
+    std::vector<Place> places;     // the page's items in their slots, then the two OCR places
+    std::vector<bool> hasText;     // an empty slot has none
+    std::string texts;             // every text with its NUL, in slot order
+    std::string ocrLines[2];
     std::vector<int> marked;  // the page slots of the items that end with the marker
+    size_t Bytes() const {
+      return sizeof(Sheet) + places.capacity() * sizeof(Place) + hasText.capacity() / 8 + texts.capacity() +
+             ocrLines[0].capacity() + ocrLines[1].capacity() + marked.capacity() * sizeof(int);
+    }
   };
   std::vector<Sheet> sheets;  // the receipt, then its continuation sheets
   std::string templatePath;   // the form they were laid out on
@@ -101,6 +113,8 @@ struct KeptReceipt {
   // What the claim writer keeps of the receipt (its records, held), for a
   // claim run; empty otherwise.
   std::any claim;
+  // About what the receipt holds in memory.
+  size_t Bytes() const;
 };
 
 // The receipt's tally line (and its problems), kept.
@@ -138,8 +152,9 @@ public:
   // print).
   [[nodiscard]] bool KeepForLater(KeptReceipt& kept, const std::string& marker);
   // The page part of KeepForLater: the sheets, with kept.marker in the
-  // label's place, and the form and mode they were laid out in.
-  void KeepPages(KeptReceipt& kept);
+  // label's place, and the form and mode they were laid out in. False (the
+  // page left as it is) where a place does not fit the kept form.
+  [[nodiscard]] bool KeepPages(KeptReceipt& kept);
   // The kept receipt's page on the engine's page, shown in the marker's
   // place.
   void ShowKept(const KeptReceipt& kept, const std::string& shown);

@@ -23,10 +23,7 @@ SinkResult TallySink::Take(ReceiptEngine&, RunReceipt& receipt, std::string& pro
 
 bool PrinterSink::CanKeep() const { return printing_.CanKeep(); }
 
-bool PrinterSink::Keep(ReceiptEngine&, KeptReceipt& kept) {
-  printing_.KeepPages(kept);
-  return true;
-}
+bool PrinterSink::Keep(ReceiptEngine&, KeptReceipt& kept) { return printing_.KeepPages(kept); }
 
 bool PrinterSink::CanTake(const KeptReceipt& kept) const { return printing_.CanPrintKept(kept); }
 

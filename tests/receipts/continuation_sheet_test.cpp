@@ -151,8 +151,12 @@ TEST_F(ContinuationSheets, AKeptReceiptPrintsAsItWouldHavePrintedAtOnce) {
   EXPECT_TRUE(Texts().empty());
   printing.ShowKept(kept, "own");
   std::vector<std::string> receipt;
-  for (const PageItem& item : kept.sheets.front().items) {
-    std::string text = item.text ? item.text.get() : "";
+  const KeptReceipt::Sheet& sheet = kept.sheets.front();
+  const char* next = sheet.texts.c_str();
+  for (size_t k = 0; k + 2 < sheet.places.size(); ++k) {
+    if (!sheet.hasText[k]) continue;
+    std::string text = next;
+    next += text.size() + 1;
     if (text.find_first_not_of(' ') == std::string::npos) continue;
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, marker) == 0) text.replace(text.size() - 2, 2, "own");
     receipt.push_back(text);
