@@ -48,6 +48,9 @@ void ReceiptEngine::ResetReceipt(bool keepItems) {
   s.SubstitutePayer[0] = '\0';
   s.SubstituteRecipient[0] = '\0';
   s.SectionsSummed = 0;
+  s.PublicPartSeparate = 0;
+  std::memset(s.PublicDispensingDays, 0, sizeof s.PublicDispensingDays);
+  std::memset(s.PublicTopicalDispensingDays, 0, sizeof s.PublicTopicalDispensingDays);
   s.Counters.Reset();
   s.Totals.Reset();
   s.Class.Reset();

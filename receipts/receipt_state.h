@@ -264,6 +264,13 @@ struct ReceiptState {
   unsigned SectionsSummed = 0;
 
   DayTables Days;
+  // The dispensing days that the separate public-expense part of the
+  // receipt counted (its page shows those fees as the public payer's), for
+  // the claim to put under the payer's burden class; 0 when the month has
+  // no separate part (PublicPartSeparate 0).
+  unsigned char PublicPartSeparate = 0;
+  int PublicDispensingDays[kDaySlots];
+  int PublicTopicalDispensingDays[kDaySlots];
   MonthCounters Counters;
   ReceiptTotals Totals;
   ReceiptClass Class;
