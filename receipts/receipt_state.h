@@ -269,6 +269,10 @@ struct ReceiptState {
   // the claim to put under the payer's burden class; 0 when the month has
   // no separate part (PublicPartSeparate 0).
   unsigned char PublicPartSeparate = 0;
+  // Set by the layout when the public-expense points field is in use only
+  // to show the points the public payers are claimed for: its drawing then
+  // leaves the month's copayment (CopaymentSum) as it is.
+  unsigned char PublicPointsOnly = 0;
   int PublicDispensingDays[kDaySlots];
   int PublicTopicalDispensingDays[kDaySlots];
   MonthCounters Counters;
