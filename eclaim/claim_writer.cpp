@@ -84,7 +84,7 @@ int ClaimWriter::WriteClaimLine(int reportFailure) {
 int ClaimWriter::WriteIrRecord() {
   ClaimSerial = 1;
   ClaimGrandTotal = 0;
-  ClaimExtraCount = 0;
+  ClaimPayerRecords = 0;
   int payer = 0;
   switch (ClaimKind) {
     case kClaimShaho: payer = 1; break;
@@ -141,7 +141,7 @@ int ClaimWriter::HoldPatientClaim(HeldPatient& held) {
 
   const size_t start = stream_.size();
   const size_t errorsStart = pendingErrors_.size();
-  const long extraStart = ClaimExtraCount;
+  const long recordsStart = ClaimPayerRecords;
   ClaimLineTable.clear();
   if (WriteReRecord() != 0 || WriteInsuranceRecords() != 0 || WriteDiseaseRecords() != 0) return -1;
   (void)WriteClaimBody();
@@ -159,8 +159,8 @@ int ClaimWriter::HoldPatientClaim(HeldPatient& held) {
   held.bytes = stream_.substr(start);
   stream_.resize(start);
   held.points = jsum;
-  held.extraRecords = ClaimExtraCount - extraStart;
-  ClaimExtraCount = extraStart;
+  held.payerRecords = ClaimPayerRecords - recordsStart;
+  ClaimPayerRecords = recordsStart;
   held.errors = pendingErrors_.substr(errorsStart);
   pendingErrors_.resize(errorsStart);
   return 0;
@@ -184,7 +184,7 @@ int ClaimWriter::PutHeldPatient(const HeldPatient& held) {
     stream_ += held.bytes;
   }
   pendingErrors_ += held.errors;
-  ClaimExtraCount += held.extraRecords;
+  ClaimPayerRecords += held.payerRecords;
   // The patient is counted before the size limit may close the file, so
   // that GO counts and sums every receipt the file holds.
   ++ClaimSerial;
@@ -220,7 +220,7 @@ int ClaimWriter::FinishClaimFile(int volume) {
     return 0;
   }
   char text[96];
-  std::snprintf(text, sizeof text, "GO,%ld,%ld,%02d", ClaimSerial + ClaimExtraCount - 1, ClaimGrandTotal, volume);
+  std::snprintf(text, sizeof text, "GO,%ld,%ld,%02d", ClaimPayerRecords, ClaimGrandTotal, volume);
   ClaimLineBuffer = text;
   if (WriteClaimLine(0) != 0) {
     Tell("合計書レコード書き込めませんでした。", MB_OK);

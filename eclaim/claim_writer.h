@@ -50,7 +50,10 @@ public:
   int ClaimVolume = 0;
   long ClaimSerial = 1;
   long ClaimGrandTotal = 0;
-  long ClaimExtraCount = 0;
+  // The insurer and public-expense records (HO, KO) written: the payers
+  // count a receipt once for each payer it claims from, so GO's receipt
+  // count is this number.
+  long ClaimPayerRecords = 0;
   std::string ClaimFileName;  // the real name, in the own work folder
 
   // The name of the file of ClaimKind in the own work folder; empty for a
@@ -75,7 +78,7 @@ public:
     bool written = false;  // a patient the file takes
     std::string bytes;
     long points = 0;       // the claim's sum (jsum)
-    long extraRecords = 0;
+    long payerRecords = 0; // its HO and KO records
     std::string errors;    // the jikierr line, if any
     std::string who;       // chart and patient, for a message
   };

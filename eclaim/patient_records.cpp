@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
+#include "receipts/public_claims.h"
 #include "receipts/receipt_engine.h"
 
 #include <cstdio>
@@ -156,7 +157,10 @@ int ClaimWriter::WriteInsuranceRecords() {
   if (FullWidthCodes || HasWideChar(number)) number = ToFullWidthText(number);
 
   const long total = s.Totals.TotalPoints;
-  if (ReceiptTypeCode != 1212) {
+  // A receipt of public payers alone (1212, and 1222 with two of them) has
+  // no insurer to claim from: an HO of an empty insurer number would be a
+  // payer the receipt does not have.
+  if (s.Class.PayerKind != 2) {
     std::string amount;
     const std::string_view benefit = header.Benefit();
     const bool ceilingCode = BeginsWith(header.Remarks(), "18");
@@ -196,37 +200,20 @@ int ClaimWriter::WriteInsuranceRecords() {
     f[11] = amount;
     ClaimLineBuffer = JoinClaimFields(f);
     if (WriteClaimLine(1) != 0) return -1;
+    ++ClaimPayerRecords;
   }
 
-  const int payers = s.Class.PayerCount;
-  if (s.Class.PayerKind == 2 || payers >= 2) {
-    struct Ko {
-      HeaderLine payer, recipient;
-      bool amount;
-    };
-    std::vector<Ko> records;
-    const bool burden = payers == 1 || payers == 2;
-    records.push_back({HeaderLine::FirstPayer, HeaderLine::FirstRecipient, burden});
-    auto digitFirst = [&header](HeaderLine line) {
-      const std::string_view t = header.Text(line);
-      return !t.empty() && t[0] >= '0' && t[0] <= '9';
-    };
-    if (payers >= 3 && digitFirst(HeaderLine::SecondPayer))
-      records.push_back({HeaderLine::SecondPayer, HeaderLine::SecondRecipient, true});
-    if (payers >= 4 && digitFirst(HeaderLine::ThirdPayer))
-      records.push_back({HeaderLine::ThirdPayer, HeaderLine::ThirdRecipient, true});
-    for (size_t i = 0; i < records.size(); ++i) {
-      std::vector<std::string> f(12);
-      f[0] = "KO";
-      f[1] = FieldText(std::string(header.Trimmed(records[i].payer)));
-      f[2] = FieldText(std::string(header.Trimmed(records[i].recipient)));
-      f[4] = Number(s.Days.RealDays);
-      f[5] = Number(s.Totals.PublicPartPoints);
-      if (records[i].amount) f[6] = Number(s.Class.PatientBurden);
-      ClaimLineBuffer = JoinClaimFields(f);
-      if (WriteClaimLine(1) != 0) return -1;
-      if (i == 0 && !BeginsWith(header.FirstPayer(), "12")) ++ClaimExtraCount;
-    }
+  for (const PublicClaim& claim : PublicClaimsOf(s)) {
+    std::vector<std::string> f(12);
+    f[0] = "KO";
+    f[1] = FieldText(std::string(header.Trimmed(claim.payer)));
+    f[2] = FieldText(std::string(header.Trimmed(claim.recipient)));
+    f[4] = Number(s.Days.RealDays);
+    f[5] = Number(s.Totals.PublicPartPoints);
+    if (claim.carriesBurden) f[6] = Number(s.Class.PatientBurden);
+    ClaimLineBuffer = JoinClaimFields(f);
+    if (WriteClaimLine(1) != 0) return -1;
+    ++ClaimPayerRecords;
   }
   if (!branch.empty()) {
     ClaimLineBuffer = "SN,1,01,,,," + FieldText(branch) + ",,";

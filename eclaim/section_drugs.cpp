@@ -19,6 +19,7 @@
 #include "receipts/receipt_state.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -267,17 +268,12 @@ public:
       return;
     }
     if (m == 0) return;
-    w_.BurdenClass = shifted_ ? Shifted(base_) : base_;
-    const SectionFee fee = LookUpSectionFee(w_, kind_ == 'c' ? "JDC" : "JDP");
-    if (w_.BurdenClass == 'M') w_.AskBurdenClass(LastClaimCode, "調剤料");
+    const char* code = kind_ == 'c' ? "JDC" : "JDP";
     if (kind_ == 'p') {
-      const int count = SumDays(days.DispensingDays);
-      if (AppendFee(w_, 21, fee, fee.points, count, kMergeSameSection, days.DispensingDays)) {
-        w_.jsum += fee.points * count;
+      if (WriteDispensingLines(21, code, SumDays(days.DispensingDays), days.DispensingDays, s_.PublicDispensingDays))
         w_.DispensingLineWritten = 1;
-      }
-    } else if (AppendFee(w_, 23, fee, fee.points, m, kMergeSameSection, days.TopicalDispensingDays)) {
-      w_.jsum += fee.points * m;
+    } else {
+      (void)WriteDispensingLines(23, code, m, days.TopicalDispensingDays, s_.PublicTopicalDispensingDays);
     }
   }
 
@@ -367,16 +363,64 @@ private:
 
   void WriteAsNeededDispensing() {
     const int count = SumDays(s_.Days.DispensingDays);
-    if (count <= 0) return;
-    DetailLine line;
-    line.section = 21;
-    line.claimCode = kDispensingCode;
-    line.points = s_.DispensingPoints;
-    line.count = count;
-    CopyDayCounts(line, s_.Days.DispensingDays);
-    w_.AppendDetail(line);
+    const char group = w_.BurdenClass;
+    if (!WriteDispensingLines(21, nullptr, count, s_.Days.DispensingDays, s_.PublicDispensingDays)) return;
+    w_.BurdenClass = group;
     w_.DispensingLineWritten = 1;
     sDispensingCount_ = count;
+  }
+
+  // The dispensing fee of count dispensings on the days of all (a fee code,
+  // or the as-needed drugs' line of the month's dispensing points): one
+  // line, or, on a receipt with a separate public-expense part, a line of
+  // the days that part counted under the payer's class and one of the
+  // others under the class after it, as the printed receipt divides them.
+  // Adds to the patient's sum what it writes, but for the as-needed line,
+  // which its section adds. True when a line was written.
+  bool WriteDispensingLines(int section, const char* code, int count, const int* all, const int* publicDays) {
+    if (count <= 0) return false;
+    SectionFee fee;
+    if (code) {
+      fee = LookUpSectionFee(w_, code);
+      if (!fee.found) return false;
+    } else {
+      fee.found = true;
+      fee.code = kDispensingCode;
+      fee.points = s_.DispensingPoints;
+    }
+    struct Part {
+      char cls;
+      int count;
+      int days[kDaySlots];
+    };
+    std::vector<Part> parts;
+    if (!s_.PublicPartSeparate) {
+      // The as-needed line goes with the group it opens.
+      Part whole{code ? (shifted_ ? Shifted(base_) : base_) : w_.BurdenClass, count, {}};
+      std::memcpy(whole.days, all, sizeof whole.days);
+      parts.push_back(whole);
+    } else {
+      Part in{base_, 0, {}}, after{Shifted(base_), 0, {}};
+      for (int d = 0; d < kDaySlots; ++d) {
+        in.days[d] = std::min(publicDays[d], all[d]);
+        after.days[d] = all[d] - in.days[d];
+        in.count += in.days[d];
+      }
+      in.count = std::min(in.count, count);
+      after.count = count - in.count;
+      for (const Part& p : {in, after})
+        if (p.count > 0) parts.push_back(p);
+    }
+    bool first = true;
+    for (const Part& p : parts) {
+      w_.BurdenClass = p.cls;
+      if (w_.BurdenClass == 'M' && (code || s_.PublicPartSeparate)) w_.AskBurdenClass(fee.code, "調剤料");
+      if (!AppendFee(w_, section, fee, fee.points, p.count, first && !code ? kMergeNone : kMergeSameSection, p.days))
+        return false;
+      if (code) w_.jsum += fee.points * p.count;
+      first = false;
+    }
+    return !parts.empty();
   }
 
   ClaimWriter& w_;

@@ -5,11 +5,13 @@
 // their fields come up.
 #include "receipts/receipt_engine.h"
 
+
 #include "core/chart_header.h"
 #include "core/fee_lookup.h"
 #include "core/insurance_number.h"
 #include "core/settings.h"
 #include "platform/sjis.h"
+#include "receipts/public_claims.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -262,6 +264,12 @@ int ReceiptEngine::PrepareLayoutItems(std::string& out, int mode) {
         const std::string_view payer = header.FirstPayer();
         uses = (n == 1 || n == 2) && (s.Class.CopaymentSum != 0 || AnyBit(mark, 3) || sjis::Contains(payer, "85") ||
                                       sjis::Contains(payer, "19"));
+        // The public payers' rows show the points they are claimed for
+        // whatever the patient pays.
+        if (n == 2 && !uses && !PublicClaimsOf(s).empty()) {
+          uses = 1;
+          s.PublicPointsOnly = 1;
+        }
         break;
       }
       case 'f': {

@@ -13,10 +13,12 @@
 #include "core/text_convert.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
+#include "receipts/public_claims.h"
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -60,21 +62,59 @@ void ReceiptEngine::DrawPatientBurden(int n) {
   WritableChartHeader header(s.Chart);
   const std::string name(header.ChartName());
   const bool homePackage = s.HomePackageActive != 0;
+  const std::vector<PublicClaim> claims = PublicClaimsOf(s);
+  // The points the public payers are claimed for, in their rows: the
+  // first payer's is the field's own row, a second payer's the row below
+  // it (the burden field's third place). Without an insurer the points
+  // field stands in the first payer's row already; a separate public part
+  // prints its own.
+  auto placePublicPoints = [&] {
+    if (claims.empty() || (s.PublicPart != 0 && HasSeparatePublicPart())) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%5ld", static_cast<long>(s.Totals.TotalPoints));
+    const int row = f.FieldY;
+    if (s.Class.PayerKind != 2) Place(text, 20);
+    if (claims.size() > 1) {
+      const PageSheet& page = *page_;
+      for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i) {
+        const FieldDescriptor& burden = page.FieldTable[i];
+        if (burden.FieldCode != 'l' || burden.FieldNumber != 1 || burden.FieldX3 == 0) continue;
+        f.FieldY = burden.FieldX3;
+        Place(text, 20);
+        break;
+      }
+    }
+    f.FieldY = row;
+  };
+  if (n == 2 && s.PublicPointsOnly) {
+    placePublicPoints();
+    return;
+  }
   size_t at = 0;
   const long firstPayer = ReadDigits(header.Trimmed(HeaderLine::FirstPayer), at);
   // Public assistance pays everything; without a payer there is nothing.
   if ((!homePackage && firstPayer == 0) || firstPayer / 1000000 == 12) {
     s.Class.CopaymentSum = 0;
+    if (n == 2) placePublicPoints();
     return;
   }
+  // The row of the public payer whose claim carries the patient's burden:
+  // the page shows the burden where the claim puts it.
+  int claimRow = 0;
+  for (size_t i = 0; i < claims.size() && claimRow == 0; ++i)
+    if (claims[i].carriesBurden) claimRow = i == 0 ? f.FieldX2 : f.FieldX3;
   if (n == 1) {
     if ((s.Class.PayerKind == 2 && s.Class.PayerCount == 1) || s.PublicPart != 0) f.FieldY = f.FieldX2;
     if (homePackage) f.FieldY = f.FieldX3;
+    if (claimRow != 0) f.FieldY = claimRow;
   }
   long amount = 0;
   long printed = -1;  // the cap when one was taken
   if (n == 2) {
-    if (homePackage || s.PublicPart != 0) return;
+    if (homePackage || s.PublicPart != 0) {
+      placePublicPoints();
+      return;
+    }
     amount = s.Totals.TotalPoints;
   } else if (n == 1) {
     const std::string_view benefit = header.Benefit();
@@ -123,8 +163,10 @@ void ReceiptEngine::DrawPatientBurden(int n) {
       amount = 44400;
     } else if (row) {
       if (row->receiptValue < 0) return;  // the programme's burden is not printed
-      if (row->receiptValue == 1) f.FieldY = f.FieldX2;
-      if (row->receiptValue == 2) f.FieldY = f.FieldX3;
+      // The programme's row places the burden where no claim of a public
+      // payer carries it.
+      if (row->receiptValue == 1 && claimRow == 0) f.FieldY = f.FieldX2;
+      if (row->receiptValue == 2 && claimRow == 0) f.FieldY = f.FieldX3;
       byRow(*row, true);
     } else if (homePackage) {
       const WelfareBurdenRow* package = nullptr;
@@ -148,7 +190,8 @@ void ReceiptEngine::DrawPatientBurden(int n) {
       }
       const std::string insurer(header.InsurerNumber());
       const std::string payer(header.FirstPayer());
-      if (InsurerNumberClass(insurer.c_str()) < 0 && PublicExpenseClass(payer.c_str()) == kPublicWelfare)
+      if (InsurerNumberClass(insurer.c_str()) < 0 && PublicExpenseClass(payer.c_str()) == kPublicWelfare &&
+          claimRow == 0)
         f.FieldY = f.FieldX2;
     }
   } else {

@@ -163,6 +163,9 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
     const int publicPoints = s.Totals.TotalPoints;
     const int publicBurden = s.Class.PatientBurden;
     const unsigned char publicWarnings = s.WarningBits;
+    int publicDispensing[kDaySlots], publicTopical[kDaySlots];
+    std::memcpy(publicDispensing, s.Days.DispensingDays, sizeof publicDispensing);
+    std::memcpy(publicTopical, s.Days.TopicalDispensingDays, sizeof publicTopical);
     std::memcpy(text, saved->recordText, sizeof saved->recordText);
     s.Days = saved->days;
     s.Counters = saved->counters;
@@ -187,6 +190,9 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
       s.Totals.PublicPartPoints = publicPoints;
       s.Class.PatientBurden = publicBurden;
       s.WarningBits |= publicWarnings;
+      s.PublicPartSeparate = 1;
+      std::memcpy(s.PublicDispensingDays, publicDispensing, sizeof s.PublicDispensingDays);
+      std::memcpy(s.PublicTopicalDispensingDays, publicTopical, sizeof s.PublicTopicalDispensingDays);
     }
     std::memcpy(TemplatePath, saved->templatePath, sizeof TemplatePath);
     return LoadFields(TemplatePath);

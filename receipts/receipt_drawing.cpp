@@ -49,7 +49,9 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
   FieldDescriptor& f = Field();
   const int n = f.FieldNumber;
   const ChartHeader header(s.Chart);
-  const bool publicOnlyAlone = s.Class.PayerKind == 2 && s.Class.PayerCount == 1;
+  // Without an insurer the points and days stand in the first public
+  // payer's row, with one payer or two.
+  const bool publicOnlyAlone = s.Class.PayerKind == 2;
   SectionKind section = SectionKind::HomeCare;
   char text[96];
   switch (f.FieldCode) {

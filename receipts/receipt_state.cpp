@@ -41,6 +41,8 @@ ReceiptState::ReceiptState() {
   std::memset(ReceiptMonthText, 0, sizeof ReceiptMonthText);
   std::memset(ReceiptYearText, 0, sizeof ReceiptYearText);
   Days.Reset();
+  std::memset(PublicDispensingDays, 0, sizeof PublicDispensingDays);
+  std::memset(PublicTopicalDispensingDays, 0, sizeof PublicTopicalDispensingDays);
   Counters.Reset();
   Totals.Reset();
   Class.Reset();

@@ -264,6 +264,17 @@ struct ReceiptState {
   unsigned SectionsSummed = 0;
 
   DayTables Days;
+  // The dispensing days that the separate public-expense part of the
+  // receipt counted (its page shows those fees as the public payer's), for
+  // the claim to put under the payer's burden class; 0 when the month has
+  // no separate part (PublicPartSeparate 0).
+  unsigned char PublicPartSeparate = 0;
+  // Set by the layout when the public-expense points field is in use only
+  // to show the points the public payers are claimed for: its drawing then
+  // leaves the month's copayment (CopaymentSum) as it is.
+  unsigned char PublicPointsOnly = 0;
+  int PublicDispensingDays[kDaySlots];
+  int PublicTopicalDispensingDays[kDaySlots];
   MonthCounters Counters;
   ReceiptTotals Totals;
   ReceiptClass Class;

@@ -259,23 +259,61 @@ TEST_F(ClaimWriterTest, BurdenAmountOfTheInsurerRecord) {
   }
 }
 
-// The receipt count of GO counts every receipt whose first payer is not
-// public assistance (law 12) once more, for its public-expense claim.
-TEST_F(ClaimWriterTest, TotalsRecordCountsPublicExpenseReceipts) {
-  for (const char* chart : {"k1", "h1", "d2"}) {
-    Build(chart);
+// The receipt count of GO is what the payers count: the insurance and each
+// public payer of a receipt once, so it equals the HO and KO records of the
+// file, whatever the kind of the receipt.
+TEST_F(ClaimWriterTest, TotalsRecordCountsEveryPayerOfEveryReceipt) {
+  const struct {
+    const char* chart;
+    HeaderLine line[2];
+    const char* text[2];
+    int receiptType;
+    const char* records;  // the record tags after RE
+    const char* why;
+  } cases[] = {
+      {"k1", {HeaderLine::Remarks, HeaderLine::Remarks}, {"", ""}, 1112, "HO", "insurance alone"},
+      {"h1", {HeaderLine::Remarks, HeaderLine::Remarks}, {"", ""}, 1122, "HO KO", "insurance and one public payer"},
+      {"h1", {HeaderLine::SecondPayer, HeaderLine::SecondRecipient}, {"51136018", "1234566"}, 1132, "HO KO KO",
+       "insurance and two public payers"},
+      {"d2", {HeaderLine::FirstPayer, HeaderLine::FirstRecipient}, {"51136018", "1234566"}, 1212, "KO",
+       "one public payer alone, not public assistance"},
+      {"d2", {HeaderLine::SecondPayer, HeaderLine::SecondRecipient}, {"51136018", "1234566"}, 1222, "KO KO",
+       "two public payers alone"},
+      {"k1", {HeaderLine::FirstPayer, HeaderLine::FirstRecipient}, {"12135018", "0345678"}, 1122, "HO KO",
+       "insurance and public assistance"},
+  };
+  long records = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    engine.SetClaimMonth(2026, 12);
+    ASSERT_TRUE(engine.ReadChart(c.chart, true));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(Header().Set(c.line[i], c.text[i]));
+    std::string out;
+    ASSERT_GE(engine.BuildReceipt(out, 0, 0), 0) << sjis::ToUtf8(out);
+    EXPECT_EQ(S().Totals.ReceiptTypeCode, c.receiptType);
+    if (!writer.IsOpen()) {
+      writer.ClaimKind = kClaimKokuho;
+      writer.OpenClaimFile();
+      ASSERT_EQ(writer.WriteIrRecord(), 0);
+    }
     EmptyBody();
-    ASSERT_EQ(writer.WritePatientClaim(), 0) << chart;
+    const size_t before = Lines().size();
+    ASSERT_EQ(writer.WritePatientClaim(), 0);
+    std::string tags;
+    for (size_t i = before; i < Lines().size(); ++i) {
+      const std::string tag = Lines()[i].substr(0, 2);
+      if (tag == "HO" || tag == "KO") tags += (tags.empty() ? "" : " ") + tag;
+    }
+    EXPECT_EQ(tags, c.records);
+    records += static_cast<long>((std::string(c.records).size() + 1) / 3);
+    EXPECT_EQ(writer.ClaimPayerRecords, records);
   }
-  EXPECT_EQ(writer.ClaimExtraCount, 1) << "h1's 81 counts, d2's 12 does not";
   ScopedModals modals;
   modals.ExpectBox("jcsv ファイルは出来ました。");
   ASSERT_EQ(writer.FinishClaimFile(99), 0);
   const std::string file = Read("jcsvk.uke");
   EXPECT_EQ(CheckClaimFile(file), "");
-  EXPECT_NE(file.find("\r\nRE,3,1212,"), std::string::npos) << "d2: public assistance alone";
-  EXPECT_EQ(file.find("HO,", file.find("RE,3,")), std::string::npos) << "1212 has no HO";
-  EXPECT_EQ(file.substr(file.size() - 11), "GO,4,0,99\r\n");
+  EXPECT_EQ(file.substr(file.size() - 12), "GO,11,0,99\r\n");
 }
 
 // The totals check: a receipt whose points differ from its claim lines by a

@@ -96,11 +96,12 @@ TEST_F(DrugSection, DemoChartsDrugLinesAndDispensing) {
       {"c2", '1', "IY,23,1,620004799,28,34,1,,,,,," + Days({{9, 1}}) + "SI,,1,120001010,,8,1,,,,,," + Days({{9, 1}}),
        42},
       // Two public-expense groups and one after the public part of its
-      // visit ("#G"): that group and, the section being so marked, the
-      // dispensing line take the class before the patient's.
+      // visit ("#G"): that group takes the class before the patient's; the
+      // dispensing fee, given with the public groups on days 3 and 11 and
+      // counted by the receipt's public part, the payer's.
       {"j1", '2',
        "IY,21,2,620000696,2,2,14,,,,,," + Days({{3, 14}}) + "IY,21,2,620000696,2,2,14,,,,,," + Days({{11, 14}}) +
-           "IY,21,1,620003928,2,4,5,,,,,," + Days({{11, 5}}) + "SI,,1,120000710,,11,2,,,,,," +
+           "IY,21,1,620003928,2,4,5,,,,,," + Days({{11, 5}}) + "SI,,2,120000710,,11,2,,,,,," +
            Days({{3, 1}, {11, 1}}),
        28 + 28 + 20 + 22},
   };
@@ -113,6 +114,30 @@ TEST_F(DrugSection, DemoChartsDrugLinesAndDispensing) {
     EXPECT_EQ(writer.BurdenClass, c.burdenClass);
     ExpectCheckedFile();
   }
+}
+
+// A month with a separate public-expense part whose dispensings fall on
+// both sides of it: the receipt's public part counts those of days 3 and 11,
+// so they are claimed under the payer's class; day 18's, outside the part,
+// under the class before it. Together they are the month's fee.
+TEST_F(DrugSection, DispensingFeeDividedAsTheReceiptsPublicPartCountsIt) {
+  std::string j1;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "j/j1", j1));
+  j1.replace(0, 4, "j\\j9");
+  const size_t end = j1.rfind("\x04\x1A");
+  ASSERT_NE(end, std::string::npos);
+  j1.insert(end, "!18 10 0 #p3*5;20:11#l60?00000000");
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "j/j9", j1));
+  Build("j9", '2');
+  ASSERT_EQ(S().PublicPartSeparate, 1);
+  ScopedModals modals;
+  EXPECT_EQ(WriteDrugSection(writer, 'p'), 0);
+  const std::string written = Written();
+  const std::string publicLine = "SI,,2,120000710,,11,2,,,,,," + Days({{3, 1}, {11, 1}});
+  const std::string afterLine = "SI,,1,120000710,,11,1,,,,,," + Days({{18, 1}});
+  EXPECT_NE(written.find(publicLine + afterLine), std::string::npos) << written;
+  EXPECT_EQ(writer.jsum, 28 + 28 + 20 + 20 + 33) << "the drugs and three dispensings";
+  ExpectCheckedFile();
 }
 
 // A month of many oral drugs: the groups before the reduction are claimed

@@ -165,8 +165,9 @@ const DemoCase kCases[] = {
       {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, " 200"},  // crp 16 + 40 + JTI 144
       {620, 3150, 22, "  394"},
       // The programme's row (8113): a tenth of 394 points, 394 yen, rounded
-      // to 390; the limit of class 1 (18,000 yen) does not bite.
-      {1560, 3150, 20, "  390"},
+      // to 390; the limit of class 1 (18,000 yen) does not bite. In the
+      // public payer's row, as its claim carries it.
+      {1560, 3210, 20, "  390"},
       {620, 3210, 20, "  394"}}},  // the public-expense points
 
     {"j1", "national insurance with law 51, public expense for part of the month", 436, 416, 1248, 1122,
@@ -275,8 +276,10 @@ const DemoCase kCases[] = {
       {680, 1878, 20, " 10"}, {765, 1878, 20, "   10"},
       {560, 1926, 20, "11"}, {700, 1926, 20, " 2"}, {765, 1926, 20, "  22"},
       {560, 2118, 20, "42"}, {700, 2118, 20, " 2"}, {765, 2118, 20, "  84"},
-      // The programme's burden is 0: no copayment, no burden field.
-      {620, 3150, 22, "  595"}}},
+      // The programme's burden is 0: no copayment, no burden field; the
+      // points the programme is claimed for in its row.
+      {620, 3150, 22, "  595"},
+      {620, 3210, 20, "  595"}}},
 
     {"k2", "national insurance of another prefecture's insurer", 236, 236, 0, 1112,
      {kYear, kMonth,
@@ -345,8 +348,9 @@ const DemoCase kCases[] = {
       {560, 2070, 20, " 8"}, {700, 2070, 20, " 1"}, {765, 2070, 20, "   8"},
       {560, 2118, 20, "42"}, {700, 2118, 20, " 1"}, {765, 2118, 20, "  42"},
       {620, 3150, 22, "  194"},  // 75 + 52 + 17 + 8 + 42
-      // The programme's row: a tenth of 194 points, 194 yen, rounded to 190.
-      {1560, 3150, 20, "  190"},
+      // The programme's row: a tenth of 194 points, 194 yen, rounded to 190,
+      // in the public payer's row.
+      {1560, 3210, 20, "  190"},
       {620, 3210, 20, "  194"}}},
 };
 

@@ -166,12 +166,18 @@ TEST_F(LayoutItems, DiseasesInOrderOutcomesAndOverflow) {
 }
 
 // When the burden fields apply: a copayment in the month, or a payer of
-// the programmes that print it without one ("85", "19" in its number).
+// the programmes that print it without one ("85", "19" in its number). The
+// public points apply whenever a public payer is claimed for them, and
+// then leave the month's copayment alone.
 TEST_F(LayoutItems, BurdenFieldsApplyWithACopaymentOrTheirProgrammes) {
   Form("l1 0 100 10 0 0 0\r\nl2 0 200 10 0 0 0\r\n");
   ASSERT_EQ(Build("b4"), 0);  // the infant programme: no copayment
   EXPECT_EQ(engine.Page().FieldTable[0].FieldUses, 0);
-  EXPECT_EQ(engine.Page().FieldTable[1].FieldUses, 0);
+  EXPECT_EQ(engine.Page().FieldTable[1].FieldUses, 1);
+  EXPECT_EQ(s.PublicPointsOnly, 1);
+  EXPECT_EQ(s.Class.CopaymentSum, 0);
+  // The points the form's sections drew: this form has none.
+  EXPECT_EQ(Items(), (std::vector<Placed>{{10, 200, 20, "    0"}}));
   Read("b4");
   SetLine(HeaderLine::FirstPayer, "85130011");
   SetLine(HeaderLine::FirstRecipient, "");

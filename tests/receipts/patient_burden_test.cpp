@@ -97,6 +97,56 @@ TEST_F(PatientBurden, PublicExpensePointsOfTheSecondField) {
   EXPECT_EQ(Draw(2), std::vector<Placed>{});
 }
 
+// The rows follow the claim: the burden stands in the row of the public
+// payer whose claim record carries it (the first payer's beside the
+// insurer, the second's when there are two), whatever the programme's row
+// would place; the public points stand in each public payer's row, the
+// month's copayment left as it is when the field is in use for them alone.
+TEST_F(PatientBurden, RowsOfThePayersTheClaimNames) {
+  ReceiptState& st = engine.State();
+  const struct {
+    int payerKind, payerCount;
+    const char* secondPayer;
+    WelfareBurdenRow row;
+    int field;
+    unsigned char pointsOnly;
+    std::vector<Placed> placed;
+    int copayment;
+    const char* why;
+  } cases[] = {
+      {1, 2, "", {8113, 1, 0, 0, 0, {0, 0, 0, 0}}, 1, 0, {{10, 50, 20, "  120"}}, 120,
+       "one payer beside the insurer: its row"},
+      {1, 2, "", {8113, 1, 0, 0, 2, {0, 0, 0, 0}}, 1, 0, {{10, 50, 20, "  120"}}, 120,
+       "the programme's placement gives way to the claim's row"},
+      {1, 3, "81137010", {8113, 1, 0, 0, 0, {0, 0, 0, 0}}, 1, 0, {{10, 90, 20, "  120"}}, 120,
+       "two payers beside the insurer: the second's row"},
+      {1, 2, "", {8113, 1, 0, 0, 0, {0, 0, 0, 0}}, 2, 1, {{10, 200, 20, "  123"}}, 777,
+       "the points alone: the copayment kept"},
+      {1, 3, "81137010", {8113, 1, 0, 0, 0, {0, 0, 0, 0}}, 2, 1,
+       {{10, 200, 20, "  123"}, {10, 90, 20, "  123"}}, 777, "two payers: both rows"},
+      {2, 2, "81137010", {8113, 1, 0, 0, 0, {0, 0, 0, 0}}, 2, 1, {{10, 90, 20, "  123"}}, 777,
+       "two payers alone: the first row is the points field's own"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Prepare({c.row});
+    SetLine(HeaderLine::FirstPayer, "81137010");
+    SetLine(HeaderLine::SecondPayer, c.secondPayer);
+    st.Class.PayerKind = c.payerKind;
+    st.Class.PayerCount = c.payerCount;
+    st.Totals.TotalPoints = 123;
+    st.PublicPointsOnly = c.pointsOnly;
+    EXPECT_EQ(Draw(c.field), c.placed);
+    EXPECT_EQ(s.Class.CopaymentSum, c.copayment);
+  }
+  // Public assistance beside the insurer: no burden, the points in its row.
+  Prepare({});
+  SetLine(HeaderLine::FirstPayer, "12135018");
+  st.Class.PayerCount = 2;
+  EXPECT_EQ(Draw(2), (std::vector<Placed>{{10, 200, 20, " 1234"}}));
+  EXPECT_EQ(s.Class.CopaymentSum, 0);
+}
+
 TEST_F(PatientBurden, MissingRatioIsToldAndOneTenthTaken) {
   Prepare({kRatioRow});
   SetLine(HeaderLine::FirstPayer, "81137010");

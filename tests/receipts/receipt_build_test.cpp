@@ -227,7 +227,7 @@ TEST_F(ReceiptBuild, PublicExpensePartPutsTheWholeMonthBack) {
 }
 
 // A month public expense throughout has no part of its own: the receipt
-// prints the burden, and the days in the public row.
+// prints the burden, the points and the days in the public row.
 TEST_F(ReceiptBuild, MonthPublicThroughoutPrintsItsBurdenItself) {
   Read("j1");
   const std::string stored(s.Chart.recordText, strnlen(s.Chart.recordText, kRecordTextSize));
@@ -239,7 +239,8 @@ TEST_F(ReceiptBuild, MonthPublicThroughoutPrintsItsBurdenItself) {
   EXPECT_EQ(s.Totals.PublicPartPoints, 208);
   EXPECT_EQ(s.Class.PatientBurden, 624);
   const std::vector<Placed> totals = ItemsBetween(3100, 3300);
-  EXPECT_EQ(totals, (std::vector<Placed>{{620, 3150, 22, "  208"}, {1560, 3210, 20, "  624"}}));
+  EXPECT_EQ(totals,
+            (std::vector<Placed>{{620, 3150, 22, "  208"}, {1560, 3210, 20, "  624"}, {620, 3210, 20, "  208"}}));
   std::vector<Placed> days;
   for (const Placed& p : Items())
     if (p.x == 2230) days.push_back(p);
