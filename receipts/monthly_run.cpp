@@ -588,6 +588,7 @@ MonthlyRun::Result MonthlyRun::Run() {
   printedAsKept_ = 0;
   builtOnThreads_ = 0;
   leftOut_ = 0;
+  keptBytes_ = 0;
   stopped_ = false;
   // A name typed with "h" in the one-by-one print is not this run's.
   engine_.State().OptionH = 0;
@@ -715,12 +716,19 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       }
     }
     if (c.built) {
-      // A kept receipt's chart is read again only when it changed: the
-      // bytes need not wait for that.
-      if (listed.read) {
-        if (!c.row.kept) c.row.bytes = std::move(listed.bytes);
-        c.row.stamp = listed.stamp;
+      // What the run keeps stays within its bound: past it, a receipt is
+      // built again from its file when it prints.
+      const size_t bytes = c.row.kept ? c.row.kept->Bytes() : listed.bytes.capacity();
+      if (keptBytes_ + bytes > KeptBytesLimit) {
+        if (c.row.kept && lastKept_ == c.row.kept.get()) ShowLastReceipt();
+        c.row.kept.reset();
+      } else {
+        keptBytes_ += bytes;
+        // A kept receipt's chart is read again only when it changed: the
+        // bytes need not wait for that.
+        if (listed.read && !c.row.kept) c.row.bytes = std::move(listed.bytes);
       }
+      if (listed.read) c.row.stamp = listed.stamp;
       kept.push_back(rows_.size());
       rows_.push_back(std::move(c.row));
       std::string().swap(listed.bytes);

@@ -143,6 +143,10 @@ public:
   // Off: every receipt is read and built again for its print (the way to
   // compare the two).
   bool KeepBuiltReceipts = true;
+  // The most the run keeps of its receipts (and of the charts it will
+  // build again) for the print phase: beyond it a receipt is built again
+  // from its file, so a clinic of any size runs in bounded memory.
+  size_t KeptBytesLimit = size_t{8} << 20;
   // Off: the collect phase builds every receipt on the run's own engine,
   // one after another, where it would otherwise build a continuous run's
   // receipts a few at once on threads of their own (the way to compare).
@@ -209,6 +213,7 @@ private:
   int printedAsKept_ = 0;
   int builtOnThreads_ = 0;
   int leftOut_ = 0;
+  size_t keptBytes_ = 0;
   bool stopped_ = false;
   std::vector<ReceiptSink*> sinks_;
   PrinterSink printerSink_;

@@ -31,10 +31,13 @@ protected:
     testEngine.SetClaimMonth(2026, 12);
   }
 
+  // The bound of what a run keeps (0: the run's own).
+  size_t keptLimit = 0;
   // Runs with 連続 at the first question and 続行 at every later one.
   MonthlyRun::Result RunAll(bool keepBuilt = true) {
     MonthlyRun run(testEngine, printing);
     run.KeepBuiltReceipts = keepBuilt;
+    if (keptLimit) run.KeptBytesLimit = keptLimit;
     run.AskContinue = [this](const std::string& text, unsigned char&, unsigned char& continuous) -> int {
       questions.push_back(text);
       if (questions.size() == 1) {
@@ -190,6 +193,21 @@ TEST_F(MonthlyRunTest, KeptReceiptsPrintAsReceiptsBuiltAgain) {
   const std::vector<std::string> kept = Drawn(printer);
   ASSERT_EQ(kept.size(), rebuilt.size());
   for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(sjis::ToUtf8(kept[i]), sjis::ToUtf8(rebuilt[i])) << "page " << i;
+  EXPECT_EQ(File("zsyukei"), tally);
+  EXPECT_EQ(File("zsyukei.zai"), homeCare);
+
+  // Kept within a bound of a few receipts, the others are built again from
+  // their files: the same pages and lines.
+  ASSERT_TRUE(files::DeleteFile(dir_.folder() + "zsyukei"));
+  ASSERT_TRUE(files::DeleteFile(dir_.folder() + "zsyukei.zai"));
+  printer.Clear();
+  questions.clear();
+  keptLimit = 8 * 1024;
+  ASSERT_EQ(RunAll(true), MonthlyRun::Result::kDone);
+  EXPECT_EQ(printed, 18);
+  EXPECT_GT(printedAsKept, 0);
+  EXPECT_LT(printedAsKept, 18);
+  EXPECT_EQ(Drawn(printer), kept);
   EXPECT_EQ(File("zsyukei"), tally);
   EXPECT_EQ(File("zsyukei.zai"), homeCare);
 }
