@@ -224,6 +224,23 @@ bool PathInFolder(std::string_view path, std::string_view folder);
 // The error number of the last failed call of this module, for messages.
 int LastError();
 
+// Asked before every call of this module that changes the disk (a file
+// replaced, created, appended to, cut, copied, renamed or deleted, a folder
+// made, exchanged or removed), with the call's name and the Linux path it
+// changes. A gate that returns false makes the call fail at once with ENOSPC,
+// as a full disk would, and nothing is changed. Tests use it to fail or end
+// a process before the Nth write; null (the default) lets every call through.
+using WriteGate = bool (*)(const char* call, const std::string& linuxPath);
+void SetWriteGate(WriteGate gate);
+
+// Swaps the names of two folders in one step, so that whoever looks up
+// either name finds one of the two whole, never neither. False (with
+// LastError EINVAL, ENOSYS or EOPNOTSUPP) on a file system that cannot do
+// it in one step; the caller then renames one after the other itself.
+[[nodiscard]] bool ExchangeFolders(std::string_view a, std::string_view b);
+// Removes a folder and everything below it. True when it is gone.
+[[nodiscard]] bool RemoveFolderTree(std::string_view path);
+
 // Called with the Linux path of every file written (replaced, appended,
 // copied, renamed into place), after the write. The scripted runner prints
 // them; null turns it off.

@@ -18,6 +18,7 @@
 namespace files {
 
 using internal::Fail;
+using internal::MayWrite;
 using internal::WriteAll;
 using internal::Written;
 
@@ -285,6 +286,7 @@ namespace {
 
 bool Replace(std::string_view path, std::string_view data, bool flush) {
   std::string target = LinuxPath(path);
+  if (!MayWrite(flush ? "ReplaceFile" : "ReplaceReportFile", target)) return false;
   std::string tmp;
   int fd = OpenNewFile(target, tmp);
   if (fd < 0) return Fail();
@@ -307,6 +309,7 @@ bool ReplaceReportFile(std::string_view path, std::string_view data) { return Re
 
 CreateResult CreateNewFile(std::string_view path, std::string_view data) {
   std::string target = LinuxPath(path);
+  if (!MayWrite("CreateNewFile", target)) return CreateResult::kFailed;
   std::string tmp;
   int fd = OpenNewFile(target, tmp);
   if (fd < 0) {
