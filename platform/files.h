@@ -115,8 +115,9 @@ enum class CreateResult { kCreated, kExists, kFailed };
 
 // Removes, in the folder and in each folder directly below it, the new files
 // that this PC's writers left when they were killed midway. A new file that
-// a live writer holds is left alone. The number of files removed.
-int RemoveLeftoverNewFiles(std::string_view folder);
+// a live writer holds is left alone. The number of files removed; removed,
+// when given, gains the Shift-JIS path of each (folder, "\\" and names).
+int RemoveLeftoverNewFiles(std::string_view folder, std::vector<std::string>* removed = nullptr);
 
 // Holds an exclusive lock on a hidden lock file in a folder for as long as it
 // lives, between threads, programs and (on a shared folder that supports

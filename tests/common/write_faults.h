@@ -86,6 +86,35 @@ inline bool EndedBeforeWrite(int n, const std::function<void()>& work) {
   return false;
 }
 
+// Runs work in a child process that is ended just before the first
+// write-type call for which when(call, linuxPath) holds. True when it was
+// ended there.
+using WritePredicate = std::function<bool(const std::string& call, const std::string& path)>;
+inline WritePredicate& EndWhen() {
+  static WritePredicate when;
+  return when;
+}
+inline bool PredicateGate(const char* call, const std::string& path) {
+  if (EndWhen() && EndWhen()(call, path)) ::_exit(kEndedStatus);
+  return true;
+}
+inline bool EndedBeforeWriteWhere(const WritePredicate& when, const std::function<void()>& work) {
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    EndWhen() = when;
+    files::SetWriteGate(PredicateGate);
+    work();
+    ::_exit(0);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
+    ADD_FAILURE() << "no child process";
+    return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == kEndedStatus;
+}
+
 // How many crash points a campaign may walk at most, so that a loop that
 // never ends shows as a failure.
 constexpr int kMaxCrashPoints = 5000;
