@@ -1,5 +1,6 @@
 #include "core/program_start.h"
 
+#include "core/closing_mark.h"
 #include "core/settings.h"
 #include "core/shared_list.h"
 #include "platform/files.h"
@@ -38,6 +39,7 @@ std::vector<std::string> RepairAfterCutShortStores(TWindow* owner) {
   std::vector<std::string> repaired;
   // The stores to finish first: a repair below may itself store.
   FinishCutShortStores(owner, &repaired);
+  FinishCutShortClosings(owner, &repaired);
   for (StartRepair repair : StartRepairs()) repair(owner, repaired);
   std::vector<std::string> removed;
   for (int i = 0, n = WorkFolderCount(); i < n; ++i) files::RemoveLeftoverNewFiles(Settings.wpath[i], &removed);
