@@ -5,7 +5,9 @@
 #include "core/shared_list.h"
 #include "platform/files.h"
 #include "platform/modal.h"
+#include "platform/printer.h"
 #include "platform/process.h"
+#include "platform/sjis.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,6 +46,8 @@ std::vector<std::string> RepairAfterCutShortStores(TWindow* owner) {
   std::vector<std::string> removed;
   for (int i = 0, n = WorkFolderCount(); i < n; ++i) files::RemoveLeftoverNewFiles(Settings.wpath[i], &removed);
   for (const std::string& path : removed) repaired.push_back("書きかけのまま残ったファイル " + path + " を消しました。");
+  for (const std::string& path : TPrinter::RemoveLeftoverPdfParts())
+    repaired.push_back("印刷の途中で残ったファイル " + sjis::FromUtf8(path) + " を消しました。");
   if (!repaired.empty()) MessageBox(owner, RepairedText(repaired).c_str(), "起動時の修復", MB_OK);
   return repaired;
 }
