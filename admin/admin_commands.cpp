@@ -3,12 +3,14 @@
 #include "admin/history_window.h"
 #include "admin/lab_import.h"
 #include "admin/month_change.h"
+#include "admin/registration_journal.h"
 #include "admin/registration_window.h"
 #include "admin/search_index_lookup.h"
 #include "admin/table_window.h"
 #include "core/main_command_registry.h"
 #include "core/main_commands.h"
 #include "core/mok_window.h"
+#include "core/program_start.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ void OpenRegistration(MokWindow& frame) {
 // One RegisterMainCommand per window of this folder; a command still served
 // by a placeholder of app/ is registered here once its window lands.
 bool RegisterAdminCommands() {
+  // A registration cut short is finished at start with the stores.
+  AddStartRepair(registration_journal::FinishCutShortRegistration);
   return RegisterMainCommand(CM_REGISTRATION, OpenRegistration) &&
          RegisterMainCommand(CM_TABLE, [](MokWindow& frame) { OpenTableWindow(&frame); }) &&
          RegisterMainCommand(CM_MONTHCHANGE, [](MokWindow& frame) { MonthChange(&frame).Run(); }) &&

@@ -38,7 +38,22 @@ std::vector<std::vector<size_t>> PlanPacks(const std::vector<PackChart>& charts)
 }
 
 std::string PackEntryOf(std::string_view chartBytes) {
-  std::string entry(chartBytes.substr(0, chartBytes.find(kEofByte)));
+  // Where the record text begins: as the chart reader finds it, or, in a
+  // file that does not read as a chart, at its first "?".
+  size_t textStart = chartBytes.size();
+  auto chart = std::make_unique<ChartBuffers>();
+  ChartFileOffsets offsets;
+  if (ParseChartFile(chartBytes, *chart, &offsets) == ChartSection::None) {
+    textStart = offsets.recordText;
+  } else if (size_t mark = chartBytes.find('?'); mark != std::string_view::npos) {
+    textStart = mark;
+  }
+  std::string entry;
+  entry.reserve(chartBytes.size() + 1);
+  for (char c : chartBytes.substr(0, textStart))
+    if (c != kEofByte) entry.push_back(c);
+  const std::string_view text = chartBytes.substr(textStart);
+  entry.append(text.substr(0, text.find(kEofByte)));
   entry.push_back(kPackEntryEnd);
   return entry;
 }

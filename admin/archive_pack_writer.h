@@ -27,8 +27,10 @@ struct PackChart {
 // Each inner list holds indexes into charts.
 std::vector<std::vector<size_t>> PlanPacks(const std::vector<PackChart>& charts);
 
-// The bytes of a chart in its pack: everything up to its first 0x1A (the
-// closing marks after it stay in the work folder's copy only), then 0x03.
+// The bytes of a chart in its pack: the whole chart up to the 0x1A that ends
+// its record text (the closing marks after it stay in the work folder's copy
+// only), then 0x03. A 0x1A before the record text (a stray byte in a line)
+// is left out, so that it neither ends the entry early nor stands in it.
 std::string PackEntryOf(std::string_view chartBytes);
 
 // The month of the record text, as year * 100 + month with 100 added to a

@@ -82,6 +82,15 @@ std::string ValueWord(std::string_view raw) {
 
 }  // namespace
 
+bool IsSoundValue(std::string_view raw) {
+  for (char c : raw) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if ((b < 0x20 && c != '\t') || b == 0x7F) return false;
+  }
+  std::string_view v = Trim(raw);
+  return v.substr(0, v.find_first_of(" \t")).size() <= kValueMax;
+}
+
 size_t SplitField(std::string_view text, size_t& position, char* field, size_t capacity) {
   size_t start = position < text.size() ? position : text.size();
   size_t end = start;
@@ -142,7 +151,10 @@ File Read(std::string_view text) {
       Result result;
       std::string_view item = Trim(r[0]);
       result.item = std::string(item.substr(0, sjis::SafeCutLength(item, kItemNameMax)));
-      if (r.size() > 1) result.value = ValueWord(r[1]);
+      if (r.size() > 1) {
+        if (!IsSoundValue(r[1]) && file.badValueLine == 0) file.badValueLine = lines.number();
+        result.value = ValueWord(r[1]);
+      }
       block.results.push_back(std::move(result));
     }
     file.blocks.push_back(std::move(block));

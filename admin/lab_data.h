@@ -45,6 +45,11 @@ struct File {
   // The line (from 1) of the first block that does not read, 0 when the
   // whole file read. Blocks from there on are not in blocks.
   int damagedLine = 0;
+  // The line (from 1) of the first value that cannot go into a chart: one
+  // holding a control byte (a 0x1A among them would end the chart there)
+  // or longer than its field. 0 when every value is sound. The import
+  // refuses the whole file then.
+  int badValueLine = 0;
 };
 
 // Copies one field of text starting at position: up to "," or the line end
@@ -53,6 +58,10 @@ struct File {
 // Returns the field's whole length in the text (longer than the copy when it
 // was cut).
 size_t SplitField(std::string_view text, size_t& position, char* field, size_t capacity);
+
+// Whether a value read from the file can go into a chart as it is: no
+// control byte, and its word no longer than kValueMax.
+bool IsSoundValue(std::string_view raw);
 
 // Reads the whole text. A header whose fields are missing, a file name that
 // is no letter and number, a date that is no YYMMDD of a real month and day,

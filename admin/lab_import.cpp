@@ -322,6 +322,18 @@ void Gdata::Run() {
     }
     file = lab_data::Read(text_);
   }
+  // A value that cannot stand in a chart as it is (a control byte, a 0x1A
+  // above all, or more than its field holds) is neither cut nor stored: the
+  // whole file waits until the report is put right.
+  if (file.badValueLine != 0) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "data ファイルの %d 行目の値に制御文字があるか、%zu バイトを超えています。"
+                  "何も書き込みませんでした。調べてやり直して下さい。",
+                  file.badValueLine, lab_data::kValueMax);
+    MessageBox(opener_, text, kBoxCaption, MB_OK);
+    return;
+  }
   MessageBox(opener_, text_.c_str(), kBoxCaption, MB_OK);
 
   int unwritten = 0;

@@ -13,6 +13,7 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -82,6 +83,60 @@ std::string Formatted(const char* format, const std::string& text) {
 // chart's month has it.
 long ComparableMonth(int yymm) { return yymm / 100 < 30 ? yymm + 10000 : yymm; }
 
+// Where a letter's new packs are written before they take the letter
+// folder's place, and where the old folder goes on a file system that
+// cannot swap two folders in one step. Hidden: no reader of the archive
+// takes them for a letter folder.
+std::string StagingFolder(const std::string& archive, char letter) {
+  return archive + "\\." + std::string(1, letter) + ".packing";
+}
+std::string RetiredFolder(const std::string& archive, char letter) {
+  return archive + "\\." + std::string(1, letter) + ".retired";
+}
+
+// The staged folder becomes the letter folder: in one step where the file
+// system can swap two names, else the letter folder is moved aside first
+// (a change cut short between the two moves is put right by the next run,
+// RecoverLetterFolder). The old packs are removed afterwards.
+bool PutInPlace(const std::string& staging, const std::string& letterFolder, const std::string& retired) {
+  if (files::ExchangeFolders(staging, letterFolder)) {
+    (void)files::RemoveFolderTree(staging);
+    return true;
+  }
+  const int error = files::LastError();
+  if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) {
+    (void)files::RemoveFolderTree(staging);
+    return false;
+  }
+  if (!files::RemoveFolderTree(retired) || !files::RenameFile(letterFolder, retired)) {
+    (void)files::RemoveFolderTree(staging);
+    return false;
+  }
+  if (!files::RenameFile(staging, letterFolder)) {
+    (void)files::RenameFile(retired, letterFolder);
+    (void)files::RemoveFolderTree(staging);
+    return false;
+  }
+  (void)files::RemoveFolderTree(retired);
+  return true;
+}
+
+// A run cut short between moving the old letter folder aside and moving the
+// new one in left no letter folder: the new packs, complete, are put in
+// place (or the old ones back when the new are gone). What else a cut-short
+// run left is removed.
+void RecoverLetterFolder(const std::string& archive, char letter) {
+  const std::string folder = archive + "\\" + std::string(1, letter);
+  const std::string staging = StagingFolder(archive, letter), retired = RetiredFolder(archive, letter);
+  if (!files::FolderExists(folder) && files::FolderExists(retired)) {
+    if (!(files::FolderExists(staging) && files::RenameFile(staging, folder))) (void)files::RenameFile(retired, folder);
+  }
+  if (files::FolderExists(folder)) {
+    if (files::FolderExists(staging)) (void)files::RemoveFolderTree(staging);
+    if (files::FolderExists(retired)) (void)files::RemoveFolderTree(retired);
+  }
+}
+
 }  // namespace
 
 bool MatchesWildcard(std::string_view pattern, std::string_view name) {
@@ -111,7 +166,6 @@ struct MonthChange::LetterWork {
   };
   std::vector<Chart> charts;             // charts of the work folder that are packed
   std::vector<std::string> dotted;       // files with a "." in their name, not packed
-  std::vector<std::string> stalePacks;   // packs of an earlier run whose charts are now in other packs
 };
 
 void MonthChange::Show(const std::string& text) { MessageBox(opener_, text.c_str(), "", MB_OK); }
@@ -137,6 +191,7 @@ bool MonthChange::PackLetter(char letter, const std::string& archive, LetterWork
     return false;
   }
   const std::string packFolder = archive + "\\" + letterName;
+  RecoverLetterFolder(archive, letter);
   if (!files::MakeFolder(packFolder)) {
     Show(Formatted("%s フォルダは作れません。", packFolder));
     return false;
@@ -162,13 +217,13 @@ bool MonthChange::PackLetter(char letter, const std::string& archive, LetterWork
       return false;
     }
     const std::string_view text(bytes);
+    PackChart chart{e.name, NumberOfName(e.name), static_cast<int64_t>(bytes.size()), PackEntryOf(text)};
     // A 0x03 inside the chart would end its entry early in the pack: such a
     // file cannot be archived as it is, and stays where it is.
-    if (text.substr(0, text.find(kEofByte)).find(kPackEntryEnd) != std::string_view::npos) {
+    if (chart.entry.find(kPackEntryEnd) != chart.entry.size() - 1) {
       kept_.push_back(path);
       continue;
     }
-    PackChart chart{e.name, NumberOfName(e.name), static_cast<int64_t>(bytes.size()), PackEntryOf(text)};
     if (BackupTaken) {
       std::string copy = chart.entry;
       copy.back() = kEofByte;
@@ -191,8 +246,8 @@ bool MonthChange::PackLetter(char letter, const std::string& archive, LetterWork
   // The packs an earlier run of this month left: their charts that are no
   // longer in the work folder go into the new packs, the later pack's copy
   // of a chart before an earlier one's, as the reader finds it.
-  std::vector<files::FolderEntry> oldPacks;
-  if (!ListCharts(packFolder, oldPacks)) {
+  std::vector<files::FolderEntry> oldPacks, oldEntries;
+  if (!ListCharts(packFolder, oldPacks) || !files::ListFolder(packFolder, oldEntries)) {
     Show(Formatted("%s フォルダが読めません。", packFolder));
     return false;
   }
@@ -215,20 +270,40 @@ bool MonthChange::PackLetter(char letter, const std::string& archive, LetterWork
   std::stable_sort(charts.begin(), charts.end(),
                    [](const PackChart& a, const PackChart& b) { return a.number < b.number; });
 
-  std::set<std::string> written;
+  // A folder among the packs is not the month change's to move or remove.
+  for (const files::FolderEntry& e : oldEntries) {
+    if (!e.isFolder || e.isHidden) continue;
+    Show(Formatted("%s に書き込めません。データ収納を中止しました。カルテは消去していません。",
+                   packFolder + "\\" + e.name));
+    return false;
+  }
+  // The new packs are written whole into a hidden folder beside the letter
+  // folder and then take its place in one step: a chart carried from an
+  // earlier run may move to another pack, and written pack by pack it would
+  // be in neither between the two writes. At every moment the letter folder
+  // holds either every old pack or every new one.
+  const std::string staging = StagingFolder(archive, letter);
+  if (!files::RemoveFolderTree(staging) || !files::MakeFolder(staging)) {
+    Show(Formatted("%s フォルダは作れません。データ収納を中止しました。カルテは消去していません。", staging));
+    return false;
+  }
   for (const std::vector<size_t>& pack : PlanPacks(charts)) {
     std::string bytes;
     for (size_t i : pack) bytes += charts[i].entry;
-    const std::string path = packFolder + "\\" + charts[pack.front()].name;
+    const std::string& name = charts[pack.front()].name;
+    const std::string path = packFolder + "\\" + name;
+    const std::string staged = staging + "\\" + name;
     std::string back;
-    if (!files::ReplaceFile(path, bytes) || !files::ReadFile(path, back) || back != bytes) {
+    if (!files::ReplaceFile(staged, bytes) || !files::ReadFile(staged, back) || back != bytes) {
+      (void)files::RemoveFolderTree(staging);
       Show(Formatted("%s に書き込めません。データ収納を中止しました。カルテは消去していません。", path));
       return false;
     }
-    written.insert(charts[pack.front()].name);
   }
-  for (const files::FolderEntry& p : oldPacks)
-    if (!written.count(p.name)) work.stalePacks.push_back(packFolder + "\\" + p.name);
+  if (!PutInPlace(staging, packFolder, RetiredFolder(archive, letter))) {
+    Show(Formatted("%s に書き込めません。データ収納を中止しました。カルテは消去していません。", packFolder));
+    return false;
+  }
   return true;
 }
 
@@ -254,7 +329,6 @@ bool MonthChange::ArchiveMonth() {
   // Every pack stands and reads back: now the work folder may let go.
   const long closed = ComparableMonth(ClosedMonth);
   for (LetterWork& work : letters) {
-    for (const std::string& stale : work.stalePacks) (void)files::DeleteFile(stale);
     for (const LetterWork::Chart& chart : work.charts) {
       if (chart.month <= 0 || chart.month > closed) continue;
       // A chart stored again since it was packed keeps its newer bytes.

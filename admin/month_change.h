@@ -10,7 +10,10 @@
 // says so. A chart whose month cannot be read, and one registered for the
 // month to come, stays. Running a month again repacks it from the charts
 // then in the work folder together with the charts its packs already hold,
-// so a chart removed by the first run is never dropped from its pack.
+// so a chart removed by the first run is never dropped from its pack. A
+// letter's new packs are written into a hidden folder beside its folder and
+// take its place in one step, so that a chart moving from one pack to
+// another stands in the old packs or the new, never in neither.
 #pragma once
 
 #include <string>

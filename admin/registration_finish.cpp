@@ -3,8 +3,10 @@
 // number book), stored in every work folder, and entered in this year's
 // number book of every work folder.
 #include "admin/registration_fields.h"
+#include "admin/registration_journal.h"
 #include "admin/registration_month.h"
 #include "admin/registration_window.h"
+#include "core/chart_file.h"
 #include "core/chart_hed.h"
 #include "core/chart_header.h"
 #include "core/chart_store.h"
@@ -15,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -99,10 +102,29 @@ ChwWindowCl::Finished ChwWindowCl::FinishRegistration(int category, int chartYea
     ShowLineCapacityMessage();
     return Finished::kCancelled;
   }
-  if (SendFile(this, Chart) != kStoreOk) return Finished::kNotStored;
+  // A new number writes the chart, its counter and its book line in every
+  // folder (and a split the old chart after them): noted first, so that a
+  // crash between two of them is finished by the next start.
+  if (newNumber) {
+    registration_journal::Change change = split_ ? *split_ : registration_journal::Change();
+    auto stored = std::make_unique<ChartBuffers>(Chart);
+    WritableChartHeader(*stored).DropNewMark();
+    if (stored->recordText[0] != '?') StartEmptyMonth(stored->recordText);  // as the store makes it
+    change.newPlace = std::string(ChartHeader(*stored).Place());
+    change.newChart = FormatChartFile(*stored);
+    change.bookYear = Today.year;
+    change.bookLine = registration::BookLine(header, bookFormer);
+    change.newName = newName;
+    if (!registration_journal::Begin(this, change)) return Finished::kNotStored;
+  }
+  if (SendFile(this, Chart) != kStoreOk) {
+    if (newNumber) registration_journal::End();  // nothing of it was stored
+    return Finished::kNotStored;
+  }
   if (!newNumber) return Finished::kStored;
   // The chart is stored whatever becomes of its book line; the entry says
   // what went wrong.
   (void)EnterInNumberBook(this, Today.year, registration::BookLine(header, bookFormer), newName);
+  if (!split_) registration_journal::End();
   return Finished::kStored;
 }

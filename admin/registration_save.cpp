@@ -6,13 +6,17 @@
 // those from it on go to the new one. A public payer, card symbol or number
 // that changed after the month's first visit is noted as a remark instead.
 #include "admin/registration_fields.h"
+#include "admin/registration_journal.h"
 #include "admin/registration_month.h"
 #include "admin/registration_window.h"
+#include "core/chart_file.h"
 #include "core/chart_header.h"
 #include "core/chart_store.h"
 #include "core/insurance_number.h"
 #include "core/one_line_question.h"
+#include "core/settings.h"
 #include "core/text_convert.h"
+#include "platform/files.h"
 #include "platform/modal.h"
 #include "record/record_lines.h"
 
@@ -33,6 +37,14 @@ void PutMonth(ChartBuffers& chart, const std::string& month) {
 }
 
 bool IsEmptyLine(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
+
+// The days of the visits from the first given on, as the clerk reads them
+// ("20日、25日").
+std::string VisitDays(const std::vector<registration::MonthVisit>& visits, size_t first) {
+  std::string days;
+  for (size_t i = first; i < visits.size(); ++i) days += (days.empty() ? "" : "、") + std::to_string(visits[i].day) + "日";
+  return days;
+}
 
 }  // namespace
 
@@ -168,10 +180,9 @@ ChwWindowCl::Finished ChwWindowCl::SaveAs(int category) {
     // Every visit belongs to the new insurance.
     PutMonth(Chart, month);
     if (!categoryChanged) return FinishRegistration(category, ChartYear, false);
-    Finished finished = FinishRegistration(category, ChartYear, true);
-    if (finished != Finished::kStored) return finished;
-    (void)StoreOldAgain(registration::EmptyMonth(asRead));
-    return Finished::kStored;
+    std::unique_ptr<ChartBuffers> oldAgain = OldAgain(registration::EmptyMonth(asRead));
+    if (!oldAgain) return Finished::kCancelled;
+    return SplitStore(category, *oldAgain, VisitDays(visits, 0));
   }
   if (split.before == split.total) {
     // No visit under the new insurance yet: the month stays with the old
@@ -191,10 +202,25 @@ ChwWindowCl::Finished ChwWindowCl::SaveAs(int category) {
   if (!AddMonthRemark(later, remark)) return Finished::kCancelled;
   // The revisit of the month was taken under the old insurance.
   if (registration::HasRevisitNine(splitAsRead.earlier)) (void)header.Append(HeaderLine::SpareFlags, "c");
+  std::unique_ptr<ChartBuffers> oldAgain = OldAgain(splitAsRead.earlier, oldBody.get());
+  if (!oldAgain) return Finished::kCancelled;
   PutMonth(Chart, later);
+  return SplitStore(category, *oldAgain, VisitDays(visits, split.before));
+}
+
+ChwWindowCl::Finished ChwWindowCl::SplitStore(int category, ChartBuffers& oldAgain, const std::string& moved) {
+  registration_journal::Change change;
+  change.oldPlace = std::string(ChartHeader(oldAgain).Place());
+  (void)files::ReadFile(std::string(Settings.wpath[0]) + change.oldPlace, change.oldBefore);
+  change.oldChart = FormatChartFile(oldAgain);
+  change.moved = moved;
+  split_ = &change;
   Finished finished = FinishRegistration(category, ChartYear, true);
+  split_ = nullptr;
   if (finished != Finished::kStored) return finished;
-  (void)StoreOldAgain(splitAsRead.earlier, oldBody.get());
+  // Until the old chart is stored the moved visits stand in both charts:
+  // the note stays when it cannot be, and the next start finishes it.
+  if (SendFile(this, oldAgain) == kStoreOk) registration_journal::End();
   return Finished::kStored;
 }
 
@@ -236,13 +262,19 @@ ChwWindowCl::Finished ChwWindowCl::StoreEdited(const std::string& month) {
   return SendFile(this, Chart) == kStoreOk ? Finished::kStored : Finished::kNotStored;
 }
 
-ChwWindowCl::Finished ChwWindowCl::StoreOldAgain(const std::string& month, const ChartBuffers* body) {
+std::unique_ptr<ChartBuffers> ChwWindowCl::OldAgain(const std::string& month, const ChartBuffers* body) {
   auto old = std::make_unique<ChartBuffers>(body ? *body : Chart);
   // Lines 24 and 25 of the old header are empty: the file keeps 0 to 23.
   std::memcpy(old->header, OldHeader, sizeof old->header);
   if (!registration::StoredText(month, old->recordText)) {
     ShowLineCapacityMessage();
-    return Finished::kCancelled;
+    return nullptr;
   }
+  return old;
+}
+
+ChwWindowCl::Finished ChwWindowCl::StoreOldAgain(const std::string& month, const ChartBuffers* body) {
+  std::unique_ptr<ChartBuffers> old = OldAgain(month, body);
+  if (!old) return Finished::kCancelled;
   return SendFile(this, *old) == kStoreOk ? Finished::kStored : Finished::kNotStored;
 }

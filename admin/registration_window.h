@@ -21,7 +21,12 @@
 #include "platform/frame_window.h"
 #include "record/dw_window.h"
 
+#include <memory>
 #include <string>
+
+namespace registration_journal {
+struct Change;
+}
 
 class ChwWindowCl : public DwWindowCl {
 public:
@@ -80,6 +85,15 @@ private:
   // The chart under its old header and name with the month given, and the
   // diseases, record lines and pointers of body (the chart's own when none).
   Finished StoreOldAgain(const std::string& month, const ChartBuffers* body = nullptr);
+  // That chart as StoreOldAgain would store it; null (after a message) when
+  // the month does not fit.
+  std::unique_ptr<ChartBuffers> OldAgain(const std::string& month, const ChartBuffers* body = nullptr);
+  // A month split: the new chart with the later visits, then the old one
+  // without them, noted in the registration journal for the length of both
+  // stores. moved: the visits that change charts.
+  Finished SplitStore(int category, ChartBuffers& oldAgain, const std::string& moved);
+  // The split in progress, for FinishRegistration's note; null otherwise.
+  const registration_journal::Change* split_ = nullptr;
   void ClearRegistration();
   void CloseRegistration();
   int ThisYear() const { return Today.year % 100; }

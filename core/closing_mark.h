@@ -10,3 +10,34 @@ class TWindow;
 // folder's chart. 0 when the own chart was marked; -1 (after "%s
 // ファイルはありません。") when it does not exist or cannot be appended to.
 [[nodiscard]] int MarkChartClosed(TWindow* owner, const char* place);
+
+#include <string>
+#include <vector>
+
+// A chart closed in one folder and open in another would be claimed from
+// one PC and not from the next. Closing writes one folder after the other
+// (and a chart written back during a receipt build is stored without its
+// mark, then marked again), so a closing is noted in a small journal of the
+// own work folder for as long as it lasts: the note is written when this is
+// made and removed when it goes. A closing cut short (a crash, a kill)
+// leaves the note, and the next start closes the chart in every folder
+// whose copy has no mark (FinishCutShortClosings).
+class ClosingNote {
+public:
+  ClosingNote(TWindow* owner, std::string place);
+  ~ClosingNote();
+  ClosingNote(const ClosingNote&) = delete;
+  ClosingNote& operator=(const ClosingNote&) = delete;
+  // False (after "%s ファイルに書き込めません。") when the note could not be
+  // written: the closing must not begin.
+  bool Noted() const { return noted_; }
+
+private:
+  std::string place_;
+  bool noted_ = false;
+};
+
+// At start: every chart a closing cut short left noted gets its mark in
+// each work folder (in step) whose copy has none; one line in repaired for
+// each chart so marked, naming the folders.
+void FinishCutShortClosings(TWindow* owner, std::vector<std::string>* repaired);

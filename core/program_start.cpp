@@ -1,17 +1,55 @@
 #include "core/program_start.h"
 
+#include "core/closing_mark.h"
 #include "core/settings.h"
 #include "core/shared_list.h"
 #include "platform/files.h"
 #include "platform/modal.h"
+#include "platform/printer.h"
 #include "platform/process.h"
+#include "platform/sjis.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
-void RepairAfterCutShortStores(TWindow* owner) {
-  for (int i = 0, n = WorkFolderCount(); i < n; ++i) files::RemoveLeftoverNewFiles(Settings.wpath[i]);
-  FinishCutShortStores(owner);
+namespace {
+
+std::vector<StartRepair>& StartRepairs() {
+  static std::vector<StartRepair> repairs;
+  return repairs;
+}
+
+// Lines beyond these are counted, not listed: the box must fit the screen.
+constexpr size_t kListedRepairs = 30;
+
+}  // namespace
+
+void AddStartRepair(StartRepair repair) {
+  std::vector<StartRepair>& repairs = StartRepairs();
+  if (std::find(repairs.begin(), repairs.end(), repair) == repairs.end()) repairs.push_back(repair);
+}
+
+std::string RepairedText(const std::vector<std::string>& repaired) {
+  std::string text = "前回は途中で終わっていたので、次のとおり直しました。";
+  for (size_t i = 0; i < repaired.size() && i < kListedRepairs; ++i) text += "\n" + repaired[i];
+  if (repaired.size() > kListedRepairs) text += "\nほか " + std::to_string(repaired.size() - kListedRepairs) + " 件";
+  return text;
+}
+
+std::vector<std::string> RepairAfterCutShortStores(TWindow* owner) {
+  std::vector<std::string> repaired;
+  // The stores to finish first: a repair below may itself store.
+  FinishCutShortStores(owner, &repaired);
+  FinishCutShortClosings(owner, &repaired);
+  for (StartRepair repair : StartRepairs()) repair(owner, repaired);
+  std::vector<std::string> removed;
+  for (int i = 0, n = WorkFolderCount(); i < n; ++i) files::RemoveLeftoverNewFiles(Settings.wpath[i], &removed);
+  for (const std::string& path : removed) repaired.push_back("書きかけのまま残ったファイル " + path + " を消しました。");
+  for (const std::string& path : TPrinter::RemoveLeftoverPdfParts())
+    repaired.push_back("印刷の途中で残ったファイル " + sjis::FromUtf8(path) + " を消しました。");
+  if (!repaired.empty()) MessageBox(owner, RepairedText(repaired).c_str(), "起動時の修復", MB_OK);
+  return repaired;
 }
 
 std::vector<std::string> SplitWords(std::string_view text) {

@@ -11,11 +11,23 @@
 
 class TWindow;
 
+// A repair that a subsystem above the core runs at start (a change of
+// several files cut short, finished or undone): it appends one line for
+// each thing it repaired, naming the chart, the visit and the file.
+using StartRepair = void (*)(TWindow* owner, std::vector<std::string>& repaired);
+// Adds a repair to those the start runs after its own; a repair added twice
+// runs once.
+void AddStartRepair(StartRepair repair);
+
 // After a crash, a killed program or a power cut: the charts themselves are
 // whole, but the hidden new files of the stores cut short are litter in
-// every work folder, and a visit stored without its money-list line gets it
-// now (core/shared_list.h). Messages go to owner.
-void RepairAfterCutShortStores(TWindow* owner);
+// every work folder, a visit stored without its money-list line gets it now
+// (core/shared_list.h), and the repairs added above run. What was repaired
+// is told in one box (owner's), its lines returned; nothing repaired, no box.
+std::vector<std::string> RepairAfterCutShortStores(TWindow* owner);
+
+// The box's text for the lines repaired.
+std::string RepairedText(const std::vector<std::string>& repaired);
 
 // The words of text, split at blanks and tabs.
 std::vector<std::string> SplitWords(std::string_view text);

@@ -170,23 +170,27 @@ bool WriteJournal(const std::vector<Note>& notes) {
   return files::ReplaceFile(path, JournalText(notes));
 }
 
-void NameToTheClerk(TWindow* owner, const Note& note) {
-  std::string line = note.line.substr(0, note.line.find_first_of("\r\n"));
-  std::string text = note.place + " の来院 (" + line + ") が " + note.listName +
+std::string VisitLine(const Note& note) { return note.line.substr(0, note.line.find_first_of("\r\n")); }
+
+void NameToTheClerk(TWindow* owner, const Note& note, std::vector<std::string>* repaired) {
+  std::string text = note.place + " の来院 (" + VisitLine(note) + ") が " + note.listName +
                      " に入っているか確かめて下さい。カルテが記録の途中で書き換えられています。";
-  MessageBox(owner, text.c_str(), "エラー", MB_OK);
+  if (repaired) repaired->push_back(text);
+  else MessageBox(owner, text.c_str(), "エラー", MB_OK);
 }
 
 // Finishes the notes of stores cut short, in the order they were made; the
 // notes whose list cannot be written yet stay.
-std::vector<Note> FinishNotes(TWindow* owner, std::vector<Note> notes) {
+std::vector<Note> FinishNotes(TWindow* owner, std::vector<Note> notes, std::vector<std::string>* repaired) {
   std::vector<Note> kept;
   for (const Note& note : notes) {
     std::string now = ChartFingerprint(note.place);
     if (now == note.after) {
       if (!AppendOnce(owner, note)) kept.push_back(note);
+      else if (repaired)
+        repaired->push_back(note.place + " の来院 (" + VisitLine(note) + ") を " + note.listName + " に入れました。");
     } else if (now != note.before) {
-      NameToTheClerk(owner, note);
+      NameToTheClerk(owner, note, repaired);
     }
     // Else the chart is as it was before the store: it was never stored.
   }
@@ -195,10 +199,10 @@ std::vector<Note> FinishNotes(TWindow* owner, std::vector<Note> notes) {
 
 // Finishes what the journal holds and writes back what stays; the notes
 // that stay.
-std::vector<Note> FinishJournal(TWindow* owner) {
+std::vector<Note> FinishJournal(TWindow* owner, std::vector<std::string>* repaired = nullptr) {
   std::vector<Note> notes = ReadJournal(owner);
   if (notes.empty()) return notes;
-  std::vector<Note> kept = FinishNotes(owner, notes);
+  std::vector<Note> kept = FinishNotes(owner, notes, repaired);
   if (kept.size() != notes.size() && !WriteJournal(kept)) ShowCannotWrite(owner, OwnPath(kJournalName));
   return kept;
 }
@@ -265,8 +269,8 @@ void PendingListLine::Stored() {
   (void)WriteJournal(held_->notes);
 }
 
-void FinishCutShortStores(TWindow* owner) {
+void FinishCutShortStores(TWindow* owner, std::vector<std::string>* repaired) {
   if (WorkFolderCount() == 0) return;
   files::FolderLock lock(Settings.wpath[0], kLockName);
-  (void)FinishJournal(owner);
+  (void)FinishJournal(owner, repaired);
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TWindow;
 
@@ -64,4 +65,6 @@ private:
 };
 
 // At start-up: finishes the notes that stores cut short left (see above).
-void FinishCutShortStores(TWindow* owner);
+// repaired, when given, gains a line for each visit whose line went into its
+// list and for each visit named to the clerk, in place of a box of its own.
+void FinishCutShortStores(TWindow* owner, std::vector<std::string>* repaired = nullptr);

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace files {
 
@@ -21,6 +22,7 @@ namespace {
 
 thread_local int t_lastError = 0;
 WriteObserver g_writeObserver = nullptr;
+WriteGate g_writeGate = nullptr;
 
 }  // namespace
 
@@ -33,6 +35,12 @@ void Written(const std::string& linuxPath) {
 bool Fail() {
   t_lastError = errno;
   return false;
+}
+
+bool MayWrite(const char* call, const std::string& linuxPath) {
+  if (!g_writeGate || g_writeGate(call, linuxPath)) return true;
+  errno = ENOSPC;
+  return Fail();
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -55,6 +63,7 @@ bool WriteAll(int fd, std::string_view data) {
 namespace {
 
 using internal::Fail;
+using internal::MayWrite;
 using internal::Written;
 using internal::WriteAll;
 
@@ -306,6 +315,7 @@ bool ReadFile(std::string_view path, std::string& out, FileStamp& stamp) {
 
 bool AppendToFile(std::string_view path, std::string_view data) {
   std::string p = LinuxPath(path);
+  if (!MayWrite("AppendToFile", p)) return false;
   int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return Fail();
   bool ok = WriteAll(fd, data);
@@ -317,6 +327,7 @@ bool AppendToFile(std::string_view path, std::string_view data) {
 
 bool StripTrailingEofByte(std::string_view path) {
   std::string p = LinuxPath(path);
+  if (!MayWrite("StripTrailingEofByte", p)) return false;
   int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return Fail();
   struct stat st;
@@ -334,6 +345,7 @@ bool StripTrailingEofByte(std::string_view path) {
 
 bool AppendToFileBeforeEofByte(std::string_view path, std::string_view data) {
   std::string p = LinuxPath(path);
+  if (!MayWrite("AppendToFileBeforeEofByte", p)) return false;
   int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return Fail();
   struct stat st;
@@ -360,8 +372,9 @@ void HeldAppendFile::Close() {
 
 bool HeldAppendFile::Append(std::string_view data) {
   bool ok = true;
+  if (fd_ < 0) linuxPath_ = LinuxPath(path_);
+  if (!MayWrite("HeldAppendFile::Append", linuxPath_)) return false;
   if (fd_ < 0) {
-    linuxPath_ = LinuxPath(path_);
     fd_ = ::open(linuxPath_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd_ < 0) return Fail();
     // A final 0x1A goes when the file is opened; from then on the file ends
@@ -449,6 +462,9 @@ bool FolderExists(std::string_view path) {
 bool MakeFolder(std::string_view path) {
   std::string p = LinuxPath(path);
   while (p.size() > 1 && p.back() == '/') p.pop_back();
+  struct stat there;
+  if (::stat(p.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) return true;
+  if (!MayWrite("MakeFolder", p)) return false;
   std::string cur;
   size_t pos = 0;
   while (pos <= p.size()) {
@@ -466,7 +482,11 @@ bool MakeFolder(std::string_view path) {
   return true;
 }
 
-bool DeleteFile(std::string_view path) { return ::unlink(LinuxPath(path).c_str()) == 0 || Fail(); }
+bool DeleteFile(std::string_view path) {
+  std::string p = LinuxPath(path);
+  if (!MayWrite("DeleteFile", p)) return false;
+  return ::unlink(p.c_str()) == 0 || Fail();
+}
 
 bool CopyFile(std::string_view from, std::string_view to) {
   std::string data;
@@ -475,9 +495,47 @@ bool CopyFile(std::string_view from, std::string_view to) {
 
 bool RenameFile(std::string_view from, std::string_view to) {
   std::string target = LinuxPath(to);
+  if (!MayWrite("RenameFile", target)) return false;
   if (::rename(LinuxPath(from).c_str(), target.c_str()) != 0) return Fail();
   Written(target);
   return true;
+}
+
+bool ExchangeFolders(std::string_view a, std::string_view b) {
+  std::string first = LinuxPath(a), second = LinuxPath(b);
+  while (first.size() > 1 && first.back() == '/') first.pop_back();
+  while (second.size() > 1 && second.back() == '/') second.pop_back();
+  if (!MayWrite("ExchangeFolders", first)) return false;
+  if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) != 0) return Fail();
+  return true;
+}
+
+namespace {
+
+bool RemoveTree(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (!S_ISDIR(st.st_mode)) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+  if (DIR* d = ::opendir(path.c_str())) {
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(d)) {
+      std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    ::closedir(d);
+    for (const std::string& name : names)
+      if (!RemoveTree(path + "/" + name)) return false;
+  }
+  return ::rmdir(path.c_str()) == 0 || errno == ENOENT;
+}
+
+}  // namespace
+
+bool RemoveFolderTree(std::string_view path) {
+  std::string p = LinuxPath(path);
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  if (!MayWrite("RemoveFolderTree", p)) return false;
+  return RemoveTree(p) || Fail();
 }
 
 int64_t FileSize(std::string_view path) {
@@ -539,5 +597,7 @@ bool ChangeFolder(std::string_view path) { return ::chdir(LinuxPath(path).c_str(
 int LastError() { return t_lastError; }
 
 void SetWriteObserver(WriteObserver observer) { g_writeObserver = observer; }
+
+void SetWriteGate(WriteGate gate) { g_writeGate = gate; }
 
 }  // namespace files

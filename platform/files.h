@@ -115,8 +115,9 @@ enum class CreateResult { kCreated, kExists, kFailed };
 
 // Removes, in the folder and in each folder directly below it, the new files
 // that this PC's writers left when they were killed midway. A new file that
-// a live writer holds is left alone. The number of files removed.
-int RemoveLeftoverNewFiles(std::string_view folder);
+// a live writer holds is left alone. The number of files removed; removed,
+// when given, gains the Shift-JIS path of each (folder, "\\" and names).
+int RemoveLeftoverNewFiles(std::string_view folder, std::vector<std::string>* removed = nullptr);
 
 // Holds an exclusive lock on a hidden lock file in a folder for as long as it
 // lives, between threads, programs and (on a shared folder that supports
@@ -223,6 +224,23 @@ bool PathInFolder(std::string_view path, std::string_view folder);
 
 // The error number of the last failed call of this module, for messages.
 int LastError();
+
+// Asked before every call of this module that changes the disk (a file
+// replaced, created, appended to, cut, copied, renamed or deleted, a folder
+// made, exchanged or removed), with the call's name and the Linux path it
+// changes. A gate that returns false makes the call fail at once with ENOSPC,
+// as a full disk would, and nothing is changed. Tests use it to fail or end
+// a process before the Nth write; null (the default) lets every call through.
+using WriteGate = bool (*)(const char* call, const std::string& linuxPath);
+void SetWriteGate(WriteGate gate);
+
+// Swaps the names of two folders in one step, so that whoever looks up
+// either name finds one of the two whole, never neither. False (with
+// LastError EINVAL, ENOSYS or EOPNOTSUPP) on a file system that cannot do
+// it in one step; the caller then renames one after the other itself.
+[[nodiscard]] bool ExchangeFolders(std::string_view a, std::string_view b);
+// Removes a folder and everything below it. True when it is gone.
+[[nodiscard]] bool RemoveFolderTree(std::string_view path);
 
 // Called with the Linux path of every file written (replaced, appended,
 // copied, renamed into place), after the write. The scripted runner prints

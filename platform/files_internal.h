@@ -12,5 +12,8 @@ void Written(const std::string& linuxPath);
 bool Fail();
 // Writes all of data, going on after an interrupted write.
 bool WriteAll(int fd, std::string_view data);
+// Asks the write gate (see SetWriteGate) before a call that changes the disk;
+// false (errno ENOSPC, LastError set) when the call is to fail.
+bool MayWrite(const char* call, const std::string& linuxPath);
 
 }  // namespace files::internal

@@ -12,7 +12,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,18 +82,55 @@ void UsePaperCorner(QPrinter& printer) {
   printer.printEngine()->setProperty(kCupsOptions, options);
 }
 
-// The first "mokprintNNN.pdf" not yet in the folder.
+std::filesystem::path PdfDir(const std::string& folder) {
+  std::error_code ec;
+  return folder.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(folder);
+}
+
+// The first "mokprintNNN.pdf" not yet in the folder, nor being written.
 std::string FreePdfName(const std::string& folder) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path dir = folder.empty() ? fs::current_path(ec) : fs::path(folder);
+  fs::path dir = PdfDir(folder);
   for (int n = 1; n < 100000; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "mokprint%03d.pdf", n);
     fs::path p = dir / name;
-    if (!fs::exists(p, ec)) return p.string();
+    if (!fs::exists(p, ec) && !fs::exists(p.string() + ".part", ec)) return p.string();
   }
   return (dir / "mokprint.pdf").string();
+}
+
+// The lock a job holds on its part for as long as it writes it: the mark
+// by which a part left by a killed job is told from one being written.
+// A job that ends without its file (cancelled, failed) takes the part away.
+class HeldPart {
+public:
+  explicit HeldPart(std::string part) : part_(std::move(part)) {
+    fd_ = ::open(part_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~HeldPart() {
+    if (!renamed_) ::unlink(part_.c_str());
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HeldPart(const HeldPart&) = delete;
+  HeldPart& operator=(const HeldPart&) = delete;
+  void Renamed() { renamed_ = true; }
+
+private:
+  std::string part_;
+  int fd_ = -1;
+  bool renamed_ = false;
+};
+
+bool IsPartName(const std::string& name) {
+  static const std::string head = "mokprint", tail = ".pdf.part";
+  return name.size() > head.size() + tail.size() && name.compare(0, head.size(), head) == 0 &&
+         name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace
@@ -112,12 +153,30 @@ TPrinter::~TPrinter() = default;
 void TPrinter::SetPdfFolder(const std::string& linuxFolder) { PdfFolderSetting() = linuxFolder; }
 std::string TPrinter::PdfFolder() { return PdfFolderSetting(); }
 
+std::vector<std::string> TPrinter::RemoveLeftoverPdfParts() {
+  std::vector<std::string> removed;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(PdfDir(PdfFolderSetting()), ec)) {
+    const std::string path = entry.path().string();
+    if (!IsPartName(entry.path().filename().string())) continue;
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Held: a live job is writing it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0) removed.push_back(path);
+    ::close(fd);
+  }
+  return removed;
+}
+
 bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
   Job job;
   bool toPdf = !PdfFolderSetting().empty() || QPrinterInfo::defaultPrinter().isNull();
   std::string pdf;
+  std::unique_ptr<HeldPart> held;
   if (toPdf) {
+    (void)RemoveLeftoverPdfParts();
     pdf = FreePdfName(PdfFolderSetting());
+    held = std::make_unique<HeldPart>(pdf + ".part");
     job.printer.setOutputFormat(QPrinter::PdfFormat);
     // The file is written under a name of its own and renamed when whole.
     job.printer.setOutputFileName(QString::fromStdString(pdf + ".part"));
@@ -153,11 +212,8 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
   bool ok = painter.end();
   if (toPdf) {
     std::string part = pdf + ".part";
-    if (!ok || !files::RenameFile(sjis::FromUtf8(part), sjis::FromUtf8(pdf))) {
-      std::error_code ec;
-      std::filesystem::remove(part, ec);
-      return false;
-    }
+    if (!ok || !files::RenameFile(sjis::FromUtf8(part), sjis::FromUtf8(pdf))) return false;  // the part goes with held
+    held->Renamed();
     lastPdf_ = pdf;
   }
   return ok;

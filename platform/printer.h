@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TDC;
 class TWindow;
@@ -78,6 +79,13 @@ public:
   // variable MOK_PRINT_PDF sets the folder at start.
   static void SetPdfFolder(const std::string& linuxFolder);
   static std::string PdfFolder();
+
+  // A job writes its PDF file as "mokprintNNN.pdf.part", held locked, and
+  // renames it when whole; a job killed midway leaves the part behind.
+  // Removes the parts that no live job holds from the folder jobs go to
+  // (the current folder when none is set); each job does so before it
+  // begins, and the program at start. The Linux paths removed.
+  static std::vector<std::string> RemoveLeftoverPdfParts();
 
   // Platform internals: the Qt printer of the job being set up.
   struct Job;

@@ -18,6 +18,7 @@
 namespace files {
 
 using internal::Fail;
+using internal::MayWrite;
 using internal::WriteAll;
 using internal::Written;
 
@@ -256,7 +257,8 @@ bool RemoveIfLeftOver(const std::string& path) {
   return removed;
 }
 
-int RemoveLeftoversIn(const std::string& folder, bool descend) {
+int RemoveLeftoversIn(const std::string& folder, bool descend, const std::string& shown,
+                      std::vector<std::string>* removedPaths) {
   DIR* d = ::opendir(folder.c_str());
   if (!d) return 0;
   std::vector<std::string> names, below;
@@ -272,8 +274,13 @@ int RemoveLeftoversIn(const std::string& folder, bool descend) {
   ::closedir(d);
   int removed = 0;
   std::string prefix = folder + (folder.back() == '/' ? "" : "/");
-  for (const std::string& name : names) removed += RemoveIfLeftOver(prefix + name) ? 1 : 0;
-  for (const std::string& name : below) removed += RemoveLeftoversIn(prefix + name, false);
+  for (const std::string& name : names) {
+    if (!RemoveIfLeftOver(prefix + name)) continue;
+    ++removed;
+    if (removedPaths) removedPaths->push_back(shown + sjis::FromUtf8(name));
+  }
+  for (const std::string& name : below)
+    removed += RemoveLeftoversIn(prefix + name, false, shown + sjis::FromUtf8(name) + "\\", removedPaths);
   return removed;
 }
 
@@ -285,6 +292,7 @@ namespace {
 
 bool Replace(std::string_view path, std::string_view data, bool flush) {
   std::string target = LinuxPath(path);
+  if (!MayWrite(flush ? "ReplaceFile" : "ReplaceReportFile", target)) return false;
   std::string tmp;
   int fd = OpenNewFile(target, tmp);
   if (fd < 0) return Fail();
@@ -307,6 +315,7 @@ bool ReplaceReportFile(std::string_view path, std::string_view data) { return Re
 
 CreateResult CreateNewFile(std::string_view path, std::string_view data) {
   std::string target = LinuxPath(path);
+  if (!MayWrite("CreateNewFile", target)) return CreateResult::kFailed;
   std::string tmp;
   int fd = OpenNewFile(target, tmp);
   if (fd < 0) {
@@ -322,10 +331,12 @@ CreateResult CreateNewFile(std::string_view path, std::string_view data) {
   return result;
 }
 
-int RemoveLeftoverNewFiles(std::string_view folder) {
+int RemoveLeftoverNewFiles(std::string_view folder, std::vector<std::string>* removed) {
   std::string mapped = LinuxPath(folder);
   while (mapped.size() > 1 && mapped.back() == '/') mapped.pop_back();
-  return RemoveLeftoversIn(mapped.empty() ? "." : mapped, true);
+  std::string shown(folder);
+  if (!shown.empty() && !EndsWithBackslash(shown) && shown.back() != '/') shown += "\\";
+  return RemoveLeftoversIn(mapped.empty() ? "." : mapped, true, shown, removed);
 }
 
 FolderLock::FolderLock(std::string_view folder, const char* lockName) {

@@ -2,6 +2,7 @@
 
 #include "core/chart_header.h"
 #include "core/chart_store.h"
+#include "core/closing_mark.h"
 #include "core/folder_services.h"
 #include "core/input_file.h"
 #include "core/pick_list_dialogs.h"
@@ -146,7 +147,11 @@ void ChartByChart::MarkShownChart() {
       return;
     }
   }
-  // The own chart first: the notice goes out only for a chart that was marked.
+  // Noted first, so that a closing cut short between the folders is
+  // finished by the next start. The own chart first: the notice goes out
+  // only for a chart that was marked.
+  ClosingNote note(host.Owner(), place);
+  if (!note.Noted()) return;
   if (!AppendClosingMark(host.Owner(), own)) {
     const std::string message = own + " file can not open";
     host.Tell(message.c_str(), nullptr, MB_OK);

@@ -7,6 +7,7 @@
 
 #include "core/chart_header.h"
 #include "core/chart_store.h"
+#include "core/closing_mark.h"
 #include "core/claim_mode.h"
 #include "core/era_date.h"
 #include "core/fee_lookup.h"
@@ -256,6 +257,17 @@ bool ReceiptEngine::StoreChartChange(const std::function<bool(ChartBuffers&)>& c
   const int end = RecordTextEnd(*fresh);
   const bool closed = end >= 0 && end + 1 < kRecordTextSize && fresh->recordText[end + 1] == '*';
   const std::string place(ChartHeader(*fresh).Place());
+  // The store leaves the mark out until it is appended again: noted, so
+  // that a closed chart cut short between the two is closed by the next
+  // start in every folder.
+  std::unique_ptr<ClosingNote> note;
+  if (closed) {
+    note = std::make_unique<ClosingNote>(host_.Owner(), place);
+    if (!note->Noted()) {
+      Report(caption + " の書き込みを保存できませんでした。");
+      return false;
+    }
+  }
   if (SendFile(host_.Owner(), *fresh) != kStoreOk) {
     Report(caption + " の書き込みを保存できませんでした。");
     return false;

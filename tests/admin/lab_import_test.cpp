@@ -185,6 +185,38 @@ TEST_F(LabImport, AFullChartKeepsItsRecordLines) {
   EXPECT_EQ(Stored("a\\a1"), full);
 }
 
+// A value that cannot stand in a chart as it is (a control byte such as a
+// 0x1A, which would end the chart's text there, or more than its field of
+// 20 bytes) refuses the whole file with its line named: no chart and no
+// flag is written, and the file waits as it is.
+TEST_F(LabImport, AValueWithAControlByteOrLongerThanItsFieldIsRefusedWithItsLine) {
+  const struct {
+    const char* why;
+    std::string value;
+  } cases[] = {
+      {"an end-of-file byte", std::string("4\x1A") + "5"},
+      {"a control byte after the word", "450 \x01"},
+      {"5,000 nines", std::string(5000, '9')},
+      {"one byte more than the field", std::string(21, '1')},
+  };
+  for (const auto& c : cases) {
+    WriteData({"1215", "k1,佐藤　和夫,261202,1,0", "tg,160", "a1,佐々木　健一,261201,2,0", "crp,0.3",
+               "赤血球数," + c.value});
+    const std::string data = Own("data");
+    {
+      ScopedModals modals;
+      modals.ExpectBox("data ファイルの 6 行目の値に制御文字があるか、20 バイトを超えています。何も書き込みませんでした。");
+      Gdata run(nullptr);
+      EXPECT_EQ(modals.Boxes().size(), 1u) << c.why << "\n" << modals.BoxTexts();
+    }
+    EXPECT_EQ(Stored("a\\a1"), Demo("a/a1")) << c.why;
+    EXPECT_EQ(Stored("k\\k1"), Demo("k/k1")) << c.why;
+    EXPECT_EQ(Own("data"), data) << c.why;
+  }
+  // Twenty bytes fit.
+  EXPECT_TRUE(lab_data::IsSoundValue(" " + std::string(20, '9') + " mg/dl"));
+}
+
 // A file far longer than 32,767 bytes is read and kept whole: the block at
 // its end is written like the first.
 TEST_F(LabImport, ALongFileIsReadToItsEnd) {

@@ -77,6 +77,22 @@ TEST_F(MonthChangeTest, PacksEveryChartAndDeletesOnlyTheClosedMonths) {
   EXPECT_EQ(FormatChartFile(*chart), k2);
 }
 
+// A chart with a stray 0x1A in a record line (as an older import could
+// write one): its pack entry is the whole chart, every visit of its record
+// text included, without the stray byte and without its closing mark; the
+// daily record reads it back whole from the pack.
+TEST_F(MonthChangeTest, AStrayEndByteInAChartLeavesItsEntryWholeWithoutTheByte) {
+  const std::string month = "?0000000024 5!3 9 0 #r0:100?00000000!20 9 0 #r0:200?00000000";
+  const std::string stray = ChartFileText("k\\k1", month, "", "1 2\x1A" "3 4 \r\n*i1 24 5 3\r\n");
+  clinic.Put("k/k1", stray + "*");
+  ASSERT_TRUE(Close(2405));
+  std::string expected = ChartFileText("k\\k1", month, "", "1 23 4 \r\n*i1 24 5 3\r\n");
+  expected.back() = '\x03';  // the chart's own 0x1A
+  EXPECT_EQ(Archived("2405/k/k1"), expected);
+  EXPECT_NE(expected.find("!20 9 0 #r0:200?00000000\x03"), std::string::npos);
+  EXPECT_FALSE(InWork("k/k1"));
+}
+
 // The month of the record text, wherever a "?" stands before it, and the
 // century of the years below 30.
 TEST_F(MonthChangeTest, TheChartsMonthComesFromItsRecordText) {

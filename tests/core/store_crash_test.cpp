@@ -11,14 +11,17 @@
 #include "core/chart_file.h"
 #include "core/chart_hed.h"
 #include "core/reference_tables.h"
+#include "core/program_start.h"
 #include "core/shared_list.h"
 #include "platform/files.h"
 #include "platform/modal.h"
+#include "platform/sjis.h"
 #include "tests/common/chart_text.h"
 #include "tests/common/kill_campaign.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
+#include "tests/common/write_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -565,6 +569,35 @@ TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart
   ASSERT_TRUE(WithVisit(own.folder(), 0, ++points, *chart));
   ASSERT_EQ(SendFile(nullptr, *chart, VisitLine(0, points)), kStoreOk);
   EXPECT_EQ(Listed(own.folder())[VisitLine(0, points).line], 1);
+}
+
+// A visit store ended just before the money list is written, and a new
+// file a store killed midway left: the start finishes the one and removes
+// the other, and says so in one box, naming the chart, the visit and the
+// file.
+TEST_F(VisitStoreCrashTest, TheStartTellsWhichVisitAndWhichFileItRepaired) {
+  auto chart = std::make_unique<ChartBuffers>();
+  ASSERT_TRUE(WithVisit(own.folder(), 3, 41, *chart));
+  const std::string list = files::LinuxPath(own.folder() + kMoneyList);
+  ASSERT_TRUE(write_faults::EndedBeforeWriteWhere(
+      [&](const std::string& call, const std::string& path) { return call == "ReplaceFile" && path == list; },
+      [&] {
+        ChildModals quiet;
+        (void)SendFile(nullptr, *chart, VisitLine(3, 41));
+      }));
+  const std::string leftOver = files::NewFilePath(own.folder() + VisitPlace(5));
+  ASSERT_TRUE(WriteExactFile(leftOver, "half a chart"));
+
+  modals.ExpectBox("前回は途中で終わっていたので、次のとおり直しました。\n" + VisitPlace(3) + " の来院 (,14,P103,k103,41,41) を " +
+                   kMoneyList + " に入れました。\n書きかけのまま残ったファイル " + own.folder() + "k\\" +
+                   sjis::FromUtf8(leftOver.substr(leftOver.rfind('/') + 1)) + " を消しました。");
+  const std::vector<std::string> told = RepairAfterCutShortStores(nullptr);
+  EXPECT_EQ(told.size(), 2u);
+  EXPECT_EQ(modals.Box(0).caption, "起動時の修復");
+  EXPECT_EQ(Listed(own.folder())[VisitLine(3, 41).line], 1);
+  EXPECT_FALSE(std::filesystem::exists(leftOver));
+  // Nothing left to repair: no box.
+  EXPECT_TRUE(RepairAfterCutShortStores(nullptr).empty());
 }
 
 }  // namespace

@@ -337,4 +337,63 @@ TEST(Clock, PinnedClockGivesTheWeekday) {
   EXPECT_EQ(t.hour, 10);
 }
 
+// The write gate stops every call that changes the disk before it changes
+// anything, as a full disk would; reads go on. Two folders swap their
+// names in one step, and a folder goes with everything in it.
+TEST(Files, AClosedWriteGateFailsEveryWriteAndChangesNothing) {
+  TempFolder dir;
+  const std::string a = dir.path() + "/a", b = dir.path() + "/b";
+  ASSERT_TRUE(WriteExactFile(a + "/x", "in a"));
+  ASSERT_TRUE(WriteExactFile(b + "/y", "in b"));
+  const std::string x = a + "/x";
+  files::HeldAppendFile held(x);
+  std::vector<std::string> asked;
+  static std::vector<std::string>* log;
+  log = &asked;
+  files::SetWriteGate([](const char* call, const std::string&) {
+    log->push_back(call);
+    return false;
+  });
+  struct Open {
+    ~Open() { files::SetWriteGate(nullptr); }
+  } open;
+  const struct {
+    const char* call;
+    bool done;
+  } calls[] = {
+      {"ReplaceFile", files::ReplaceFile(x, "new")},
+      {"ReplaceReportFile", files::ReplaceReportFile(x, "new")},
+      {"CreateNewFile", files::CreateNewFile(a + "/z", "new") != files::CreateResult::kFailed},
+      {"AppendToFile", files::AppendToFile(x, "+")},
+      {"StripTrailingEofByte", files::StripTrailingEofByte(x)},
+      {"AppendToFileBeforeEofByte", files::AppendToFileBeforeEofByte(x, "+")},
+      {"HeldAppendFile::Append", held.Append("+")},
+      {"DeleteFile", files::DeleteFile(x)},
+      {"RenameFile", files::RenameFile(x, a + "/w")},
+      {"MakeFolder", files::MakeFolder(dir.path() + "/c")},
+      {"ExchangeFolders", files::ExchangeFolders(a, b)},
+      {"RemoveFolderTree", files::RemoveFolderTree(b)},
+  };
+  ASSERT_EQ(asked.size(), std::size(calls));
+  for (size_t i = 0; i < std::size(calls); ++i) {
+    EXPECT_FALSE(calls[i].done) << calls[i].call;
+    EXPECT_EQ(asked[i], calls[i].call);
+  }
+  EXPECT_EQ(files::LastError(), ENOSPC);
+  EXPECT_EQ(FileText(x), "in a");
+  EXPECT_FALSE(std::filesystem::exists(a + "/z"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/c"));
+  std::string read;
+  EXPECT_TRUE(files::ReadFile(x, read));
+  EXPECT_TRUE(files::MakeFolder(a));  // a folder that is there changes nothing: not asked
+
+  files::SetWriteGate(nullptr);
+  ASSERT_TRUE(files::ExchangeFolders(a, b));
+  EXPECT_EQ(FileText(a + "/y"), "in b");
+  EXPECT_EQ(FileText(b + "/x"), "in a");
+  ASSERT_TRUE(files::RemoveFolderTree(b));
+  EXPECT_FALSE(std::filesystem::exists(b));
+  EXPECT_TRUE(files::RemoveFolderTree(b));  // gone already
+}
+
 }  // namespace

@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -117,6 +123,60 @@ TEST(Printer, ThePrintDialogIsAModalRunThatAStrictDriverMustExpect) {
   EXPECT_TRUE(out.printed.empty());
   EXPECT_TRUE(printer.Print(nullptr, out, true));
   EXPECT_EQ(out.printed.size(), 1u);
+}
+
+// A job killed midway leaves its part behind: the next job (and the start)
+// removes it and takes its number; a part that a live job holds stays, and
+// its number is not taken.
+TEST(Printer, APartThatAKilledJobLeftIsRemovedByTheNextJob) {
+  TempFolder folder;
+  ScopedPdfFolder pdfs(folder.path());
+  struct KilledOnPageTwo : BoxPrintout {
+    void PrintPage(int page, TRect& rect, unsigned flags) override {
+      if (page == 2) ::_exit(77);
+      BoxPrintout::PrintPage(page, rect, flags);
+    }
+  };
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    TPrinter printer;
+    KilledOnPageTwo out;
+    out.pages = 3;
+    (void)printer.Print(nullptr, out, false);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 77);
+  const std::string left = folder.path() + "/mokprint001.pdf.part";
+  ASSERT_TRUE(std::filesystem::exists(left));
+  EXPECT_EQ(TPrinter::RemoveLeftoverPdfParts(), std::vector<std::string>{left});  // as the start does
+  EXPECT_FALSE(std::filesystem::exists(left));
+
+  // Left again; and a part that a live job holds.
+  ASSERT_TRUE(WriteExactFile(left, "%PDF-1.4 half"));
+  const std::string live = folder.path() + "/mokprint002.pdf.part";
+  int held = ::open(live.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  TPrinter printer;
+  BoxPrintout out;
+  ASSERT_TRUE(printer.Print(nullptr, out, false));
+  EXPECT_EQ(printer.LastPdfFile(), folder.path() + "/mokprint001.pdf");
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_TRUE(std::filesystem::exists(live));
+  ASSERT_TRUE(printer.Print(nullptr, out, false));
+  EXPECT_EQ(printer.LastPdfFile(), folder.path() + "/mokprint003.pdf");
+  ::close(held);
+  EXPECT_EQ(TPrinter::RemoveLeftoverPdfParts(), std::vector<std::string>{live});
+
+  // A job cancelled in its dialog leaves no part.
+  ScopedModals modals;
+  modals.ExpectPrintDialog(IDCANCEL);
+  EXPECT_FALSE(printer.Print(nullptr, out, true));
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
 }
 
 }  // namespace

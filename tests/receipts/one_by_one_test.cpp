@@ -3,14 +3,29 @@
 // 〆ﾃｽﾄ lists the charts still open.
 #include "receipts/one_by_one.h"
 
+#include "core/program_start.h"
 #include "platform/files.h"
+#include "platform/modal.h"
 #include "tests/common/temp_folder.h"
+#include "tests/common/write_faults.h"
 #include "tests/receipts/print_run_support.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
+
+class QuietBoxes : public ModalRunner {
+public:
+  QuietBoxes() : before_(InstallModalRunner(this)) {}
+  ~QuietBoxes() override { InstallModalRunner(before_); }
+  int Box(TWindow*, const char*, const char*, unsigned) override { return IDOK; }
+  int Run(TDialog&) override { return IDCANCEL; }
+
+private:
+  ModalRunner* before_;
+};
 
 class ChartByChartTest : public DemoReceipts {
 protected:
@@ -69,6 +84,36 @@ TEST_F(ChartByChartTest, ClosingPutsOneMarkInEveryFolderAndASecondClosingAddsNon
   EXPECT_TRUE(answers.Saw("a\\a2 には〆マークがついています。")) << answers.All();
   EXPECT_EQ(Marks(own), 1);
   EXPECT_EQ(Marks(copy), 1);
+}
+
+// A closing ended before each of its writes in turn, then one start: the
+// chart is closed in both folders or in neither, with one mark each.
+TEST_F(ChartByChartTest, AClosingEndedAtAnyWriteClosesEveryCopyOrNoneAfterTheStart) {
+  UseMirror();
+  const std::string own = dir_.folder() + "a/a2";
+  const std::string copy = mirror.folder() + "a/a2";
+  const std::string ownBefore = Bytes(own), copyBefore = Bytes(copy);
+  int points = 0, closed = 0;
+  for (int n = 1; n < write_faults::kMaxCrashPoints; ++n) {
+    ASSERT_TRUE(files::ReplaceFile(own, ownBefore));
+    ASSERT_TRUE(files::ReplaceFile(copy, copyBefore));
+    if (!write_faults::EndedBeforeWrite(n, [&] { Close("a2"); })) break;
+    ++points;
+    std::vector<std::string> told;
+    {
+      QuietBoxes boxes;
+      told = RepairAfterCutShortStores(nullptr);
+    }
+    EXPECT_EQ(Marks(own), Marks(copy)) << "ended before write " << n;
+    EXPECT_LE(Marks(own), 1) << "ended before write " << n;
+    closed += Marks(own) == 1;
+    if (Marks(own) == 1 && !told.empty()) {
+      EXPECT_EQ(told.back().rfind("a\\a2 に〆マークをつけました (", 0), 0u) << told.back();
+    }
+  }
+  std::printf("%d crash points of a closing, %d of them closed by the start\n", points, closed);
+  EXPECT_GE(points, 3);
+  EXPECT_GT(closed, 0);
 }
 
 TEST_F(ChartByChartTest, OnlyThisMonthsChartOfTheOwnFolderCanBeClosed) {

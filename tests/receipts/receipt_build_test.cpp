@@ -8,8 +8,11 @@
 #include "core/chart_hed.h"
 #include "core/chart_header.h"
 #include "core/input_file.h"
+#include "core/program_start.h"
 #include "platform/files.h"
+#include "platform/modal.h"
 #include "tests/common/one_line_answers.h"
+#include "tests/common/write_faults.h"
 
 #include <cstring>
 #include <memory>
@@ -144,6 +147,39 @@ TEST_F(ReceiptBuild, MissingBurdenRatioIsAskedAndOnlyThatLineStored) {
   const size_t at = expected.find("\r\n6\r\n");
   expected.replace(at, 5, "\r\n6(2)\r\n");
   EXPECT_EQ(File("a/a3"), expected);
+}
+
+// The same write-back of a closed chart ended before each of its writes in
+// turn, then one start: the chart is closed, with one mark, whatever point
+// the build reached (the store writes it without its mark first).
+TEST_F(ReceiptBuild, AClosedChartWrittenBackStaysClosedWhereverTheBuildEnds) {
+  std::string stored = File("a/a3");
+  stored.replace(stored.find("\r\n7(2)\r\n"), 8, "\r\n6\r\n");
+  stored.push_back('*');
+  int points = 0;
+  for (int n = 1; n < write_faults::kMaxCrashPoints; ++n) {
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "a/a3", stored));
+    if (!write_faults::EndedBeforeWrite(n, [&] {
+          ScopedOneLineAnswers answers({"2"});
+          (void)Build("a3");
+        }))
+      break;
+    ++points;
+    {
+      struct Quiet : ModalRunner {
+        ModalRunner* before = InstallModalRunner(this);
+        ~Quiet() override { InstallModalRunner(before); }
+        int Box(TWindow*, const char*, const char*, unsigned) override { return IDOK; }
+        int Run(TDialog&) override { return IDCANCEL; }
+      } quiet;
+      (void)RepairAfterCutShortStores(nullptr);
+    }
+    const std::string now = File("a/a3");
+    const size_t eof = now.find('\x1A');
+    ASSERT_NE(eof, std::string::npos);
+    EXPECT_EQ(now.substr(eof), "\x1A*") << "ended before write " << n;
+  }
+  EXPECT_GE(points, 2);
 }
 
 TEST_F(ReceiptBuild, BurdenQuestionAnsweredEmptyStoresNothing) {

@@ -1,0 +1,186 @@
+#include "admin/registration_journal.h"
+
+#include "core/chart_file.h"
+#include "core/chart_hed.h"
+#include "core/chart_store.h"
+#include "core/program_start.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "record/number_book.h"
+
+#include <memory>
+
+namespace registration_journal {
+
+namespace {
+
+// Hidden, so that no listing of the program takes it for data, and almost
+// always absent.
+const char kJournalName[] = ".pending-registration";
+const char kLockName[] = "pending-registration";
+const char kJournalHead[] = "mok pending registration 1\n";
+constexpr size_t kMaxField = 1 << 20;
+
+std::string OwnPath(std::string_view name) { return std::string(Settings.wpath[0]) + std::string(name); }
+
+void PutField(std::string& out, std::string_view value) {
+  out += std::to_string(value.size());
+  out += ':';
+  out.append(value);
+  out += '\n';
+}
+
+bool GetField(std::string_view text, size_t& at, std::string& value) {
+  size_t length = 0, digits = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 8) {
+    length = length * 10 + static_cast<size_t>(text[at++] - '0');
+    ++digits;
+  }
+  if (digits == 0 || length > kMaxField || at >= text.size() || text[at] != ':') return false;
+  ++at;
+  if (text.size() - at < length + 1 || text[at + length] != '\n') return false;
+  value.assign(text.substr(at, length));
+  at += length + 1;
+  return true;
+}
+
+std::string JournalText(const Change& c) {
+  std::string out = kJournalHead;
+  for (const std::string* field : {&c.newPlace, &c.newChart, &c.bookLine, &c.newName, &c.oldPlace, &c.oldBefore,
+                                   &c.oldChart, &c.moved})
+    PutField(out, *field);
+  PutField(out, std::to_string(c.bookYear));
+  return out;
+}
+
+bool ParseJournal(std::string_view text, Change& c) {
+  std::string_view head = kJournalHead;
+  if (text.substr(0, head.size()) != head) return false;
+  size_t at = head.size();
+  std::string year;
+  for (std::string* field :
+       {&c.newPlace, &c.newChart, &c.bookLine, &c.newName, &c.oldPlace, &c.oldBefore, &c.oldChart, &c.moved, &year})
+    if (!GetField(text, at, *field)) return false;
+  if (at != text.size() || year.empty() || year.size() > 4 || year.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  c.bookYear = std::stoi(year);
+  return !c.newPlace.empty();
+}
+
+// The chart file at place in a folder; false when there is none.
+bool ChartIn(const char* folder, const std::string& place, std::string& bytes) {
+  return files::ReadFile(std::string(folder) + place, bytes);
+}
+
+// The patient's name: header line 2 of a chart's bytes.
+std::string PatientOf(std::string_view chart) {
+  size_t at = 0;
+  for (int line = 0; line < 2 && at != std::string_view::npos; ++line) {
+    at = chart.find('\n', at);
+    if (at != std::string_view::npos) ++at;
+  }
+  if (at == std::string_view::npos) return std::string();
+  std::string_view name = chart.substr(at, chart.find_first_of("\r\n", at) - at);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return std::string(name);
+}
+
+// The new chart into every mirror that has none under its number: a mirror
+// that holds another chart there keeps it.
+void PutNewChartInMirrors(const Change& c) {
+  for (int i = 1, n = WorkFolderCount(); i < n; ++i) {
+    const char* mirror = Settings.wpath[i];
+    const std::string path = std::string(mirror) + c.newPlace;
+    if (files::FileExists(path)) continue;
+    (void)files::MakeFolder(std::string(mirror) + c.newPlace[0]);
+    if (files::CreateNewFile(path, c.newChart) == files::CreateResult::kCreated)
+      (void)files::AppendToFile(std::string(mirror) + "mok.fil", c.newPlace + "新\r\n");
+  }
+}
+
+// Stores the old chart as the change left it in every work folder.
+bool StoreOldChart(TWindow* owner, const Change& c) {
+  auto chart = std::make_unique<ChartBuffers>();
+  if (ParseChartFile(c.oldChart, *chart) != ChartSection::None) return false;
+  return OutputFile(owner, *chart) == kStoreOk;
+}
+
+// Finishes the change the note tells of; the line for the clerk.
+std::string Finish(TWindow* owner, const Change& c) {
+  std::string ownNew;
+  const char* own = Settings.wpath[0];
+  if (!ChartIn(own, c.newPlace, ownNew)) {
+    // The new chart is the change's first write: nothing of it was stored.
+    if (!c.oldPlace.empty()) return c.oldPlace + " の保険変更は保存されていませんでした。もう一度登録して下さい。";
+    return PatientOf(c.newChart) + " の登録は保存されていませんでした。もう一度登録して下さい。";
+  }
+  if (ownNew != c.newChart) {
+    return c.newPlace + " のカルテが登録の途中で書き換えられています。" +
+           (c.oldPlace.empty() ? std::string() : c.oldPlace + " と ") + c.newPlace +
+           " のカルテと番号簿を確かめて下さい。";
+  }
+  // Its counter, chart.hed in every mirror, the chart in every mirror and
+  // its line in every book: each is done again as often as it takes.
+  (void)RaiseChartCounterPast(c.newPlace, ChartHedMessages::kQuiet);
+  (void)OutputFile(owner, "chart.hed", std::string_view(), 0);
+  PutNewChartInMirrors(c);
+  if (!c.bookLine.empty()) (void)EnterInNumberBook(owner, c.bookYear, c.bookLine, c.newName);
+  if (c.oldPlace.empty()) return c.newPlace + " (" + PatientOf(c.newChart) + ") の登録を仕上げました (カルテと番号簿)。";
+
+  std::string ownOld;
+  const bool there = ChartIn(own, c.oldPlace, ownOld);
+  if (!there || (ownOld != c.oldBefore && ownOld != c.oldChart)) {
+    return c.oldPlace + " のカルテが保険変更の途中で書き換えられています。" + c.moved + " の来院が " + c.oldPlace +
+           " と " + c.newPlace + " の両方にないか確かめて下さい。";
+  }
+  if (!StoreOldChart(owner, c))
+    return c.oldPlace + " に書き込めません。" + c.moved + " の来院が " + c.newPlace + " にもあります。確かめて下さい。";
+  return c.oldPlace + " の保険変更を仕上げました。" + c.moved + " の来院は " + c.newPlace + " に移り、" + c.oldPlace +
+         " から外しました。";
+}
+
+// Finishes the note that is there, if any; false when a note stays.
+bool FinishNote(TWindow* owner, std::vector<std::string>& repaired) {
+  const std::string path = OwnPath(kJournalName);
+  std::string text;
+  if (!files::ReadFile(path, text)) return true;
+  Change c;
+  if (!ParseJournal(text, c)) {
+    const std::string aside = OwnPath(std::string(kJournalName) + ".damaged");
+    (void)files::RenameFile(path, aside);
+    repaired.push_back(path + " ファイルに異常があります。" + aside + " に移しました。最後の登録を確かめて下さい。");
+    return true;
+  }
+  repaired.push_back(Finish(owner, c));
+  return files::DeleteFile(path) || !files::FileExists(path);
+}
+
+}  // namespace
+
+bool Begin(TWindow* owner, const Change& change) {
+  if (WorkFolderCount() == 0) return false;
+  files::FolderLock lock(Settings.wpath[0], kLockName);
+  std::vector<std::string> repaired;
+  const bool clear = FinishNote(owner, repaired);
+  if (!repaired.empty()) MessageBox(owner, RepairedText(repaired).c_str(), "登録", MB_OK);
+  const std::string path = OwnPath(kJournalName);
+  if (clear && files::ReplaceFile(path, JournalText(change))) return true;
+  const std::string text = path + " ファイルに書き込めません。登録は保存していません。";
+  MessageBox(owner, text.c_str(), "エラー", MB_OK);
+  return false;
+}
+
+void End() {
+  if (WorkFolderCount() == 0) return;
+  files::FolderLock lock(Settings.wpath[0], kLockName);
+  (void)files::DeleteFile(OwnPath(kJournalName));
+}
+
+void FinishCutShortRegistration(TWindow* owner, std::vector<std::string>& repaired) {
+  if (WorkFolderCount() == 0) return;
+  files::FolderLock lock(Settings.wpath[0], kLockName);
+  (void)FinishNote(owner, repaired);
+}
+
+}  // namespace registration_journal

@@ -1,0 +1,166 @@
+// The month change run again over a month it has archived, with a chart of
+// the next month grown since: the new packs split the charts otherwise, and
+// a chart that only a pack holds moves from one pack to another. Cut short
+// before any of its writes, or with any one write failing, the rerun loses
+// no chart, and a message that says nothing was deleted is true.
+#include "admin/month_change.h"
+
+#include "admin/archive_pack_writer.h"
+#include "core/archive_pack.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+#include "tests/admin/month_change_support.h"
+#include "tests/common/write_faults.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+class RecordedModals : public ModalRunner {
+public:
+  RecordedModals() : before_(InstallModalRunner(this)) {}
+  ~RecordedModals() override { InstallModalRunner(before_); }
+  int Box(TWindow*, const char* text, const char*, unsigned) override {
+    texts += std::string(text) + "\n";
+    return IDOK;
+  }
+  int Run(TDialog&) override { return IDCANCEL; }
+  std::string texts;
+
+private:
+  ModalRunner* before_;
+};
+
+bool Archive(int yymm) {
+  MonthChange change(nullptr);
+  change.ClosedMonth = yymm;
+  return change.ArchiveMonth();
+}
+
+class MonthChangeRerunTest : public ::testing::Test {
+protected:
+  struct Chart {
+    char letter;
+    long number;
+    std::string bytes;
+  };
+  void SetUp() override {
+    // a3 of June shares its pack with a6 and a9 of May; the first run
+    // removes a6 and a9 from the work folder. Then a3 grows, so that the
+    // rerun begins a new pack at a6: a6 and a9 leave the pack a3.
+    Put("a/a3", 'a', 3, SizedChart("a\\a3", "24 6", 10000));
+    Put("a/a6", 'a', 6, SizedChart("a\\a6", "24 5", 10000));
+    Put("a/a9", 'a', 9, SizedChart("a\\a9", "24 5", 3000));
+    Put("k/k1", 'k', 1, SizedChart("k\\k1", "24 5", 20000));
+    Put("k/k2", 'k', 2, SizedChart("k\\k2", "24 6", 9000));
+    Put("k/k3", 'k', 3, SizedChart("k\\k3", "24 5", 2000));
+    {
+      RecordedModals quiet;
+      ASSERT_TRUE(Archive(2405)) << quiet.texts;
+    }
+    ASSERT_FALSE(files::FileExists(clinic.Work() + "a/a6"));
+    charts["a/a3"].bytes = SizedChart("a\\a3", "24 6", 25000);
+    charts["k/k2"].bytes = SizedChart("k\\k2", "24 6", 22000);
+    clinic.Put("a/a3", charts["a/a3"].bytes);
+    clinic.Put("k/k2", charts["k/k2"].bytes);
+    Save();
+  }
+  void Put(const std::string& relative, char letter, long number, const std::string& bytes) {
+    charts[relative] = {letter, number, bytes};
+    clinic.Put(relative, bytes);
+  }
+  // The clinic as it stands before the rerun, kept aside and put back.
+  void Save() {
+    std::filesystem::remove_all(saved);
+    std::filesystem::create_directories(saved);
+    std::filesystem::copy(clinic.root.path(), saved, std::filesystem::copy_options::recursive);
+  }
+  void Restore() {
+    for (const auto& entry : std::filesystem::directory_iterator(clinic.root.path()))
+      std::filesystem::remove_all(entry.path());
+    std::filesystem::copy(saved, clinic.root.path(), std::filesystem::copy_options::recursive);
+  }
+  bool InWork(const std::string& relative) { return files::FileExists(clinic.Work() + relative); }
+  // Whole in the work folder, or in the pack the reader chooses for it.
+  bool Kept(const std::string& relative) {
+    const Chart& chart = charts[relative];
+    std::string now;
+    if (files::ReadFile(clinic.Work() + relative, now)) return now == chart.bytes;
+    ArchivePlace place;
+    place.folder = clinic.System() + "2405\\" + chart.letter;
+    place.number = chart.number;
+    std::string packPath, pack;
+    if (!ChoosePack(place, false, packPath) || !files::ReadFile(packPath, pack)) return false;
+    size_t at = FindChartInPack(pack, chart.number);
+    const std::string entry = PackEntryOf(chart.bytes);
+    return at != std::string::npos && pack.compare(at, entry.size(), entry) == 0;
+  }
+  int Lost(const std::string& when) {
+    int lost = 0;
+    for (const auto& [relative, chart] : charts) {
+      if (Kept(relative)) continue;
+      ++lost;
+      ADD_FAILURE() << when << ": " << relative << " is neither in the work folder nor in its pack";
+    }
+    return lost;
+  }
+
+  ClinicFolders clinic;
+  ScopedCurrentFolder here{clinic.root.path()};
+  std::string saved = clinic.root.path() + "-saved";
+  std::map<std::string, Chart> charts;
+};
+
+TEST_F(MonthChangeRerunTest, ARerunEndedBeforeAnyWriteLosesNoChartAndTheNextRunCompletes) {
+  int lost = 0, points = 0;
+  for (int n = 1; n < write_faults::kMaxCrashPoints; ++n) {
+    Restore();
+    if (!write_faults::EndedBeforeWrite(n, [] {
+          RecordedModals quiet;
+          (void)Archive(2405);
+        }))
+      break;
+    ++points;
+    lost += Lost("ended before write " + std::to_string(n));
+    // The clerk runs the change again: it completes over what the cut-short
+    // run left.
+    RecordedModals quiet;
+    EXPECT_TRUE(Archive(2405)) << "after an end before write " << n << ": " << sjis::ToUtf8(quiet.texts);
+    lost += Lost("rerun after an end before write " + std::to_string(n));
+    EXPECT_FALSE(std::filesystem::exists(clinic.root.path() + "/2405/.a.packing"));
+  }
+  std::printf("%d crash points of the rerun, %d charts lost\n", points, lost);
+  EXPECT_GT(points, 10);
+  EXPECT_EQ(lost, 0);
+}
+
+TEST_F(MonthChangeRerunTest, ARerunWithAWriteThatFailsLosesNoChartAndSaysSoTruly) {
+  int lost = 0, points = 0, packFailures = 0;
+  for (int n = 1; n < write_faults::kMaxCrashPoints; ++n) {
+    Restore();
+    RecordedModals boxes;
+    write_faults::ScopedWriteFault fault(n);
+    const bool done = Archive(2405);
+    if (!fault.Reached()) break;
+    ++points;
+    const std::string when = "write " + std::to_string(n) + " (" + fault.Where() + ") failed";
+    lost += Lost(when);
+    if (boxes.texts.find("カルテは消去していません") != std::string::npos) {
+      EXPECT_FALSE(done) << when;
+      // Nothing was deleted: the charts of the work folder are still there.
+      for (const char* relative : {"a/a3", "k/k2"}) EXPECT_TRUE(InWork(relative)) << when << relative;
+      if (fault.Where().rfind("ReplaceFile", 0) == 0 && fault.Where().find("/2405/") != std::string::npos)
+        ++packFailures;
+    }
+  }
+  std::printf("%d writes of the rerun failed in turn (%d of them a pack's), %d charts lost\n", points, packFailures,
+              lost);
+  EXPECT_GT(points, 10);
+  EXPECT_GT(packFailures, 0);
+  EXPECT_EQ(lost, 0);
+}
+
+}  // namespace
