@@ -154,7 +154,15 @@ std::string RolledBookLine(std::string_view oldLine, std::string_view oldYear) {
   std::string line = Column(oldLine.substr(0, std::min<size_t>(oldLine.size(), kBookNameColumn)), kBookNameColumn);
   line += std::string(kBookOlderColumn - kBookNameColumn, ' ');
   line += Column(former, 8);
-  if (oldLine.size() > 29) line += oldLine.substr(29, kBookLineWidth - 29);
+  if (oldLine.size() > 29) {
+    // The rest of the old line as it stands, but never half a character: a
+    // character across column 29 leaves a blank in its place, one across
+    // the line's end is left out.
+    std::string rest(oldLine.substr(29));
+    if (sjis::IsSecondByteAt(oldLine, 29)) rest[0] = ' ';
+    rest.resize(sjis::SafeCutLength(rest, kBookLineWidth - 29));
+    line += rest;
+  }
   return line;
 }
 

@@ -224,7 +224,11 @@ bool ReadDiagSource(std::string_view text, const char* file, size_t codeLength, 
     std::string name = sjis::Cut(clean.substr(0, comma), kDiagNameLimitBytes);
     std::string code = comma == std::string::npos ? std::string() : clean.substr(comma + 1);
     char buffer[200];
-    if (code.empty() || code.size() > codeLength || name.empty() || name.find(' ') != std::string::npos) {
+    // A control byte or one that is no Shift-JIS is damage the disease
+    // coder would store in charts.
+    bool text = FirstByteBeyondShiftJis(clean) == std::string::npos;
+    for (char c : clean) text = text && static_cast<unsigned char>(c) >= 0x20;
+    if (!text || code.empty() || code.size() > codeLength || name.empty() || name.find(' ') != std::string::npos) {
       std::snprintf(buffer, sizeof buffer, "%s の %d 行に誤りがあります。", file, number);
       message = buffer;
       return false;
@@ -260,7 +264,7 @@ int ParseYakCsv(std::string_view text, std::vector<MasterItem>& items, int* badL
   };
   while (items.size() < size_t(kMasterCapacity) && lines.Next(line)) {
     ++number;
-    if (line.size() > size_t(kMasterLineLimit)) return bad();
+    if (line.size() > size_t(kMasterLineLimit) || FirstByteBeyondShiftJis(line) != std::string_view::npos) return bad();
     size_t c1 = FindComma(line);
     if (c1 == std::string_view::npos) return bad();
     size_t c2 = FindComma(line, c1 + 1);
@@ -310,6 +314,12 @@ int ReadYakCsv(TWindow* owner, std::vector<MasterItem>& items) {
 RowError FormatRow(std::string_view line, const std::vector<MasterItem>& master, int width, char letter,
                    std::string& row) {
   row.clear();
+  // The loader refuses a table holding a byte that is no Shift-JIS, and a
+  // control byte would split the row in an editor: such a row is never
+  // stored.
+  if (FirstByteBeyondShiftJis(line) != std::string_view::npos) return RowError::kNotItemLine;
+  for (char c : line)
+    if (static_cast<unsigned char>(c) < 0x20) return RowError::kNotItemLine;
   if (sjis::FindChar(line, ',') != std::string_view::npos) return FormatCommaRow(line, master, width, letter, row);
   return FormatBlankRow(line, master, width, letter, row);
 }

@@ -28,7 +28,8 @@ struct MasterItem {
 
 // Reads the text of yak.csv. Returns the number of items, or -1 with
 // *badLine (from 1) set when a line is malformed (no second or third comma,
-// longer than the line limit, a price too long, a code that is no number).
+// longer than the line limit, a byte that is no Shift-JIS, a price too long,
+// a code that is no number).
 int ParseYakCsv(std::string_view text, std::vector<MasterItem>& items, int* badLine);
 // Reads yak.csv from the current folder: the count, 0 when the file is
 // missing, -1 when a line is malformed (message shown either way).
@@ -39,7 +40,8 @@ enum class RowError { kNone, kNotItemLine, kNameTooLong, kUnitTooLong, kValueToo
 // Turns one manuscript or typed line into an item row of width 41 or 51
 // (the row's text, 40 or 50 characters at most). letter is the kind whose
 // table takes the row: a row whose value would not read back as the loader
-// reads that kind is refused.
+// reads that kind, or that holds a control byte or a byte that is no
+// Shift-JIS, is refused.
 RowError FormatRow(std::string_view line, const std::vector<MasterItem>& master, int width, char letter,
                    std::string& row);
 // The message for a refused row: names the file and the line (from 1).
@@ -85,7 +87,8 @@ bool StoreItemTable(TWindow* owner, const std::vector<std::string>& rows, int wi
 // The text of diag.ref from the texts of bb.csv and zz.csv. Modifiers stand
 // after a "%sy" line with their codes from column 33, where the loader and
 // the disease coder look for them. False, with message set, when a code is
-// too long or there are too many names.
+// too long, a line holds a control byte or a byte that is no Shift-JIS, or
+// there are too many names.
 bool BuildDiagRefText(std::string_view bb, std::string_view zz, std::string& out, std::string& message);
 // Reads bb.csv and zz.csv from the current folder and writes diag.ref into
 // the own work folder (whole-file write). 0 on success, -1 after a message.

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -130,14 +131,17 @@ void FeeRevisionLines(std::string_view table, std::string_view tableName, const 
         } else {
           // Rebuilt as the table writes a row: the unit over the value's
           // leading blanks, so a long unit keeps its tail.
-          char row[128];
-          std::snprintf(row, sizeof row, "%s%10s %09ld%*s", Columns(line, 0, kNameColumns).c_str(), newValue.c_str(),
-                        code, price ? 8 : 7, oldValue.c_str());
-          std::string text(row);
+          // The name's columns are kept as bytes: a NUL among them would
+          // end a formatted text short of the value's columns.
+          char tail[96];
+          std::snprintf(tail, sizeof tail, "%10s %09ld%*s", newValue.c_str(), code, price ? 8 : 7, oldValue.c_str());
+          std::string text = Columns(line, 0, kNameColumns) + tail;
           text.replace(kNameColumns, unit.size(), unit);
           const char* mark = "";
           if (newNumber == 0) {
             mark = "新価格が0";
+          } else if (!(std::fabs(oldNumber) < 1e15)) {
+            mark = "*****";  // an old value such as "1e999" is no price at all
           } else {
             double ratio = price ? oldNumber / newNumber * 100 : static_cast<double>(static_cast<long>(oldNumber) * 100 /
                                                                                      static_cast<long>(newNumber));

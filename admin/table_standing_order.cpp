@@ -67,6 +67,10 @@ std::string StandingOrderNameRow(const std::string& name, int file, int line, in
   ToHalfWidth(sjis::Cut(name, sizeof half - 1).c_str(), half, sizeof half, false);
   std::string text(half);
   if (text.empty() || text.size() > size_t(kNameColumns) || text.find(' ') != std::string::npos) return "";
+  // Nor a name the table loader would refuse the whole table for.
+  if (FirstByteBeyondShiftJis(text) != std::string::npos) return "";
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20) return "";
   char row[64];
   std::snprintf(row, sizeof row, "%-30s%10d", text.c_str(), line);
   row[30] = 'y';

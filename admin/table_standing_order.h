@@ -25,7 +25,8 @@ int ChooseStandingOrderFile(int blockLines, const int counts[kStandingOrderFiles
 // 0 to 29, "y" and the file's digit from column 30, the line number
 // right-aligned ending in column 39, and a blank code in a 51-wide table.
 // Built directly, so no master look-up can change the line number. Empty
-// when the name does not fit or holds a blank.
+// when the name does not fit or holds a blank, a control byte or a byte that
+// is no Shift-JIS.
 std::string StandingOrderNameRow(const std::string& name, int file, int line, int width);
 
 // The whole store after the dialog: chooses the file, asks the name,

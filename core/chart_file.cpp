@@ -4,6 +4,7 @@
 #include "core/text_convert.h"
 #include "platform/sjis.h"
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -207,6 +208,19 @@ void MoveEndBlock(char (&lines)[kRecordLineCount][kRecordLineWidth], int used) {
   if (blankTo > first) BlankLines(lines[first], blankTo - first, kRecordLineWidth);
 }
 
+// Where a record text that did not read goes wrong, for the message that
+// sends the user there: the "@" (which no record text holds), or the line
+// after its first line end (it holds none: the rest of the month ran on into
+// a line of its own), else the first byte its buffer has no room for.
+size_t RecordTextDamageAt(std::string_view bytes, size_t start, size_t end) {
+  const std::string_view text = bytes.substr(start, end - start);
+  const size_t lineEnd = text.find('\n');
+  for (size_t at = 0; at < text.size() && at < lineEnd; at = sjis::NextChar(text, at))
+    if (text[at] == '@') return start + at;
+  if (lineEnd != std::string_view::npos) return start + lineEnd + 1;
+  return start + std::min(text.size(), static_cast<size_t>(kRecordTextSize));
+}
+
 }  // namespace
 
 void ClearChartBuffers(ChartBuffers& chart) {
@@ -318,12 +332,13 @@ ChartSection ParseChartFile(std::string_view bytes, ChartBuffers& chart, ChartFi
   SectionReader textReader(textBytes, pos);
   if (textReader.Read<kRecordTextSize>(chart.recordText, 1, '@', false) != SectionEnd::EndOfData ||
       textReader.lines() != 0)
-    return damaged(ChartSection::RecordText, textStart);
+    return damaged(ChartSection::RecordText, RecordTextDamageAt(bytes, textStart, textEnd));
   int filled = textReader.filled();
   if (filled < kRecordTextSize) {
     chart.recordText[filled] = kEofByte;
   } else if (!std::memchr(chart.recordText, kEofByte, kRecordTextSize)) {
-    return damaged(ChartSection::RecordText, textStart);  // full to the last byte without its end mark
+    // full to the last byte without its end mark
+    return damaged(ChartSection::RecordText, textStart + static_cast<size_t>(kRecordTextSize) - 1);
   }
   // The text ends at its first 0x1A; after it only closing marks may stand.
   // A stray 0x1A (or a NUL, which ends the text for every writer as well)

@@ -48,8 +48,9 @@ void ReleaseSlot(ItemTable& t) {
 // file when the caller has read it already (else null). A file that cannot
 // be read is reported twice, once for each width it is read at, and gives
 // an empty table (just the end record); so does a file with a damaged price,
-// points or quantity, after the message that names its line. False only
-// when memory ran out.
+// points or quantity, or one cut short, with a stray 0x1A or a byte that is
+// no Shift-JIS, after the message that names its line. False only when
+// memory ran out.
 bool ReadItemTable(TWindow* owner, char letter, const char* file, const std::string* bytes, ItemTable& t) {
   std::string path = OwnFolderPath(file);
   std::string read;
@@ -76,9 +77,11 @@ bool ReadItemTable(TWindow* owner, char letter, const char* file, const std::str
   TableLines each(body);
   std::string_view line;
   TableLineChecker values(letter);
-  int damagedLine = 0;
+  int damagedLine = 0;  // the first line whose numbers would be misread
+  int brokenLine = 0;   // the first line that is no table text at all
   for (size_t i = 0; i < kept && each.Next(line); ++i) {
     if (!damagedLine && !values.Next(line)) damagedLine = static_cast<int>(i) + 1;
+    if (!brokenLine && FirstByteBeyondShiftJis(line) != std::string_view::npos) brokenLine = static_cast<int>(i) + 1;
     TableLineCut cut;
     TableLineCut wide;
     CutTableLine(line, kItemRecordWidth, kWideRecordWidth, cut, wide);
@@ -99,10 +102,15 @@ bool ReadItemTable(TWindow* owner, char letter, const char* file, const std::str
       code[k] = line[column];
     }
   }
+  if (!brokenLine) brokenLine = TableEndDamageLine(*bytes);
   // A damaged table is not used at all: an empty table is what every
-  // reader already meets when a file is missing.
-  const size_t end = damagedLine ? 0 : kept;
-  if (damagedLine) ReportDamagedTableLine(owner, path.c_str(), damagedLine);
+  // reader already meets when a file is missing. The first damage in the
+  // file is named.
+  const size_t end = damagedLine || brokenLine ? 0 : kept;
+  if (brokenLine && (!damagedLine || brokenLine <= damagedLine))
+    ReportBrokenTableLine(owner, path.c_str(), brokenLine);
+  else if (damagedLine)
+    ReportDamagedTableLine(owner, path.c_str(), damagedLine);
   std::memset(t.records[end], 0, kItemRecordWidth);
   t.records[end][0] = 0x1A;
   std::memset(t.codes[end], ' ', kClaimCodeSize - 1);

@@ -69,10 +69,39 @@ void CutTableLine(std::string_view line, size_t width, size_t wideWidth, TableLi
   cut.blank = wideCut.blank < cut.length ? wideCut.blank : 0;
 }
 
+size_t FirstByteBeyondShiftJis(std::string_view text) {
+  for (size_t at = 0; at < text.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) continue;
+    if (!sjis::IsLeadByte(c) || at + 1 >= text.size() || !sjis::IsTrailByte(static_cast<unsigned char>(text[at + 1])))
+      return at;
+    ++at;
+  }
+  return std::string_view::npos;
+}
+
+int TableEndDamageLine(std::string_view text) {
+  const std::string_view body = TableTextBody(text);
+  const int lines = static_cast<int>(CountTableLines(body));
+  if (!body.empty() && body.back() != '\n') return lines;
+  // Editors leave line ends, blanks or more 0x1A after the end mark; anything
+  // else is a row the readers would never see.
+  if (body.size() < text.size() &&
+      text.find_first_not_of(std::string_view("\x1A\r\n ", 4), body.size()) != std::string_view::npos)
+    return lines + 1;
+  return 0;
+}
+
 void ReportTooManyTableLines(TWindow* owner, const char* name, int capacity) {
   char msg[600];
   std::snprintf(msg, sizeof msg, "%s ファイルは行数が多すぎます。%d 行目から後は読み込みませんでした。",
                 name ? name : "", capacity);
+  ShowTableMessage(owner, msg);
+}
+
+void ReportBrokenTableLine(TWindow* owner, const char* path, int lineNumber) {
+  char msg[600];
+  std::snprintf(msg, sizeof msg, "%s の %d 行目に誤りがあります。この表は使えません。", path ? path : "", lineNumber);
   ShowTableMessage(owner, msg);
 }
 

@@ -91,6 +91,23 @@ inline TableLineCut CutTableLine(std::string_view line, size_t width) {
   return cut;
 }
 
+// Where text first holds a byte that is no Shift-JIS character: a byte
+// 0x80, 0xA0 or 0xFD to 0xFF, or a lead byte without a second byte after
+// it; npos when there is none. The table and tally writers write only
+// Shift-JIS, so such a byte is damage (a bad sector, a copy in another code),
+// and it would shift every column after it.
+size_t FirstByteBeyondShiftJis(std::string_view text);
+
+// The line (from 1) at which a table file's bytes end damaged, 0 when they
+// end as the table writers end them (every line with its line end, then
+// at most the 0x1A): a last line without its line end was cut short, and a
+// 0x1A with more of the file after it hides the rest from every reader.
+int TableEndDamageLine(std::string_view text);
+
+// "%s の %d 行目に誤りがあります。この表は使えません。" with the file and the
+// line (counted from 1) that is cut, or holds a byte that is no text.
+void ReportBrokenTableLine(TWindow* owner, const char* path, int lineNumber);
+
 // The message of a file with more lines than capacity - 1.
 void ReportTooManyTableLines(TWindow* owner, const char* name, int capacity);
 // The message of a file that cannot be read: "%s ファイルはありません。".

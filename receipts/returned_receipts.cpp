@@ -1,5 +1,6 @@
 #include "receipts/returned_receipts.h"
 
+#include "core/table_file.h"
 #include "core/text_convert.h"
 #include "platform/controls.h"
 #include "platform/files.h"
@@ -62,6 +63,14 @@ bool FourNumbers(const std::string& text, long (&values)[4], std::string (&words
   return n == 4;
 }
 
+// Text the tally reader takes: no control byte and nothing that is no
+// Shift-JIS (an edit gives such bytes only from a paste).
+bool IsTallyText(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  return FirstByteBeyondShiftJis(text) == std::string_view::npos;
+}
+
 std::string Refusal(const char* label) {
   return std::string(label) + " に誤りがあります。訂正してやり直して下さい。";
 }
@@ -97,8 +106,13 @@ ReturnEntry MakeReturnEntry(ReturnFields f) {
 
   // What the tally reader would stop at, or would read as something else.
   const char* wrong = nullptr;
-  if (f.chartNumber.size() > 7 || sjis::SafeCutLength(f.chartNumber, 7) != f.chartNumber.size())
+  if (f.chartNumber.size() > 7 || sjis::SafeCutLength(f.chartNumber, 7) != f.chartNumber.size() ||
+      !IsTallyText(f.chartNumber))
     wrong = "ファイル番号";
+  else if (!IsTallyText(f.name))
+    wrong = "姓名";
+  else if (!IsTallyText(f.insurerName))
+    wrong = "保険者";
   else if (f.insurerNumber.size() > 8 || !AllDigits(f.insurerNumber))
     wrong = "保険者番号";
   else if (f.benefit.size() != 1 || !AllDigits(f.benefit) || (f.benefit[0] >= '1' && f.benefit[0] <= '6'))

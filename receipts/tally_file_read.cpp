@@ -109,6 +109,9 @@ bool ParseTallyLine(std::string_view line, TallyRow& row) {
   if (line.size() != static_cast<size_t>(c::kLineWidth)) return false;
   for (char ch : line)
     if (static_cast<unsigned char>(ch) < 0x20) return false;
+  // A name the receipts never wrote: it would be printed in every tally as
+  // question marks.
+  if (FirstByteBeyondShiftJis(line) != std::string_view::npos) return false;
   if (!ReadText(line, c::kChartNumber, row.chartNumber) || !ReadText(line, c::kPatientName, row.patientName))
     return false;
   const char category = line[static_cast<size_t>(c::kCategory.at)];

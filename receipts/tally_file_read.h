@@ -52,7 +52,7 @@ ReceiptRow ToReceiptRow(const TallyRow& row);
 std::string FormatTallyLine(const TallyRow& row);
 
 // Reads one line (without its line end). False when it is not a tally line:
-// not 99 bytes, a control byte, a category that is not a digit, a number
+// not 99 bytes, a control byte or a byte that is no Shift-JIS, a category that is not a digit, a number
 // column holding anything but blanks, digits and a leading minus, a text
 // column ending in half a double-byte character, or a benefit digit of 1 to
 // 6 (the tallies know no such benefit). The row may be partly filled then.

@@ -197,6 +197,19 @@ void SkWindowCl::ReadClassification() {
   ReadClassificationText(text, Classification);
 }
 
+namespace {
+
+// The chart of the faulty line, as the receipts name it, and where in the
+// file to mend it.
+std::string FaultMessage(const std::string& chart, const std::string& path, int line) {
+  std::string place = path;
+  if (line > 0) place += " " + std::to_string(line) + " 行目";
+  if (chart.empty()) return place + " に誤りがあります。訂正してやり直して下さい。";
+  return chart + " に誤りがあります。訂正してやり直して下さい。\n" + place;
+}
+
+}  // namespace
+
 std::string SkWindowCl::TallyFilePath() const {
   std::string path = WorkFolder + "zsyukei";
   if (ReturnsMode) path += ".hen";
@@ -208,6 +221,7 @@ int SkWindowCl::ReadTally() {
   ReceiptRows.clear();
   ReadFault = 0;
   FaultChart.clear();
+  FaultLine = 0;
   // Rows read afresh: the figures of an earlier tally are not theirs.
   ShahoTallied = KokuhoTallied = KoukiTallied = 0;
   const std::string path = TallyFilePath();
@@ -244,9 +258,8 @@ int SkWindowCl::ReadTally() {
   if (!result.fault) return 0;
   ReadFault = 1;
   FaultChart = result.faultChart;
-  std::string named = result.faultChart;
-  if (named.empty()) named = path + " " + std::to_string(result.faultLine) + " 行目";
-  const std::string message = named + " に誤りがあります。訂正してやり直して下さい。";
+  FaultLine = result.faultLine;
+  const std::string message = FaultMessage(FaultChart, path, FaultLine);
   MessageBox(this, message.c_str(), ApplicationBoxCaption(), MB_OK);
   return -1;
 }
@@ -263,8 +276,7 @@ long SkWindowCl::KokuhoInsurer() const {
 
 bool SkWindowCl::RefuseAfterFault() {
   if (!ReadFault) return false;
-  std::string named = FaultChart.empty() ? TallyFilePath() : FaultChart;
-  const std::string message = named + " に誤りがあります。訂正してやり直して下さい。";
+  const std::string message = FaultMessage(FaultChart, TallyFilePath(), FaultLine);
   MessageBox(this, message.c_str(), ApplicationBoxCaption(), MB_OK);
   return true;
 }

@@ -161,6 +161,7 @@ public:
   ClassificationFile Classification;
   int ReadFault = 0;  // the last reading stopped at a faulty line
   std::string FaultChart;
+  int FaultLine = 0;  // counted from 1; 0 when the file could not be read
 
   ClaimPeriod Claim;
   int ReturnsMode = 0;

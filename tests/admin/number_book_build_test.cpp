@@ -60,6 +60,15 @@ TEST(NumberBookLines, FieldsAreCutToTheirColumns) {
   EXPECT_EQ(BuiltBookLine("ﾔﾏﾀﾞ", "p1", "山田一二三四五六", ""), "ﾔﾏﾀﾞ           p1            山田一二三四五         ");
 }
 
+// An old line whose characters cross column 29 or its end (a book edited by
+// hand) rolls into a line that holds no half character: the second byte at
+// column 29 becomes a blank, the first byte left at the end is dropped.
+TEST(NumberBookLines, ARolledLineNeverHoldsHalfACharacter) {
+  const std::string old = "ｱｵｷ            p30000000000x漢青木" + std::string(17, ' ') + "年";
+  ASSERT_EQ(old.size(), 53u);
+  EXPECT_EQ(RolledBookLine(old, "04"), "ｱｵｷ" + std::string(18, ' ') + "04p30000 青木" + std::string(17, ' '));
+}
+
 TEST_F(NumberBookBuildTest, PacksAreSearchedInTheOrderOfTheirNumbers) {
   std::string chart;
   ASSERT_EQ(FindArchivedChart("0410", 'p', 150, chart), ArchivedChart::kFound);

@@ -61,6 +61,10 @@ TEST(TableRowFormat, FieldsThatDoNotFitAreRefused) {
   EXPECT_EQ(FormatRow("abcdefghijabcdefghijabcdefghij1 x 5", master, 51, 't', row), RowError::kNameTooLong);
   EXPECT_EQ(FormatRow("abc,x,5,1234567890", master, 51, 't', row), RowError::kCodeTooLong);
   EXPECT_EQ(FormatRow("abc,,1x.5,1", master, 51, 't', row), RowError::kValueDamaged);
+  // A line the loader would refuse the stored table for, or that an editor
+  // would show split.
+  for (const char* line : {"abc\xFF,,5,1", "ab\x81 c 5", "ab\x80 5", "ab\tc,,5,1", "ab\rc 5"})
+    EXPECT_EQ(FormatRow(line, master, 51, 't', row), RowError::kNotItemLine) << line;
   // The comma form cuts the name at 28 bytes, never inside a character.
   EXPECT_EQ(FormatRow("abcdefghijabcdefghijabcdefg錠x,,5,1", master, 51, 't', row), RowError::kNone);
   EXPECT_EQ(row.substr(0, 30), "abcdefghijabcdefghijabcdefg   ");
@@ -80,6 +84,8 @@ TEST(MasterRead, FullWidthBlanksAreRemovedByCharacter) {
   EXPECT_EQ(bad, 2);
   EXPECT_EQ(ParseYakCsv("a,b,123456789.0,2\r\n", items, &bad), -1);
   EXPECT_EQ(ParseYakCsv("a,b,1,x\r\n", items, &bad), -1);
+  EXPECT_EQ(ParseYakCsv("a,b,1,2\r\nc\xFF,b,1,2\r\n", items, &bad), -1);
+  EXPECT_EQ(bad, 2);
 }
 
 TEST(ItemTableBuild, SixHundredLinesGive499ItemsAndOneMessage) {
@@ -126,6 +132,11 @@ TEST(DiagRefBuild, LongestNamesFirstAndModifiersWhereTheCoderReadsThem) {
   EXPECT_EQ(out, "diag.ref\r\n胃炎                             5350001\r\n");
   EXPECT_FALSE(BuildDiagRefText("胃炎,53500012\r\n", "", out, message));
   EXPECT_EQ(message, "bb.csv の 1 行に誤りがあります。");
+  // A NUL or a byte that is no Shift-JIS would be coded into charts.
+  EXPECT_FALSE(BuildDiagRefText("胃炎,5350001\r\n", std::string("急性,12\0" "4\r\n", 11), out, message));
+  EXPECT_EQ(message, "zz.csv の 1 行に誤りがあります。");
+  EXPECT_FALSE(BuildDiagRefText("胃炎,5350001\r\n胃\xFD,5350002\r\n", "", out, message));
+  EXPECT_EQ(message, "bb.csv の 2 行に誤りがあります。");
 }
 
 class TableRoundTrip : public TablesTest {};

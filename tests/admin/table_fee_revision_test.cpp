@@ -60,6 +60,21 @@ TEST(FeeRevision, ReportAndRevisedTableByteForByte) {
   EXPECT_EQ(revised, expectedRevised);
 }
 
+// A damaged row is reported as it stands and never stops the report: a NUL
+// among the name's columns keeps the value's columns where they are, and an
+// old value that is no number is marked.
+TEST(FeeRevision, DamagedRowsAreReportedAsTheyStand) {
+  const std::string nul = std::string("b\0", 2) + std::string(28, ' ');
+  const std::string table = Pad("treat.yak", 41) + "123456789\r\n" + nul + "        79 140000001\r\n" +
+                            Pad("c", 30) + "     1e999 140000002\r\n";
+  std::vector<std::string> report;
+  std::vector<std::string> revised;
+  FeeRevisionLines(table, "treat.yak", Master(), report, revised);
+  ASSERT_EQ(report.size(), 3u);
+  EXPECT_EQ(report[1], nul + "       100 140000001     79*****");
+  EXPECT_EQ(report[2], Pad("c", 30) + "       100 140000002  1e999*****");
+}
+
 TEST(CodeCheck, MasterNamesBesideTheCodes) {
   std::vector<std::string> lines = CodeCheckLines(kTable, Master());
   ASSERT_EQ(lines.size(), 8u);

@@ -32,6 +32,9 @@ TEST(StandingOrderBlock, FileChoiceAndNameRow) {
   EXPECT_EQ(ChooseStandingOrderFile(2, none), -1);
   EXPECT_EQ(StandingOrderNameRow("テストA", 0, 12, 51), "ﾃｽﾄA                          y0      12          ");
   EXPECT_EQ(StandingOrderNameRow("テスト A", 0, 12, 51), "");
+  // A name that would make the loader refuse the table.
+  EXPECT_EQ(StandingOrderNameRow("a\x8f" "3", 0, 12, 51), "");
+  EXPECT_EQ(StandingOrderNameRow("a\tb", 0, 12, 51), "");
   EXPECT_EQ(StandingOrderNameRow("ab", 2, 7, 41), "ab                            y2       7");
 }
 

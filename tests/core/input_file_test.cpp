@@ -321,6 +321,42 @@ TEST_F(InputFileTest, StrayBytesInTheRecordTextAreReportedWithTheirPlace) {
   EXPECT_EQ(sound.recordText.line, static_cast<int>(line));
 }
 
+// The message sends the user to the damaged line itself, not to the start
+// of its section: the line too many or too long, and in the record text
+// (one line of its own) the "@", the line it ran on into, or the first byte
+// past its room.
+TEST_F(InputFileTest, DamagedChartNamesTheDamagedLine) {
+  const std::string longLine(200, 'x');
+  const std::string visits = "?0000000024 6!3 10 15 ?00000000";
+  const std::string head = ChartFileText("k\\k9", "");
+  const size_t text = head.size() - 1;  // where the record text begins
+  std::string tooLong = ChartFileText("k\\k9", visits);
+  const size_t line6 = tooLong.find("line\r\n", tooLong.find("s45"));
+  tooLong.replace(line6, 4, longLine);
+  const std::string fifteen = ChartFileText("k\\k9", visits, TextLines(15, "病名"));
+  const struct {
+    std::string bytes;
+    size_t at;  // the damaged byte, from 0
+    const char* why;
+  } cases[] = {
+      {tooLong, line6, "a header line too long"},
+      {fifteen, fifteen.find('$') + 1 + 14 * std::string("病名\r\n").size(), "a fifteenth disease"},
+      {ChartFileText("k\\k9", "?0000000024 6!3 10\r\n 15 ?00000000"), text + 18 + 2, "a line end in the record text"},
+      {ChartFileText("k\\k9", "?0000000024 6!3 1@0 15 ?00000000"), text + 17, "an \"@\" in the record text"},
+      {ChartFileText("k\\k9", "?" + std::string(3100, '0')), text + 3072, "a record text over 3,072 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Put("work/k/k9", c.bytes);
+    const int line = static_cast<int>(std::count(c.bytes.begin(), c.bytes.begin() + static_cast<long>(c.at), '\n')) + 1;
+    const std::string where = "\n" + std::to_string(c.at + 1) + " バイト目 (" + std::to_string(line) + " 行目)";
+    modals_.ExpectBox("に文法上の誤りがあります。" + where);
+    modals_.ExpectBox("ファイルに間違いがあります。");
+    EXPECT_EQ(Read("k9"), "");
+    EXPECT_TRUE(modals_.Failures().empty()) << modals_.BoxTexts();
+  }
+}
+
 // A damaged chart of a closed month ends the search for the newest month that
 // holds the chart: an older month would start this one from the wrong visits.
 TEST_F(InputFileTest, TwoDigitYearStopsAtADamagedMonth) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -102,6 +103,73 @@ TEST_F(TablesTest, EveryLayoutOfAGoodNumberLoadsSilently) {
   EXPECT_EQ(7, TableOfKind('p').count);
   EXPECT_EQ(6, TableOfKind('i').count);
   EXPECT_EQ(8, TableOfKind('y').count);
+}
+
+// A table file that is not as the table writers leave it (cut short, a 0x1A
+// inside it, bytes that are no Shift-JIS) is refused whole as a damaged
+// number is, with the first such line named; the file stays as it was.
+TEST_F(TablesTest, ACutOrGarbledTableIsRefusedWithItsLine) {
+  UseDemo();
+  std::string demo;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "treat.yak", demo));
+  ASSERT_EQ(demo.substr(demo.size() - 3), "\r\n\x1A");
+  const std::string body = demo.substr(0, demo.size() - 1);
+  const int lines = static_cast<int>(std::count(body.begin(), body.end(), '\n'));
+  auto lineAt = [&demo](size_t byte) { return static_cast<int>(std::count(demo.begin(), demo.begin() + static_cast<long>(byte), '\n')) + 1; };
+  // Before the line end of line n (from 1).
+  auto beforeLineEnd = [&body](int n) {
+    size_t at = 0;
+    for (int i = 0; i < n; ++i) at = body.find("\r\n", i ? at + 2 : 0);
+    return at;
+  };
+  std::string stray = demo;
+  stray[99] = '\x1A';
+  std::string garbled = demo;
+  garbled.insert(beforeLineEnd(3), "\xFF\x81");
+  std::string leadAtEnd = demo;
+  leadAtEnd.insert(beforeLineEnd(lines), "\x81");
+  const struct {
+    std::string bytes;
+    int line;  // 0: loads silently
+    const char* why;
+  } cases[] = {
+      {body.substr(0, body.size() - 30), lines, "cut in its last row"},
+      {body.substr(0, body.size() - 2), lines, "cut before its last line end"},
+      {stray, lineAt(99), "a stray 0x1A at byte 100"},
+      {body + "\x1A" + body.substr(body.find('\n') + 1), lines + 1, "a 0x1A between two rows"},
+      {garbled, 3, "0xFF 0x81 before a line end"},
+      {leadAtEnd, lines, "a lead byte alone before the last line end"},
+      {body, 0, "no end mark"},
+      {demo + "\r\n\x1A", 0, "line ends and a second mark after the end mark"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Write("treat.yak", c.bytes);
+    ScopedModals modals;
+    if (c.line)
+      modals.ExpectBox(dir_.folder() + "treat.yak の " + std::to_string(c.line) + " 行目に誤りがあります。この表は使えません。");
+    ASSERT_EQ(kTablesLoaded, Load());
+    EXPECT_TRUE(modals.Failures().empty()) << modals.BoxTexts();
+    EXPECT_EQ(c.line ? 1 : lines + 1, TableOfKind('t').count);
+    std::string after;
+    ASSERT_TRUE(files::ReadFile(dir_.folder() + "treat.yak", after));
+    EXPECT_EQ(after, c.bytes);
+    FreeReferenceTables();
+  }
+}
+
+// Of a line damaged twice, and of two damaged lines, the first is named.
+TEST_F(TablesTest, TheFirstDamageOfEitherKindIsNamed) {
+  UseDemo();
+  Write("peros.yak", Header("peros.yak") + Row("ｱﾑﾛｼﾞﾋﾟﾝ錠5mg", "t    1x.80") + Row("ｴﾁｿﾞﾗﾑ\xFF", "t     6.40"));
+  ScopedModals modals;
+  modals.ExpectBox("peros.yak の 2 行目の点数・金額・数量に誤りがあります。この表は使えません。");
+  ASSERT_EQ(kTablesLoaded, Load());
+  FreeReferenceTables();
+  Write("peros.yak", Header("peros.yak") + Row("ｱﾑﾛｼﾞﾋﾟﾝ錠5mg\x80", "t    1x.80"));
+  modals.ExpectBox("peros.yak の 2 行目に誤りがあります。この表は使えません。");
+  ASSERT_EQ(kTablesLoaded, Load());
+  EXPECT_TRUE(modals.Failures().empty()) << modals.BoxTexts();
 }
 
 TEST(TableLineValues, OneLineIsCheckedAsItsTableWouldBe) {

@@ -92,6 +92,10 @@ TEST(ReturnEntry, WhatIsMissingOrWouldNotReadBackIsRefused) {
       {[](ReturnFields& f) { f.insurerNumber = "011300123"; }, "保険者番号 に誤りがあります。訂正してやり直して下さい。"},
       {[](ReturnFields& f) { f.insurerNumber = "0113OO12"; }, "保険者番号 に誤りがあります。訂正してやり直して下さい。"},
       {[](ReturnFields& f) { f.chartNumber = "k1234567"; }, "ファイル番号 に誤りがあります。訂正してやり直して下さい。"},
+      // Pasted text the tally reader would stop at.
+      {[](ReturnFields& f) { f.chartNumber = "k\x01" "1"; }, "ファイル番号 に誤りがあります。訂正してやり直して下さい。"},
+      {[](ReturnFields& f) { f.name = "中村\x04翔太"; }, "姓名 に誤りがあります。訂正してやり直して下さい。"},
+      {[](ReturnFields& f) { f.insurerName = "協会\xFF"; }, "保険者 に誤りがあります。訂正してやり直して下さい。"},
       {[](ReturnFields& f) { f.firstPayer = "5113601"; f.firstRecipient = "12345678"; },
        "公費受給者番号 に誤りがあります。訂正してやり直して下さい。"},
   };

@@ -110,6 +110,16 @@ TEST(TallyLine, LinesTheTalliesCannotTakeAreFaults) {
     l.name = "中村翔太\x92";  // a lead byte alone at the end of the column
     cases.push_back({l.Text(), "half a double-byte character"});
   }
+  for (const char* name : {"中村\xFF翔太", "ﾅｶﾑﾗ\x80", "中村\xA0", "\xFD\xFE中村", "中\x81 村"}) {
+    Line l;
+    l.name = name;
+    cases.push_back({l.Text(), "a name with bytes that are no Shift-JIS"});
+  }
+  {
+    Line l;
+    l.insurerName = "協会\xFFけんぽ";
+    cases.push_back({l.Text(), "an insurer name with a byte that is no Shift-JIS"});
+  }
   {
     Line l;
     l.category = -1;
@@ -119,6 +129,12 @@ TEST(TallyLine, LinesTheTalliesCannotTakeAreFaults) {
     SCOPED_TRACE(c.why);
     TallyRow row;
     EXPECT_FALSE(ParseTallyLine(c.line, row));
+  }
+  for (const char* name : {"ﾅｶﾑﾗ ｼｮｳﾀ", "髙橋\xF0\x40"}) {  // half-width kana, a character of the clinic's own
+    Line l;
+    l.name = name;
+    TallyRow row;
+    EXPECT_TRUE(ParseTallyLine(l.Text(), row)) << name;
   }
   for (int benefit : {0, 7, 8, 9}) {
     Line l;

@@ -209,6 +209,21 @@ TEST_F(TallyWindow, FaultyLineStopsTheReadingAndTheTallies) {
   EXPECT_FALSE(files::FileExists(In("syukeibo.612")));
 }
 
+// A name the receipts never wrote (a byte that is no Shift-JIS) is a fault
+// too, named by its chart and its place in the file.
+TEST_F(TallyWindow, NameBeyondShiftJisIsAFaultNamedByChartAndLine) {
+  std::string text = FileBytes(std::string(MOK_FIXTURES) + "/tallies/zsyukei");
+  text[101 + 12] = '\xFF';  // in a2's name
+  WriteBytes(In("zsyukei"), text);
+  const std::string message = "a2 に誤りがあります。訂正してやり直して下さい。\n" + In("zsyukei") + " 2 行目";
+  OpenOnDecember({message});
+  EXPECT_EQ(modals.Boxes().back().text, message);
+  ASSERT_EQ(client->ReceiptRows.size(), 1u);
+  EXPECT_EQ(FileBytes(In("zsyukei")), text);
+  modals.ExpectBox(message);
+  frame->SendMessage(WM_COMMAND, CM_TALLY_SHAHO);
+}
+
 // Whatever the page question's box switched, closing the window puts
 // printing back as it was when the window opened.
 TEST_F(TallyWindow, ClosingPutsThePrintingSwitchBack) {
