@@ -8,6 +8,7 @@
 #include "core/one_line_question.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
+#include "eclaim/institution_code.h"
 #include "eclaim/jiki_dialog.h"
 #include "eclaim/labour_claim.h"
 #include "receipts/monthly_run.h"
@@ -220,6 +221,7 @@ void ElectronicClaimRun::RunChartByChart() {
 
 void MakeElectronicClaim(TWindow* owner, const ClaimPeriod& claim) {
   ModalReceiptHost host(owner);
+  if (!InstitutionCodeSettingFits(host)) return;
   int kind = kClaimNone;
   int fullWidth = 1;
   if (!AskClaimKind(owner, kind, fullWidth)) return;

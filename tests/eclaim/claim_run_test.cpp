@@ -26,7 +26,7 @@ TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
   ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jcsvk.uke", "an earlier file"));
   {
     ScopedModals modals;
-    modals.ExpectBox("IR,2,13,1,1312345678,,")
+    modals.ExpectBox("IR,2,13,1,1312345,,")
         .ExpectBox("連続ですか。", IDYES)
         .ExpectBox("jcsv ファイルは出来ました。");
     ElectronicClaimRun run(host_, claim_);
