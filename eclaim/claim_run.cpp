@@ -8,6 +8,7 @@
 #include "core/one_line_question.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
+#include "eclaim/institution_code.h"
 #include "eclaim/jiki_dialog.h"
 #include "eclaim/labour_claim.h"
 #include "receipts/monthly_run.h"
@@ -131,6 +132,7 @@ void ElectronicClaimRun::RunChartByChart() {
 }
 
 void MakeElectronicClaim(TWindow* owner, ReceiptEngine& engine, ReceiptPrinting& printing) {
+  if (!InstitutionCodeSettingFits(engine.Host())) return;
   int kind = kClaimNone;
   int fullWidth = 1;
   if (!AskClaimKind(owner, kind, fullWidth)) return;

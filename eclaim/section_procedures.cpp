@@ -16,6 +16,7 @@
 #include "eclaim/section_procedures_text.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
+#include "receipts/package_fee.h"
 #include "receipts/receipt_engine.h"
 #include "receipts/receipt_state.h"
 #include "record/record_lines.h"
@@ -419,6 +420,19 @@ int TreatmentWriter::WriteGroup(const CollectedItem& item, int ordinal) {
     if (static_cast<int>(comments.size()) < kMaxComments) comments.push_back(Trimmed(line + 1, kRecordLineWidth - 1));
   }
   const long G = std::atol(s.Chart.recordLines[summary] + 1);
+  // A package fee is no guidance table's item: its code is the fee table's.
+  if (kind == 'a') {
+    const int package = PackageFeeRecord(f.name, G);
+    if (package >= 0) {
+      const long code = std::atol(TableOfKind('u').ClaimCode(package));
+      const char savedClass = w.BurdenClass;
+      if (w.BurdenClass == 'M') w.AskBurdenClass(code, "指導、処置、手術");
+      w.AppendDetail(Line(13, code, 0, G, n, kMergeNone, days));
+      w.jsum += static_cast<long>(n) * G;
+      w.BurdenClass = savedClass;
+      return 0;
+    }
+  }
   const int found = LookUpItem(w, kind, f.name);
   if (found < 0) return -1;
   const char* record = TableOfKind(kind).Record(found);

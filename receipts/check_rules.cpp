@@ -77,6 +77,8 @@ std::string FormatCheckRule(std::string_view item, const std::vector<std::string
   return text;
 }
 
+std::string NewCheckRuleFile() { return std::string(kCheckRuleFile) + "\r\n"; }
+
 int ReceiptCheckRules::LoadReceptCk() {
   rules_.clear();
   // The file is made where it is read, so the rule window and the receipts
@@ -84,7 +86,7 @@ int ReceiptCheckRules::LoadReceptCk() {
   const std::string path = std::string(Settings.wpath[0]) + kCheckRuleFile;
   std::string text;
   if (!files::ReadFile(path, text)) {
-    if (!files::FileExists(path)) (void)files::ReplaceFile(path, std::string(kCheckRuleFile) + "\n\x1A");
+    if (!files::FileExists(path)) (void)files::ReplaceFile(path, NewCheckRuleFile());
     return 0;
   }
   rules_ = ParseCheckRules(text);

@@ -36,10 +36,14 @@ std::vector<CheckRule> ParseCheckRules(std::string_view text);
 // and LF.
 std::string FormatCheckRule(std::string_view item, const std::vector<std::string>& diseases);
 
+// A new rule file: the one line "receptck", ended as every text line the
+// program writes (CR LF), with no end mark until a rule is added.
+std::string NewCheckRuleFile();
+
 class ReceiptCheckRules {
 public:
-  // Reads "receptck" of the own work folder, creating it (the line
-  // "receptck" and 0x1A) when it is missing. 0 when the file holds no rule,
+  // Reads "receptck" of the own work folder, creating it (NewCheckRuleFile)
+  // when it is missing. 0 when the file holds no rule,
   // else the number of rules + 1.
   int LoadReceptCk();
   bool Empty() const { return rules_.empty(); }

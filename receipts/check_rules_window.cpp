@@ -65,7 +65,7 @@ int AddCheckRule(TWindow* owner, char kind) {
       return -1;
     }
   } else {
-    text = std::string(kCheckRuleFile) + "\n";
+    text = NewCheckRuleFile();
   }
   if (!text.empty() && text.back() == '\x1A') text.pop_back();
 

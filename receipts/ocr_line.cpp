@@ -39,14 +39,9 @@ long HeaderNumber(std::string_view text, int width) {
   return value;
 }
 
-// The clinic's seven-digit code. The settings may hold the ten digits of the
-// claim files (prefecture, fee table, clinic); the line takes the clinic's.
-std::string ClinicCode(const char* setting) {
-  std::string code(setting, strnlen(setting, sizeof Settings.code));
-  const bool digits = code.find_first_not_of("0123456789") == std::string::npos;
-  if (digits && code.size() == 10) return code.substr(3);
-  return code;
-}
+// The clinic's code as the setting holds it: the same seven digits as the
+// claim file's institution record; any other length is told with the line.
+std::string ClinicCode(const char* setting) { return std::string(setting, strnlen(setting, sizeof Settings.code)); }
 
 std::string Format(const char* format, long a, long b = 0, long c = 0) {
   char text[64];

@@ -87,6 +87,15 @@ int ReceiptEngine::BuildReceipt(std::string& out, int closing, int showErrors) {
   if (PrepareLayoutItems(out, 0) < 0) return fail();
   if (!CheckRules.Empty() && CheckRules.CheckReceiptRules(s, page, out) < 0) return fail();
   DrawReceiptItems(0);
+  // Visit days that claim nothing: a fee the record or a package lost, to
+  // be looked at before the receipt goes out. (A form without the total's
+  // field counts no total.)
+  if (s.Totals.TotalPoints == 0 && s.Days.RealDays > 0 && !s.OptionH) {
+    bool totalField = false;
+    for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i)
+      totalField = totalField || page.FieldTable[i].FieldCode == 'Y';
+    if (totalField) s.WarningBits |= kWarningNoPoints;
+  }
   // The OCR lines read the totals this drawing leaves.
   {
     const ChartHeader header(s.Chart);
@@ -119,6 +128,7 @@ int ReceiptEngine::BuildReceipt(std::string& out, int closing, int showErrors) {
   if (s.WarningBits & 1) out += " 初診欄をチェック";
   if (s.WarningBits & 2) out += " 保険者の府県番号をチェック";
   if (s.WarningBits & 8) out += " 調剤量をチェック";
+  if (s.WarningBits & kWarningNoPoints) out += " 実日数があるのに請求点数が０点です";
   out += s.Problems;
   if (closing) {
     // The closing pass answers a labour receipt's questions for its mark

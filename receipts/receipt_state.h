@@ -35,6 +35,8 @@ constexpr int kSectionTotals = 0;        // entry 0: the section's totals
 constexpr int kLastGroupEntry = 48;      // groups 1 to 48 have an entry of their own
 constexpr int kTablePricedTotals = 49;   // the totals of the groups priced from the tables
 constexpr int kBloodCollectionEntry = 41;  // the examinations' collection fee
+// The warning bit of a receipt whose visit days claim no points.
+constexpr unsigned char kWarningNoPoints = 16;
 
 struct SectionList {
   SectionEntry entries[kSectionEntries];
@@ -244,7 +246,7 @@ struct ReceiptState {
   unsigned char MonthSegment = 0;
   int StreamPos = 0;        // cursor into Chart.recordText while tallying and pricing
   int CurrentKind = 0;      // kind letter of the item being priced
-  unsigned char WarningBits = 0;
+  unsigned char WarningBits = 0;  // 1 first visit, 2 prefecture, 8 dispensing, kWarningNoPoints
   signed char PublicPart = 0;  // 0 insurance part, 1 after #K, -1 after #G
   unsigned char PublicMarks[2][kPublicMarkCount];  // row 0 the public part, row 1 after it
   unsigned char ExtraReceiptPass = 0;

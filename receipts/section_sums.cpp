@@ -2,16 +2,71 @@
 // sections (or single groups) into their own points.
 #include "receipts/receipt_engine.h"
 
+#include "receipts/package_fee.h"
+
 #include "core/fee_lookup.h"
+#include "core/reference_tables.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
 bool Includes(const char* kinds, char kind) { return kind != 0 && kinds && std::strchr(kinds, kind); }
 
+// Whether a guidance group is a package fee itself: the package takes the
+// other fees into these points, so it never takes them away.
+bool IsPackageFeeGroup(const char* firstLine) {
+  std::string_view line(firstLine, ::strnlen(firstLine, kRecordLineWidth));
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  return PackageFeeRecord(line, -1) >= 0;
+}
+
 }  // namespace
+
+namespace {
+
+// The fee table's record of a code, looked up without a word: a clinic's
+// table need not hold every package fee.
+int QuietFeeRecord(const char* code) {
+  const ItemTable& table = TableOfKind('u');
+  const size_t length = std::strlen(code);
+  for (int i = 1; i < table.count; ++i) {
+    const char* record = table.Record(i);
+    if (std::strncmp(record, code, length) == 0 && (record[length] == ' ' || record[length] == '\0')) return i;
+  }
+  return -1;
+}
+
+std::string NameOfRecord(int index, size_t codeLength) {
+  const std::string_view text(TableOfKind('u').Record(index), kItemRecordWidth - 1);
+  size_t at = codeLength;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\0')) ++at;
+  size_t end = at;
+  while (end < text.size() && text[end] != ' ' && text[end] != '\0') ++end;
+  return std::string(text.substr(at, end - at));
+}
+
+}  // namespace
+
+std::string PackageFeeName(const char* code) {
+  const int index = QuietFeeRecord(code);
+  return index < 0 ? std::string() : NameOfRecord(index, std::strlen(code));
+}
+
+int PackageFeeRecord(std::string_view name, long points) {
+  if (name.empty()) return -1;
+  int found = -1;
+  for (const char* code : {"JCKF", "JCKR", "JSCR"}) {
+    const int index = QuietFeeRecord(code);
+    if (index < 0 || NameOfRecord(index, std::strlen(code)) != name) continue;
+    if (found < 0) found = index;
+    if (std::atol(TableOfKind('u').Record(index) + kConstPointsColumn) == points) return index;
+  }
+  return found;
+}
 
 void ReceiptEngine::ApplyPackageExclusion(SectionList& list, char kind) {
   ReceiptState& s = state_;
@@ -60,6 +115,7 @@ void ReceiptEngine::ApplyPackageExclusion(SectionList& list, char kind) {
     SectionEntry& entry = list[n];
     if (entry.Times == 0 && entry.Points == 0 && entry.UnitPoints == 0) continue;
     const char* line = s.Chart.recordLines[entry.FirstLine];
+    if (IsPackageFeeGroup(line)) continue;
     bool clear = false;
     if (!std::strchr(line, '.')) {
       clear = ((package & 1) || (package & 4)) && !std::strstr(line, "生活習慣");

@@ -1,9 +1,11 @@
 #include "receipts/tally_form_page.h"
 
+#include "core/era_date.h"
 #include "core/program_state.h"
 #include "core/rp_printer.h"
 #include "platform/files.h"
 #include "platform/modal.h"
+#include "receipts/receipt_print.h"
 #include "receipts/tally_window.h"
 
 #include <cstdio>
@@ -45,6 +47,21 @@ void Place(SkWindowCl& w, int field, const std::string& text, int size) {
   PlaceFormText(w, field, w.FieldTable[field].FieldX, w.FieldTable[field].FieldY, text, size);
 }
 
+void PlaceToday(SkWindowCl& w, int field) {
+  if (field < 0 || field >= kMaxTemplateFields) return;
+  TodayInfo today;
+  GetToday(today);
+  const FieldDescriptor& f = w.FieldTable[field];
+  const int y = f.FieldY, x2 = f.FieldX2, x3 = f.FieldX3;
+  Place(w, field, FormatText("%2d", FormEraYear(today.year, today.month, today.day)));
+  PlaceAt(w, field, x2, y, FormatText("%2d", today.month));
+  PlaceAt(w, field, x3, y, FormatText("%2d", today.day));
+}
+
+std::string ClaimEraYear(const SkWindowCl& w) {
+  return FormatText("%2d", FormEraYear(w.Claim.Year, w.Claim.Month, 1));
+}
+
 void Render(SkWindowCl& w) {
   w.PageReady = 1;
   w.RenderPage(w.PageHeight / w.DisplayUnit, w.PageHeight / w.DisplayUnit);
@@ -60,6 +77,10 @@ bool DialogOnce(SkWindowCl& w) {
 void Print(SkWindowCl& w, const char* title, int paperKind, bool dialog) {
   w.PaperKind = paperKind;
   w.PrinterDialogNow = dialog ? 1 : 0;
+  if (w.FormPrinter) {
+    (void)w.FormPrinter->PrintPage(w, title, dialog);
+    return;
+  }
   RpPrintout printout(title, &w);
   (void)w.Printer->PrintWindow(&w, printout, w.PrinterDialogNow);
 }

@@ -22,6 +22,11 @@ void NextSheet(SkWindowCl& window);
 // Places text at field i's position, or at (x, y) of it.
 void Place(SkWindowCl& window, int field, const std::string& text, int size = kFieldSize);
 void PlaceAt(SkWindowCl& window, int field, int x, int y, const std::string& text, int size = kFieldSize);
+// Today's date at field i's three places: the year in its era (as the
+// template's era label beside it reads), the month and the day.
+void PlaceToday(SkWindowCl& window, int field);
+// The claim month's year in its era, "%2d".
+std::string ClaimEraYear(const SkWindowCl& window);
 // Draws the page for the preview.
 void Render(SkWindowCl& window);
 // Prints the page on the paper kind; the print dialog when dialog is set.

@@ -26,16 +26,6 @@ const char kPageChoices[] =
 
 bool RowField(int n) { return n >= 0 && n < kKokuhoRows && n != 11; }
 
-void PlaceDate(SkWindowCl& w, int i, int year) {
-  TodayInfo today;
-  GetToday(today);
-  const FieldDescriptor& f = w.FieldTable[i];
-  const int y = f.FieldY, x2 = f.FieldX2, x3 = f.FieldX3;
-  Place(w, i, FormatText("%2d", today.year - year));
-  PlaceAt(w, i, x2, y, FormatText("%2d", today.month));
-  PlaceAt(w, i, x3, y, FormatText("%2d", today.day));
-}
-
 bool OwnPrefecture(const SkWindowCl& w, long number) {
   const ClassificationFile& c = w.Classification;
   return OwnPrefectureInsurer(number, c.foldedInsurer, c.orderNumbers, kOrderNumberCount);
@@ -114,8 +104,6 @@ bool PrintElectronicTemplate(SkWindowCl& w, const std::vector<const KokuhoInsure
   for (int i = 0; i < totalsStart; ++i)
     if (IsColumnEnd(w.FieldTable[i].FieldCode)) ++insurerColumns;
 
-  TodayInfo today;
-  GetToday(today);
   const int prefecture = static_cast<int>(group.front()->number / 10000);
   size_t next = 0;  // the group's first insurer not yet on a page
   for (;;) {
@@ -136,9 +124,9 @@ bool PrintElectronicTemplate(SkWindowCl& w, const std::vector<const KokuhoInsure
         case '*':
           if (n >= 0 && n < kTextTableSlots) Place(w, i, w.StarTexts[n]);
           continue;
-        case 'T': PlaceDate(w, i, 2018); continue;
+        case 'T': PlaceToday(w, i); continue;
         case 'm': Place(w, i, FormatText("%2d", w.Claim.Month)); continue;
-        case 'y': Place(w, i, FormatText("%2d", w.Claim.Year - 2018)); continue;
+        case 'y': Place(w, i, ClaimEraYear(w)); continue;
         case 't':
           if (hasInsurer) Place(w, i, FormatText("%6ld", group[current]->number));
           continue;
@@ -184,8 +172,6 @@ void PrintKokuhoClaim(SkWindowCl& w) {
   bool outsideInUse = false;
   const int total = b.summary.inSheets + b.summary.outSheets;
   int sheet = 1;
-  TodayInfo today;
-  GetToday(today);
   for (const KokuhoInsurerFigures& k : b.kokuho) {
     const bool own = OwnPrefecture(w, k.number);
     // Without a form of its own, another prefecture's sheet is printed on
@@ -208,7 +194,7 @@ void PrintKokuhoClaim(SkWindowCl& w) {
         case '*':
           if (w.HomeCareMode && n >= 0 && n < kTextTableSlots) Place(w, i, w.StarTexts[n]);
           break;
-        case 'd': PlaceDate(w, i, 1988); break;
+        case 'd': PlaceToday(w, i); break;
         case 'f':
           if (counted) Place(w, i, FormatText("%3d", row->count));
           break;
@@ -225,7 +211,7 @@ void PrintKokuhoClaim(SkWindowCl& w) {
           if (counted) Place(w, i, FormatText("%4d", row->days));
           break;
         case 'w': Place(w, i, n == k.rows[kKokuhoTotalRow].marker ? "○" : " "); break;
-        case 'y': Place(w, i, FormatText("%2d", w.Claim.Year - 2018)); break;
+        case 'y': Place(w, i, ClaimEraYear(w)); break;
         default: break;
       }
     }
@@ -330,7 +316,7 @@ void PrintKokuhoSummary(SkWindowCl& w) {
         break;
       }
       case 'm': Place(w, i, FormatText("%2d", w.Claim.Month)); break;
-      case 'y': Place(w, i, FormatText("%2d", w.Claim.Year - 2018)); break;
+      case 'y': Place(w, i, ClaimEraYear(w)); break;
       default: break;
     }
   }

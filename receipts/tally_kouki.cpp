@@ -193,8 +193,6 @@ void PrintKoukiClaim(SkWindowCl& w) {
         Tell(w, FormatText("%s の%s の公費は %d 種類ですが、請求書には %d 種類までしか書けません。", name.c_str(),
                        ratio == kNineTenths ? "9割" : "7割", kinds, slots[ratio]));
     }
-    TodayInfo today;
-    GetToday(today);
     for (int i = 0; i < w.FieldCount; ++i) {
       const FieldDescriptor f = w.FieldTable[i];
       const int n = f.FieldNumber;
@@ -208,11 +206,7 @@ void PrintKoukiClaim(SkWindowCl& w) {
         case '*':
           if (w.HomeCareMode && n >= 0 && n < kTextTableSlots) Place(w, i, w.StarTexts[n]);
           break;
-        case 'd':
-          Place(w, i, FormatText("%2d", today.year - 1988));
-          PlaceAt(w, i, f.FieldX2, f.FieldY, FormatText("%2d", today.month));
-          PlaceAt(w, i, f.FieldX3, f.FieldY, FormatText("%2d", today.day));
-          break;
+        case 'd': PlaceToday(w, i); break;
         case 'f':
           if (counted) Place(w, i, FormatText("%3d", row->count));
           break;
@@ -243,7 +237,7 @@ void PrintKoukiClaim(SkWindowCl& w) {
         case 'v':
           if (kind) Place(w, i, FormatText("%5ld", kind->publicPoints));
           break;
-        case 'y': Place(w, i, FormatText("%2d", w.Claim.Year - 2018)); break;
+        case 'y': Place(w, i, ClaimEraYear(w)); break;
         default: break;
       }
     }

@@ -215,7 +215,13 @@ int DwWindowCl::BeginVisit(std::string& holidayText) {
       (void)AskBurdenRatio(this, Chart, StreamLength, StoreChart::kNo);  // stored with the visit
   }
 
-  if (newMonthHeader) {
+  // The month's marks are worked out at its first visit, also where the
+  // month header was written before it (a patient registered for the month,
+  // a chart carried into it): an infant's package is decided there.
+  const int block = newMonthHeader ? StreamLength : visit_stream::LastMonthBlock(Chart.recordText, StreamLength);
+  const bool firstVisitOfMonth =
+      newMonthHeader || !std::memchr(Chart.recordText + block, '!', static_cast<size_t>(StreamLength - block));
+  if (firstVisitOfMonth) {
     ComprehensiveFlag = 0;
     HomeComprehensive = 0;
     if (NursingHome == 1) ComprehensiveFlag = '2';

@@ -126,6 +126,8 @@ std::string CheckClaimFile(const std::string& bytes, ClaimFileKind kind) {
       if (rule->second.decimal.count(number) && !Decimal(fields[f]))
         return where + tag + " field " + std::to_string(number) + " is no decimal number: \"" + fields[f] + "\"";
     }
+    if (tag == "IR" && fields[4].size() != 7)
+      return where + "IR field 5 is no institution code of 7 digits: \"" + fields[4] + "\"";
     if (tag == "GO" && n + 1 != lines.size()) return where + "GO is not the last line";
   }
   if (records == 0 || Split(lines.back())[0] != "GO") return "the file does not end with GO";

@@ -6,7 +6,7 @@
 
 namespace {
 
-const std::string kIr = "IR,2,13,1,1312345678,,クリニック,202701,00,03-3123-4567\r\n";
+const std::string kIr = "IR,2,13,1,1312345,,クリニック,202701,00,03-3123-4567\r\n";
 const std::string kSy = "SY,8833421,20190410,1,,,01,\r\n";
 const std::string kGo = "GO,1,0,99\r\n";
 
@@ -22,7 +22,8 @@ TEST(ClaimFileCheck, CatchesEachKindOfDamage) {
       {kIr + kSy + kGo + "\x1A", "an end-of-file byte the layout does not put"},
       {kIr + "SY,8833421,20190410,1,,,01\r\n" + kGo, "a field short"},
       {kIr + "SY,8833421,20190410,1,,,01,,\r\n" + kGo, "a field too many"},
-      {"IR,2, 3,1,1312345678,,x,202701,00,tel\r\n" + kSy + kGo, "a blank in a numeric field"},
+      {"IR,2, 3,1,1312345,,x,202701,00,tel\r\n" + kSy + kGo, "a blank in a numeric field"},
+      {"IR,2,13,1,1312345678,,x,202701,00,tel\r\n" + kSy + kGo, "an institution code of 10 digits"},
       {kIr + "HO,  130153,,,1,2,,,,,,,,,\r\n" + kGo, "a padded insurer number"},
       {kIr + kSy + "\x82\r\n" + kGo, "half a double-byte character"},
       {kSy + kIr + kGo, "IR not first"},

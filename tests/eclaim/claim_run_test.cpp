@@ -91,7 +91,7 @@ TEST_F(ClaimRun, DemoKokuhoMonthByteForByte) {
   ClaimWindow window(host_, claim_);
   {
     ScopedModals modals;
-    modals.ExpectBox("IR,2,13,1,1312345678,,").ExpectBox("連続ですか。", IDYES);
+    modals.ExpectBox("IR,2,13,1,1312345,,").ExpectBox("連続ですか。", IDYES);
     ExpectFoldersWithoutPayer(modals);
     ExpectFolder(modals, 'h', 1);
     ExpectFolder(modals, 'j', 1);

@@ -31,7 +31,7 @@ protected:
     UseDemo();
     Settings.ken = 13;
     Settings.kokuho = 1;
-    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345678");
+    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345");
     std::snprintf(Settings.clinic, sizeof Settings.clinic, "%s", "医療法人 ひまわり会 ひまわり内科クリニック");
     std::snprintf(Settings.tel, sizeof Settings.tel, "%s", "03-3123-4567");
     ScopedModals quiet;

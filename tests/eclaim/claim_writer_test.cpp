@@ -408,7 +408,7 @@ TEST_F(ClaimWriterTest, DiseaseRecords) {
 TEST_F(ClaimWriterTest, InstitutionRecordHoldsDigitsOnlyInItsNumbers) {
   Settings.ken = 1;
   Build("k1");
-  EXPECT_EQ(writer.IrLine(), "IR,2,01,1,1312345678,,医療法人 ひまわり会 ひまわり内科クリニック,202701,00,03-3123-4567");
+  EXPECT_EQ(writer.IrLine(), "IR,2,01,1,1312345,,医療法人 ひまわり会 ひまわり内科クリニック,202701,00,03-3123-4567");
   writer.ClaimKind = kClaimKokuhoKouki;
   engine.SetClaimMonth(2026, 11);
   ASSERT_EQ(writer.WriteIrRecord(), 0);

@@ -25,7 +25,7 @@
 namespace {
 
 // A claim file as the run leaves it: Shift-JIS, CR LF, the end mark.
-const std::string kClaimBytes = "IR,2,13,1,1312345678,,ひまわり内科,202612,00,\r\nRE,1,1112,42612,山田　太郎\r\n\x1a";
+const std::string kClaimBytes = "IR,2,13,1,1312345,,ひまわり内科,202612,00,\r\nRE,1,1112,42612,山田　太郎\r\n\x1a";
 
 class MediaCopy : public ::testing::Test {
 protected:

@@ -57,7 +57,7 @@ TEST_F(CheckRules, AMissingFileIsMadeAndMeansNoRules) {
   EXPECT_EQ(engine.CheckRules.LoadReceptCk(), 0);
   std::string made;
   ASSERT_TRUE(files::ReadFile(dir_.folder() + "receptck", made));
-  EXPECT_EQ(made, "receptck\n\x1A");
+  EXPECT_EQ(made, "receptck\r\n");  // one text line, no end mark until a rule is added
   Write("receptck", "receptck\n$a\nb\n$c\n\x1A");
   EXPECT_EQ(engine.CheckRules.LoadReceptCk(), 3);
 }
@@ -157,6 +157,23 @@ TEST_F(CheckRules, TheWindowAppendsOneRuleFromAPickAndTheDiseasesTyped) {
   std::string after;
   ASSERT_TRUE(files::ReadFile(dir_.folder() + "receptck", after));
   EXPECT_EQ(after, file);
+
+  // Without a file the window makes the new file's line and appends to it.
+  ASSERT_TRUE(files::DeleteFile(dir_.folder() + "receptck"));
+  modals.OnDialog(kPickListDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    dd.Select(kPickListId, 1);
+    dd.Press(IDOK);
+    return IDOK;
+  });
+  modals.OnDialog(disease_text::kDialogId, [](TDialog&) { return IDCANCEL; });
+  previous = SetDiseaseTextMaker([](TWindow* parent, const char*, DiseaseRecords&, const DateYmd&) -> TDialog* {
+    return new TDialog(parent, disease_text::kDialogId);
+  });
+  SendKeyTo(*frame, 'P');
+  SetDiseaseTextMaker(previous);
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "receptck", after));
+  EXPECT_EQ(after, "receptck\r\n$" + second + "\n\x1A");
 }
 
 }  // namespace

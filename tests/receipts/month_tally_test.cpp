@@ -157,15 +157,18 @@ TEST_F(MonthTally, SectionListsAndTotalsOfTheAdultsMonth) {
   EXPECT_ENTRY(l[SectionKind::Imaging][kSectionTotals], 0, 17, 513, 4);
 }
 
-// The newborn's month: the infant package fee (JCKF, under 3 on the 28th)
-// takes in the drugs and the treatment, and the revisit digit 5.
+// The newborn's month: the infant package (JCKF priced, under 3 on the 28th)
+// takes in the drugs and the treatment; the package fee of the revisit
+// (JCKR, a guidance group named after its fee-table record) is what stays.
 TEST_F(MonthTally, InfantPackageTakesTheSectionsIn) {
   Tally("b3");
   EXPECT_GT(ConstPoints("JCKF", 0), 0);
   EXPECT_EQ(s.Totals.PackageKind, '1');
   EXPECT_ENTRY(s.Sections[SectionKind::Oral][1], 0, 1, 0, 5);
   EXPECT_ENTRY(s.Sections[SectionKind::Treatment][1], 2, 0, 52, 1);
-  EXPECT_EQ(s.Counters.RevisitDigitCount[5], 1);
+  EXPECT_ENTRY(s.Sections[SectionKind::Guidance][1], 4, 0, 410, 1);
+  // "#r:0": the revisit under the package has no code of its own.
+  EXPECT_EQ(s.Counters.RevisitDigitCount[5], 0);
   // "#b01": digits 0 and 1, a day without digit 3.
   EXPECT_EQ(s.Counters.PrescriptionFeeDigits[0], 1);
   EXPECT_EQ(s.Counters.PrescriptionFeeDigits[1], 1);
@@ -177,7 +180,9 @@ TEST_F(MonthTally, InfantPackageTakesTheSectionsIn) {
     EXPECT_ENTRY(s.Sections[SectionKind::Oral][i], 0, 0, 0, 0);
     EXPECT_ENTRY(s.Sections[SectionKind::Treatment][i], 0, 0, 0, 0);
   }
-  EXPECT_EQ(s.Counters.RevisitDigitCount[5], 0);
+  engine.SumSection(SectionKind::Guidance);
+  EXPECT_ENTRY(s.Sections[SectionKind::Guidance][1], 4, 0, 410, 1);
+  EXPECT_EQ(s.Sections[SectionKind::Guidance][kSectionTotals].Points, 410);
 }
 
 // The specific-disease guidance the fee computation makes is no table item:

@@ -38,11 +38,11 @@ const OcrCase kOcrCases[] = {
     // Employee insurance, the insured man himself, born s56 4 12; 906
     // points on 2 days of December 2026 (year 38 counted from 1988).
     {"a2",
-     {"01130012", "2345678",  // insurer; the clinic's seven of "1312345678"
+     {"01130012", "1312345",  // insurer; the clinic's code
       "0000906", "7",         // points: 6x2 + 9x4 = 48, 48 mod 11 = 4, 11 - 4
       "00412", "0",           // birth month 004, day 12: 2x2 + 1x3 + 4x4 = 23, 23 mod 11 = 1, 11 - 1 = 10: 0
       "00000", "0",           // burden (no copayment)
-      "4",                    // the line so far
+      "3",                    // the line so far
       "023812", "0",          // days 02, year 38, month 12
       "000000000000000", "0", // no public payer
       "1311121", "9"},        // ken 13, 1, payer kind 1, one payer, class 2, 1
@@ -50,13 +50,13 @@ const OcrCase kOcrCases[] = {
       "00030205110000000088", "0"}},  // card symbol 3020511, number 88
     // Late elderly, a woman born s14 2 11, 338 points on 2 days.
     {"c2",
-     {"39131156", "2345678", "0000338", "7", "00211", "9", "00000", "0", "0", "023812", "0", "000000000000000", "0",
+     {"39131156", "1312345", "0000338", "7", "00211", "9", "00000", "0", "9", "023812", "0", "000000000000000", "0",
       "1313181", "3"},
      {"2314", "0", "00000000000020567812", "3"}},
     // Public assistance alone: its points and days go to the public part of
     // line 2, behind the payer and recipient.
     {"d2",
-     {"00000000", "2345678", "0000000", "0", "00719", "6", "00000", "0", "1", "003812", "1", "000000000000000", "0",
+     {"00000000", "1312345", "0000000", "0", "00719", "6", "00000", "0", "0", "003812", "1", "000000000000000", "0",
       "1312121", "4"},
      {"1335", "8", "00000000000000000000", "0", "121350180345678", "9",
       "010000234", "5", "00000", "0", "00000", "0", "7"}},

@@ -37,7 +37,7 @@ protected:
     UseDemo();
     Settings.ken = 13;
     Settings.kokuho = 1;
-    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345678");
+    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345");
     ScopedModals quiet;
     ASSERT_EQ(Load(), kTablesLoaded) << quiet.BoxTexts();
     engine.SetClaimMonth(2026, 12);

@@ -488,9 +488,9 @@ TEST_F(KokuhoBooksTest, PaperClaimSheetPerInsurerWithItsFigures) {
   };
   for (const Expect& e : ownFields)
     EXPECT_EQ(U(own.At(e.code, e.n)), U(e.text)) << e.code << e.n;
-  // Today as the form's date: the year less 1988, month and day.
-  ASSERT_NE(own.Find("39"), nullptr);
-  EXPECT_EQ(own.Find("39")->y, own.Find(" 1") ? own.Find(" 1")->y : -1);
+  // Today as the form's date: the year in its era (令和 9), month and day.
+  EXPECT_EQ(own.At('d', 0), " 9");
+  EXPECT_EQ(own.Find("39"), nullptr);
   const DrawnPage::Text* n = own.Find("1/3");
   ASSERT_NE(n, nullptr);
   EXPECT_EQ(n->size, 16);

@@ -225,21 +225,22 @@ TEST_F(ShahoTally, DemoMonthBookAndClaimList) {
       EXPECT_NE(line.substr(0, 14), std::string("          ") + chart + "  ") << "national and late-elderly receipts are not the employees'";
 
   // The claim list: every class row of 2 to 62, zeros included; 63 to 87
-  // only with receipts; the totals by hand: 62 = 3 + 27 (2) + 39 + 50 + 51.
+  // only with receipts; the totals by hand: 62 = 3 + 27 (2) + 39 + 50 + 51
+  // (b3's package fee, 410).
   EXPECT_TRUE(HasLine(lines, "                    社保診療報酬請求書"));
   EXPECT_TRUE(HasLine(lines, "高齢公費                          0          0          0           0          "));
   EXPECT_TRUE(HasLine(lines, "高齢小計                          1          1        208           0          "));
   EXPECT_TRUE(HasLine(lines, "本人小計                          2          4       1857           0          "));
-  EXPECT_TRUE(HasLine(lines, "六歳小計                          1          1          0           0          "))
+  EXPECT_TRUE(HasLine(lines, "六歳小計                          1          1        410           0          "))
       << "class 50 is not part of the group's insurer subtotal";
-  EXPECT_TRUE(HasLine(lines, "合計                              6                  3924           0          "));
+  EXPECT_TRUE(HasLine(lines, "合計                              6                  4334           0          "));
   EXPECT_TRUE(HasLine(lines, "     (12)                         2                  1277           0          "));
   EXPECT_TRUE(HasLine(lines, "                                  2                  1277           0          "))
       << "row 88, the public-expense total";
-  EXPECT_TRUE(HasLine(lines, "                                  8                  5201           0          "))
+  EXPECT_TRUE(HasLine(lines, "                                  8                  5611           0          "))
       << "row 89, the grand total";
   EXPECT_EQ(client->ShahoRows[89].count, 8);
-  EXPECT_EQ(client->ShahoRows[89].points, 5201);
+  EXPECT_EQ(client->ShahoRows[89].points, 5611);
 
   // The welfare list: b4 of a 協会けんぽ insurer with benefit 8, under its
   // payer key (no insurer of that number: the key itself).
@@ -345,15 +346,15 @@ TEST_F(ShahoTally, ClaimSheetsPlaceTheSumsOfTheDemoMonth) {
       {"f37", "   2"}, {"p37", "  1857"},                   // 本人小計
       {"f39", "   1"}, {"t39", "   3"}, {"p39", "  1264"},  // 家族協会
       {"f50", "   1"}, {"p50", "   595"},                   // 六歳公費
-      {"f51", "   1"}, {"t51", "   1"}, {"p51", "     0"},  // a count with no points still prints
-      {"f62", "   6"}, {"t62", "  11"}, {"p62", "  3924"},  // 社保合計
+      {"f51", "   1"}, {"t51", "   1"}, {"p51", "   410"},  // b3, the infant package fee
+      {"f62", "   6"}, {"t62", "  11"}, {"p62", "  4334"},  // 社保合計
       {"m0", " 8"},                                         // 令和 8 年
   };
   for (const auto& [field, text] : expected1) EXPECT_EQ(sheet1.fields.count(field) ? sheet1.fields.at(field) : "-", text) << field;
   for (const char* empty : {"f2", "p2", "l27", "f14", "*0"})
     EXPECT_EQ(sheet1.fields.count(empty), 0u) << empty << ": a zero count, a zero public share, not home care";
   const std::map<std::string, std::string> expected2 = {
-      {"a82", "12"}, {"f82", "   2"}, {"p82", "  1277"}, {"f88", "   2"}, {"f89", "   8"}, {"p89", "  5201"},
+      {"a82", "12"}, {"f82", "   2"}, {"p82", "  1277"}, {"f88", "   2"}, {"f89", "   8"}, {"p89", "  5611"},
   };
   for (const auto& [field, text] : expected2) EXPECT_EQ(sheet2.fields.count(field) ? sheet2.fields.at(field) : "-", text) << field;
   EXPECT_EQ(sheet2.fields.count("a71"), 0u) << "a fixed programme without receipts";

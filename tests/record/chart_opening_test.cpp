@@ -530,6 +530,32 @@ TEST_F(ChartOpening, TheSmallCommands) {
   EXPECT_EQ(modals.Box(0).caption, ApplicationBoxCaption());
 }
 
+// An infant's package is decided at the first visit of the month, also
+// when the month header was written before it (b1, born 2026-12-01, was
+// registered for December): the mark goes into the spare field. A later
+// visit of the month takes the mark as the chart holds it.
+TEST_F(ChartOpening, AnInfantsPackageIsDecidedAtTheMonthsFirstVisit) {
+  Clinic(2026, 12, 15);
+  const std::string registered = DemoChart("b\\b1");
+  ASSERT_NE(registered.find("!?0000000026 12\x04"), std::string::npos);
+  {
+    Choose("b1");
+    At("15 10 30");
+    Open();
+    EXPECT_EQ(RecordText(), "?0000000026 12!15 10 30 ");
+    EXPECT_EQ(client->ComprehensiveFlag, '1');
+    EXPECT_EQ(ChartHeader(client->Chart).SpareFlags(), "*1");
+  }
+  std::string visited = registered;
+  visited.replace(visited.find("!?0000000026 12\x04"), 16, "!?0000000026 12!9 10 0 #t1:52?00000000\x04");
+  WriteChart("b\\b1", visited);
+  Choose("b1");
+  At("15 10 30");
+  Open();
+  EXPECT_EQ(client->ComprehensiveFlag, 0);
+  EXPECT_EQ(ChartHeader(client->Chart).SpareFlags(), "");
+}
+
 // A patient marked for chronic pain management is asked about it once a
 // month: Yes makes its guidance group and item, No drops the mark.
 TEST_F(ChartOpening, ChronicPainManagementAskedAtTheMonthsFirstVisit) {

@@ -1,0 +1,64 @@
+// The demo's newborn b3 under the infant package, worked out by hand: one
+// revisit on the 9th with a drug group, a treatment and a prescription fee,
+// all taken into the package; the revisit's package fee (JCKR, 410 points,
+// claim code 113003610) is what the receipt, the tally line and the claim
+// carry. A month whose visits carry no package fee is told as a problem.
+#include "receipts/receipt_state.h"
+#include "receipts/tally_line.h"
+#include "tests/eclaim/claim_test_support.h"
+
+#include <cstring>
+
+namespace {
+
+class InfantPackage : public SectionTest {};
+
+TEST_F(InfantPackage, TheNewbornsRevisitClaimsThePackageFee) {
+  Build("b3");
+  ReceiptState& s = S();
+  // The receipt: 1 day, 410 points, all in the guidance section.
+  EXPECT_EQ(s.Totals.PackageKind, '1');
+  EXPECT_EQ(s.Days.RealDays, 1);
+  EXPECT_EQ(s.Totals.TotalPoints, 410);
+  EXPECT_EQ(s.Sections[SectionKind::Guidance][kSectionTotals].Points, 410);
+  EXPECT_EQ(s.Sections[SectionKind::Oral][kSectionTotals].UnitPoints, 0);
+  EXPECT_EQ(s.Sections[SectionKind::Treatment][kSectionTotals].Points, 0);
+  EXPECT_EQ(s.WarningBits & kWarningNoPoints, 0);
+
+  // The tally line: category 5 (a child), 協会けんぽ, 2612, 1 day, 410.
+  std::string problems;
+  EXPECT_EQ(sjis::ToUtf8(FormatTallyLine(TallyValuesOf(s), problems)),
+            sjis::ToUtf8("     b3        高橋　陽翔5  株式会社みどり商0113001282612 1  410                   0"
+                         "               "));
+  EXPECT_EQ(problems, "");
+
+  // The claim: HO of 1 day and 410 points, the disease, and the package
+  // fee in section 13 once, on day 9.
+  writer.ClaimKind = kClaimShaho;
+  ASSERT_EQ(writer.WritePatientClaim(), 0);
+  // Fields 8 to 13 and days 1 to 8 empty, day 9 once, days 10 to 31 empty.
+  const std::string day9 = std::string(1 + 6 + 8, ',') + "1" + std::string(22, ',');
+  EXPECT_EQ(Written(), sjis::ToUtf8("RE,1,1114,202612,高橋　陽翔,2,20261201,,,,,,,b3,,,,,,,,,,,,,,,,,,,,,,,タカハシハルト,\r\n"
+                                    "HO,01130012,７０１４０２３,１５６,1,410,,,,,,,,,\r\n"
+                                    "SY,6923002,20261207,1,,,,\r\n"
+                                    "SI,13,1,113003610,,410,1" +
+                                    day9 + "\r\n"));
+  EXPECT_EQ(writer.jsum, 410);
+}
+
+// The month as the daily record left it before the package was decided at
+// the month's first visit: priced as an ordinary revisit, no package fee.
+// The package takes it all in; the receipt of 0 points is told.
+TEST_F(InfantPackage, VisitDaysWithoutPointsAreTold) {
+  engine.SetClaimMonth(2026, 12);
+  ASSERT_TRUE(engine.ReadChart("b3", true));
+  std::snprintf(S().Chart.recordText, kRecordTextSize, "%s\x04\x1A",
+                "?0000000026 12!9 10 0 #p1*5;5:11#t1:52#r5:113#b01:45#l452?00000000");
+  std::string out;
+  const int result = engine.BuildReceipt(out, 0, 0);
+  EXPECT_EQ(S().Totals.TotalPoints, 0);
+  EXPECT_EQ(result & kWarningNoPoints, kWarningNoPoints) << "a result other than 0 puts the chart on the run's list";
+  EXPECT_NE(out.find("実日数があるのに請求点数が０点です"), std::string::npos) << sjis::ToUtf8(out);
+}
+
+}  // namespace
