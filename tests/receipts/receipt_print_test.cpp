@@ -9,10 +9,13 @@
 #include "platform/printer.h"
 #include "platform/process.h"
 #include "platform/recording_dc.h"
+#include "receipts/receipt_print.h"
 #include "tests/common/pdf_folder.h"
+#include "tests/common/pdf_text.h"
 #include "tests/common/temp_folder.h"
 #include "tests/receipts/receipt_printout.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -111,6 +114,39 @@ TEST_F(ReceiptPrinting, DemoReceiptsPrintToPdfWithEveryTextInItsBox) {
     // The frame's left edge (8 wide at x 100) and the white margin before it.
     EXPECT_GE(Ink(*picture, 32, 300, 36, 310), 10);
     EXPECT_EQ(Ink(*picture, 0, 300, 28, 310), 0);
+  }
+}
+
+// The printer of a run prints its receipts one after the other, each a job
+// of its own: every one stands at the place the form and the settings give,
+// the eighth where the first stood (a page shift carried from one receipt
+// to the next moved them 0.85 mm a receipt, in a cycle of four).
+TEST_F(ReceiptPrinting, EightReceiptsOfOneRunPrintAtOnePlace) {
+  SystemReceiptPrinter printer(nullptr);
+  const char* charts[] = {"a2", "a3", "b2", "k1", "h1", "j1", "c2", "c3"};
+  for (const char* chart : charts) {
+    SCOPED_TRACE(chart);
+    ASSERT_EQ(Build(chart), 0) << Utf8Out();
+    ASSERT_TRUE(printer.PrintPage(engine.Page(), chart, false));
+  }
+  const std::vector<std::string> pdfs = PdfsIn(prints.path());
+  ASSERT_EQ(pdfs.size(), 8u);
+  // The form's title, the same text on every receipt.
+  const std::string title = sjis::ToUtf8("診療報酬明細書");
+  std::vector<PdfWord> titles;
+  for (const std::string& pdf : pdfs) {
+    const std::vector<PdfPage> pages = ReadPdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1u) << pdf;
+    const auto& words = pages[0].words;
+    auto it = std::find_if(words.begin(), words.end(),
+                           [&](const PdfWord& w) { return w.text.find(title) != std::string::npos; });
+    ASSERT_NE(it, words.end()) << pdf;
+    titles.push_back(*it);
+  }
+  for (size_t i = 1; i < titles.size(); ++i) {
+    SCOPED_TRACE(charts[i]);
+    EXPECT_NEAR(titles[i].xMin, titles[0].xMin, 0.05);
+    EXPECT_NEAR(titles[i].yMin, titles[0].yMin, 0.05);
   }
 }
 
