@@ -109,13 +109,21 @@ void TFrameWindow::FitToScreen() {
   }
   const int width = std::max(1, std::min(w->width(), area.Width() - sides));
   const int height = std::max(1, std::min(w->height(), area.Height() - above - below));
-  if (width != w->width() || height != w->height()) w->resize(width, height);
-  // Its left edge stays where the settings put it unless the window would
-  // reach past the screen's right edge; it never stands over a panel.
+  if (width != w->width() || height != w->height()) {
+    w->resize(width, height);
+    if (Attr.W > 0) Attr.W = width;
+    if (Attr.H > 0) Attr.H = height;
+  }
+  // A window placed by the program keeps its left edge where the settings
+  // put it unless it would reach past the screen's right edge, and never
+  // stands over a panel; one without a place is left to the window manager.
+  if (Attr.W <= 0 || Attr.H <= 0) return;
   const int x = std::max(area.left, std::min(Attr.X, area.right - width - sides));
   const int y = std::max(area.top, std::min(Attr.Y, area.bottom - height - above - below));
-  if (x != w->frameGeometry().left() || y != w->frameGeometry().top()) w->move(x, y);
-  Attr.X = x, Attr.Y = y, Attr.W = width, Attr.H = height;
+  if (x != Attr.X || y != Attr.Y) {
+    w->move(x, y);
+    Attr.X = x, Attr.Y = y;
+  }
 }
 
 bool TFrameWindow::ExecuteModal() {
@@ -164,7 +172,9 @@ void TDecoratedFrame::WidenForBars() {
   for (TWindow* child : GetChildren())
     if (auto* bar = dynamic_cast<TControlBar*>(child)) wanted = std::max(wanted, bar->OneRowWidth());
   // FitToScreen takes it back to what the screen holds.
-  if (wanted > w->width()) w->resize(wanted, w->height());
+  if (wanted <= w->width()) return;
+  w->resize(wanted, w->height());
+  if (Attr.W > 0) Attr.W = wanted;
 }
 
 // ---- message bar
