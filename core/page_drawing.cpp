@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -60,6 +61,29 @@ void PageSheet::ScaleRect(const std::vector<TemplateLine>& section, int index, i
   out[3] = ToDeviceY(r.y2);
 }
 
+namespace {
+
+// A control byte is never part of a double-byte character (a second byte is
+// 0x40 or more): it stands alone, and a font has nothing to draw for it but
+// an empty box. Texts may hold one where a later step puts text in its
+// place (the label of a run's receipts).
+bool IsControlByte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+bool HoldsControlBytes(const char* text) {
+  for (; *text; ++text)
+    if (IsControlByte(*text)) return true;
+  return false;
+}
+
+std::string WithoutControlBytes(const char* text) {
+  std::string shown;
+  for (; *text; ++text)
+    if (!IsControlByte(*text)) shown += *text;
+  return shown;
+}
+
+}  // namespace
+
 void PageSheet::DrawSheet(TDC& dc) {
   TDCSaver saver(dc);
   dc.SetTextAlign(TA_BOTTOM);
@@ -100,7 +124,9 @@ void PageSheet::DrawItems(TDC& dc, bool keepStyle) {
     int x = ToDevice(item.x), y = ToDeviceY(item.y);
     if (item.pitch >= 0) {
       dc.SetTextCharacterExtra(ToDevice(int(pitch)));
-      dc.TextOut(x, y, item.text.get());
+      const char* text = item.text.get();
+      if (HoldsControlBytes(text)) dc.TextOut(x, y, WithoutControlBytes(text).c_str());
+      else dc.TextOut(x, y, text);
       dc.SetTextCharacterExtra(0);
       continue;
     }

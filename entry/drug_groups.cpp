@@ -466,6 +466,15 @@ bool Planner::PlanRows(const std::vector<DrugEntryRow>& rows, Plan& plan) {
   std::vector<std::string> lines;
   Sums sums;
   bool ended = false;
+  // A group needs a drug: one of only a usage or comments (a quantity typed
+  // without its drug reads as a usage row) would be billed for nothing. The
+  // special injection's group is its item.
+  int drugs = 0;
+  auto drugless = [&]() {
+    if (kind_ == 'q' || drugs > 0) return false;
+    Message(owner_, "記入が不正です");
+    return true;
+  };
   size_t i = 0;
   for (; i < limit && !ended; ++i) {
     const Row& row = read[i];
@@ -487,12 +496,14 @@ bool Planner::PlanRows(const std::vector<DrugEntryRow>& rows, Plan& plan) {
         return false;
       }
       lines.push_back(line);
+      ++drugs;
       continue;
     }
     bool named = !row.name.empty() && row.name[0] != '@';
     bool ends = row.Usage() || (OneGroupPerOk(kind_) && row.Empty()) ||
                 ((kind_ == 'q' || kind_ == 'c') && named && row.quantity.empty());
     if (!ends) continue;
+    if (drugless()) return false;
     if (kind_ == 'c' && named) {
       // An external drug's usage stands on a line of its own.
       if (row.name.size() > kResultLineLimit) {
@@ -504,10 +515,12 @@ bool Planner::PlanRows(const std::vector<DrugEntryRow>& rows, Plan& plan) {
     if (!EndGroup(lines, &rows[i], row.name, row.quantity, sums, plan)) return false;
     lines.clear();
     sums = Sums();
+    drugs = 0;
     ended = OneGroupPerOk(kind_) || kind_ == 'q';
   }
   // The rows of one group per OK end with the rows themselves.
   if (OneGroupPerOk(kind_) && !ended && !lines.empty()) {
+    if (drugless()) return false;
     if (!EndGroup(lines, nullptr, "", "", sums, plan)) return false;
     ended = true;
   }

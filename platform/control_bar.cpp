@@ -8,6 +8,9 @@
 #include "platform/window_events.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 class ControlBarWidget : public WindowWidget {
 public:
@@ -17,6 +20,10 @@ public:
   }
 
 protected:
+  void resizeEvent(QResizeEvent* e) override {
+    WindowWidget::resizeEvent(e);
+    bar_->WrapTo(width());
+  }
   void mouseMoveEvent(QMouseEvent* e) override {
     bar_->PointerOver(bar_->GadgetAt({int(e->position().x()), int(e->position().y())}));
   }
@@ -47,9 +54,7 @@ TControlBar::~TControlBar() {
 QWidget* TControlBar::CreateWidget(QWidget* parentWidget) {
   auto* w = new ControlBarWidget(this, parentWidget);
   LayoutGadgets();
-  int h = 0;
-  for (TGadget* g : gadgets_) h = std::max(h, g->GetBounds().bottom);
-  w->setFixedHeight(h + 4);
+  w->setFixedHeight(GadgetsBottom() + 4);
   return w;
 }
 
@@ -65,21 +70,45 @@ void TControlBar::SetGadgetFont(const char* face, int pointSize) {
 }
 
 // Left to right (or top to bottom), with a margin of 2; separators take
-// their width and no height.
+// their width and no height. A horizontal bar given a width starts a new
+// row where the next gadget would pass its right edge.
 void TControlBar::LayoutGadgets() {
-  int pos = 2, thickness = 0;
+  int pos = 2, row = 2, thickness = 0;
   for (TGadget* g : gadgets_) thickness = std::max(thickness, direction_ == Horizontal ? g->GetDesiredSize().cy : g->GetDesiredSize().cx);
   for (TGadget* g : gadgets_) {
     TSize s = g->GetDesiredSize();
     if (direction_ == Horizontal) {
-      g->SetBounds({pos, 2, pos + s.cx, 2 + (s.cy ? s.cy : thickness)});
+      if (wrapWidth_ > 0 && pos > 2 && pos + s.cx > wrapWidth_ - 2) pos = 2, row += thickness;
+      g->SetBounds({pos, row, pos + s.cx, row + (s.cy ? s.cy : thickness)});
       pos += s.cx;
     } else {
       g->SetBounds({2, pos, 2 + (s.cx ? s.cx : thickness), pos + s.cy});
       pos += s.cy;
     }
   }
+  if (QWidget* w = GetWidget()) {
+    const int h = GadgetsBottom() + 4;
+    if (w->minimumHeight() != h || w->maximumHeight() != h) w->setFixedHeight(h);
+  }
   Invalidate();
+}
+
+int TControlBar::GadgetsBottom() const {
+  int h = 0;
+  for (TGadget* g : gadgets_) h = std::max(h, g->GetBounds().bottom);
+  return h;
+}
+
+int TControlBar::OneRowWidth() const {
+  int width = 4;
+  for (TGadget* g : gadgets_) width += direction_ == Horizontal ? g->GetDesiredSize().cx : 0;
+  return width;
+}
+
+void TControlBar::WrapTo(int width) {
+  if (width == wrapWidth_) return;
+  wrapWidth_ = width;
+  LayoutGadgets();
 }
 
 TGadget* TControlBar::GadgetWithId(int id) const {

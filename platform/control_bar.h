@@ -1,4 +1,5 @@
-// A horizontal tool bar of gadgets. A button's command goes to the frame the
+// A horizontal tool bar of gadgets. Buttons that do not fit the bar's width
+// go on to a further row, so that every one can be reached. A button's command goes to the frame the
 // bar sits in, through the frame's routing (frame, then client). In the hint
 // mode "on enter", the frame's message bar shows the string-table text of a
 // button's command while the pointer is over it.
@@ -38,17 +39,24 @@ public:
   void GadgetCommand(int commandId);
 
   void LayoutGadgets();
+  // The width the gadgets need on one row.
+  int OneRowWidth() const;
+  // Lays the gadgets out in rows of at most width pixels (0: one row); the
+  // bar's height follows.
+  void WrapTo(int width);
   void Paint(TDC& dc, bool erase, const TRect& rect) override;
 
 protected:
   QWidget* CreateWidget(QWidget* parentWidget) override;
 
 private:
+  int GadgetsBottom() const;
   std::vector<TGadget*> gadgets_;
   TTileDirection direction_;
   THintMode hintMode_ = PressHints;
   TGadget* hot_ = nullptr;
   std::string fontFace_;
   int fontPoints_ = 10;
+  int wrapWidth_ = 0;
   friend class ControlBarWidget;
 };

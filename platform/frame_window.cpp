@@ -5,9 +5,22 @@
 #include "platform/qt_bridge.h"
 #include "platform/window_events.h"
 
+#include "platform/control_bar.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
+
+std::optional<TRect>& FreeAreaSet() {
+  static std::optional<TRect> area;
+  return area;
+}
 
 // The surface of a frame: decorations at the top and bottom, the client in
 // between.
@@ -35,6 +48,20 @@ public:
 
 }  // namespace
 
+TRect ScreenFreeArea(TPoint p) {
+  if (FreeAreaSet()) return *FreeAreaSet();
+  QScreen* screen = QGuiApplication::screenAt({p.x, p.y});
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect a = screen->availableGeometry();
+  return {a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
+}
+
+void SetScreenFreeArea(const TRect* area) {
+  if (area) FreeAreaSet() = *area;
+  else FreeAreaSet().reset();
+}
+
 TFrameWindow::TFrameWindow(TWindow* parent, const char* title, TWindow* client, bool)
     : TWindow(parent, title), client_(client) {
   if (client_) client_->SetParent(this);
@@ -60,7 +87,43 @@ void TFrameWindow::SetupWindow() {
     PlaceClient(client_->GetWidget());
     client_->GetWidget()->show();
   }
+  FitToScreen();
   TWindow::SetupWindow();
+}
+
+void TFrameWindow::FitToScreen() {
+  QWidget* w = GetWidget();
+  if (!w || !w->isWindow()) return;
+  const TRect area = ScreenFreeArea({Attr.X, Attr.Y});
+  if (area.Width() <= 0 || area.Height() <= 0) return;
+  // The window manager's title bar and borders lie outside the widget. Once
+  // the window is shown they are known; before, room is kept for a title
+  // bar of the usual height.
+  int sides = w->frameGeometry().width() - w->width();
+  int above = w->geometry().top() - w->frameGeometry().top();
+  int below = w->frameGeometry().height() - w->height() - above;
+  if (sides <= 0 && above <= 0) {
+    sides = 2 * 4;
+    above = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight), 32);
+    below = 4;
+  }
+  const int width = std::max(1, std::min(w->width(), area.Width() - sides));
+  const int height = std::max(1, std::min(w->height(), area.Height() - above - below));
+  if (width != w->width() || height != w->height()) {
+    w->resize(width, height);
+    if (Attr.W > 0) Attr.W = width;
+    if (Attr.H > 0) Attr.H = height;
+  }
+  // A window placed by the program keeps its left edge where the settings
+  // put it unless it would reach past the screen's right edge, and never
+  // stands over a panel; one without a place is left to the window manager.
+  if (Attr.W <= 0 || Attr.H <= 0) return;
+  const int x = std::max(area.left, std::min(Attr.X, area.right - width - sides));
+  const int y = std::max(area.top, std::min(Attr.Y, area.bottom - height - above - below));
+  if (x != Attr.X || y != Attr.Y) {
+    w->move(x, y);
+    Attr.X = x, Attr.Y = y;
+  }
 }
 
 bool TFrameWindow::ExecuteModal() {
@@ -98,7 +161,20 @@ void TDecoratedFrame::PlaceDecoration(TWindow& decoration, Location where) {
 void TDecoratedFrame::SetupWindow() {
   for (const Pending& p : decorations_) PlaceDecoration(*p.window, p.where);
   decorations_.clear();
+  WidenForBars();
   TFrameWindow::SetupWindow();
+}
+
+void TDecoratedFrame::WidenForBars() {
+  QWidget* w = GetWidget();
+  if (!w || !w->isWindow()) return;
+  int wanted = w->width();
+  for (TWindow* child : GetChildren())
+    if (auto* bar = dynamic_cast<TControlBar*>(child)) wanted = std::max(wanted, bar->OneRowWidth());
+  // FitToScreen takes it back to what the screen holds.
+  if (wanted <= w->width()) return;
+  w->resize(wanted, w->height());
+  if (Attr.W > 0) Attr.W = wanted;
 }
 
 // ---- message bar

@@ -8,6 +8,14 @@
 
 class TMessageBar;
 
+// The free area of the screen that holds point p (or of the first screen):
+// the screen less its panels and task bars, in pixels. A frame never opens
+// larger than this.
+TRect ScreenFreeArea(TPoint p);
+// Makes ScreenFreeArea give area, as a screen of that size would (null: the
+// real screens again). For the tests, which run on a screen of no real size.
+void SetScreenFreeArea(const TRect* area);
+
 class TFrameWindow : public TWindow {
 public:
   TFrameWindow(TWindow* parent, const char* title, TWindow* client = nullptr, bool shrinkToClient = false);
@@ -20,6 +28,11 @@ public:
   bool ExecuteModal();
   bool Dispatch(const Message& m, LRESULT* result) override;
   void SetupWindow() override;
+
+  // Fits the window into the screen's free area: no larger than it, moved
+  // into it. Creating the frame does this; a frame that changes its own
+  // size may ask again.
+  void FitToScreen();
 
   // The accelerator table of this resource id (0: none).
   void SetAcceleratorTable(int resourceId) { Attr.AccelTable = resourceId; }
@@ -51,6 +64,9 @@ public:
   void SetupWindow() override;
 
 private:
+  // Widens the window to hold the widest tool bar on one row, as far as
+  // the screen allows; a bar still too wide wraps its buttons.
+  void WidenForBars();
   void PlaceDecoration(TWindow& decoration, Location where);
   struct Pending {
     TWindow* window;

@@ -31,14 +31,17 @@ void DrawForPrinter(PageSheet& page, TDC& dc) {
 
 class PagePrintout : public TPrintout {
 public:
-  PagePrintout(const char* title, PageSheet& page, int cycle) : TPrintout(title), page_(page), cycle_(cycle) {}
+  PagePrintout(const char* title, PageSheet& page) : TPrintout(title), page_(page) {}
   void PrintPage(int, TRect&, unsigned) override {
     if (!DC) return;
     DC->SetMapMode(MM_LOENGLISH);
     // The origin is the paper's corner moved by the print origin of the
-    // settings and the form (0.1 mm) and by the cycle's shift (1/300 inch),
-    // in the device's own dots.
-    const long long shift = 10LL * cycle_;
+    // settings and the form (0.1 mm) and by the shift of the page within
+    // this printout (1/300 inch), in the device's own dots. The shift
+    // belongs to the printout: every receipt is a printout of its own and
+    // its first page stands where the form puts it.
+    if (counter_ > 3) counter_ = 0;
+    const long long shift = 10LL * counter_;
     auto toDevice = [](long long pageUnits, int dpi) {
       return int(std::clamp<long long>(pageUnits * dpi / 300, INT_MIN / 2, INT_MAX / 2));
     };
@@ -48,11 +51,12 @@ public:
          toDevice((long long)(Settings.porgy + page_.Template.offsetV) * 300 / 254 + shift,
                   DC->GetDeviceCaps(LOGPIXELSY))});
     DrawForPrinter(page_, *DC);
+    ++counter_;
   }
 
 private:
   PageSheet& page_;
-  int cycle_;
+  int counter_ = 0;  // the pages this printout has printed, in a cycle of four
 };
 
 int PrinterDialogSetting() {
@@ -75,11 +79,8 @@ SystemReceiptPrinter::~SystemReceiptPrinter() = default;
 
 bool SystemReceiptPrinter::PrintPage(PageSheet& page, const char* title, bool showDialog) {
   printer_->SetSetup(PaperSetup(*printer_->GetSetup(), page.PaperKind));
-  if (cycle_ > 3) cycle_ = 0;
-  PagePrintout printout(title, page, cycle_);
-  if (!printer_->Print(owner_, printout, showDialog)) return false;
-  ++cycle_;
-  return true;
+  PagePrintout printout(title, page);
+  return printer_->Print(owner_, printout, showDialog);
 }
 
 bool RecordingReceiptPrinter::PrintPage(PageSheet& page, const char* title, bool showDialog) {

@@ -35,7 +35,8 @@ public:
 // The system's printer, or the PDF file the platform makes where there is
 // none. Paper and orientation follow the page's paper kind; the page is
 // drawn from the paper's corner moved by the print origin of the settings
-// and the form, 10 units further on each page of a cycle of four.
+// and the form; each page is a printout of its own, so every receipt of a
+// run stands at the same place.
 class SystemReceiptPrinter : public ReceiptPagePrinter {
 public:
   explicit SystemReceiptPrinter(TWindow* owner);
@@ -46,7 +47,6 @@ public:
 private:
   TWindow* owner_;
   std::unique_ptr<TPrinter> printer_;
-  int cycle_ = 0;
 };
 
 // Keeps every page it is given: its title and the texts drawn on it, as a

@@ -3,8 +3,11 @@
 #include "core/text_convert.h"
 #include "platform/controls.h"
 #include "platform/sjis.h"
+#include "platform/modal.h"
 #include "record/visit_entry_state.h"
+#include "record/visit_time.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -61,7 +64,16 @@ void NitijiDialog::CmOk() {
     visit_->NursingHome = nursingHome ? 1 : 0;
     visit_->FeeInNonPublicPart = nonPublicFee ? 1 : 0;
   }
-  if (maxLength_ <= kHalfWidthMaxLength) ToHalfWidth(text.c_str(), buffer_, size_t(maxLength_), false);
-  else (void)sjis::CopyBounded(buffer_, size_t(maxLength_), text);  // cut to the buffer like any answer
+  std::string answer(size_t(maxLength_), '\0');
+  if (maxLength_ <= kHalfWidthMaxLength) ToHalfWidth(text.c_str(), answer.data(), answer.size(), false);
+  else (void)sjis::CopyBounded(answer.data(), answer.size(), text);  // cut to the buffer like any answer
+  // A day and time that do not read are told here, the dialog open with
+  // the typing in it, as any other field is refused.
+  if (const char* fault = VisitTimeTextFault(answer.c_str())) {
+    MessageBox(this, fault, ApplicationBoxCaption(), MB_OK);
+    Edit()->SetFocus();
+    return;
+  }
+  std::memcpy(buffer_, answer.data(), answer.size());
   CloseWindow(IDOK);
 }

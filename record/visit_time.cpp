@@ -145,6 +145,34 @@ VisitTimeEntry ReadVisitTimeText(std::string_view text) {
   return entry;
 }
 
+const char* VisitTimeTextFault(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty()) return nullptr;
+  constexpr const char* kNotRead = "日 時 分は数字を半角スペースで区切って入れて下さい。";
+  if (IsEntryLetter(text[0])) {
+    // The choices' letters alone: nothing else may stand with them.
+    for (char c : text)
+      if (!IsEntryLetter(c) && c != ' ') return kNotRead;
+    return nullptr;
+  }
+  while (!text.empty() && (IsEntryLetter(text.back()) || text.back() == ' ')) text.remove_suffix(1);
+  int count = 0;
+  int numbers[3] = {0, 0, 0};
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    if (!IsDigit(text[i]) || count == 3) return kNotRead;
+    size_t at = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i - at > 4) return kNotRead;
+    numbers[count++] = static_cast<int>(ReadDigits(text, at, 9999));
+  }
+  if (count >= 2 && (numbers[1] > 24 || numbers[2] > 59)) return "時は 0 から 24、分は 0 から 59 で入れて下さい。";
+  return nullptr;
+}
+
 VisitClass ClassifyVisitTime(const ConsultationHours& hours, int weekday, int month, int day, int hour, int minute,
                              const ItemTable* monthTable) {
   VisitClass out;

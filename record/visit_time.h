@@ -58,6 +58,13 @@ struct VisitTimeEntry {
 // its minute takes minute 1.
 VisitTimeEntry ReadVisitTimeText(std::string_view text);
 
+// Why a typed day and time (half-width, the choices' letters after it) is
+// refused, as the message that tells the clerk; null when it reads. Before
+// the letters stand only digits and blanks, at most three numbers: a letter
+// among them ("13 1O 30") would otherwise be passed over and the time read
+// as another one. The hour is 0 to 24, the minute 0 to 59.
+const char* VisitTimeTextFault(std::string_view text);
+
 // The visit's day type and time class, from its weekday and time and the
 // clinic's hours, and its holiday (from the month table's holiday records)
 // or Sunday.

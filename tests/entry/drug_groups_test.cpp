@@ -115,6 +115,13 @@ TEST_F(DrugGroups, RefusalsWriteNothing) {
       // No drug at all, yet the group would bill its one point.
       {'p', {}, {Drug("錠A", "0", 1), Text("@分3", "7")}, "記入が不正です"},
       {'p', {}, {Drug("錠A", "0.00001", 1), Text("@分3", "7")}, "記入が不正です"},
+      // Groups of no drug: a quantity typed without its drug reads as a
+      // usage row, and each usage row would end a group billed a point a day.
+      {'p', {}, {Text("", "5"), Text("@分3", "7")}, "記入が不正です"},
+      {'p', {}, {Drug("錠A", "1", 1), Text("@分3", "7"), Text("@眠前", "7")}, "記入が不正です"},
+      {'s', {}, {Text("*痛む時", ""), Text("@頓用", "5")}, "記入が不正です"},
+      {'c', {}, {Text("患部に塗布")}, "記入が不正です"},
+      {'v', {}, {Text("*側管より")}, "記入が不正です"},
       // Days count whole, in at most the four digits a do row takes: read
       // as they were, these would be stored as 7 and 999999 days.
       {'p', {}, {Drug("錠A", "1", 1), Text("@分3", "7.5")}, "記入が不正です"},

@@ -14,6 +14,7 @@
 #include "resources/claim_window_ids.h"
 #include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"
+#include "tests/common/screen_fit.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
@@ -144,6 +145,21 @@ TEST_F(ClaimWindow, ElectronicClaimButtonsOnlyWhileElectronicClaimsAreEnabled) {
   ElectronicClaimsEnabled = 1;
   EXPECT_EQ(Open(), (std::vector<int>{224, 225, 232, 277, 299, 296, 399, 300, 222, 302, 276}));
   EXPECT_EQ(std::string(frame->GetMessageBar()->GetText()), "レセプトの印刷をします。");
+}
+
+// On a screen of 1024 lines (a panel at the top) or a smaller one, the
+// window opens inside the screen's free area, the page's scroll bar with it,
+// and every button of its bar, ヘルプ the last, can be clicked.
+TEST_F(ClaimWindow, OpensWithinTheScreenWithEveryButtonOnIt) {
+  ElectronicClaimsEnabled = 1;
+  for (const TRect area : {TRect{0, 27, 1280, 1024}, TRect{0, 0, 1920, 1080 - 48}, TRect{0, 0, 1024, 768}}) {
+    SCOPED_TRACE(area.bottom);
+    ScopedScreenFreeArea screen(area);
+    Open();
+    EXPECT_EQ(ExpectShownWithin(*frame, area), 11);
+    delete frame;
+    frame = nullptr;
+  }
 }
 
 // Whatever the run's question switched, closing the window puts printing

@@ -22,7 +22,7 @@ TEST_F(DemoReceipts, FirstVisitWithItsAdditionAndTheRevisits) {
   ASSERT_EQ(Build("a2"), 0) << Utf8Out();
   EXPECT_EQ(ConsultationRows(Items()),
             (std::vector<Placed>{// first visit: 1 time, JF 291 + JFGK 6, its label
-                                 {700, 1350, 20, " 1"}, {765, 1350, 20, " 297"}, {560, 1350, 20, "外来感染対策"},
+                                 {700, 1350, 20, " 1"}, {765, 1350, 20, " 297"}, {270, 1350, 20, "外来感染対策"},
                                  // revisit: JR once
                                  {560, 1398, 20, " 75"}, {700, 1398, 20, " 1"}, {765, 1398, 20, "  75"},
                                  // outpatient management: JRP once

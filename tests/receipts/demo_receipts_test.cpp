@@ -5,7 +5,8 @@
 //
 // The form's rows (recept.tmp): the section lines from y 1350, 48 apart
 // (p 1878, P 1926, c 2022, C 2070, b 2118, m 2214, V 2358, t 2406, T 2502,
-// i 2646, x 2742, X 2838); names at x 270, times at 700, points at 765, a
+// i 2646, x 2742, X 2838); names at x 270 (310 beside 医学管理, the first
+// visit's labels after 初診 at 270), times at 700, points at 765, a
 // public-expense part's points at 885; the points claimed at (620, 3150),
 // on the public row at y 3210; the burden at x 1560; the real days at
 // (2230, 1050), the public row at y 1140.
@@ -53,7 +54,7 @@ const DemoCase kCases[] = {
       {130, 990, 20, "1) 急性上気道炎"}, {1010, 990, 20, "1) 令和 8年12月 1日"},
       {2230, 1050, 22, " 2"},  // days 1 and 8
       // First visit: JF 291 + JFGK 6; revisits: JR 75, JRP 52.
-      {700, 1350, 20, " 1"}, {765, 1350, 20, " 297"}, {560, 1350, 20, "外来感染対策"},
+      {700, 1350, 20, " 1"}, {765, 1350, 20, " 297"}, {270, 1350, 20, "外来感染対策"},
       {560, 1398, 20, " 75"}, {700, 1398, 20, " 1"}, {765, 1398, 20, "  75"},
       {560, 1446, 20, " 52"}, {700, 1446, 20, " 1"}, {765, 1446, 20, "  52"},
       // Oral: ｶﾙﾎﾞｼｽﾃｲﾝ 3 tablets of 9.30 yen = 27.90 yen: 3 points, 5 days
@@ -136,7 +137,7 @@ const DemoCase kCases[] = {
       {560, 1398, 20, " 75"}, {700, 1398, 20, " 2"}, {765, 1398, 20, " 150"},
       {560, 1446, 20, " 52"}, {700, 1446, 20, " 2"}, {765, 1446, 20, " 104"},
       // Guidance: the specific disease's 225 points, twice, on its own line.
-      {270, 1638, 20, "別記"}, {700, 1638, 20, " 2"}, {765, 1638, 20, "  450"},
+      {310, 1638, 20, "別記"}, {700, 1638, 20, " 2"}, {765, 1638, 20, "  450"},
       // Oral: 3 points a day (two drugs), 28 days.
       {680, 1878, 20, " 28"}, {765, 1878, 20, "   84"},
       {560, 1926, 20, "11"}, {700, 1926, 20, " 1"}, {765, 1926, 20, "  11"},

@@ -15,6 +15,7 @@
 #include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/pdf_folder.h"
+#include "tests/common/screen_fit.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
@@ -134,6 +135,22 @@ TEST_F(TallyWindow, HomeCareButtonOnlyWithItsFileReturnedOnlyWithElectronicClaim
 
 // The demo month's tally file: the later line of b2 replaces the earlier
 // one and stands last; j1's missing recipient number comes from its chart.
+// On a screen of 1024 lines (a panel at the top) or a smaller one, the
+// window opens inside the screen's free area and every button of its bar,
+// 国保総括表, ﾍﾙﾌﾟ and 終了 the last, can be clicked.
+TEST_F(TallyWindow, OpensWithinTheScreenWithEveryButtonOnIt) {
+  ElectronicClaimsEnabled = 1;
+  WriteBytes(In("zsyukei.zai"), "");
+  for (const TRect area : {TRect{0, 27, 1280, 1024}, TRect{0, 0, 1920, 1080 - 48}, TRect{0, 0, 1024, 768}}) {
+    SCOPED_TRACE(area.bottom);
+    ScopedScreenFreeArea screen(area);
+    Open();
+    EXPECT_EQ(ExpectShownWithin(*frame, area), 13);
+    delete frame;
+    frame = nullptr;
+  }
+}
+
 TEST_F(TallyWindow, MonthQuestionReadsTheTallyFileIntoRows) {
   std::filesystem::copy_file(std::string(MOK_FIXTURES) + "/tallies/zsyukei", In("zsyukei"));
   const std::string before = FileBytes(In("zsyukei"));

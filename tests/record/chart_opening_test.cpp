@@ -401,6 +401,29 @@ TEST_F(ChartOpening, ADayOutsideTheMonthIsAskedAgain) {
   EXPECT_EQ(client->DayType, 4);  // a Thursday
 }
 
+// A day and time that do not read are refused in the dialog, which stays
+// open with the typing; the corrected one begins the visit at its time.
+TEST_F(ChartOpening, ALetterInTheTimeIsRefused) {
+  Clinic(2026, 12, 15);
+  Choose("k1");
+  modals.OnDialog(kVisitTimeDialogId, [](TDialog& d) {
+    DialogDriver dd(d);
+    dd.SetText(kVisitTimeEdit, "14 1O 30");  // O for 0: would read as 1:30, late at night
+    dd.Press(IDOK);
+    EXPECT_FALSE(d.IsClosed());
+    EXPECT_EQ(dd.GetText(kVisitTimeEdit), "14 1O 30");
+    EXPECT_EQ(dd.FocusedId(), kVisitTimeEdit);
+    dd.SetText(kVisitTimeEdit, "14 10 30");
+    dd.Press(IDOK);
+    return IDOK;
+  });
+  modals.ExpectBox("日 時 分は数字を半角スペースで区切って入れて下さい。");
+  Open();
+  EXPECT_EQ(Header(8), "2026年12月14日10:30");
+  EXPECT_EQ(client->DayType, 1);  // a Monday within the hours
+  EXPECT_EQ(client->TimeClass, 0);
+}
+
 // The choices of the day-and-time question reach the visit.
 TEST_F(ChartOpening, TheVisitsChoices) {
   Clinic(2026, 12, 15);

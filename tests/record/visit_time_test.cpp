@@ -144,4 +144,44 @@ TEST(VisitTime, TypedDayAndTime) {
   }
 }
 
+// What the visit dialog refuses of a typed day and time, with the message,
+// and what it lets through.
+TEST(VisitTime, TypingsThatDoNotReadAreRefused) {
+  const char* notRead = "日 時 分は数字を半角スペースで区切って入れて下さい。";
+  const char* range = "時は 0 から 24、分は 0 から 59 で入れて下さい。";
+  struct Case {
+    const char* text;
+    const char* fault;
+  } cases[] = {
+      {"", nullptr},
+      {"   ", nullptr},
+      {"15", nullptr},
+      {"15 10", nullptr},
+      {"15 10 30", nullptr},
+      {" 15  10  30 ", nullptr},
+      {"15 0 0", nullptr},
+      {"15 24 0", nullptr},
+      {"15 9 5at", nullptr},   // the choices' letters after the time
+      {"15 9 5 ab", nullptr},
+      {"bt", nullptr},
+      {"13 1O 30", notRead},   // a letter O for a zero: read as 1:30 at night
+      {"13 10 3O", notRead},
+      {"l3 10 30", notRead},
+      {"13 10 30x", notRead},
+      {"13:10:30", notRead},
+      {"13 10 30 5", notRead},  // a fourth number
+      {"13 10 00030", notRead},
+      {"-1 10 30", notRead},
+      {"a 13 10", notRead},    // a choice's letter before the time
+      {"13 25 0", range},
+      {"13 10 60", range},
+      {"13 99", range},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const char* fault = VisitTimeTextFault(c.text);
+    EXPECT_EQ(fault ? std::string(fault) : "", c.fault ? std::string(c.fault) : "");
+  }
+}
+
 }  // namespace
