@@ -87,16 +87,49 @@ std::filesystem::path PdfDir(const std::string& folder) {
   return folder.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(folder);
 }
 
-// The first "mokprintNNN.pdf" not yet in the folder, nor being written.
+// Where the next PDF job's number is looked for: every number below it is
+// taken. Kept per folder for the process, so that a month of a thousand
+// receipts does not look at every name before each one's; the folder's
+// left-over parts are cleared with its first job.
+struct PdfNumbering {
+  std::string folder;
+  int next = 1;
+  bool cleared = false;
+  long lookups = 0;
+};
+
+PdfNumbering& Numbering() {
+  static PdfNumbering numbering;
+  return numbering;
+}
+
+PdfNumbering& NumberingOf(const std::string& folder) {
+  PdfNumbering& numbering = Numbering();
+  if (numbering.folder != folder) {
+    const long lookups = numbering.lookups;
+    numbering = PdfNumbering();
+    numbering.folder = folder;
+    numbering.lookups = lookups;
+  }
+  return numbering;
+}
+
+// The first "mokprintNNN.pdf" not yet in the folder, nor being written,
+// from the number the last job took on.
 std::string FreePdfName(const std::string& folder) {
   namespace fs = std::filesystem;
   std::error_code ec;
+  PdfNumbering& numbering = NumberingOf(folder);
   fs::path dir = PdfDir(folder);
-  for (int n = 1; n < 100000; ++n) {
+  for (int n = numbering.next; n < 100000; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "mokprint%03d.pdf", n);
     fs::path p = dir / name;
-    if (!fs::exists(p, ec) && !fs::exists(p.string() + ".part", ec)) return p.string();
+    numbering.lookups += 2;
+    if (!fs::exists(p, ec) && !fs::exists(p.string() + ".part", ec)) {
+      numbering.next = n + 1;
+      return p.string();
+    }
   }
   return (dir / "mokprint.pdf").string();
 }
@@ -151,6 +184,9 @@ TPrinter::TPrinter() = default;
 TPrinter::~TPrinter() = default;
 
 void TPrinter::SetPdfFolder(const std::string& linuxFolder) { PdfFolderSetting() = linuxFolder; }
+
+std::string TPrinter::NextPdfName() { return FreePdfName(PdfFolderSetting()); }
+long TPrinter::PdfNameLookups() { return Numbering().lookups; }
 std::string TPrinter::PdfFolder() { return PdfFolderSetting(); }
 
 std::vector<std::string> TPrinter::RemoveLeftoverPdfParts() {
@@ -174,7 +210,10 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
   std::string pdf;
   std::unique_ptr<HeldPart> held;
   if (toPdf) {
-    (void)RemoveLeftoverPdfParts();
+    if (!NumberingOf(PdfFolderSetting()).cleared) {
+      (void)RemoveLeftoverPdfParts();
+      Numbering().cleared = true;
+    }
     pdf = FreePdfName(PdfFolderSetting());
     held = std::make_unique<HeldPart>(pdf + ".part");
     job.printer.setOutputFormat(QPrinter::PdfFormat);

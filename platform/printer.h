@@ -72,7 +72,7 @@ public:
   const std::string& LastPdfFile() const { return lastPdf_; }
 
   // Where jobs go when they do not go to a printer: PDF files named
-  // "mokprint001.pdf", "mokprint002.pdf", ... (the first free number) in
+  // "mokprint001.pdf", "mokprint002.pdf", ... (the first free number, looked for from the last job's on) in
   // this folder (a Linux path). While a folder is set every job goes there;
   // empty sets it back to the default printer. Without a printer and
   // without a folder, jobs go into the current folder. The environment
@@ -80,11 +80,19 @@ public:
   static void SetPdfFolder(const std::string& linuxFolder);
   static std::string PdfFolder();
 
+  // The name the next PDF job writes: the first free number from the one
+  // the last job took (from 1 for the process's first job into a folder),
+  // so a job looks up a few names however many files the folder holds.
+  // PdfNameLookups counts the names looked up so far.
+  static std::string NextPdfName();
+  static long PdfNameLookups();
+
   // A job writes its PDF file as "mokprintNNN.pdf.part", held locked, and
   // renames it when whole; a job killed midway leaves the part behind.
   // Removes the parts that no live job holds from the folder jobs go to
-  // (the current folder when none is set); each job does so before it
-  // begins, and the program at start. The Linux paths removed.
+  // (the current folder when none is set); the first job into a folder
+  // does so before it begins, and the program at start. The Linux paths
+  // removed.
   static std::vector<std::string> RemoveLeftoverPdfParts();
 
   // Platform internals: the Qt printer of the job being set up.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -128,6 +130,30 @@ TEST(Printer, ThePrintDialogIsAModalRunThatAStrictDriverMustExpect) {
 // A job killed midway leaves its part behind: the next job (and the start)
 // removes it and takes its number; a part that a live job holds stays, and
 // its number is not taken.
+// A month of a thousand receipts into a folder that already holds the
+// thousand of the month before: the first name is found once, every later
+// job looks at a few names only.
+TEST(Printer, TheNextPdfNameIsFoundInAFewLookUps) {
+  TempFolder folder;
+  ScopedPdfFolder pdfs(folder.path());
+  for (int n = 1; n <= 1000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/mokprint%03d.pdf", n);
+    ASSERT_TRUE(WriteExactFile(folder.path() + name, "%PDF"));
+  }
+  EXPECT_EQ(TPrinter::NextPdfName(), folder.path() + "/mokprint1001.pdf");
+  ASSERT_TRUE(WriteExactFile(folder.path() + "/mokprint1001.pdf", "%PDF"));
+  long most = 0;
+  for (int n = 1002; n <= 2001; ++n) {
+    const long before = TPrinter::PdfNameLookups();
+    const std::string name = TPrinter::NextPdfName();
+    most = std::max(most, TPrinter::PdfNameLookups() - before);
+    ASSERT_EQ(name, folder.path() + "/mokprint" + std::to_string(n) + ".pdf");
+    ASSERT_TRUE(WriteExactFile(name, "%PDF"));
+  }
+  EXPECT_LE(most, 2) << "a name and its part";
+}
+
 TEST(Printer, APartThatAKilledJobLeftIsRemovedByTheNextJob) {
   TempFolder folder;
   ScopedPdfFolder pdfs(folder.path());
