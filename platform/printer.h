@@ -72,8 +72,9 @@ public:
   const std::string& LastPdfFile() const { return lastPdf_; }
 
   // Where jobs go when they do not go to a printer: PDF files named
-  // "mokprint001.pdf", "mokprint002.pdf", ... (the first free number, looked for from the last job's on) in
-  // this folder (a Linux path). While a folder is set every job goes there;
+  // "mokprint001.pdf", "mokprint002.pdf", ... (the first free number, see
+  // NextPdfName) in this folder (a Linux path). While a folder is set every
+  // job goes there;
   // empty sets it back to the default printer. Without a printer and
   // without a folder, jobs go into the current folder. The environment
   // variable MOK_PRINT_PDF sets the folder at start.
