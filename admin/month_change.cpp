@@ -168,6 +168,8 @@ struct MonthChange::LetterWork {
   std::vector<std::string> dotted;       // files with a "." in their name, not packed
 };
 
+void MonthChange::Step(const std::string& where) { status_.Step(where); }
+
 void MonthChange::Show(const std::string& text) { MessageBox(opener_, text.c_str(), "", MB_OK); }
 
 int MonthChange::Ask(const std::string& text, unsigned flags) { return MessageBox(opener_, text.c_str(), "", flags); }
@@ -207,6 +209,7 @@ bool MonthChange::PackLetter(char letter, const std::string& archive, LetterWork
   std::set<long> numbers;
   for (const files::FolderEntry& e : listed) {
     const std::string path = workFolder + "\\" + e.name;
+    Step("月変わり " + letterName + "  " + e.name);
     if (e.name.find('.') != std::string::npos) {
       work.dotted.push_back(path);
       continue;

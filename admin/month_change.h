@@ -16,6 +16,8 @@
 // another stands in the old packs or the new, never in neither.
 #pragma once
 
+#include "platform/progress.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +61,12 @@ private:
   void Show(const std::string& text);
   int Ask(const std::string& text, unsigned flags);
 
+  // Where the change is, in the status line, as the screen's pace allows.
+  void Step(const std::string& where);
+
   TWindow* opener_;
   std::vector<std::string> kept_;
+  progress::StatusLine status_{opener_};
 };
 
 // Whether name matches a pattern of the command interpreter: "*" stands for

@@ -1,5 +1,8 @@
 #include "platform/progress.h"
 
+#include "platform/application.h"
+#include "platform/frame_window.h"
+
 #include <QApplication>
 #include <QEventLoop>
 
@@ -32,6 +35,28 @@ int SetPace(int milliseconds) {
   const int before = g_paceMs;
   g_paceMs = milliseconds;
   return before;
+}
+
+StatusLine::StatusLine(TWindow* window) {
+  for (TWindow* w = window; w && !bar_; w = w->GetParent())
+    if (auto* frame = dynamic_cast<TDecoratedFrame*>(w)) bar_ = frame->GetMessageBar(), window_ = frame;
+  if (!bar_ && TApplication::Current())
+    if (auto* frame = dynamic_cast<TDecoratedFrame*>(TApplication::Current()->GetMainWindow()))
+      bar_ = frame->GetMessageBar(), window_ = frame;
+  if (bar_) before_ = bar_->GetText();
+}
+
+StatusLine::~StatusLine() {
+  if (bar_) bar_->SetText(before_.c_str());
+}
+
+void StatusLine::Step(const std::string& where) {
+  if (!Due()) return;
+  if (bar_) {
+    bar_->SetText(where.c_str());
+    bar_->UpdateWindow();
+  }
+  LetWindowsRepaint();
 }
 
 }  // namespace progress

@@ -7,6 +7,11 @@
 // start a second command inside the first.
 #pragma once
 
+#include <string>
+
+class TMessageBar;
+class TWindow;
+
 namespace progress {
 
 // Whether a new frame is due: once a pace (about 30 ms, the screen's pace)
@@ -33,6 +38,24 @@ public:
 
 private:
   int before_;
+};
+
+// A long run's place in the status line of its window's frame (the main
+// window's, for a run without a window of its own): shown as the pace
+// allows, the screen let catch up; the line's own text is put back when the
+// run is over.
+class StatusLine {
+public:
+  explicit StatusLine(TWindow* window);
+  ~StatusLine();
+  StatusLine(const StatusLine&) = delete;
+  StatusLine& operator=(const StatusLine&) = delete;
+  void Step(const std::string& where);
+
+private:
+  TWindow* window_ = nullptr;
+  TMessageBar* bar_ = nullptr;
+  std::string before_;
 };
 
 }  // namespace progress
