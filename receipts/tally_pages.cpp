@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/modal.h"
+#include "platform/progress.h"
 #include "platform/sjis.h"
 #include "receipts/rp_cont_dialog.h"
 #include "receipts/tally_window.h"
@@ -99,6 +100,11 @@ void SkWindowCl::ClosePage() {
       print = answer == IDOK || ContinuousFlag;
     }
     if (print) PrintPage();
+  }
+  // A command of many pages shows each as it goes by, at the screen's pace.
+  if (progress::Due()) {
+    UpdateWindow();
+    progress::LetWindowsRepaint();
   }
   for (int i = 0; i < ItemCount; ++i) Items[i].text.reset();
   ItemCount = 0;
