@@ -1,6 +1,7 @@
 // The question of the continuous run, before a folder and before each
 // chart: 続行 (1), 中止 (2), パス and 連続 (0, with the opener's flag set).
-// Its box switches printing off until the claim window closes.
+// Its box switches printing off until the claim window closes. The keys its
+// buttons show answer it: p, c, Ctrl+E and Ctrl+Z.
 #pragma once
 
 #include "core/mo_dialog.h"
@@ -23,6 +24,7 @@ public:
   void CmCancel();
   void CmPass();
   void CmContinuous();
+  LRESULT EvHookKey(WPARAM virtualKey, LPARAM keyFlags);
 
 private:
   // Every way out: a ticked box switches printing off.
