@@ -63,6 +63,8 @@ ChwDialog::ChwDialog(TWindow* opener, char (*header)[kHeaderWidth], registration
   std::memcpy(saved_, header_, sizeof saved_);
   for (int line = kFirstField; line <= kLastField; ++line)
     fields_[line] = new TEdit(this, FieldEditId(line), registration::kFieldTextMax + 1);
+  // 作成 (and Ctrl+E) takes the fields; Enter does nothing.
+  StoresOnCommands({kCreateButton});
 }
 
 void ChwDialog::SetupWindow() {
@@ -181,6 +183,10 @@ LRESULT ChwDialog::EvHookKey(WPARAM virtualKey, LPARAM keyFlags) {
   SyohDialog::EvHookKey(virtualKey, keyFlags);
   switch (virtualKey) {
     case VK_DOWN: {
+      // The field becomes its line as Shift-JIS: a character that has no
+      // Shift-JIS form keeps the clerk in the field instead of turning into
+      // a "?".
+      if (RefuseUnstorableText(*this, FieldEditId(state_.currentField))) break;
       CommitField(state_.currentField);
       MoveTo(state_.currentField < kLastArrowField ? state_.currentField + 1 : kLastArrowField);
       break;

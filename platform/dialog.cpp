@@ -117,12 +117,35 @@ TDialog::~TDialog() {
 void TDialog::CmOk() { CloseWindow(IDOK); }
 
 bool TDialog::Dispatch(const Message& m, LRESULT* result) {
-  if (m.msg == WM_COMMAND && LOWORD(m.wParam) == IDOK && HIWORD(m.wParam) == BN_CLICKED &&
-      RefuseUnstorableText(*this)) {
-    if (result) *result = 0;
-    return true;
+  if (m.msg == WM_COMMAND && HIWORD(m.wParam) == BN_CLICKED) {
+    const int id = LOWORD(m.wParam);
+    const bool stores = std::find(storingCommands_.begin(), storingCommands_.end(), id) != storingCommands_.end();
+    if (stores && RefuseUnstorableText(*this)) {
+      if (result) *result = 0;
+      return true;
+    }
   }
   return TWindow::Dispatch(m, result);
+}
+
+std::string TDialog::FieldName(int controlId) const {
+  if (!template_) return {};
+  const auto& controls = template_->controls;
+  for (size_t i = 1; i < controls.size(); ++i) {
+    if (controls[i].id != controlId) continue;
+    const ControlTemplate& label = controls[i - 1];
+    if (label.kind != ControlKind::Static) return {};
+    // "電話番号・・・・" and "給付(負担)_上限 7(1)_4など": the name is what
+    // stands before the leader dots or the note after "_".
+    QString name = Q(label.caption);
+    name.remove(QLatin1Char('&'));
+    int note = name.indexOf(QLatin1Char('_'));
+    if (note >= 0) name.truncate(note);
+    static const QString kTrailing = QString::fromUtf16(u"・･ 　:：");
+    while (!name.isEmpty() && kTrailing.contains(name.back())) name.chop(1);
+    return SJ(name.trimmed());
+  }
+  return {};
 }
 void TDialog::CmCancel() { CloseWindow(IDCANCEL); }
 

@@ -5,7 +5,11 @@
 // shows it, a test's ModalDriver drives it.
 #pragma once
 
+#include "platform/modal.h"
 #include "platform/window.h"
+
+#include <string>
+#include <vector>
 
 struct DialogTemplate;
 
@@ -31,9 +35,19 @@ public:
   int GetResult() const { return result_; }
 
   bool Create() override;
-  // OK is refused while an edit holds text that cannot be stored (see
-  // RefuseUnstorableText), before any handler of the dialog reads it.
+  // OK, or each command named by StoresOnCommands, is refused while an edit
+  // holds text that cannot be stored (see RefuseUnstorableText), before any
+  // handler of the dialog reads it.
   bool Dispatch(const Message& m, LRESULT* result) override;
+  // The commands that store what the dialog's edits hold: OK, unless the
+  // dialog names its own ("作成", "書込"), which are then refused on the
+  // same terms (and an OK that stores nothing is not).
+  void StoresOnCommands(std::vector<int> commandIds) { storingCommands_ = std::move(commandIds); }
+
+  // The name the clerk knows a field by: the label the template puts just
+  // before the control, without its leader dots and notes; empty when
+  // there is none.
+  std::string FieldName(int controlId) const;
 
   // The dialog's swallow-Enter flag, read by the key hook; dialogs that keep
   // Enter from their controls override it.
@@ -70,6 +84,7 @@ private:
   bool ended_ = false;
   int result_ = 0;
   std::unique_ptr<Controls> controls_;
+  std::vector<int> storingCommands_{IDOK};
 };
 
 // The dialog being run (the innermost one when dialogs are nested), or null.

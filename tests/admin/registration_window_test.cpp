@@ -95,6 +95,59 @@ TEST_F(RegistrationWindow, DeclinedOrRefusedRegistrationsStoreNothing) {
   EXPECT_EQ(FileText(own.folder() + "bangobo26.txt"), full);
 }
 
+// A name the input method gives with a character Shift-JIS cannot hold
+// (𠮷): 作成, Ctrl+E and Down each refuse it, naming the field and the
+// character, and keep it in the field; given up, nothing is stored
+// anywhere; changed, it is stored as typed.
+TEST_F(RegistrationWindow, NameShiftJisCannotHoldIsRefusedByEveryWayOfStoringIt) {
+  const std::string hed = FileText(own.folder() + "chart.hed");
+  const std::string name = NextName('a');
+  const std::string refusal = "「氏名」の3文字目の文字（U+20BB7）は保存できない文字です。文字を変えて下さい。";
+  Open();
+  auto typeName = [](DialogDriver& dd) {
+    for (const auto& [line, text] : NewEmployee())
+      if (line != 2) dd.SetText(registration_dialog::FieldEditId(line), text);
+    dd.SetText(registration_dialog::FieldEditId(2), "山田");
+    dd.Focus(registration_dialog::FieldEditId(2));
+    dd.Compose(u8"\U00020BB7子");
+  };
+  modals.OnDialog(registration_dialog::kDialogId, [&](TDialog& d) {
+    DialogDriver dd(d);
+    typeName(dd);
+    modals.ExpectBox(refusal);
+    dd.Press(registration_dialog::kCreateButton);
+    modals.ExpectBox(refusal);
+    dd.SendKey('E', MK_CONTROL);
+    // Down on the name stands on the field the keys move through.
+    dd.SendKey(VK_DOWN);
+    modals.ExpectBox(refusal);
+    dd.SendKey(VK_DOWN);
+    EXPECT_FALSE(d.HasEnded());
+    EXPECT_EQ(dd.FocusedId(), registration_dialog::FieldEditId(2));
+    EXPECT_EQ(modals.Boxes().size(), 3u);
+    dd.Press(IDCANCEL);
+    return IDCANCEL;
+  });
+  Command(CM_REG_NEW);
+  for (TempFolder* folder : Folders()) {
+    EXPECT_FALSE(files::FileExists(folder->folder() + Place(name))) << folder->path();
+    EXPECT_EQ(FileText(folder->folder() + "chart.hed"), hed);
+  }
+
+  modals.OnDialog(registration_dialog::kDialogId, [&](TDialog& d) {
+    DialogDriver dd(d);
+    typeName(dd);
+    dd.Press(registration_dialog::kCreateButton);
+    dd.SetText(registration_dialog::FieldEditId(2), "山田　吉子");
+    dd.Press(registration_dialog::kCreateButton);
+    return IDCANCEL;
+  });
+  modals.ExpectBox(refusal);
+  modals.ExpectBox(Question(name), IDYES);
+  Command(CM_REG_NEW);
+  EXPECT_NE(FileText(own.folder() + Place(name)).find("\r\n山田　吉子\r\n"), std::string::npos);
+}
+
 // Wrong check digits, a benefit of one to six tenths, a birth date after
 // this month: each says what is wrong, and the clerk who gives up stores
 // nothing.
