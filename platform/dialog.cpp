@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -253,6 +254,35 @@ void TDialog::CenterOn(const TWindow* owner) {
   else if (QScreen* screen = w->screen()) area = screen->availableGeometry();
   QRect frame = w->frameGeometry();
   MoveTo(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+}
+
+void TDialog::PlaceClearOf(const TWindow* owner) {
+  QWidget* w = GetWidget();
+  if (!w) return;
+  QWidget* ownerWindow = owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
+  if (ownerWindow && !ownerWindow->isVisible()) ownerWindow = nullptr;
+  QScreen* screen = ownerWindow ? ownerWindow->screen() : w->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  QSize size = w->frameGeometry().size();
+  if (size == w->size()) {
+    // Not shown yet, a dialog has no frame: it will get the one the owner's
+    // window has, or at least a title bar.
+    if (ownerWindow && ownerWindow->frameGeometry().size() != ownerWindow->size())
+      size += ownerWindow->frameGeometry().size() - ownerWindow->size();
+    else
+      size.rheight() += w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+  }
+  const int lowest = area.y() + area.height() - size.height();
+  if (ownerWindow) {
+    const QRect o = ownerWindow->frameGeometry();
+    const int beside = o.x() + o.width();
+    if (beside + size.width() <= area.x() + area.width()) {
+      MoveTo(beside, std::max(area.y(), std::min(o.y(), lowest)));
+      return;
+    }
+  }
+  MoveTo(std::max(area.x(), area.x() + area.width() - size.width()), std::max(area.y(), lowest));
 }
 
 TRect TDialog::MapDialogRect(const TRect& du) const { return DialogUnitsToPixels(du, controls_->units); }

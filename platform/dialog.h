@@ -57,6 +57,11 @@ public:
   // owner is null or not shown). For a dialog whose set-up changes its own size: the
   // place the layer would give it was found for the template's size.
   void CenterOn(const TWindow* owner);
+  // Places the dialog where it covers none of owner's window when the
+  // screen has room beside it (to its right), else in the bottom right
+  // corner of the screen's free area, away from the top of the window where
+  // a page begins. For a question about what the window shows.
+  void PlaceClearOf(const TWindow* owner);
 
   // Dialog units of this dialog's font to pixels.
   TRect MapDialogRect(const TRect& dialogUnits) const;

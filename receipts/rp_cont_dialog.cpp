@@ -19,8 +19,13 @@ DEFINE_RESPONSE_TABLE(RpContDialog, SyohDialog,
   EV_COMMAND(kContinuousButton, CmContinuous),
   EV_MESSAGE(WM_HOOKKEY, EvHookKey));
 
-RpContDialog::RpContDialog(TWindow* parent, const char* text, unsigned char& passFlag, unsigned char& continuousFlag)
-    : SyohDialog(parent, kContinueDialogId), text_(text ? text : ""), pass_(passFlag), continuous_(continuousFlag) {
+RpContDialog::RpContDialog(TWindow* parent, const char* text, unsigned char& passFlag, unsigned char& continuousFlag,
+                           Placement placement)
+    : SyohDialog(parent, kContinueDialogId),
+      text_(text ? text : ""),
+      placement_(placement),
+      pass_(passFlag),
+      continuous_(continuousFlag) {
   static_ = new TStatic(this, kContinueText);
   box_ = new TCheckBox(this, kNoPrintBox);
 }
@@ -32,7 +37,8 @@ void RpContDialog::SetupWindow() {
   HelpContext = kContinueHelpContext;
   static_->SetText(text_.c_str());
   box_->SetCheck(Settings.printerdisable ? BF_CHECKED : BF_UNCHECKED);
-  MoveTo(kDialogX, kDialogY);
+  if (placement_ == Placement::kClearOfOpener) PlaceClearOf(GetOpener());
+  else MoveTo(kDialogX, kDialogY);
   // The run asks before every chart: the clerk answers with the keys the
   // buttons show, wherever the focus stands.
   InstallHook();

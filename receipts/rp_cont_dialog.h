@@ -15,8 +15,14 @@ class RpContDialog : public SyohDialog {
   DECLARE_RESPONSE_TABLE(RpContDialog);
 
 public:
+  // Where it stands: at the top of the screen, as the claim run has it, or
+  // clear of the opener's window, when it asks about the page that window
+  // shows.
+  enum class Placement { kTopOfScreen, kClearOfOpener };
+
   // passFlag and continuousFlag are the opener's flags that パス and 連続 set.
-  RpContDialog(TWindow* parent, const char* text, unsigned char& passFlag, unsigned char& continuousFlag);
+  RpContDialog(TWindow* parent, const char* text, unsigned char& passFlag, unsigned char& continuousFlag,
+               Placement placement = Placement::kTopOfScreen);
   ~RpContDialog() override;
 
   void SetupWindow() override;
@@ -31,6 +37,7 @@ private:
   void Close(int result);
 
   std::string text_;
+  Placement placement_;
   unsigned char& pass_;
   unsigned char& continuous_;
   TStatic* static_;
