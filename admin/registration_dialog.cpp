@@ -75,7 +75,10 @@ void ChwDialog::SetupWindow() {
   correctionOnly_->SetCheck(BF_UNCHECKED);
   state_.currentField = 1;
   GetToday(state_.today);
-  fields_[1]->SetFocus();
+  const int fault = state_.faultField;
+  state_.faultField = 0;
+  if (fault >= kFirstField && fault <= kLastField) MoveTo(fault);
+  else fields_[1]->SetFocus();
   HelpContext = kDialogHelp;
   InstallHook();
 }
@@ -93,9 +96,13 @@ void ChwDialog::CmCreate() {
   for (int line = kFirstField; line <= kLastField; ++line)
     registration::SetField(header, line, fields_[line]->Text(), registration::FieldForm::kConverted);
   state_.correctionOnly = correctionOnly_->GetCheck() == BF_CHECKED;
-  // A refused entry keeps the dialog open with the texts as typed; the
-  // check has said why.
-  if (registration::CheckEntries(header_) != registration::EntryCheck::kAccepted) return;
+  // A refused entry keeps the dialog open with the texts as typed, on the
+  // field at fault; the check has said why.
+  int fault = 0;
+  if (registration::CheckEntries(header_, &fault) != registration::EntryCheck::kAccepted) {
+    if (fault >= kFirstField && fault <= kLastField) MoveTo(fault);
+    return;
+  }
   CloseWindow(IDOK);
 }
 
