@@ -63,6 +63,8 @@ ChwDialog::ChwDialog(TWindow* opener, char (*header)[kHeaderWidth], registration
   std::memcpy(saved_, header_, sizeof saved_);
   for (int line = kFirstField; line <= kLastField; ++line)
     fields_[line] = new TEdit(this, FieldEditId(line), registration::kFieldTextMax + 1);
+  // 作成 (and Ctrl+E) takes the fields; Enter does nothing.
+  StoresOnCommands({kCreateButton});
 }
 
 void ChwDialog::SetupWindow() {
@@ -73,7 +75,10 @@ void ChwDialog::SetupWindow() {
   correctionOnly_->SetCheck(BF_UNCHECKED);
   state_.currentField = 1;
   GetToday(state_.today);
-  fields_[1]->SetFocus();
+  const int fault = state_.faultField;
+  state_.faultField = 0;
+  if (fault >= kFirstField && fault <= kLastField) MoveTo(fault);
+  else fields_[1]->SetFocus();
   HelpContext = kDialogHelp;
   InstallHook();
 }
@@ -91,9 +96,13 @@ void ChwDialog::CmCreate() {
   for (int line = kFirstField; line <= kLastField; ++line)
     registration::SetField(header, line, fields_[line]->Text(), registration::FieldForm::kConverted);
   state_.correctionOnly = correctionOnly_->GetCheck() == BF_CHECKED;
-  // A refused entry keeps the dialog open with the texts as typed; the
-  // check has said why.
-  if (registration::CheckEntries(header_) != registration::EntryCheck::kAccepted) return;
+  // A refused entry keeps the dialog open with the texts as typed, on the
+  // field at fault; the check has said why.
+  int fault = 0;
+  if (registration::CheckEntries(header_, &fault) != registration::EntryCheck::kAccepted) {
+    if (fault >= kFirstField && fault <= kLastField) MoveTo(fault);
+    return;
+  }
   CloseWindow(IDOK);
 }
 
@@ -181,6 +190,10 @@ LRESULT ChwDialog::EvHookKey(WPARAM virtualKey, LPARAM keyFlags) {
   SyohDialog::EvHookKey(virtualKey, keyFlags);
   switch (virtualKey) {
     case VK_DOWN: {
+      // The field becomes its line as Shift-JIS: a character that has no
+      // Shift-JIS form keeps the clerk in the field instead of turning into
+      // a "?".
+      if (RefuseUnstorableText(*this, FieldEditId(state_.currentField))) break;
       CommitField(state_.currentField);
       MoveTo(state_.currentField < kLastArrowField ? state_.currentField + 1 : kLastArrowField);
       break;

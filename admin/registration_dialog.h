@@ -29,6 +29,10 @@ namespace registration {
 struct EntryState {
   // The field (1 to 23) the arrow keys stand on; 1 whenever the dialog opens.
   int currentField = 1;
+  // The field a refusal of the registration was about, when it brings the
+  // dialog back: the dialog opens on it (and clears it) instead of on the
+  // first field.
+  int faultField = 0;
   // The correction box as the registration was created: only the written
   // characters changed, the person is the same.
   bool correctionOnly = false;

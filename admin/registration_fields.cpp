@@ -61,6 +61,28 @@ constexpr HeaderLine kFieldLines[kLastField] = {
 
 HeaderLine FieldLine(int field) { return kFieldLines[field - kFirstField]; }
 
+int FieldOfLine(HeaderLine line) {
+  for (int field = kFirstField; field <= kLastField; ++field)
+    if (FieldLine(field) == line) return field;
+  return 0;
+}
+
+int FaultFieldOfRegistration(int validateResult, const char lines[][kHeaderWidth]) {
+  const ChartHeader header(lines);
+  switch (validateResult) {
+    case kRegistrationAgeMismatch: return FieldOfLine(HeaderLine::BirthDate);
+    // The category comes from the insurance numbers, the insurer's first.
+    case kRegistrationNoCategory:
+    case kRegistrationBadInsurer: return FieldOfLine(HeaderLine::InsurerNumber);
+    case kRegistrationBadPayer:
+      return FieldOfLine(!header.IsBlank(HeaderLine::FirstPayer) && header.FirstPayer().size() != 8
+                             ? HeaderLine::FirstPayer
+                             : HeaderLine::SecondPayer);
+    case kRegistrationNoBenefit: return FieldOfLine(HeaderLine::Benefit);
+    default: return 0;
+  }
+}
+
 bool IsHalfWidthLine(int line) {
   switch (line) {
     case 1: case 9: case 11: case 13: case 14: case 16: case 17: case 19: case 20: case 21: return true;
@@ -93,8 +115,13 @@ bool IsRefusedBenefit(std::string_view benefitLine) {
   return digits && ratio >= 1 && ratio <= 6;
 }
 
-EntryCheck CheckEntries(char lines[][kHeaderWidth]) {
-  if (CheckHeaderNumbers(lines) != 0) return EntryCheck::kBadNumber;
+EntryCheck CheckEntries(char lines[][kHeaderWidth], int* faultField) {
+  auto refuse = [faultField](EntryCheck why, HeaderLine line) {
+    if (faultField) *faultField = FieldOfLine(line);
+    return why;
+  };
+  HeaderLine wrongNumber = HeaderLine::InsurerNumber;
+  if (CheckHeaderNumbers(lines, &wrongNumber) != 0) return refuse(EntryCheck::kBadNumber, wrongNumber);
   // The birth date is checked as a disease start date would be: the
   // registration has no diseases of its own here.
   char noDiseases[kDiseaseCount][kDiseaseWidth];
@@ -102,11 +129,11 @@ EntryCheck CheckEntries(char lines[][kHeaderWidth]) {
     std::memset(record, ' ', kDiseaseWidth - 1);
     record[kDiseaseWidth - 1] = '\0';
   }
-  if (CheckDiseaseDates(lines, noDiseases) != 0) return EntryCheck::kBadBirthDate;
+  if (CheckDiseaseDates(lines, noDiseases) != 0) return refuse(EntryCheck::kBadBirthDate, HeaderLine::BirthDate);
   WritableChartHeader header(lines);
   if (IsRefusedBenefit(header.Benefit())) {
     ShowError("給付割合に誤りがあります。");
-    return EntryCheck::kBadBenefit;
+    return refuse(EntryCheck::kBadBenefit, HeaderLine::Benefit);
   }
   // The chart keeps a third payer behind the second one in the same line;
   // one that has no second payer, or no room there, would be lost.
@@ -114,11 +141,11 @@ EntryCheck CheckEntries(char lines[][kHeaderWidth]) {
   RemoveBlanks(header.Slot(HeaderLine::ThirdRecipient));
   if (!ThirdFits(header, HeaderLine::SecondPayer, HeaderLine::ThirdPayer)) {
     ShowError("第三公費負担者番号に間違いがあります。");
-    return EntryCheck::kBadThirdPayer;
+    return refuse(EntryCheck::kBadThirdPayer, HeaderLine::ThirdPayer);
   }
   if (!ThirdFits(header, HeaderLine::SecondRecipient, HeaderLine::ThirdRecipient)) {
     ShowError("第三公費受給者番号に間違いがあります。");
-    return EntryCheck::kBadThirdPayer;
+    return refuse(EntryCheck::kBadThirdPayer, HeaderLine::ThirdRecipient);
   }
   return EntryCheck::kAccepted;
 }

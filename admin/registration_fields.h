@@ -44,8 +44,16 @@ void SetField(WritableChartHeader& header, int line, std::string_view typed, Fie
 // removed from them in place), the birth date, the benefit ratio, and a
 // third public payer that the chart can keep. The first that fails shows
 // its message and decides the result.
+// faultField, when given, gets the field (1 to 25) the refusal is about.
 enum class EntryCheck { kAccepted, kBadNumber, kBadBirthDate, kBadBenefit, kBadThirdPayer };
-[[nodiscard]] EntryCheck CheckEntries(char header[][kHeaderWidth]);
+[[nodiscard]] EntryCheck CheckEntries(char header[][kHeaderWidth], int* faultField = nullptr);
+
+// The field of a header line (1 to 25), or 0 when no field shows it.
+int FieldOfLine(HeaderLine line);
+// The field a refusal of ValidateRegistration (its result, over the header
+// it refused) is about, for the clerk to correct: 0 when it is about no
+// one field.
+int FaultFieldOfRegistration(int validateResult, const char header[][kHeaderWidth]);
 
 // A benefit line whose leading number is 1 to 6: the insurer pays at least
 // seven tenths, or all ("10" or "0"), or "8" for a small child.

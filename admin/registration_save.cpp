@@ -54,6 +54,7 @@ int ChwWindowCl::SaveRegistration() {
   for (;;) {
     // The check has shown why; the registration goes back to the dialog.
     while (category < kRegistrationAccidentNoCategory) {
+      Entry.faultField = registration::FaultFieldOfRegistration(category, Chart.header);
       if (RunDialog() != IDOK) return -1;
       category = ValidateRegistration(Chart.header);
     }

@@ -96,7 +96,10 @@ public:
   bool IsNew() const { return ChartName().find('#') != std::string_view::npos; }
   // Line 0, a blank and the patient's name: how boxes and captions name a
   // chart.
-  std::string NameCaption() const { return std::string(ChartName()) + " " + std::string(PatientName()); }
+  // "k\k1 山田　花子"; a registration not yet numbered is the name alone.
+  std::string NameCaption() const {
+    return ChartName().empty() ? std::string(PatientName()) : std::string(ChartName()) + " " + std::string(PatientName());
+  }
 
   std::string_view Telephone() const { return Text(HeaderLine::Telephone); }
   std::string_view PatientName() const { return Text(HeaderLine::PatientName); }

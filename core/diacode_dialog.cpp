@@ -50,6 +50,8 @@ DiacodeDialog::DiacodeDialog(TWindow* parent, int resourceId, const DiseaseListV
     modifiers_[row] = new TEdit(this, kModifierEdits[row], kModifierLimit);
     modifierBoxes_[row] = new TCheckBox(this, kModifierBoxes[row]);
   }
+  // The coded name is taken from the edits by these buttons.
+  StoresOnCommands({IDOK, kUseSelected, kUseEdited});
 }
 
 void DiacodeDialog::SetupWindow() {

@@ -228,7 +228,7 @@ int CheckDigitValid(const char* numberText) {
   return (numberText[n - 1] - '0') == (10 - sum % 10) % 10 ? 0 : -1;
 }
 
-int CheckHeaderNumbers(char lines[][kHeaderWidth]) {
+int CheckHeaderNumbers(char lines[][kHeaderWidth], HeaderLine* wrong) {
   if (CheckDigitsOff) return 0;
   WritableChartHeader header(lines);
   static const HeaderLine kNumbers[] = {HeaderLine::InsurerNumber, HeaderLine::CardSymbol,
@@ -244,6 +244,7 @@ int CheckHeaderNumbers(char lines[][kHeaderWidth]) {
       const char* label = ChartHedLines[static_cast<int>(line)];
       ShowError(header.NameCaption() + "\n" + std::string(label, strnlen(label, kChartHedWidth)) +
                 " に誤りがあります。");
+      if (wrong) *wrong = line;
       return -1;
     }
   }

@@ -8,6 +8,8 @@
 
 #include "core/chart_buffers.h"
 
+enum class HeaderLine : int;
+
 class TWindow;
 struct ReceiptRow;
 
@@ -47,8 +49,9 @@ int PublicExpenseFlags(const char* payerText, int flags);
 // is not a digit.
 int CheckDigitValid(const char* numberText);
 // Removes the blanks from the number lines and checks their check digits.
-// 0, or -1 after a message naming the line.
-[[nodiscard]] int CheckHeaderNumbers(char header[][kHeaderWidth]);
+// 0, or -1 after a message naming the line (and the line in *wrong, when
+// given).
+[[nodiscard]] int CheckHeaderNumbers(char header[][kHeaderWidth], HeaderLine* wrong = nullptr);
 
 // The benefit ratio at the start of the benefit line, the insurer's share in
 // tenths ("7" of "7(3)_2"): 0 to 10; kNoBenefitRatio when the line begins

@@ -41,7 +41,10 @@ MemoDialog::MemoDialog(TWindow* parent, int resourceId, const char* caption, con
     : MoInputDialog(parent, resourceId, caption, initialText, buffer, maxLength, helpContext),
       timeRadio_(new TRadioButton(this, memo_dialog::kTimeRadio)),
       fileRadio_(new TRadioButton(this, memo_dialog::kFileRadio)),
-      field_(new TEdit(this, memo_dialog::kTimeOrChart, kFieldBuffer)) {}
+      field_(new TEdit(this, memo_dialog::kTimeOrChart, kFieldBuffer)) {
+  // 書込 writes the memo; OK (Enter) does nothing.
+  StoresOnCommands({memo_dialog::kWrite});
+}
 
 void MemoDialog::SetupWindow() {
   MoInputDialog::SetupWindow();

@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include "platform/control_widgets.h"
+#include "platform/dialog.h"
 #include "platform/modal.h"
 #include "platform/owner_draw.h"
 #include "platform/window_events.h"
@@ -171,11 +172,12 @@ void SelectInControl(QWidget* w, int at, int units) {
 
 }  // namespace
 
-bool RefuseUnstorableText(TWindow& window) {
+bool RefuseUnstorableText(TWindow& window, int onlyControlId) {
   QWidget* root = window.GetWidget();
   if (!root) return false;
   for (QWidget* w : root->findChildren<QWidget*>()) {
-    if (!w->property("mokControlId").isValid()) continue;
+    QVariant id = w->property("mokControlId");
+    if (!id.isValid() || (onlyControlId != 0 && id.toInt() != onlyControlId)) continue;
     QString text;
     int at = 0, units = 0;
     char32_t code = 0;
@@ -190,11 +192,14 @@ bool RefuseUnstorableText(TWindow& window) {
         ++column;
       }
     }
-    char where[32] = "";
-    if (line > 1 || text.contains(QLatin1Char('\n'))) std::snprintf(where, sizeof where, "%d行目の", line);
-    char message[160];
+    std::string where;
+    auto* dialog = dynamic_cast<TDialog*>(&window);
+    std::string field = dialog ? dialog->FieldName(id.toInt()) : std::string();
+    if (!field.empty()) where = "「" + field + "」の";
+    if (line > 1 || text.contains(QLatin1Char('\n'))) where += std::to_string(line) + "行目の";
+    char message[256];
     std::snprintf(message, sizeof message, "%s%d文字目の文字（U+%04X）は保存できない文字です。文字を変えて下さい。",
-                  where, column, static_cast<unsigned>(code));
+                  where.c_str(), column, static_cast<unsigned>(code));
     SelectInControl(w, at, units);
     MessageBox(&window, message, ApplicationBoxCaption(), MB_OK | MB_ICONEXCLAMATION);
     return true;

@@ -214,10 +214,13 @@ private:
 // them) would be stored as "?"s. Before a window stores what the user typed
 // into its edits it asks this: at the first such character in an edit or
 // editable combo the user can change, the focus goes to that control with
-// the character selected, a box names the character (its place and its code)
-// and asks for another, and the answer is true: nothing may be stored until
-// it is changed. A dialog asks before every OK, whatever sends it.
-bool RefuseUnstorableText(TWindow& window);
+// the character selected, a box names the field (by the label its dialog
+// puts before it) and the character (its place and its code) and asks for
+// another, and the answer is true: nothing may be stored until it is
+// changed. A dialog asks before OK and before each command that stores
+// (TDialog::StoresOnCommands), whatever sends it. With onlyControlId the one
+// control of that id is looked at (a field stored on its own).
+bool RefuseUnstorableText(TWindow& window, int onlyControlId = 0);
 
 // Shift-JIS text helpers shared by the controls and the test driver.
 namespace control_text {

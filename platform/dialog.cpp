@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -117,12 +118,35 @@ TDialog::~TDialog() {
 void TDialog::CmOk() { CloseWindow(IDOK); }
 
 bool TDialog::Dispatch(const Message& m, LRESULT* result) {
-  if (m.msg == WM_COMMAND && LOWORD(m.wParam) == IDOK && HIWORD(m.wParam) == BN_CLICKED &&
-      RefuseUnstorableText(*this)) {
-    if (result) *result = 0;
-    return true;
+  if (m.msg == WM_COMMAND && HIWORD(m.wParam) == BN_CLICKED) {
+    const int id = LOWORD(m.wParam);
+    const bool stores = std::find(storingCommands_.begin(), storingCommands_.end(), id) != storingCommands_.end();
+    if (stores && RefuseUnstorableText(*this)) {
+      if (result) *result = 0;
+      return true;
+    }
   }
   return TWindow::Dispatch(m, result);
+}
+
+std::string TDialog::FieldName(int controlId) const {
+  if (!template_) return {};
+  const auto& controls = template_->controls;
+  for (size_t i = 1; i < controls.size(); ++i) {
+    if (controls[i].id != controlId) continue;
+    const ControlTemplate& label = controls[i - 1];
+    if (label.kind != ControlKind::Static) return {};
+    // "電話番号・・・・" and "給付(負担)_上限 7(1)_4など": the name is what
+    // stands before the leader dots or the note after "_".
+    QString name = Q(label.caption);
+    name.remove(QLatin1Char('&'));
+    int note = name.indexOf(QLatin1Char('_'));
+    if (note >= 0) name.truncate(note);
+    static const QString kTrailing = QString::fromUtf16(u"・･ 　:：");
+    while (!name.isEmpty() && kTrailing.contains(name.back())) name.chop(1);
+    return SJ(name.trimmed());
+  }
+  return {};
 }
 void TDialog::CmCancel() { CloseWindow(IDCANCEL); }
 
@@ -230,6 +254,35 @@ void TDialog::CenterOn(const TWindow* owner) {
   else if (QScreen* screen = w->screen()) area = screen->availableGeometry();
   QRect frame = w->frameGeometry();
   MoveTo(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+}
+
+void TDialog::PlaceClearOf(const TWindow* owner) {
+  QWidget* w = GetWidget();
+  if (!w) return;
+  QWidget* ownerWindow = owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
+  if (ownerWindow && !ownerWindow->isVisible()) ownerWindow = nullptr;
+  QScreen* screen = ownerWindow ? ownerWindow->screen() : w->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  QSize size = w->frameGeometry().size();
+  if (size == w->size()) {
+    // Not shown yet, a dialog has no frame: it will get the one the owner's
+    // window has, or at least a title bar.
+    if (ownerWindow && ownerWindow->frameGeometry().size() != ownerWindow->size())
+      size += ownerWindow->frameGeometry().size() - ownerWindow->size();
+    else
+      size.rheight() += w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+  }
+  const int lowest = area.y() + area.height() - size.height();
+  if (ownerWindow) {
+    const QRect o = ownerWindow->frameGeometry();
+    const int beside = o.x() + o.width();
+    if (beside + size.width() <= area.x() + area.width()) {
+      MoveTo(beside, std::max(area.y(), std::min(o.y(), lowest)));
+      return;
+    }
+  }
+  MoveTo(std::max(area.x(), area.x() + area.width() - size.width()), std::max(area.y(), lowest));
 }
 
 TRect TDialog::MapDialogRect(const TRect& du) const { return DialogUnitsToPixels(du, controls_->units); }

@@ -5,7 +5,11 @@
 // shows it, a test's ModalDriver drives it.
 #pragma once
 
+#include "platform/modal.h"
 #include "platform/window.h"
+
+#include <string>
+#include <vector>
 
 struct DialogTemplate;
 
@@ -31,9 +35,19 @@ public:
   int GetResult() const { return result_; }
 
   bool Create() override;
-  // OK is refused while an edit holds text that cannot be stored (see
-  // RefuseUnstorableText), before any handler of the dialog reads it.
+  // OK, or each command named by StoresOnCommands, is refused while an edit
+  // holds text that cannot be stored (see RefuseUnstorableText), before any
+  // handler of the dialog reads it.
   bool Dispatch(const Message& m, LRESULT* result) override;
+  // The commands that store what the dialog's edits hold: OK, unless the
+  // dialog names its own ("作成", "書込"), which are then refused on the
+  // same terms (and an OK that stores nothing is not).
+  void StoresOnCommands(std::vector<int> commandIds) { storingCommands_ = std::move(commandIds); }
+
+  // The name the clerk knows a field by: the label the template puts just
+  // before the control, without its leader dots and notes; empty when
+  // there is none.
+  std::string FieldName(int controlId) const;
 
   // The dialog's swallow-Enter flag, read by the key hook; dialogs that keep
   // Enter from their controls override it.
@@ -43,6 +57,11 @@ public:
   // owner is null or not shown). For a dialog whose set-up changes its own size: the
   // place the layer would give it was found for the template's size.
   void CenterOn(const TWindow* owner);
+  // Places the dialog where it covers none of owner's window when the
+  // screen has room beside it (to its right), else in the bottom right
+  // corner of the screen's free area, away from the top of the window where
+  // a page begins. For a question about what the window shows.
+  void PlaceClearOf(const TWindow* owner);
 
   // Dialog units of this dialog's font to pixels.
   TRect MapDialogRect(const TRect& dialogUnits) const;
@@ -70,6 +89,7 @@ private:
   bool ended_ = false;
   int result_ = 0;
   std::unique_ptr<Controls> controls_;
+  std::vector<int> storingCommands_{IDOK};
 };
 
 // The dialog being run (the innermost one when dialogs are nested), or null.

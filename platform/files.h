@@ -204,6 +204,13 @@ std::string CurrentFolder(bool* exact = nullptr);
 
 // ---- paths compared and trimmed (folder_paths.cpp)
 
+// A text as the user is shown it: every Linux path in it (a word that starts
+// with "/") written with "/" only, so that "/home/clinic/mok\zsyukei.hen"
+// shows as "/home/clinic/mok/zsyukei.hen". A path ends at a blank, a line
+// end or a closing bracket. The places of charts and files the data keeps
+// ("k\k123", "C:\MOK\") are shown as the clerk knows them.
+std::string ShownPaths(std::string_view text);
+
 // True when the path ends with a "\" of its own (a 0x5C that is the second
 // byte of a double-byte character does not count).
 bool EndsWithBackslash(std::string_view path);

@@ -37,6 +37,47 @@ bool EndsWithBackslash(std::string_view path) {
   return !path.empty() && path.back() == '\\' && !sjis::IsSecondByteAt(path, path.size() - 1);
 }
 
+namespace {
+
+// What may stand just before a path that starts a word, and what ends one:
+// blanks, line ends, and brackets and quotes (full-width ones given as
+// their two Shift-JIS bytes).
+bool IsBlank(std::string_view text, size_t at) {
+  const char c = text[at];
+  if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return true;
+  return text.compare(at, 2, "　") == 0;
+}
+bool OpensWord(std::string_view text, size_t at) {
+  static const std::string_view kOpening[] = {"「", "『", "（", "(", "\"", "'", "["};
+  for (std::string_view o : kOpening)
+    if (text.compare(at, o.size(), o) == 0) return true;
+  return false;
+}
+bool EndsPath(std::string_view text, size_t at) {
+  static const std::string_view kClosing[] = {"」", "』", "）", "\"", "'", "]", "、", "。"};
+  if (IsBlank(text, at)) return true;
+  for (std::string_view c : kClosing)
+    if (text.compare(at, c.size(), c) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string ShownPaths(std::string_view text) {
+  std::string shown(text);
+  bool inPath = false;
+  size_t previous = std::string_view::npos;  // where the character before this one starts
+  for (size_t at = 0; at < text.size(); previous = at, at = sjis::NextChar(text, at)) {
+    const bool single = sjis::CharLength(text, at) == 1;
+    if (inPath && EndsPath(text, at)) inPath = false;
+    if (!inPath && single && text[at] == '/' &&
+        (previous == std::string_view::npos || IsBlank(text, previous) || OpensWord(text, previous)))
+      inPath = true;
+    if (inPath && single && text[at] == '\\') shown[at] = '/';
+  }
+  return shown;
+}
+
 std::string WithoutFinalSeparator(std::string_view path) {
   while (path.size() > 1 && (path.back() == '/' || EndsWithBackslash(path))) path.remove_suffix(1);
   return std::string(path);

@@ -1,5 +1,6 @@
 #include "platform/modal.h"
 
+#include "platform/files.h"
 #include "platform/frame_window.h"
 #include "platform/sjis.h"
 
@@ -86,7 +87,12 @@ bool RefuseModalHere() {
 int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned flags) {
   if (RefuseModalHere()) return IDCANCEL;
   CountModalRun();
-  return g_runner->Box(owner, text ? text : "", caption ? caption : "", flags);
+  // The program joins its folders and files the desk system's way
+  // ("/home/clinic/mok\zsyukei.hen"); the clerk reads Linux paths as
+  // Linux writes them.
+  const std::string shownText = files::ShownPaths(text ? text : "");
+  const std::string shownCaption = files::ShownPaths(caption ? caption : "");
+  return g_runner->Box(owner, shownText.c_str(), shownCaption.c_str(), flags);
 }
 
 bool AskOpenFileName(TWindow* owner, const OpenFileRequest& request, std::string& path) {

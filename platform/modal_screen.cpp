@@ -41,14 +41,18 @@ QWidget* BoxParent(TWindow* owner) {
 }
 
 // The words on a box's buttons are the ones its questions tell the clerk to
-// press (「はい」「いいえ」「キャンセル」), whatever language Qt itself speaks.
+// press (「はい」「いいえ」「キャンセル」), whatever language Qt itself speaks,
+// shown as "はい(Y)" and "いいえ(N)": the clerks answer a question with the
+// keys Y and N (a box takes a button's underlined letter without Alt), and
+// a question left open by a key that did nothing is answered by the next
+// Enter, with はい.
 const struct {
   QMessageBox::StandardButton button;
   const char* caption;
 } kBoxButtonCaptions[] = {
     {QMessageBox::Ok, "OK"},
-    {QMessageBox::Yes, "はい"},
-    {QMessageBox::No, "いいえ"},
+    {QMessageBox::Yes, "はい(&Y)"},
+    {QMessageBox::No, "いいえ(&N)"},
     {QMessageBox::Cancel, "キャンセル"},
 };
 

@@ -64,7 +64,9 @@ void SkWindowCl::FinishPages() {
 
 int SkWindowCl::AskPage(const char* text) {
   if (ContinuousFlag) return 0;
-  RpContDialog dialog(this, text, PassFlag, ContinuousFlag);
+  // The clerk reads the page's first lines to answer: the question stands
+  // clear of them.
+  RpContDialog dialog(this, text, PassFlag, ContinuousFlag, RpContDialog::Placement::kClearOfOpener);
   const int result = dialog.Execute();
   if (result != IDCANCEL) {
     PagePassed = PassFlag;

@@ -128,7 +128,7 @@ TEST_F(LabImport, AReimportMergesIntoTheBlockNeverDoublesIt) {
 // another visit. The block keeps the day of the collection. The block that did not go in keeps its "0" and the file.
 TEST_F(LabImport, AVisitUpToTwoDaysBeforeTheCollectionIsFound) {
   WriteData({"1215", "a1,佐々木　健一,261203,1,0", "crp,0.3", "a1,佐々木　健一,261204,1,0", "crp,0.5"});
-  EXPECT_EQ(Import({"a\\a1 報告と診療ファイルの採取日が合っていません。 "}),
+  EXPECT_EQ(Import({"a/a1 報告と診療ファイルの採取日が合っていません。 "}),
             "a1 佐々木　健一 261203 1 0\na1 佐々木　健一 261204 1 0\n調べてやり直して下さい。");
   EXPECT_EQ(Stored("a\\a1"), WithTrailing(Demo("a/a1"), "- - - - 0.3 \r\n*i1 26 12 3\r\n"));
   EXPECT_EQ(Own("data"), Lines({"1215", "a1,佐々木　健一,261203,1,1", "crp,0.3", "a1,佐々木　健一,261204,1,0",

@@ -167,7 +167,7 @@ TEST_F(MonthChangeTest, AChartLargerThanAPackIsPackedAloneAndOneWithAnEndOfEntry
   clinic.Put("k/k2", k2);
   clinic.Put("k/k3", k3);
   clinic.Put("k/k4", k4);
-  modals.ExpectBox("次のカルテは収納できないか月が読めないので、ワークフォルダに残しました。\n" + clinic.Work() + "k\\k4");
+  modals.ExpectBox("次のカルテは収納できないか月が読めないので、ワークフォルダに残しました。\n" + clinic.Work() + "k/k4");
   ASSERT_TRUE(Close(2405));
   EXPECT_EQ(Archived("2405/k/k1"), Entry(k1));
   EXPECT_EQ(Archived("2405/k/k2"), Entry(k2));

@@ -160,7 +160,7 @@ TEST_F(RegistrationDialog, ChangedChartKeepsItsInsuredPerson) {
   }, true);
 }
 
-// A refused Ctrl+E leaves the keys working.
+// A refused Ctrl+E leaves the keys working, from the field at fault.
 TEST_F(RegistrationDialog, RefusedCtrlEKeepsTheKeys) {
   (void)Run([this](DialogDriver& dd, ChwDialog& d) {
     dd.SetText(FieldEditId(14), "3");
@@ -168,8 +168,9 @@ TEST_F(RegistrationDialog, RefusedCtrlEKeepsTheKeys) {
     dd.SendKey(VK_CONTROL);
     dd.SendKey('E', MK_CONTROL);
     EXPECT_FALSE(d.HasEnded());
+    EXPECT_EQ(dd.FocusedId(), FieldEditId(9));
     dd.SendKey(VK_DOWN);
-    EXPECT_EQ(state.currentField, 2);
+    EXPECT_EQ(state.currentField, 10);
     return IDCANCEL;
   });
 }

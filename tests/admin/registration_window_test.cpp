@@ -95,9 +95,62 @@ TEST_F(RegistrationWindow, DeclinedOrRefusedRegistrationsStoreNothing) {
   EXPECT_EQ(FileText(own.folder() + "bangobo26.txt"), full);
 }
 
+// A name the input method gives with a character Shift-JIS cannot hold
+// (𠮷): 作成, Ctrl+E and Down each refuse it, naming the field and the
+// character, and keep it in the field; given up, nothing is stored
+// anywhere; changed, it is stored as typed.
+TEST_F(RegistrationWindow, NameShiftJisCannotHoldIsRefusedByEveryWayOfStoringIt) {
+  const std::string hed = FileText(own.folder() + "chart.hed");
+  const std::string name = NextName('a');
+  const std::string refusal = "「氏名」の3文字目の文字（U+20BB7）は保存できない文字です。文字を変えて下さい。";
+  Open();
+  auto typeName = [](DialogDriver& dd) {
+    for (const auto& [line, text] : NewEmployee())
+      if (line != 2) dd.SetText(registration_dialog::FieldEditId(line), text);
+    dd.SetText(registration_dialog::FieldEditId(2), "山田");
+    dd.Focus(registration_dialog::FieldEditId(2));
+    dd.Compose(u8"\U00020BB7子");
+  };
+  modals.OnDialog(registration_dialog::kDialogId, [&](TDialog& d) {
+    DialogDriver dd(d);
+    typeName(dd);
+    modals.ExpectBox(refusal);
+    dd.Press(registration_dialog::kCreateButton);
+    modals.ExpectBox(refusal);
+    dd.SendKey('E', MK_CONTROL);
+    // Down on the name stands on the field the keys move through.
+    dd.SendKey(VK_DOWN);
+    modals.ExpectBox(refusal);
+    dd.SendKey(VK_DOWN);
+    EXPECT_FALSE(d.HasEnded());
+    EXPECT_EQ(dd.FocusedId(), registration_dialog::FieldEditId(2));
+    EXPECT_EQ(modals.Boxes().size(), 3u);
+    dd.Press(IDCANCEL);
+    return IDCANCEL;
+  });
+  Command(CM_REG_NEW);
+  for (TempFolder* folder : Folders()) {
+    EXPECT_FALSE(files::FileExists(folder->folder() + Place(name))) << folder->path();
+    EXPECT_EQ(FileText(folder->folder() + "chart.hed"), hed);
+  }
+
+  modals.OnDialog(registration_dialog::kDialogId, [&](TDialog& d) {
+    DialogDriver dd(d);
+    typeName(dd);
+    dd.Press(registration_dialog::kCreateButton);
+    dd.SetText(registration_dialog::FieldEditId(2), "山田　吉子");
+    dd.Press(registration_dialog::kCreateButton);
+    return IDCANCEL;
+  });
+  modals.ExpectBox(refusal);
+  modals.ExpectBox(Question(name), IDYES);
+  Command(CM_REG_NEW);
+  EXPECT_NE(FileText(own.folder() + Place(name)).find("\r\n山田　吉子\r\n"), std::string::npos);
+}
+
 // Wrong check digits, a benefit of one to six tenths, a birth date after
-// this month: each says what is wrong, and the clerk who gives up stores
-// nothing.
+// this month: each says what is wrong and takes the clerk to the field, and
+// the clerk who gives up stores nothing.
 TEST_F(RegistrationWindow, WrongEntriesStoreNothing) {
   const std::string hed = FileText(own.folder() + "chart.hed");
   const std::string name = NextName('a');
@@ -118,18 +171,29 @@ TEST_F(RegistrationWindow, WrongEntriesStoreNothing) {
     fields.emplace_back(17, "1234566");
     for (auto& field : fields)
       if (field.first == c.field) field.second = c.text;
-    CreateWith(fields);  // refused, then "中止"
-    modals.ExpectBox(c.message);
+    modals.OnDialog(registration_dialog::kDialogId, [&](TDialog& d) {
+      DialogDriver dd(d);
+      for (const auto& [line, text] : fields) dd.SetText(registration_dialog::FieldEditId(line), text);
+      modals.ExpectBox(c.message);
+      dd.Press(registration_dialog::kCreateButton);
+      // Refused: the clerk is taken to the field to correct.
+      EXPECT_FALSE(d.HasEnded());
+      EXPECT_EQ(dd.FocusedId(), registration_dialog::FieldEditId(c.field)) << c.message;
+      return IDCANCEL;  // "中止"
+    });
     Command(CM_REG_NEW);
   }
+  // A registration without its number yet: the box begins with the name.
+  for (const BoxSeen& box : modals.Boxes()) EXPECT_NE(box.text.substr(0, 1), " ") << box.text;
+  EXPECT_EQ(modals.Box(0).text.substr(0, 11), "山田　花子\n");
   for (TempFolder* folder : Folders()) {
     EXPECT_FALSE(files::FileExists(folder->folder() + Place(name))) << folder->path();
     EXPECT_EQ(FileText(folder->folder() + "chart.hed"), hed);
   }
 }
 
-// A registration the checks refuse comes back in the dialog as typed; once
-// corrected it is stored.
+// A registration the checks refuse comes back in the dialog as typed, on
+// the field at fault; once corrected it is stored.
 TEST_F(RegistrationWindow, RefusedRegistrationComesBackToBeCorrected) {
   Open();
   Fields oddInsurer = NewEmployee();
@@ -140,6 +204,8 @@ TEST_F(RegistrationWindow, RefusedRegistrationComesBackToBeCorrected) {
     DialogDriver dd(d);
     EXPECT_EQ(dd.GetText(registration_dialog::FieldEditId(11)), "0113019");
     EXPECT_EQ(dd.GetText(registration_dialog::FieldEditId(2)), "山田　花子");
+    // It comes back on the field at fault, and the keys go on from there.
+    EXPECT_EQ(dd.FocusedId(), registration_dialog::FieldEditId(11));
     dd.SetText(registration_dialog::FieldEditId(11), "01130012");
     dd.Press(registration_dialog::kCreateButton);
     return IDCANCEL;

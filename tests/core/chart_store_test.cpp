@@ -114,7 +114,7 @@ TEST_F(StoreTest, MirrorOutOfStepIsReportedAndSkipped) {
   UseFolders(3, HedText({{'k', 123}}));
   ASSERT_TRUE(files::ReplaceFile(Folder(1) + "chart.hed", HedText({{'k', 122}})));
   long own = ChartCounterSum(Folder(0).c_str());
-  std::string ownPath = Folder(0) + "k\\k123";
+  std::string ownPath = Folder(0) + "k/k123";  // as the box shows it
   modals.ExpectBox(Folder(1) + " に異常があります。h=" + std::to_string(own - 1) + " I=" + std::to_string(own) +
                    " " + ownPath);
 
@@ -147,7 +147,7 @@ TEST_F(StoreTest, ClosingMarkAppendsOneStarPerFolder) {
   std::string stored = FileText(Folder(0) + "k\\k7");
   ASSERT_TRUE(files::DeleteFile(Folder(2) + "k\\k7"));
 
-  modals.ExpectBox(Folder(2) + "k\\k7 ファイルはありません。");
+  modals.ExpectBox(Folder(2) + "k/k7 ファイルはありません。");
   EXPECT_EQ(MarkChartClosed(nullptr, "k\\k7"), 0);
   EXPECT_EQ(FileText(Folder(0) + "k\\k7"), stored + "*");
   EXPECT_EQ(FileText(Folder(1) + "k\\k7"), stored + "*");
@@ -220,7 +220,7 @@ TEST_F(StoreTest, FailedOwnWriteStoresNothing) {
     SCOPED_TRACE(line0);
     auto chart = MakeChart(line0, "!0612abc");
     auto before = std::make_unique<ChartBuffers>(*chart);
-    modals.ExpectBox(Folder(0) + "k\\k" + (line0[4] == '0' ? "40" : "12") + " ファイルはありません。");
+    modals.ExpectBox(Folder(0) + "k/k" + (line0[4] == '0' ? "40" : "12") + " ファイルはありません。");
     EXPECT_EQ(SendFile(nullptr, *chart), kStoreFailed);
     EXPECT_EQ(std::memcmp(chart.get(), before.get(), sizeof(ChartBuffers)), 0);  // "#" and text kept
     EXPECT_EQ(FileText(Folder(0) + "chart.hed"), HedText({{'k', 40}}));

@@ -49,7 +49,7 @@ TEST_F(FolderServicesTest, ListFolderSortedReportsAFolderWithoutFiles) {
   EXPECT_EQ(ListFolderSorted(rows, 4, tmp_.path(), true), -1);
   ASSERT_EQ(modals_.Boxes().size(), 1u);
   EXPECT_EQ(modals_.Boxes()[0].text, "");
-  EXPECT_EQ(modals_.Boxes()[0].caption, tmp_.path() + "\\*.* フォルダはありません。");
+  EXPECT_EQ(modals_.Boxes()[0].caption, tmp_.path() + "/*.* フォルダはありません。");
   EXPECT_EQ(ListFolderSorted(rows, 4, tmp_.folder() + "none", false), -1);
   EXPECT_TRUE(modals_.Failures().empty());
 }

@@ -180,7 +180,7 @@ TEST_F(InputFileTest, TwoDigitYearTakesTheNewestClosedMonthThatHoldsTheChart) {
   EXPECT_EQ(Read("23k123", true, true), system_ + "2311\\k\\k123");
   EXPECT_GE(otherYear_, 1);
 
-  modals_.ExpectBox("2201\\k\\k123 ファイルはありません。");
+  modals_.ExpectBox("2201/k/k123 ファイルはありません。");
   EXPECT_EQ(Read("22k123"), "");
 }
 
@@ -275,7 +275,7 @@ TEST_F(InputFileTest, DamagedChartsFailWithTheirSectionsMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     Put("work/k/k9", c.bytes);
-    modals_.ExpectBox(work_ + "k\\k9 ファイルの " + c.section);
+    modals_.ExpectBox(work_ + "k/k9 ファイルの " + c.section);
     modals_.ExpectBox("ファイルに間違いがあります。");
     EXPECT_EQ(Read("k9"), "");
     ASSERT_GE(modals_.Boxes().size(), 2u);
@@ -296,11 +296,11 @@ TEST_F(InputFileTest, StrayBytesInTheRecordTextAreReportedWithTheirPlace) {
     Put("work/k/k9", before + stray + "!5 9 0 ?00000000\x04\x1A");
     const std::string where =
         "\n" + std::to_string(before.size() + 1) + " バイト目 (" + std::to_string(line) + " 行目)";
-    modals_.ExpectBox(work_ + "k\\k9 ファイルの 記録 に文法上の誤りがあります。" + where);
+    modals_.ExpectBox(work_ + "k/k9 ファイルの 記録 に文法上の誤りがあります。" + where);
     modals_.ExpectBox("ファイルに間違いがあります。");
     EXPECT_EQ(Read("k9"), "");
     EXPECT_EQ(modals_.Boxes()[modals_.Boxes().size() - 2].text,
-              work_ + "k\\k9 ファイルの 記録 に文法上の誤りがあります。" + where);
+              work_ + "k/k9 ファイルの 記録 に文法上の誤りがあります。" + where);
 
     char name[64] = "k9";
     InputFile quiet(nullptr, name, *chart_, false, true);
@@ -362,13 +362,13 @@ TEST_F(InputFileTest, DamagedChartNamesTheDamagedLine) {
 TEST_F(InputFileTest, TwoDigitYearStopsAtADamagedMonth) {
   Put("sys/2405/k/k100", ChartFileText("k\\k123", "?0000000024 5\x1A!2 9 0 ?00000000\x04") + "\x03");
   Put("sys/2404/k/k100", ChartFileText("k\\k123", "?0000000024 4") + "\x03");
-  modals_.ExpectBox(system_ + "2405\\k\\k100 ファイルの 記録 に文法上の誤りがあります。");
+  modals_.ExpectBox(system_ + "2405/k/k100 ファイルの 記録 に文法上の誤りがあります。");
   EXPECT_EQ(Read("24k123", true, true), "");
   ASSERT_EQ(modals_.Boxes().size(), 1u);
 }
 
 TEST_F(InputFileTest, MissingChartAndQuietReads) {
-  modals_.ExpectBox(work_ + "k\\k77 ファイルはありません。");
+  modals_.ExpectBox(work_ + "k/k77 ファイルはありません。");
   modals_.ExpectBox("ファイルに間違いがあります。");
   EXPECT_EQ(Read("k77"), "");
 

@@ -432,7 +432,7 @@ TEST(AskBurden, TheAnswerIsStoredOrTheFailedStoreReported) {
   ASSERT_TRUE(WriteExactFile(scratch.folder() + "blocked", "x"));
   ASSERT_TRUE(settings.SetWorkFolder(0, scratch.folder() + "blocked/"));
   ScopedModals modals;
-  modals.ExpectBox("chart.hed がひらけません。").ExpectBox("k\\k12 ファイルはありません。");
+  modals.ExpectBox("chart.hed がひらけません。").ExpectBox("k/k12 ファイルはありません。");
   answers.Answer({"2"});
   auto other = ChartWithBenefit("7");
   EXPECT_EQ(AskBurdenRatio(nullptr, *other, 20, StoreChart::kYes), BenefitAsked::kAddedNotStored);

@@ -10,6 +10,7 @@
 #include "platform/key_codes.h"
 #include "platform/modal_driver.h"
 #include "platform/pseudo_terminal.h"
+#include "platform/recording_dc.h"
 #include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/scoped_main_commands.h"
@@ -96,6 +97,33 @@ TEST_F(MainFrame, ToolBarsHoldTheCommandsInTheirOrderWithCaptionsAndHints) {
   EXPECT_EQ(font->height, 16);
   EXPECT_EQ(font->weight, 400);
   EXPECT_EQ(font->charset, 128);
+}
+
+// Every caption stands inside its button's face, a long one ("一般設定g")
+// drawn smaller; one that fits keeps the face's own size.
+TEST_F(MainFrame, EveryToolBarCaptionFitsItsButton) {
+  ASSERT_TRUE(Start());
+  TRecordingDC measure;
+  for (const TControlBar* bar : {frame->ToolBar1(), frame->ToolBar2()}) {
+    for (const TGadget* g : bar->Gadgets()) {
+      auto* button = dynamic_cast<const TModButtonGadget*>(g);
+      if (!button) continue;
+      SCOPED_TRACE(button->GetId());
+      TRecordingDC dc;
+      const_cast<TModButtonGadget*>(button)->Paint(dc);
+      const TRect face = button->GetInnerRect();
+      std::string drawn;
+      for (const DrawnItem& text : dc.Texts()) {
+        measure.SelectObject(text.font);
+        const int width = measure.GetTextExtent(text.text.c_str()).cx;
+        EXPECT_GE(text.x, face.left) << text.text;
+        EXPECT_LE(text.x + width, face.right) << text.text;
+        drawn += (drawn.empty() ? "" : "\n") + text.text;
+        if (button->GetId() == CM_DAILYRECORD) EXPECT_EQ(text.font.height, 20);
+      }
+      EXPECT_EQ(drawn, button->Caption());
+    }
+  }
 }
 
 TEST_F(MainFrame, StartUpEmptiesTheDaysListOfStoredChartsAndReadsTheExtraSettings) {

@@ -40,6 +40,26 @@ TEST(Files, WindowsPathsMapToLinuxPaths) {
   ::unsetenv("MOK_DRIVE_C");
 }
 
+// What a box shows: a Linux path in the text with "/" throughout, whatever
+// joined it; the places the data keeps as they are; the second byte of "ソ"
+// (0x5C) never taken for a separator.
+TEST(Files, ShownTextsWriteLinuxPathsWithSlashes) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"/home/clinic\\zsyukei.hen を空にしますか。", "/home/clinic/zsyukei.hen を空にしますか。"},
+      {"/home/clinic\\k\\k1 ファイルが開けません。", "/home/clinic/k/k1 ファイルが開けません。"},
+      {"ファイル /srv/ソフト\\k\\k1\r\n/srv/a\\b", "ファイル /srv/ソフト/k/k1\r\n/srv/a/b"},
+      {"「/srv/mok\\mok.ini」。k\\k2 は", "「/srv/mok/mok.ini」。k\\k2 は"},
+      {"/srv/mok\\zsyukei.hen。k\\k1", "/srv/mok/zsyukei.hen。k\\k1"},
+      {"k\\k2 ファイルの 記録 に文法上の誤りがあります。", "k\\k2 ファイルの 記録 に文法上の誤りがあります。"},
+      {"C:\\MOK\\ ソ\\ 1/2\\3", "C:\\MOK\\ ソ\\ 1/2\\3"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(files::ShownPaths(c.in), c.out) << c.in;
+}
+
 TEST(Files, SecondByteBackslashIsPartOfTheName) {
   // "ソ" is 0x83 0x5C: its second byte is not a separator.
   TempFolder dir;

@@ -4,12 +4,14 @@
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/modal.h"
+#include "tests/common/screen_runner.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,16 +19,6 @@
 #include <vector>
 
 namespace {
-
-// The screen runner in force for a scope, above the test's strict driver.
-class ScopedScreenRunner {
-public:
-  ScopedScreenRunner() : previous_(InstallModalRunner(&ScreenModalRunner())) {}
-  ~ScopedScreenRunner() { InstallModalRunner(previous_); }
-
-private:
-  ModalRunner* previous_;
-};
 
 struct Pressed {
   QMessageBox::StandardButtons offered;
@@ -89,10 +81,11 @@ TEST(ScreenMessageBox, EachButtonOfEachBoxTypeGivesItsOwnResult) {
 }
 
 // The questions tell the clerk to press 「はい」「いいえ」「キャンセル」: the
-// buttons say exactly that, and a box has no buttons to minimise or
+// buttons say exactly that, with the letters that answer them underlined
+// (shown "はい(Y)", "いいえ(N)"), and a box has no buttons to minimise or
 // maximise it.
 TEST(ScreenMessageBox, ButtonsSpeakTheWordsTheQuestionsNameAndTheBoxOnlyCloses) {
-  const std::string yes = u8"はい", no = u8"いいえ", ok = "OK", cancel = u8"キャンセル";
+  const std::string yes = u8"はい(&Y)", no = u8"いいえ(&N)", ok = "OK", cancel = u8"キャンセル";
   struct Case {
     unsigned flags;
     std::vector<std::string> captions;
@@ -112,6 +105,76 @@ TEST(ScreenMessageBox, ButtonsSpeakTheWordsTheQuestionsNameAndTheBoxOnlyCloses) 
     EXPECT_FALSE(pressed.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << "box type " << c.flags;
     EXPECT_TRUE(pressed.flags & Qt::CustomizeWindowHint) << "box type " << c.flags;
     EXPECT_TRUE(pressed.flags & Qt::WindowCloseButtonHint) << "box type " << c.flags;
+  }
+}
+
+// Once the box is up, types keys into it as the keyboard does: to the
+// button that has the focus, from where what the button does not take goes
+// on to the box.
+struct Key {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+void TypeWhenShown(std::vector<Key> keys, bool& typed, int passesLeft = 10000) {
+  QTimer::singleShot(0, [keys, &typed, passesLeft] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible()) continue;
+      typed = true;
+      // The window manager makes a new box the active window (the offscreen
+      // platform leaves that to us): Alt with a letter reaches it as it does
+      // on a screen.
+      QApplication::setActiveWindow(box);
+      for (const Key& k : keys) {
+        QWidget* focus = box->focusWidget();
+        QTest::keyClick(focus ? focus : box, k.key, k.modifiers);
+      }
+      // A button a key has pressed is down until the box takes its click;
+      // a box that no key answered is closed, so that the test goes on.
+      bool answered = !box->isVisible();
+      for (QAbstractButton* b : box->buttons()) answered = answered || b->isDown();
+      if (!answered) {
+        ADD_FAILURE() << "the keys did not answer the box";
+        box->done(QMessageBox::Abort);
+      }
+      return;
+    }
+    if (passesLeft > 0) TypeWhenShown(keys, typed, passesLeft - 1);
+  });
+}
+
+// A clerk answers a question from the keyboard: y and n (either case, with
+// Alt or without) answer はい and いいえ, Enter the default はい, Esc cancels
+// where there is a キャンセル. A letter that names no button leaves the box
+// up, so the Enter after it still answers.
+TEST(ScreenMessageBox, KeysYAndNAnswerAsEnterAndEscDo) {
+  struct Case {
+    unsigned flags;
+    std::vector<Key> keys;
+    int result;
+  } cases[] = {
+      {MB_YESNO, {{Qt::Key_Y}}, IDYES},
+      {MB_YESNO, {{Qt::Key_N}}, IDNO},
+      {MB_YESNO | MB_ICONQUESTION, {{Qt::Key_N, Qt::ShiftModifier}}, IDNO},
+      {MB_YESNO, {{Qt::Key_Y, Qt::AltModifier}}, IDYES},
+      {MB_YESNOCANCEL, {{Qt::Key_Y}}, IDYES},
+      {MB_YESNOCANCEL, {{Qt::Key_N}}, IDNO},
+      {MB_YESNO, {{Qt::Key_Return}}, IDYES},
+      {MB_YESNOCANCEL, {{Qt::Key_Return}}, IDYES},
+      {MB_YESNOCANCEL, {{Qt::Key_Escape}}, IDCANCEL},
+      {MB_OKCANCEL, {{Qt::Key_Escape}}, IDCANCEL},
+      {MB_OKCANCEL, {{Qt::Key_Return}}, IDOK},
+      {MB_YESNO, {{Qt::Key_X}, {Qt::Key_N}}, IDNO},
+      {MB_OK, {{Qt::Key_N}, {Qt::Key_Return}}, IDOK},
+  };
+  ScopedScreenRunner screen;
+  for (const Case& c : cases) {
+    bool typed = false;
+    TypeWhenShown(c.keys, typed);
+    EXPECT_EQ(MessageBox(nullptr, "外来管理加算を算定しますか。", "", c.flags), c.result)
+        << "box type " << c.flags << ", first key " << c.keys.front().key;
+    EXPECT_TRUE(typed);
   }
 }
 

@@ -35,6 +35,16 @@ TEST(ModalDriver, PlainBoxHasNoOwner) {
   EXPECT_EQ(modals.Box(0).caption, "k フォルダはありません。");
 }
 
+// A box shows the Linux paths the program joined the desk system's way
+// with "/" throughout, in its text and its caption alike.
+TEST(ModalDriver, BoxesShowLinuxPathsWithSlashes) {
+  ScopedModals modals;
+  modals.ExpectBox("", IDYES);
+  MessageBox(nullptr, "/home/clinic\\zsyukei.hen を空にしますか。", "/home/clinic\\*.* フォルダ", MB_YESNO);
+  EXPECT_EQ(modals.Box(0).text, "/home/clinic/zsyukei.hen を空にしますか。");
+  EXPECT_EQ(modals.Box(0).caption, "/home/clinic/*.* フォルダ");
+}
+
 TEST(ModalDriver, UnscriptedOrMismatchedBoxesAndUnusedStepsAreFailures) {
   ModalDriver modals;
   EXPECT_EQ(MessageBox(nullptr, "通信ポートが開けません。", "エラー"), IDCANCEL);

@@ -182,7 +182,7 @@ TEST_F(ChartPrintWindow, CancelAnUnknownChartOrALetterWithoutATemplateEndTheWind
   modals.OnDialog(chart_print::kDialogId, [](TDialog&) { return IDCANCEL; });
   EXPECT_EQ(client->AskAndPrint(), ChprWindowCl::Outcome::kClose);
   // The reader's own words on a missing chart.
-  modals.ExpectBox("k\\k999 ファイルはありません。");
+  modals.ExpectBox("k/k999 ファイルはありません。");
   modals.ExpectBox("ファイルに間違いがあります。");
   EXPECT_EQ(client->PrintChart("k999"), ChprWindowCl::Outcome::kClose);
   Write("chart.mok", "chart.mok\r\nkarte.tmp\r\n");

@@ -16,8 +16,10 @@
 #include "tests/common/modal_test.h"
 #include "tests/common/screen_fit.h"
 #include "tests/common/scoped_settings.h"
+#include "tests/common/screen_runner.h"
 #include "tests/common/temp_folder.h"
 
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,6 +109,54 @@ TEST(ContinueDialog, PassAndContinuousSetTheFlagsTheBoxSwitchesPrintingOff) {
   EXPECT_EQ(second.Execute(), 0);
   EXPECT_EQ(continuous, 1);
   EXPECT_EQ(Settings.printerdisable, 1);
+}
+
+// The keys the buttons show answer the question as the buttons do, typed
+// into the real dialog wherever its focus stands; a letter after Ctrl is
+// not the plain key.
+TEST(ContinueDialog, TheKeysTheButtonsShowAnswerIt) {
+  ScopedSettings settings;
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  };
+  const struct {
+    std::vector<Key> keys;
+    int result;
+    unsigned char pass, continuous;
+  } cases[] = {
+      {{{Qt::Key_P}}, 0, 1, 0},
+      {{{Qt::Key_C}}, 0, 0, 1},
+      {{{Qt::Key_C, Qt::ShiftModifier}}, 0, 0, 1},
+      // A letter with Ctrl is sent after the Ctrl key's own press, as a
+      // keyboard sends it.
+      {{{Qt::Key_E, Qt::ControlModifier}}, IDOK, 0, 0},
+      {{{Qt::Key_Z, Qt::ControlModifier}}, IDCANCEL, 0, 0},
+      {{{Qt::Key_P, Qt::ControlModifier}, {Qt::Key_C}}, 0, 0, 1},
+      {{{Qt::Key_X}, {Qt::Key_Tab}, {Qt::Key_P}}, 0, 1, 0},
+  };
+  ScopedScreenRunner screen;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys.back().key);
+    unsigned char pass = 0, continuous = 0;
+    RpContDialog dialog(nullptr, "a 3 枚のプリントの準備をします。", pass, continuous);
+    bool shown = false;
+    WhenModalShown(
+        [&](QWidget* w) {
+          for (const Key& k : c.keys) {
+            if (dialog.HasEnded()) break;
+            QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, k.key, k.modifiers);
+          }
+          // Keys that did not answer leave it open: close it as the title
+          // bar's button does.
+          if (!dialog.HasEnded()) w->close();
+        },
+        shown);
+    EXPECT_EQ(dialog.Execute(), c.result);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(pass, c.pass);
+    EXPECT_EQ(continuous, c.continuous);
+  }
 }
 
 class ClaimWindow : public ::testing::Test {

@@ -172,7 +172,7 @@ TEST_F(ChartByChartTest, EachReceiptIsPrintedAndTalliedWhenTheUserSaysSo) {
 TEST_F(ChartByChartTest, AChartThatCannotBeReadEndsTheLoop) {
   answers.names = {"a99", "a2"};
   ScopedModals modals;
-  modals.ExpectBox("a\\a99 ファイルはありません。").ExpectBox("ファイルに間違いがあります。");
+  modals.ExpectBox("a/a99 ファイルはありません。").ExpectBox("ファイルに間違いがあります。");
   byChart.PrintClaims();
   EXPECT_EQ(answers.names.size(), 1u);
   EXPECT_TRUE(printer.Jobs().empty());

@@ -19,6 +19,8 @@
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -287,6 +289,49 @@ TEST_F(TallyWindow, ReceiptLineColumns) {
 
 // A list of exactly 60 lines is one page, with two blank lines and the
 // footer after it, and no blank page; the page question's 続行 prints it.
+// The screen's free area, where windows are placed.
+TRect ScreenArea() {
+  const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
+  return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+}
+
+// The question of a page stands clear of the page's first lines, which the
+// clerk reads to answer it: beside the window when the screen has room,
+// else in the bottom corner of the screen, inside the screen either way.
+TEST_F(TallyWindow, PageQuestionStandsClearOfThePagesFirstLines) {
+  OpenOnDecember();
+  frame->Show();
+  client->shaho = [](SkWindowCl& w) {
+    for (int i = 0; i < 60; ++i) w.AddLine(("line " + std::to_string(i)).c_str());
+  };
+  const TRect screen = ScreenArea();
+  for (bool narrow : {false, true}) {
+    SCOPED_TRACE(narrow ? "room beside the window" : "no room beside the window");
+    // Narrowed to a third of the screen, the window leaves room to its right.
+    if (narrow) frame->MoveWindow(screen.left, screen.top, (screen.right - screen.left) / 3, screen.bottom - screen.top);
+    modals.OnDialog(claim_window::kContinueDialogId, [&](TDialog& d) {
+      const TRect question = d.GetWindowRect();
+      const TRect page = client->GetWindowRect();
+      // The first lines: the top third of the page as the window shows it.
+      const TRect firstLines{page.left, page.top, page.right, page.top + (std::min(page.bottom, screen.bottom) - page.top) / 3};
+      const bool overlaps = question.left < firstLines.right && firstLines.left < question.right &&
+                            question.top < firstLines.bottom && firstLines.top < question.bottom;
+      EXPECT_FALSE(overlaps) << "question " << question.left << "," << question.top << " " << question.right << ","
+                             << question.bottom << "; first lines " << firstLines.left << "," << firstLines.top << " "
+                             << firstLines.right << "," << firstLines.bottom;
+      EXPECT_GE(question.left, screen.left);
+      EXPECT_GE(question.top, screen.top);
+      EXPECT_LE(question.right, screen.right);
+      EXPECT_LE(question.bottom, screen.bottom);
+      if (narrow) EXPECT_GE(question.left, frame->GetWindowRect().right);
+      DialogDriver(d).Press(IDCANCEL);
+      return IDCANCEL;
+    });
+    client->QuietPages = 0;
+    frame->SendMessage(WM_COMMAND, CM_TALLY_SHAHO);
+  }
+}
+
 TEST_F(TallyWindow, SixtyLinesArePrintedAsOnePageWithTheFooter) {
   OpenOnDecember();
   client->shaho = [](SkWindowCl& w) {

@@ -286,7 +286,7 @@ TEST_F(ChartOpening, DamagedChartsAreToldOfAndLeftAsTheyLie) {
     WriteChart("k\\k1", c.bytes);
     auto before = FolderBytes(dir_.path());
     const int line = 1 + static_cast<int>(std::count(c.bytes.begin(), c.bytes.begin() + static_cast<long>(c.at), '\n'));
-    std::string message = dir_.folder() + "k\\k1 ファイルの " + c.section + " に文法上の誤りがあります。\n" +
+    std::string message = dir_.folder() + "k/k1 ファイルの " + c.section + " に文法上の誤りがあります。\n" +
                           std::to_string(c.at + 1) + " バイト目 (" + std::to_string(line) + " 行目)";
     if (c.what) message += std::string(": ") + c.what;
     message += "\nファイルを直すまでこのカルテには記録できません。";

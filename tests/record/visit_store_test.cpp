@@ -124,7 +124,7 @@ TEST_F(VisitStore, AMirrorThatCannotBeWrittenIsReported) {
   ASSERT_TRUE(files::ReplaceFile(mirrorFolder + "k", "not a folder"));
   OpenDemo("k\\k1");
   ComputedRevisit(10, 0);
-  modals.ExpectBox(mirrorFolder + "k\\k1 ファイルはありません。");
+  modals.ExpectBox(mirrorFolder + "k/k1 ファイルはありません。");
   DialogDriver(*frame).Press(CM_END_NEW);
   EXPECT_EQ(StoredText(dir_.folder(), "k\\k1"), stored_ + "!16 10 0 #r0:75#l225?00100002\x04\x1A");
   EXPECT_EQ(File(mirrorFolder + "mony2612.csv"), File(dir_.folder() + "mony2612.csv"));
@@ -140,7 +140,7 @@ TEST_F(VisitStore, AFailedStoreKeepsTheVisitOpen) {
   std::filesystem::rename(dir_.path() + "/k", dir_.path() + "/k.away");
   ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k", "not a folder"));
   const int length = client->StreamLength;
-  modals.ExpectBox(dir_.folder() + "k\\k1 ファイルはありません。");
+  modals.ExpectBox(dir_.folder() + "k/k1 ファイルはありません。");
   DialogDriver(*frame).Press(CM_END_NEW);
   EXPECT_EQ(client->StreamLength, length);
   EXPECT_TRUE(client->ButtonWithId(CM_END_NEW)->IsWindowEnabled());
