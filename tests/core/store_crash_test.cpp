@@ -589,7 +589,7 @@ TEST_F(VisitStoreCrashTest, TheStartTellsWhichVisitAndWhichFileItRepaired) {
   ASSERT_TRUE(WriteExactFile(leftOver, "half a chart"));
 
   modals.ExpectBox("前回は途中で終わっていたので、次のとおり直しました。\n" + VisitPlace(3) + " の来院 (,14,P103,k103,41,41) を " +
-                   kMoneyList + " に入れました。\n書きかけのまま残ったファイル " + own.folder() + "k\\" +
+                   kMoneyList + " に入れました。\n書きかけのまま残ったファイル " + own.folder() + "k/" +
                    sjis::FromUtf8(leftOver.substr(leftOver.rfind('/') + 1)) + " を消しました。");
   const std::vector<std::string> told = RepairAfterCutShortStores(nullptr);
   EXPECT_EQ(told.size(), 2u);
