@@ -32,7 +32,9 @@
 //   --memory=300,3000,10000
 //                 instead of the benchmarks: for each size a child process
 //                 makes that clinic, runs BM_MonthlyRun's run once, and
-//                 reports its peak memory (VmHWM) before and during the run
+//                 reports its peak memory (VmHWM) before and during the run;
+//                 the recording printer keeps each page's title only
+//   --keep-texts  ... and with it every page's texts, as BM_MonthlyRun's
 #include "bench/bench_support.h"
 #include "bench/varied_clinic.h"
 #include "core/claim_mode.h"
@@ -72,6 +74,7 @@
 namespace {
 
 int gCharts = 3000;
+bool gKeepTexts = false;  // the memory children's printer keeps every page's texts
 constexpr uint32_t kSeed = 53;
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -364,7 +367,10 @@ int MemoryChild() {
   static ClinicWindow clinic;
   if (!clinic.ok()) return 2;
   RecordingReceiptPrinter printer;
-  printer.KeepTexts = true;
+  // A printer keeps no page once it has printed it: the recording one, which
+  // would hold every page's texts to the end, keeps their titles only
+  // unless asked.
+  printer.KeepTexts = gKeepTexts;
   // The peak from here on: the clinic's making is not the run's.
   { std::ofstream("/proc/self/clear_refs") << "5"; }
   const long before = StatusKiB("VmRSS:");
@@ -373,12 +379,12 @@ int MemoryChild() {
   const int printed = count.printed;
   const double ms = Ms(std::chrono::steady_clock::now() - start);
   const long peak = StatusKiB("VmHWM:");
-  std::printf("%d charts  %d receipts  run %.0f ms  RSS before %.1f MiB  peak during the run %.1f MiB  (+%.1f MiB)\n",
-              gCharts, printed, ms, before / 1024.0, peak / 1024.0, (peak - before) / 1024.0);
+  std::printf("%s%d charts  %d receipts  run %.0f ms  RSS before %.1f MiB  peak during the run %.1f MiB  (+%.1f MiB)\n",
+              gKeepTexts ? "pages' texts kept: " : "", gCharts, printed, ms, before / 1024.0, peak / 1024.0, (peak - before) / 1024.0);
   return count.built == clinic.Made().receipts ? 0 : 3;
 }
 
-int MemoryParent(const char* self, const std::string& sizes, const std::string& cpus) {
+int MemoryParent(const char* self, const std::string& sizes, std::string cpus) {
   int failures = 0;
   size_t at = 0;
   while (at < sizes.size()) {
@@ -391,6 +397,7 @@ int MemoryParent(const char* self, const std::string& sizes, const std::string& 
       const std::string charts = "--charts=" + size;
       std::vector<const char*> args{self, "--memory-child", charts.c_str()};
       if (!cpus.empty()) args.push_back(cpus.c_str());
+      if (gKeepTexts) args.push_back("--keep-texts");
       args.push_back(nullptr);
       execv("/proc/self/exe", const_cast<char* const*>(args.data()));
       _exit(127);
@@ -429,6 +436,8 @@ int main(int argc, char** argv) {
       if (!KeepProcessors(std::atoi(a.c_str() + 7))) std::fprintf(stderr, "the processors could not be set\n");
     } else if (a.rfind("--memory=", 0) == 0) {
       memorySizes = a.substr(9);
+    } else if (a == "--keep-texts") {
+      gKeepTexts = true;
     } else if (a == "--memory-child") {
       memoryChild = true;
     } else {
