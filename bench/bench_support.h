@@ -8,6 +8,7 @@
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -43,6 +44,26 @@ private:
   ScopedSettings settings_;
   bool copied_ = false;
 };
+
+// The one QApplication of a benchmark program that makes windows, on the
+// offscreen platform unless the caller chose another; made at the first
+// call and kept to the end of the program.
+inline void NeedApplication() {
+  if (qApp) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  // The offscreen platform says at every window shown that it cannot raise
+  // it; the benchmark's table stays readable without that.
+  static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (previous) previous(type, context, text);
+  });
+}
 
 // The fixture of a benchmark program, made at the first call and kept for
 // every benchmark after it; null, and the benchmark skipped with `failure`,

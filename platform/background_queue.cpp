@@ -1,20 +1,13 @@
 #include "platform/background_queue.h"
 
 #include <system_error>
+#include <utility>
 
-namespace {
-
-// A moment of the processor's waiting without giving the thread up: tasks
-// come one after another in a run, and sleeping between them would make
-// each one wake the thread that waits.
-inline void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-constexpr int kSpins = 4000;
-
-}  // namespace
+// The worker sleeps on queued_ while there is nothing to do and the caller
+// sleeps on done_ while it waits: on a machine of one or two processors a
+// thread that spins for the other takes the very processor the other needs.
+// A task posted while the worker is busy costs the caller one uncontended
+// lock; the worker takes whatever is queued in one go.
 
 BackgroundQueue::BackgroundQueue() {
   try {
@@ -38,6 +31,7 @@ BackgroundQueue::Ticket BackgroundQueue::Post(std::function<void()> task) {
   const Ticket ticket = ++posted_;
   if (!worker_.joinable()) {
     task();
+    task = nullptr;  // what it holds goes before it counts as done
     finished_.store(ticket, std::memory_order_release);
     return ticket;
   }
@@ -45,39 +39,47 @@ BackgroundQueue::Ticket BackgroundQueue::Post(std::function<void()> task) {
   {
     const std::lock_guard<std::mutex> hold(lock_);
     tasks_.push_back(std::move(task));
-    ++waiting_;
     wake = idle_;
+    idle_ = false;  // one wake is enough until the worker sleeps again
   }
   if (wake) queued_.notify_one();
   return ticket;
 }
 
 void BackgroundQueue::WaitFor(Ticket ticket) {
-  for (int spin = 0; spin < kSpins && finished_.load(std::memory_order_acquire) < ticket; ++spin) Pause();
   if (finished_.load(std::memory_order_acquire) >= ticket) return;
   std::unique_lock<std::mutex> hold(lock_);
-  watched_ = true;
-  done_.wait(hold, [this, ticket] { return finished_.load(std::memory_order_acquire) >= ticket; });
-  watched_ = false;
+  ++watchers_;
+  done_.wait(hold, [this, ticket] { return finished_.load(std::memory_order_relaxed) >= ticket; });
+  --watchers_;
 }
 
 void BackgroundQueue::Run() {
-  for (Ticket ticket = 1;; ++ticket) {
-    for (int spin = 0; spin < kSpins && waiting_.load(std::memory_order_acquire) == 0; ++spin) Pause();
-    std::function<void()> task;
-    {
-      std::unique_lock<std::mutex> hold(lock_);
+  std::deque<std::function<void()>> batch;
+  Ticket ticket = 0;
+  std::unique_lock<std::mutex> hold(lock_);
+  for (;;) {
+    if (tasks_.empty()) {
+      if (stop_) return;  // every task done
       idle_ = true;
       queued_.wait(hold, [this] { return !tasks_.empty() || stop_; });
       idle_ = false;
-      if (tasks_.empty()) return;  // stopped, every task done
-      task = std::move(tasks_.front());
-      tasks_.pop_front();
-      --waiting_;
+      continue;
     }
-    task();
-    const std::lock_guard<std::mutex> hold(lock_);
-    finished_.store(ticket, std::memory_order_release);
-    if (watched_) done_.notify_all();
+    batch.swap(tasks_);
+    hold.unlock();
+    for (std::function<void()>& task : batch) {
+      task();
+      task = nullptr;  // what it holds goes before it counts as done
+      // finished_ is written under the lock: a caller that found it short
+      // under the lock is then asleep on done_ and hears the notice.
+      hold.lock();
+      finished_.store(++ticket, std::memory_order_release);
+      const bool watched = watchers_ > 0;
+      hold.unlock();
+      if (watched) done_.notify_all();
+    }
+    batch.clear();
+    hold.lock();
   }
 }

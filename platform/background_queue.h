@@ -36,12 +36,11 @@ private:
   std::mutex lock_;
   std::condition_variable queued_;  // the worker: a task is queued, or the end
   std::condition_variable done_;    // WaitFor: a task is done
-  std::deque<std::function<void()>> tasks_;
-  Ticket posted_ = 0;                    // the caller's own count
-  std::atomic<Ticket> finished_{0};      // written under lock_
-  std::atomic<size_t> waiting_{0};       // queued and not yet taken
-  bool idle_ = false;                    // the worker waits on queued_
-  bool watched_ = false;                 // a caller waits on done_
+  std::deque<std::function<void()>> tasks_;  // queued and not yet taken
+  Ticket posted_ = 0;                 // the caller's own count
+  std::atomic<Ticket> finished_{0};   // written under lock_
+  int watchers_ = 0;                  // callers asleep on done_
+  bool idle_ = false;                 // the worker sleeps on queued_ and has not been woken
   bool stop_ = false;
   std::thread worker_;
 };

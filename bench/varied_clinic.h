@@ -1,0 +1,37 @@
+// A clinic a clerk would recognise, for the benchmarks: the demo clinic's
+// charts taken as shapes and varied into a month (December 2026) of many
+// patients. Every kind of payer the demo holds is there, in its own folder
+// as the clinic keeps them: 社保 本人 (a) and 家族 (b, infants among them,
+// some with the city's infant payer beside the insurance), 後期高齢 (c, and
+// i with a public payer beside it), 生活保護 alone (d), 国保 of the own and of
+// other prefectures (k), and 国保 with a public payer beside it (h, j).
+// Patients are of every age the payer allows, from newborns to the
+// late-elderly; each has 0 to 7 visits in the month, with the drugs,
+// injections, treatments, examinations and imaging of the demo's charts
+// (priced from the demo's tables), some taken over from another patient's
+// shape, and 0 to 12 more diseases. A chart is about 300 to 3,000 bytes.
+//
+// The same count and seed always give the same clinic, byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct VariedClinic {
+  std::vector<std::string> paths;  // "<work folder><letter>\<name>", in the order made
+  int withoutVisit = 0;            // charts with no visit in the month
+  int receipts = 0;                // charts whose receipt built
+  size_t smallest = 0;             // chart file sizes, bytes
+  size_t largest = 0;
+  size_t totalBytes = 0;
+  std::string perFolder;           // "a 612, b 448, ..." charts per folder
+};
+
+// Replaces the charts of the demo clinic copied into workFolder (the
+// current work folder, with its tables loaded and the claim settings made)
+// with count varied charts. Every chart is read and built as the claim
+// runs build it: one that does not build, unless for want of a visit, is a
+// fault of the generator and fails the whole (false, with why in error).
+[[nodiscard]] bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, VariedClinic& clinic,
+                                    std::string& error);
