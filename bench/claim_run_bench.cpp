@@ -41,7 +41,7 @@ public:
     if (!clinic_.copied()) return;
     Settings.ken = 13;
     Settings.kokuho = 1;
-    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345678");
+    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345");
     if (!clinic_.LoadTables()) return;
     std::string bytes;
     if (!files::ReadFile(clinic_.folder() + "k/k1", bytes)) return;

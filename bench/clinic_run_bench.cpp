@@ -131,7 +131,7 @@ public:
     Settings.ken = 13;
     Settings.kokuho = 1;
     Settings.printerdisable = 0;
-    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345678");
+    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345");
     ElectronicClaimsEnabled = 1;
     if (!clinic_.LoadTables()) return;
     std::string error;

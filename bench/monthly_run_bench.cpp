@@ -47,7 +47,7 @@ public:
     if (ec || !settings_.SetWorkFolder(0, dir_.folder())) return;
     Settings.printerdisable = 0;
     // The clinic's code goes into the OCR lines of every receipt.
-    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345678");
+    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345");
     if (LoadReferenceTables(nullptr, TableList::Read) != kTablesLoaded) return;
     std::string bytes;
     if (!files::ReadFile(dir_.folder() + "b/b2", bytes)) return;

@@ -38,7 +38,7 @@ public:
     Settings.ken = 13;
     Settings.kokuho = 1;
     // The clinic's code goes into the OCR lines of every receipt.
-    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345678");
+    std::snprintf(Settings.code, sizeof Settings.code, "%s", "1312345");
     if (!clinic_.LoadTables()) return;
     std::string bytes;
     if (!files::ReadFile(clinic_.folder() + "b/b2", bytes)) return;
