@@ -3,6 +3,7 @@
 #include "core/chart_file.h"
 #include "core/chart_hed.h"
 #include "core/chart_store.h"
+#include "core/journal_fields.h"
 #include "core/program_start.h"
 #include "core/settings.h"
 #include "platform/files.h"
@@ -15,35 +16,16 @@ namespace registration_journal {
 
 namespace {
 
+using journal_fields::GetField;
+using journal_fields::PutField;
+
 // Hidden, so that no listing of the program takes it for data, and almost
 // always absent.
 const char kJournalName[] = ".pending-registration";
 const char kLockName[] = "pending-registration";
 const char kJournalHead[] = "mok pending registration 1\n";
-constexpr size_t kMaxField = 1 << 20;
 
 std::string OwnPath(std::string_view name) { return std::string(Settings.wpath[0]) + std::string(name); }
-
-void PutField(std::string& out, std::string_view value) {
-  out += std::to_string(value.size());
-  out += ':';
-  out.append(value);
-  out += '\n';
-}
-
-bool GetField(std::string_view text, size_t& at, std::string& value) {
-  size_t length = 0, digits = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 8) {
-    length = length * 10 + static_cast<size_t>(text[at++] - '0');
-    ++digits;
-  }
-  if (digits == 0 || length > kMaxField || at >= text.size() || text[at] != ':') return false;
-  ++at;
-  if (text.size() - at < length + 1 || text[at + length] != '\n') return false;
-  value.assign(text.substr(at, length));
-  at += length + 1;
-  return true;
-}
 
 std::string JournalText(const Change& c) {
   std::string out = kJournalHead;

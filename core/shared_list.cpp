@@ -1,6 +1,7 @@
 #include "core/shared_list.h"
 
 #include "core/chart_buffers.h"
+#include "core/journal_fields.h"
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -13,13 +14,15 @@
 
 namespace {
 
+using journal_fields::GetField;
+using journal_fields::PutField;
+
 // The journal of the own work folder: hidden, so that no listing of the
 // program takes it for data, and almost always absent (a store clears its
 // note as it ends).
 const char kJournalName[] = ".pending-lines";
 const char kLockName[] = "pending-lines";
 const char kJournalHead[] = "mok pending lines 1\n";
-constexpr size_t kMaxField = 1 << 20;
 
 // One store's note: the chart's place, what the own folder's chart was
 // before the store and what the store writes, the line and its list, and
@@ -100,27 +103,6 @@ bool AppendOnce(TWindow* owner, const Note& note) {
     return true;
   }
   return AppendSharedListLine(owner, line);
-}
-
-void PutField(std::string& out, std::string_view value) {
-  out += std::to_string(value.size());
-  out += ':';
-  out.append(value);
-  out += '\n';
-}
-
-bool GetField(std::string_view text, size_t& at, std::string& value) {
-  size_t length = 0, digits = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 8) {
-    length = length * 10 + static_cast<size_t>(text[at++] - '0');
-    ++digits;
-  }
-  if (digits == 0 || length > kMaxField || at >= text.size() || text[at] != ':') return false;
-  ++at;
-  if (text.size() - at < length + 1 || text[at + length] != '\n') return false;
-  value.assign(text.substr(at, length));
-  at += length + 1;
-  return true;
 }
 
 std::string JournalText(const std::vector<Note>& notes) {

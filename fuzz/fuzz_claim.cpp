@@ -54,12 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)app;
   static FuzzClinic clinic;
   static ScopedElectronicClaimMode claimMode;  // the tables with their claim codes
-  static const bool loaded = [] {
-    std::error_code ec;
-    std::filesystem::copy(MOK_DEMO, clinic.folder(), std::filesystem::copy_options::recursive, ec);
-    if (ec || LoadReferenceTables(nullptr, TableList::Read) != kTablesLoaded) std::abort();
-    return true;
-  }();
+  static const bool loaded = LoadDemoClinic(clinic);
   (void)loaded;
   static QuietHost host;
   static ReceiptEngine engine(host);

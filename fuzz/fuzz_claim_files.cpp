@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr std::string_view kSplit = "\n--8<--\n";
-
 class QuietHost : public ReceiptHost {
 public:
   TWindow* Owner() override { return nullptr; }
@@ -66,22 +64,11 @@ public:
   std::string folder;
 };
 
-std::vector<std::string_view> Parts(std::string_view text, size_t count) {
-  std::vector<std::string_view> parts;
-  while (parts.size() + 1 < count) {
-    const size_t split = text.find(kSplit);
-    parts.push_back(text.substr(0, split));
-    text = split == std::string_view::npos ? std::string_view() : text.substr(split + kSplit.size());
-  }
-  parts.push_back(text);
-  return parts;
-}
-
 void LabourForms(const std::string& work, std::string_view text) {
   static QuietHost host;
   static ReceiptEngine engine(host);
   static ClaimWriter writer(engine);
-  const std::vector<std::string_view> parts = Parts(text, 3);
+  const std::vector<std::string_view> parts = InputParts(text, 3);
   const std::string bureau = ClaimFormBureau(parts[0]);
   if (bureau.size() > 8 || sjis::Cut(bureau, 8) != bureau) __builtin_trap();
   if (!WriteInputFile(work + "rseikyu.tmp", parts[0]) || !WriteInputFile(work + "rsohu.tmp", parts[1])) return;
@@ -105,7 +92,7 @@ void LabourForms(const std::string& work, std::string_view text) {
 
 void MediaCopy(const std::string& work, std::string_view text, bool yes) {
   static MediaRunner runner;
-  const std::vector<std::string_view> parts = Parts(text, 2);
+  const std::vector<std::string_view> parts = InputParts(text, 2);
   (void)SplitWords(parts[1]);
 
   const std::string medium = work + "medium/";
@@ -138,12 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TApplication* app = new TApplication("fuzz_claim_files");
   (void)app;
   static FuzzClinic clinic;
-  static const bool loaded = [] {
-    std::error_code ec;
-    std::filesystem::copy(MOK_DEMO, clinic.folder(), std::filesystem::copy_options::recursive, ec);
-    if (ec || LoadReferenceTables(nullptr, TableList::Read) != kTablesLoaded) std::abort();
-    return true;
-  }();
+  static const bool loaded = LoadDemoClinic(clinic);
   (void)loaded;
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);

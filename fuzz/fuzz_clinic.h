@@ -1,18 +1,23 @@
 // What a fuzz target that reads the program's files needs for the whole run:
 // every box and dialog answered, the clock pinned, and a scratch folder
-// (removed when the run ends) as the system folder and the own work folder.
+// (removed when the run ends) as the system folder and the own work folder;
+// the demo clinic laid out there on request, and an input cut into the
+// files it stands for.
 #pragma once
 
+#include "core/reference_tables.h"
 #include "core/settings.h"
 #include "fuzz/quiet_modals.h"
 #include "platform/clock.h"
 #include "tests/common/temp_folder.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Writes an input file of a fuzz run. The old file is removed first: a
 // file truncated and written again is flushed to the disk when it is
@@ -47,3 +52,28 @@ private:
   TempFolder scratch_;
   std::string folder_;
 };
+
+// The demo clinic copied into the scratch folder and its tables read, once
+// for the run: a target that needs them cannot run without them, so a
+// failure aborts. True, for a static to hold.
+inline bool LoadDemoClinic(const FuzzClinic& clinic) {
+  std::error_code ec;
+  std::filesystem::copy(MOK_DEMO, clinic.folder(), std::filesystem::copy_options::recursive, ec);
+  if (ec || LoadReferenceTables(nullptr, TableList::Read) != kTablesLoaded) std::abort();
+  return true;
+}
+
+// An input that stands for several files, cut at each line "--8<--" into
+// count parts; the last part takes the rest, and the parts the input lacks
+// are empty.
+inline std::vector<std::string_view> InputParts(std::string_view text, size_t count) {
+  constexpr std::string_view kSplit = "\n--8<--\n";
+  std::vector<std::string_view> parts;
+  while (parts.size() + 1 < count) {
+    const size_t split = text.find(kSplit);
+    parts.push_back(text.substr(0, split));
+    text = split == std::string_view::npos ? std::string_view() : text.substr(split + kSplit.size());
+  }
+  parts.push_back(text);
+  return parts;
+}

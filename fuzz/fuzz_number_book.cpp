@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr std::string_view kSplit = "\n--8<--\n";
 std::deque<std::string> g_answers;
 
 int Answer(TWindow*, const OneLineQuestion& question, char* buffer) {
@@ -29,17 +28,6 @@ int Answer(TWindow*, const OneLineQuestion& question, char* buffer) {
   (void)sjis::CopyBounded(buffer, static_cast<size_t>(question.maxLength), g_answers.front());
   g_answers.pop_front();
   return IDOK;
-}
-
-std::vector<std::string_view> Parts(std::string_view text, size_t count) {
-  std::vector<std::string_view> parts;
-  while (parts.size() + 1 < count) {
-    const size_t split = text.find(kSplit);
-    parts.push_back(text.substr(0, split));
-    text = split == std::string_view::npos ? std::string_view() : text.substr(split + kSplit.size());
-  }
-  parts.push_back(text);
-  return parts;
 }
 
 // A NUL that the old book held stays where it was; the line is not walked
@@ -75,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return clinic.folder();
   }();
 
-  const std::vector<std::string_view> parts = Parts(std::string_view(reinterpret_cast<const char*>(data), size), 4);
+  const std::vector<std::string_view> parts =
+      InputParts(std::string_view(reinterpret_cast<const char*>(data), size), 4);
   std::error_code ec;
   std::filesystem::remove(here + "bangobo05.txt", ec);
   std::filesystem::remove(here + "banerr.txt", ec);

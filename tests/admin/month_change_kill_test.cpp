@@ -68,25 +68,8 @@ protected:
   }
   // Whether the chart is whole in the work folder or in the pack the reader
   // chooses for it.
-  bool Kept(const std::string& relative) {
-    const ChartOnDisk& chart = charts[relative];
-    std::string now;
-    if (files::ReadFile(clinic.Work() + relative, now)) return now == chart.bytes;
-    ArchivePlace place;
-    place.folder = clinic.System() + "2405\\" + chart.letter;
-    place.number = chart.number;
-    std::string packPath, pack;
-    if (!ChoosePack(place, false, packPath) || !files::ReadFile(packPath, pack)) return false;
-    size_t at = FindChartInPack(pack, chart.number);
-    const std::string entry = PackEntryOf(chart.bytes);
-    return at != std::string::npos && pack.compare(at, entry.size(), entry) == 0;
-  }
+  bool Kept(const std::string& relative) { return KeptInWorkOrPack(clinic, relative, charts[relative]); }
 
-  struct ChartOnDisk {
-    char letter = 0;
-    long number = 0;
-    std::string bytes;
-  };
   std::map<std::string, ChartOnDisk> charts;
   ClinicFolders clinic;
 };

@@ -42,11 +42,6 @@ bool Archive(int yymm) {
 
 class MonthChangeRerunTest : public ::testing::Test {
 protected:
-  struct Chart {
-    char letter;
-    long number;
-    std::string bytes;
-  };
   void SetUp() override {
     // a3 of June shares its pack with a6 and a9 of May; the first run
     // removes a6 and a9 from the work folder. Then a3 grows, so that the
@@ -85,19 +80,7 @@ protected:
   }
   bool InWork(const std::string& relative) { return files::FileExists(clinic.Work() + relative); }
   // Whole in the work folder, or in the pack the reader chooses for it.
-  bool Kept(const std::string& relative) {
-    const Chart& chart = charts[relative];
-    std::string now;
-    if (files::ReadFile(clinic.Work() + relative, now)) return now == chart.bytes;
-    ArchivePlace place;
-    place.folder = clinic.System() + "2405\\" + chart.letter;
-    place.number = chart.number;
-    std::string packPath, pack;
-    if (!ChoosePack(place, false, packPath) || !files::ReadFile(packPath, pack)) return false;
-    size_t at = FindChartInPack(pack, chart.number);
-    const std::string entry = PackEntryOf(chart.bytes);
-    return at != std::string::npos && pack.compare(at, entry.size(), entry) == 0;
-  }
+  bool Kept(const std::string& relative) { return KeptInWorkOrPack(clinic, relative, charts[relative]); }
   int Lost(const std::string& when) {
     int lost = 0;
     for (const auto& [relative, chart] : charts) {
@@ -111,7 +94,7 @@ protected:
   ClinicFolders clinic;
   ScopedCurrentFolder here{clinic.root.path()};
   std::string saved = clinic.root.path() + "-saved";
-  std::map<std::string, Chart> charts;
+  std::map<std::string, ChartOnDisk> charts;
 };
 
 TEST_F(MonthChangeRerunTest, ARerunEndedBeforeAnyWriteLosesNoChartAndTheNextRunCompletes) {

@@ -2,6 +2,8 @@
 // folder below it, and charts of a chosen size and month.
 #pragma once
 
+#include "admin/archive_pack_writer.h"
+#include "core/archive_pack.h"
 #include "core/chart_hed.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
@@ -56,3 +58,26 @@ public:
   TempFolder root;
   ScopedSettings settings;
 };
+
+// A chart a test put in the work folder ("k/k1"): its category letter, its
+// number and its bytes.
+struct ChartOnDisk {
+  char letter = 0;
+  long number = 0;
+  std::string bytes;
+};
+
+// Whether the chart is whole in the work folder or, gone from it, in the
+// pack of May 2024's archive that the reader chooses for it.
+inline bool KeptInWorkOrPack(const ClinicFolders& clinic, const std::string& relative, const ChartOnDisk& chart) {
+  std::string now;
+  if (files::ReadFile(clinic.Work() + relative, now)) return now == chart.bytes;
+  ArchivePlace place;
+  place.folder = clinic.System() + "2405\\" + chart.letter;
+  place.number = chart.number;
+  std::string packPath, pack;
+  if (!ChoosePack(place, false, packPath) || !files::ReadFile(packPath, pack)) return false;
+  size_t at = FindChartInPack(pack, chart.number);
+  const std::string entry = PackEntryOf(chart.bytes);
+  return at != std::string::npos && pack.compare(at, entry.size(), entry) == 0;
+}

@@ -62,25 +62,35 @@ public:
   std::string Where() const { return State().call + " " + State().path; }
 };
 
+// Runs child in a child process that exits 0 when child returns, and waits
+// for it. False, and a failure of the test, when there was no child;
+// otherwise its wait status in status.
+inline bool RunInChild(const std::function<void()>& child, int& status) {
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    child();
+    ::_exit(0);
+  }
+  status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
+    ADD_FAILURE() << "no child process";
+    return false;
+  }
+  return true;
+}
+
 // Runs work in a child process that is ended just before its Nth write-type
 // call. True when it was ended there; false when the work completed before
 // it reached an Nth write (the campaign is over). A child that ends any
 // other way fails the test.
 inline bool EndedBeforeWrite(int n, const std::function<void()>& work) {
-  std::fflush(nullptr);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    {
-      ScopedWriteFault fault(n, At::kEnd);
-      work();
-    }
-    ::_exit(0);
-  }
+  const auto child = [n, &work] {
+    ScopedWriteFault fault(n, At::kEnd);
+    work();
+  };
   int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
-    ADD_FAILURE() << "no child process";
-    return false;
-  }
+  if (!RunInChild(child, status)) return false;
   if (WIFEXITED(status) && WEXITSTATUS(status) == kEndedStatus) return true;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the work ended on its own before write " << n;
   return false;
@@ -99,19 +109,13 @@ inline bool PredicateGate(const char* call, const std::string& path) {
   return true;
 }
 inline bool EndedBeforeWriteWhere(const WritePredicate& when, const std::function<void()>& work) {
-  std::fflush(nullptr);
-  pid_t pid = ::fork();
-  if (pid == 0) {
+  const auto child = [&when, &work] {
     EndWhen() = when;
     files::SetWriteGate(PredicateGate);
     work();
-    ::_exit(0);
-  }
+  };
   int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
-    ADD_FAILURE() << "no child process";
-    return false;
-  }
+  if (!RunInChild(child, status)) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == kEndedStatus;
 }
 

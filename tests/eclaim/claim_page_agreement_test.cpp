@@ -92,98 +92,84 @@ TEST_F(ClaimPageAgreement, EveryDemoReceiptsPageAgreesWithItsClaim) {
   RecordingReceiptPrinter printer;
   std::map<int, std::unique_ptr<ClaimWriter>> files;
   int compared = 0;
-  for (char category = 'a'; category <= 'z'; ++category) {
-    if (category == LabourAccidentCategoryLetter) continue;
-    std::vector<files::FolderEntry> entries;
-    const std::string folder = dir_.folder() + category;
-    if (!files::FolderExists(folder) || !files::ListFolder(folder, entries)) continue;
-    for (const files::FolderEntry& e : entries) {
-      if (e.isFolder || e.name.find('.') != std::string::npos) continue;
-      const std::string chart = std::string(1, category) + "\\" + e.name;
-      SCOPED_TRACE(chart);
-      ScopedModals modals;
-      // The paper run's receipt, printed.
-      paper.SetClaimMonth(2026, 12);
-      if (!paper.ReadChart(chart.c_str(), false)) continue;
-      int kind = kClaimNone;
-      {
-        const ChartHeader header(paper.State().Chart);
-        const std::string insurer(header.Trimmed(HeaderLine::InsurerNumber));
-        const std::string recipient(header.Trimmed(HeaderLine::FirstRecipient));
-        kind = ChartClaimKind(insurer.c_str(), recipient.c_str());
-      }
-      if (kind == kClaimNone || kind == kClaimRosai) continue;
-      std::string problems;
-      if (paper.BuildReceipt(problems, 0, 0) < 0) continue;
-      if (paper.State().Form.RosaiReceipt || paper.State().Form.JibaiReceipt) continue;
-      printer.Clear();
-      ASSERT_TRUE(printer.PrintPage(paper.Page(), chart.c_str(), false));
-      std::string problem;
-      const std::vector<PageRow> rows = PrintedRows(printer.Jobs().front(), problem);
-      ASSERT_EQ(problem, "");
+  for (const std::string& chart : DemoClaimCharts()) {
+    SCOPED_TRACE(chart);
+    ScopedModals modals;
+    // The paper run's receipt, printed.
+    paper.SetClaimMonth(2026, 12);
+    if (!paper.ReadChart(chart.c_str(), false)) continue;
+    const int kind = ClaimKindOf(paper);
+    if (kind == kClaimNone || kind == kClaimRosai) continue;
+    std::string problems;
+    if (paper.BuildReceipt(problems, 0, 0) < 0) continue;
+    if (paper.State().Form.RosaiReceipt || paper.State().Form.JibaiReceipt) continue;
+    printer.Clear();
+    ASSERT_TRUE(printer.PrintPage(paper.Page(), chart.c_str(), false));
+    std::string problem;
+    const std::vector<PageRow> rows = PrintedRows(printer.Jobs().front(), problem);
+    ASSERT_EQ(problem, "");
 
-      // The claim run's receipt, claimed.
-      ScopedElectronicClaimMode mode;
-      claim.SetClaimMonth(2026, 12);
-      ASSERT_TRUE(claim.ReadChart(chart.c_str(), false));
-      problems.clear();
-      ASSERT_GE(claim.BuildReceipt(problems, 0, 0), 0) << "the paper run built it: " << sjis::ToUtf8(problems);
-      std::unique_ptr<ClaimWriter>& w = files[kind];
-      if (!w) {
-        w = std::make_unique<ClaimWriter>(claim);
-        w->ClaimKind = kind;
-        w->OpenClaimFile();
-        ASSERT_EQ(w->WriteIrRecord(), 0);
-      }
-      claim.State().DispensingPoints = ConstPoints("JDP", 0);
-      const size_t before = w->Bytes().size();
-      w->BurdenClass = '1';
-      ASSERT_EQ(w->WritePatientClaim(), 0);
-      ++compared;
+    // The claim run's receipt, claimed.
+    ScopedElectronicClaimMode mode;
+    claim.SetClaimMonth(2026, 12);
+    ASSERT_TRUE(claim.ReadChart(chart.c_str(), false));
+    problems.clear();
+    ASSERT_GE(claim.BuildReceipt(problems, 0, 0), 0) << "the paper run built it: " << sjis::ToUtf8(problems);
+    std::unique_ptr<ClaimWriter>& w = files[kind];
+    if (!w) {
+      w = std::make_unique<ClaimWriter>(claim);
+      w->ClaimKind = kind;
+      w->OpenClaimFile();
+      ASSERT_EQ(w->WriteIrRecord(), 0);
+    }
+    claim.State().DispensingPoints = ConstPoints("JDP", 0);
+    const size_t before = w->Bytes().size();
+    w->BurdenClass = '1';
+    ASSERT_EQ(w->WritePatientClaim(), 0);
+    ++compared;
 
-      std::vector<std::vector<std::string>> ho, ko;
-      std::map<char, long> classPoints;
-      for (const std::string& record : Records(w->Bytes().substr(before))) {
-        const std::vector<std::string> f = SplitClaimFields(record);
-        if (f[0] == "HO") ho.push_back(f);
-        if (f[0] == "KO") ko.push_back(f);
-        if ((f[0] == "SI" || f[0] == "IY" || f[0] == "TO") && !f[5].empty()) {
-          long points = Amount(f[5]) * Amount(f[6]);
-          if (f[3] == "630010002") points = -points;  // the multi-drug reduction
-          classPoints[f[2][0]] += points;
-        }
+    std::vector<std::vector<std::string>> ho, ko;
+    std::map<char, long> classPoints;
+    for (const std::string& record : Records(w->Bytes().substr(before))) {
+      const std::vector<std::string> f = SplitClaimFields(record);
+      if (f[0] == "HO") ho.push_back(f);
+      if (f[0] == "KO") ko.push_back(f);
+      if ((f[0] == "SI" || f[0] == "IY" || f[0] == "TO") && !f[5].empty()) {
+        long points = Amount(f[5]) * Amount(f[6]);
+        if (f[3] == "630010002") points = -points;  // the multi-drug reduction
+        classPoints[f[2][0]] += points;
       }
-      // The insurance row.
-      if (ho.empty()) {
-        EXPECT_EQ(rows[0].points, "") << "no insurer, no insurance row";
+    }
+    // The insurance row.
+    if (ho.empty()) {
+      EXPECT_EQ(rows[0].points, "") << "no insurer, no insurance row";
+    } else {
+      EXPECT_EQ(Amount(rows[0].points), Amount(ho[0][5])) << "保険 = HO";
+      EXPECT_FALSE(rows[0].points.empty());
+    }
+    // Each public payer's row, and the rows of payers the receipt has not.
+    for (size_t k = 0; k + 1 < rows.size(); ++k) {
+      const PageRow& row = rows[k + 1];
+      if (k < ko.size()) {
+        EXPECT_EQ(Amount(row.points), Amount(ko[k][5])) << "公費 row " << k + 1 << " = KO points";
+        EXPECT_FALSE(row.points.empty()) << "公費 row " << k + 1;
+        EXPECT_EQ(Amount(row.burden), Amount(ko[k][6])) << "公費 row " << k + 1 << " = KO burden";
       } else {
-        EXPECT_EQ(Amount(rows[0].points), Amount(ho[0][5])) << "保険 = HO";
-        EXPECT_FALSE(rows[0].points.empty());
+        EXPECT_EQ(row.points + row.burden, "") << "公費 row " << k + 1 << " without a payer";
       }
-      // Each public payer's row, and the rows of payers the receipt has not.
-      for (size_t k = 0; k + 1 < rows.size(); ++k) {
-        const PageRow& row = rows[k + 1];
-        if (k < ko.size()) {
-          EXPECT_EQ(Amount(row.points), Amount(ko[k][5])) << "公費 row " << k + 1 << " = KO points";
-          EXPECT_FALSE(row.points.empty()) << "公費 row " << k + 1;
-          EXPECT_EQ(Amount(row.burden), Amount(ko[k][6])) << "公費 row " << k + 1 << " = KO burden";
-        } else {
-          EXPECT_EQ(row.points + row.burden, "") << "公費 row " << k + 1 << " without a payer";
-        }
+    }
+    // The lines each public payer pays a part of.
+    const std::map<char, std::set<size_t>> paidBy = {{'2', {0}}, {'3', {1}}, {'4', {0, 1}}, {'5', {0}}};
+    for (size_t k = 0; k < ko.size(); ++k) {
+      long sum = 0;
+      for (const auto& [cls, points] : classPoints) {
+        const auto payers = paidBy.find(cls);
+        if (payers != paidBy.end() && payers->second.count(k)) sum += points;
       }
-      // The lines each public payer pays a part of.
-      const std::map<char, std::set<size_t>> paidBy = {{'2', {0}}, {'3', {1}}, {'4', {0, 1}}, {'5', {0}}};
-      for (size_t k = 0; k < ko.size(); ++k) {
-        long sum = 0;
-        for (const auto& [cls, points] : classPoints) {
-          const auto payers = paidBy.find(cls);
-          if (payers != paidBy.end() && payers->second.count(k)) sum += points;
-        }
-        EXPECT_EQ(sum, Amount(ko[k][5])) << "the lines of KO " << k + 1 << "'s classes";
-      }
-      if (ko.empty()) {
-        for (const auto& [cls, points] : classPoints) EXPECT_EQ(cls, '1') << "a public class without a payer";
-      }
+      EXPECT_EQ(sum, Amount(ko[k][5])) << "the lines of KO " << k + 1 << "'s classes";
+    }
+    if (ko.empty()) {
+      for (const auto& [cls, points] : classPoints) EXPECT_EQ(cls, '1') << "a public class without a payer";
     }
   }
   EXPECT_GE(compared, 18) << "the demo month's receipts were not built";

@@ -151,41 +151,27 @@ private:
 
 TEST_F(ClaimPoints, EverySectionOfEveryDemoReceipt) {
   int receipts = 0;
-  for (char category = 'a'; category <= 'z'; ++category) {
-    // The labour-accident charts are claimed in a file of their own.
-    if (category == LabourAccidentCategoryLetter) continue;
-    std::vector<files::FolderEntry> entries;
-    const std::string folder = dir_.folder() + category;
-    if (!files::FolderExists(folder) || !files::ListFolder(folder, entries)) continue;
-    for (const files::FolderEntry& e : entries) {
-      if (e.isFolder || e.name.find('.') != std::string::npos) continue;
-      const std::string chart = std::string(1, category) + "\\" + e.name;
-      ScopedElectronicClaimMode mode;
-      ScopedModals modals;
-      if (!engine.ReadChart(chart.c_str(), false)) continue;
-      {
-        // Only the charts a claim run takes: those of a payer kind.
-        const ChartHeader header(engine.State().Chart);
-        const std::string insurer(header.Trimmed(HeaderLine::InsurerNumber));
-        const std::string recipient(header.Trimmed(HeaderLine::FirstRecipient));
-        if (ChartClaimKind(insurer.c_str(), recipient.c_str()) == kClaimNone) continue;
-      }
-      std::string problems;
-      if (engine.BuildReceipt(problems, 0, 0) < 0) continue;
-      const ReceiptState& s = engine.State();
-      if (s.Form.RosaiReceipt || s.Form.JibaiReceipt) continue;
-      const size_t before = writer.Bytes().size();
-      writer.BurdenClass = '1';
-      ASSERT_EQ(writer.WritePatientClaim(), 0) << chart;
-      const std::vector<ClaimLine> lines = DetailLines(writer.Bytes().substr(before));
-      ++receipts;
-      // The rows together draw the whole receipt: no field is left out.
-      int drawn = 0;
-      for (const SectionRow& row : kRows) drawn += ReceiptPoints(row.fields);
-      EXPECT_EQ(drawn, s.Totals.TotalPoints) << chart;
-      for (const SectionRow& row : kRows) {
-        EXPECT_EQ(ClaimPointsOf(row, lines), ReceiptPoints(row.fields)) << chart << ": " << row.name;
-      }
+  for (const std::string& chart : DemoClaimCharts()) {
+    ScopedElectronicClaimMode mode;
+    ScopedModals modals;
+    if (!engine.ReadChart(chart.c_str(), false)) continue;
+    // Only the charts a claim run takes: those of a payer kind.
+    if (ClaimKindOf(engine) == kClaimNone) continue;
+    std::string problems;
+    if (engine.BuildReceipt(problems, 0, 0) < 0) continue;
+    const ReceiptState& s = engine.State();
+    if (s.Form.RosaiReceipt || s.Form.JibaiReceipt) continue;
+    const size_t before = writer.Bytes().size();
+    writer.BurdenClass = '1';
+    ASSERT_EQ(writer.WritePatientClaim(), 0) << chart;
+    const std::vector<ClaimLine> lines = DetailLines(writer.Bytes().substr(before));
+    ++receipts;
+    // The rows together draw the whole receipt: no field is left out.
+    int drawn = 0;
+    for (const SectionRow& row : kRows) drawn += ReceiptPoints(row.fields);
+    EXPECT_EQ(drawn, s.Totals.TotalPoints) << chart;
+    for (const SectionRow& row : kRows) {
+      EXPECT_EQ(ClaimPointsOf(row, lines), ReceiptPoints(row.fields)) << chart << ": " << row.name;
     }
   }
   EXPECT_GE(receipts, 10) << "the demo month's receipts were not built";

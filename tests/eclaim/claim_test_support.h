@@ -3,6 +3,7 @@
 // 2027, and helpers to read what a run wrote and to check it.
 #pragma once
 
+#include "core/chart_header.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "eclaim/claim_run.h"
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 class ClaimTest : public TablesTest {
 protected:
@@ -65,6 +67,33 @@ protected:
     const size_t start = from == std::string::npos ? 0 : from + 1;
     return "at byte " + std::to_string(i) + "\n got: " + sjis::ToUtf8(got.substr(start, 160)) +
            "\nwant: " + sjis::ToUtf8(want.substr(start, 160));
+  }
+
+  // The demo's charts that a claim run walks ("a\\a1"), category by
+  // category: every file without an extension in a category's folder. The
+  // labour-accident charts are claimed in a file of their own and left out.
+  std::vector<std::string> DemoClaimCharts() const {
+    std::vector<std::string> charts;
+    for (char category = 'a'; category <= 'z'; ++category) {
+      if (category == LabourAccidentCategoryLetter) continue;
+      std::vector<files::FolderEntry> entries;
+      const std::string folder = dir_.folder() + category;
+      if (!files::FolderExists(folder) || !files::ListFolder(folder, entries)) continue;
+      for (const files::FolderEntry& e : entries) {
+        if (e.isFolder || e.name.find('.') != std::string::npos) continue;
+        charts.push_back(std::string(1, category) + "\\" + e.name);
+      }
+    }
+    return charts;
+  }
+
+  // The payer kind of the chart the engine has read (kClaimNone for one
+  // that no claim file takes), from its insurer and first recipient.
+  static int ClaimKindOf(const ReceiptEngine& engine) {
+    const ChartHeader header(engine.State().Chart);
+    const std::string insurer(header.Trimmed(HeaderLine::InsurerNumber));
+    const std::string recipient(header.Trimmed(HeaderLine::FirstRecipient));
+    return ChartClaimKind(insurer.c_str(), recipient.c_str());
   }
 
   // The claim window's engine and printing over the test's host, as the

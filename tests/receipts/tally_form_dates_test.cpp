@@ -2,39 +2,20 @@
 // the welfare claim, the 国保 claim and the 後期高齢者 claim of the demo
 // month, printed on the recording printer, read as one convention, the year
 // of the date in its era beside the form's era label.
-#include "core/program_state.h"
-#include "core/settings.h"
 #include "platform/clock.h"
-#include "platform/sjis.h"
 #include "receipts/receipt_print.h"
-#include "receipts/tally_window.h"
-#include "resources/claim_window_ids.h"
 #include "resources/tally_window_ids.h"
-#include "tests/common/core/scoped_core_state.h"
-#include "tests/common/modal_test.h"
-#include "tests/common/pdf_folder.h"
-#include "tests/common/scoped_settings.h"
-#include "tests/common/temp_folder.h"
+#include "tests/receipts/tally_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace tally_window;
 
 namespace {
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string Trimmed(std::string text) {
   const std::string wideBlank = "　";
@@ -63,51 +44,26 @@ std::string LineOf(const RecordedTexts& texts, const std::string& label) {
   return text;
 }
 
-std::string U(const std::string& sjisText) { return sjis::ToUtf8(sjisText); }
-
-class FormDates : public ::testing::Test {
+class FormDates : public DemoClinicTally<SkWindowCl> {
 protected:
   void SetUp() override {
-    std::filesystem::copy(MOK_DEMO, clinic.path(), std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(settings.SetWorkFolder(0, clinic.folder()));
-    Settings.printerdisable = 0;
-    PrintDialogWanted = 0;
-    // The demo month as the monthly run writes it.
-    std::ofstream(clinic.folder() + "zsyukei", std::ios::binary)
-        << FileBytes(std::string(MOK_FIXTURES) + "/../e2e/expected/monthly_run_zsyukei");
-    client = new SkWindowCl(nullptr, "SK", Settings.wpath[0]);
-    frame = new SkWindow(nullptr, "集計", client);
-    ASSERT_TRUE(frame->Create());
-    modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
-      DialogDriver dd(d);
-      dd.SetText(claim_window::kMonthEdit, "r8 12");
-      dd.Press(IDOK);
-      return IDOK;
-    });
+    DemoClinicTally::SetUp();
+    if (HasFatalFailure()) return;
+    WriteBytes(In("zsyukei"), DemoMonthTally());
+    ASSERT_TRUE(MakeWindow());
+    AnswerDecember(modals);
     client->AskClaimMonth();
     client->FormPrinter = &recorder;
   }
-  void TearDown() override { delete frame; }
 
   // A claim command with every page printed without a question.
   void Print(int command) {
-    modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
-      DialogDriver(d).Press(claim_window::kContinuousButton);
-      return 0;
-    });
+    AnswerContinuous(modals);
     frame->SendMessage(WM_COMMAND, command);
   }
 
   clock_source::ScopedPin today{2027, 1, 6};
-  ScopedSettings settings;
-  ScopedProgramState state;
-  TempFolder clinic;
-  TempFolder prints;
-  ScopedPdfFolder pdfs{prints.path()};
-  ScopedModals modals;
   RecordingReceiptPrinter recorder;
-  SkWindow* frame = nullptr;
-  SkWindowCl* client = nullptr;
 };
 
 // Claimed on 6 January 2027 for December 2026: 令和 9 and 令和 8 on every

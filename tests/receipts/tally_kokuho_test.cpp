@@ -17,6 +17,7 @@
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 #include "tests/receipts/print_run_support.h"
+#include "tests/receipts/tally_test_support.h"
 #include "receipts/monthly_run.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,6 @@
 using namespace tally_window;
 
 namespace {
-
-std::string U(const std::string& sjisText) { return sjis::ToUtf8(sjisText); }
 
 // One page as it was drawn: its template, its fields and the texts on it.
 struct DrawnPage {
@@ -172,23 +171,20 @@ void KeepPdfs(const std::string& folder) {
                                  std::filesystem::copy_options::overwrite_existing);
 }
 
-class KokuhoBooksTest : public ::testing::Test {
+class KokuhoBooksTest : public DemoClinicTally<BooksWindow> {
 protected:
   void SetUp() override {
-    std::filesystem::copy(MOK_DEMO, clinic.path(), std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(settings.SetWorkFolder(0, clinic.folder()));
-    Settings.printerdisable = 0;
+    DemoClinicTally::SetUp();
+    if (HasFatalFailure()) return;
     Settings.ken = 13;
     Settings.kokuho = 1;
-    PrintDialogWanted = 0;
     Write("bunrui.f", "杉並区\r\n130153\r\n*\r\n271002\r\n");
   }
   void TearDown() override {
-    delete frame;
+    DemoClinicTally::TearDown();
     KeepPdfs(prints.path());
   }
 
-  std::string In(const std::string& name) const { return clinic.folder() + name; }
   void Write(const std::string& name, const std::string& bytes) { ASSERT_TRUE(files::ReplaceFile(In(name), bytes)); }
   void WriteRows(const std::vector<TallyRow>& rows) {
     std::string text;
@@ -202,15 +198,8 @@ protected:
 
   // Opens the window on December 2026 over the rows of the tally file.
   void Open() {
-    client = new BooksWindow(nullptr, "SK", Settings.wpath[0]);
-    frame = new BooksWindowFrame(client);
-    ASSERT_TRUE(frame->Create());
-    modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
-      DialogDriver dd(d);
-      dd.SetText(claim_window::kMonthEdit, "r8 12");
-      dd.Press(IDOK);
-      return IDOK;
-    });
+    ASSERT_TRUE(MakeWindow());
+    AnswerDecember(modals);
     client->AskClaimMonth();
   }
   void Command(int id) { frame->SendMessage(WM_COMMAND, id); }
@@ -228,13 +217,6 @@ protected:
     }
     return lines;
   }
-  // 連続 at the first page question.
-  void AnswerContinuous() {
-    modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
-      DialogDriver(d).Press(claim_window::kContinuousButton);
-      return 0;
-    });
-  }
   std::vector<DrawnPage> FormPages() const {
     std::vector<DrawnPage> forms;
     for (const DrawnPage& p : client->pages)
@@ -247,19 +229,7 @@ protected:
     return n;
   }
 
-  struct BooksWindowFrame : SkWindow {
-    explicit BooksWindowFrame(SkWindowCl* c) : SkWindow(nullptr, "集計", c) {}
-  };
-
   clock_source::ScopedPin today{2027, 1, 8};
-  ScopedSettings settings;
-  ScopedProgramState state;
-  TempFolder clinic;
-  TempFolder prints;
-  ScopedPdfFolder pdfs{prints.path()};
-  ScopedModals modals;
-  SkWindow* frame = nullptr;
-  BooksWindow* client = nullptr;
 };
 
 // Where a line lies among the lines; a failure when it is missing.
@@ -461,7 +431,7 @@ TEST_F(KokuhoBooksTest, PaperClaimSheetPerInsurerWithItsFigures) {
   WriteRows(MonthRows());
   Open();
   modals.ExpectBox("磁気レセプト用請求書ですね。", IDNO);
-  AnswerContinuous();
+  AnswerContinuous(modals);
   Command(CM_KOKUHO_CLAIM);
   const std::vector<DrawnPage> sheets = FormPages();
   ASSERT_EQ(sheets.size(), 3u);
@@ -589,7 +559,7 @@ TEST_F(KokuhoBooksTest, ElectronicVariantFullPageGoesOnWithoutTotals) {
   WriteRows(rows);
   Open();
   modals.ExpectBox("磁気レセプト用請求書ですね。", IDYES);
-  AnswerContinuous();
+  AnswerContinuous(modals);
   Command(CM_KOKUHO_CLAIM);
   const std::vector<DrawnPage> pages = FormPages();
   ASSERT_EQ(pages.size(), 4u);
@@ -722,7 +692,7 @@ TEST_F(KokuhoBooksTest, KoukiClaimElectronicIsTheKokuhoForm) {
   WriteRows(MonthRows());
   Open();
   modals.ExpectBox("磁気レセプト用請求書ですね。", IDYES);
-  AnswerContinuous();
+  AnswerContinuous(modals);
   Command(CM_KOUKI_CLAIM);
   const std::vector<DrawnPage> pages = FormPages();
   ASSERT_EQ(pages.size(), 4u);
@@ -742,7 +712,7 @@ TEST_F(KokuhoBooksTest, KoukiSheetTellsProgrammesItHasNoRowsFor) {
   Open();
   modals.ExpectBox("磁気レセプト用請求書ですね。", IDNO);
   modals.ExpectBox("東京都後期高齢者広域連合 の9割 の公費は 6 種類ですが、請求書には 5 種類までしか書けません。");
-  AnswerContinuous();
+  AnswerContinuous(modals);
   Command(CM_KOUKI_CLAIM);
   const std::vector<DrawnPage> sheets = FormPages();
   ASSERT_EQ(sheets.size(), 1u);
@@ -792,12 +762,7 @@ protected:
     client = new BooksWindow(nullptr, "SK", Settings.wpath[0]);
     frame = new SkWindow(nullptr, "集計", client);
     ASSERT_TRUE(frame->Create());
-    modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
-      DialogDriver dd(d);
-      dd.SetText(claim_window::kMonthEdit, "r8 12");
-      dd.Press(IDOK);
-      return IDOK;
-    });
+    AnswerDecember(modals);
     client->AskClaimMonth();
   }
   void TearDown() override { delete frame; }
@@ -819,12 +784,6 @@ protected:
     for (const DrawnPage& p : client->pages)
       for (size_t i = 0; i + 3 < p.texts.size(); ++i) lines.push_back(p.texts[i].text);
     return lines;
-  }
-  void AnswerAll() {
-    modals.OnDialog(claim_window::kContinueDialogId, [](TDialog& d) {
-      DialogDriver(d).Press(claim_window::kContinuousButton);
-      return 0;
-    });
   }
   const TallyRow& RowOf(const char* chart) const {
     for (const TallyRow& r : client->ReceiptRows)
@@ -907,15 +866,15 @@ TEST_F(DemoMonthBooks, BooksOfTheDemoMonth) {
 TEST_F(DemoMonthBooks, FormsOfTheDemoMonth) {
   Settings.printerdisable = 0;
   modals.ExpectBox("磁気レセプト用請求書ですね。", IDNO);
-  AnswerAll();
+  AnswerContinuous(modals);
   frame->SendMessage(WM_COMMAND, CM_KOKUHO_CLAIM);
   modals.ExpectBox("磁気レセプト用請求書ですね。", IDYES);
-  AnswerAll();
+  AnswerContinuous(modals);
   frame->SendMessage(WM_COMMAND, CM_KOKUHO_CLAIM);
-  AnswerAll();
+  AnswerContinuous(modals);
   frame->SendMessage(WM_COMMAND, CM_KOKUHO_SUMMARY);
   modals.ExpectBox("磁気レセプト用請求書ですね。", IDNO);
-  AnswerAll();
+  AnswerContinuous(modals);
   frame->SendMessage(WM_COMMAND, CM_KOUKI_CLAIM);
 
   std::vector<DrawnPage> forms;

@@ -3,43 +3,22 @@
 // hand, the public-expense rows and their limits, the claim sheets' and the
 // welfare claim forms' placed texts, and the welfare claim printing only
 // once for one tally.
-#include "core/program_state.h"
-#include "core/settings.h"
 #include "platform/files.h"
-#include "platform/sjis.h"
 #include "receipts/receipt_print.h"
-#include "receipts/tally_window.h"
-#include "resources/claim_window_ids.h"
 #include "resources/tally_window_ids.h"
-#include "tests/common/core/scoped_core_state.h"
-#include "tests/common/modal_test.h"
-#include "tests/common/pdf_folder.h"
-#include "tests/common/scoped_settings.h"
-#include "tests/common/temp_folder.h"
+#include "tests/receipts/tally_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace tally_window;
 
 namespace {
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // One receipt as a tally line of the file.
 struct Receipt {
@@ -125,30 +104,13 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-class ShahoTally : public ::testing::Test {
+class ShahoTally : public DemoClinicTally<ShahoWindow> {
 protected:
-  void SetUp() override {
-    std::filesystem::copy(MOK_DEMO, clinic.path(), std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(settings.SetWorkFolder(0, clinic.folder()));
-    Settings.printerdisable = 0;
-    PrintDialogWanted = 0;
-  }
-  void TearDown() override { delete frame; }
-
-  std::string In(const std::string& name) const { return clinic.folder() + name; }
-
   // The window on the claim month December 2026 over the tally file text.
   void OpenOn(const std::string& tally, const std::vector<std::string>& boxes = {}) {
     WriteBytes(In("zsyukei"), tally);
-    client = new ShahoWindow(nullptr, "SK", Settings.wpath[0]);
-    frame = new SkWindow(nullptr, "集計", client);
-    ASSERT_TRUE(frame->Create());
-    modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
-      DialogDriver dd(d);
-      dd.SetText(claim_window::kMonthEdit, "r8 12");
-      dd.Press(IDOK);
-      return IDOK;
-    });
+    ASSERT_TRUE(MakeWindow());
+    AnswerDecember(modals);
     client->AskClaimMonth();
     client->FormPrinter = &recorder;
     for (const std::string& box : boxes) modals.ExpectBox(box);
@@ -169,18 +131,8 @@ protected:
       });
   }
 
-  ScopedSettings settings;
-  ScopedProgramState state;
-  TempFolder clinic;
-  TempFolder prints;
-  ScopedPdfFolder pdfs{prints.path()};
-  ScopedModals modals;
   RecordingReceiptPrinter recorder;
-  SkWindow* frame = nullptr;
-  ShahoWindow* client = nullptr;
 };
-
-std::string DemoMonth() { return FileBytes(std::string(MOK_FIXTURES) + "/../e2e/expected/monthly_run_zsyukei"); }
 
 // ---- the tally book and the claim list
 
@@ -188,7 +140,7 @@ std::string DemoMonth() { return FileBytes(std::string(MOK_FIXTURES) + "/../e2e/
 // insurer in their classes, the livelihood-protection receipts in the
 // programme row 12, and the sums of the claim list worked out by hand.
 TEST_F(ShahoTally, DemoMonthBookAndClaimList) {
-  OpenOn(DemoMonth());
+  OpenOn(DemoMonthTally());
   TallyQuietly();
   EXPECT_EQ(client->ShahoTallied, 1);
   const std::vector<std::string> lines = AllLines(client->pages);
@@ -330,7 +282,7 @@ TEST_F(ShahoTally, PublicExpenseRowsAndTheirLimits) {
 // ---- the claim sheets
 
 TEST_F(ShahoTally, ClaimSheetsPlaceTheSumsOfTheDemoMonth) {
-  OpenOn(DemoMonth());
+  OpenOn(DemoMonthTally());
   Answer(IDOK);                                // sheet 1: 続行
   Answer(claim_window::kPassButton);           // sheet 2: パス
   frame->SendMessage(WM_COMMAND, CM_SHAHO_CLAIM);
@@ -378,7 +330,7 @@ TEST_F(ShahoTally, ClaimSheetTemplatesMissingOrOutOfRange) {
   WriteBytes(In("syaseik1.tmp"), "\"M\"\r\n!\r\n#\r\n$\r\n%\r\n&\r\n"
                                  "f62 0 500 100 0 0 0\r\nf94 0 600 100 0 0 0\r\np-1 0 700 100 0 0 0\r\n"
                                  "*12 0 800 100 0 0 0\r\n");
-  OpenOn(DemoMonth());
+  OpenOn(DemoMonthTally());
   // "*12" is refused by the template reader itself.
   modals.ExpectBox("syaseik1.tmp");
   frame->SendMessage(WM_COMMAND, CM_SHAHO_CLAIM);

@@ -1,23 +1,14 @@
 // The tally window on a copy of the demo clinic: its tool bar, the claim
 // month, the rows read from the tally file, a faulty line, and the text
 // pages with their footer, the page question and the tally-book file.
-#include "core/program_state.h"
-#include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/control_bar.h"
 #include "platform/files.h"
 #include "platform/gadget.h"
 #include "platform/process.h"
-#include "platform/sjis.h"
-#include "receipts/tally_window.h"
-#include "resources/claim_window_ids.h"
 #include "resources/tally_window_ids.h"
-#include "tests/common/core/scoped_core_state.h"
-#include "tests/common/modal_test.h"
-#include "tests/common/pdf_folder.h"
 #include "tests/common/screen_fit.h"
-#include "tests/common/scoped_settings.h"
-#include "tests/common/temp_folder.h"
+#include "tests/receipts/tally_test_support.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -33,17 +24,6 @@
 using namespace tally_window;
 
 namespace {
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A window whose tallies are the test's own: each adds the lines it is
 // given, the receipt line of every row, and closes its last page.
@@ -76,24 +56,17 @@ protected:
   }
 };
 
-class TallyWindow : public ::testing::Test {
+class TallyWindow : public DemoClinicTally<TestTallyWindow> {
 protected:
   void SetUp() override {
-    std::filesystem::copy(MOK_DEMO, clinic.path(), std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(settings.SetWorkFolder(0, clinic.folder()));
-    Settings.printerdisable = 0;
-    PrintDialogWanted = 0;
+    DemoClinicTally::SetUp();
+    if (HasFatalFailure()) return;
     WriteBytes(In("bunrui.f"), "国保\r\n131002\r\n*\r\n");
   }
-  void TearDown() override { delete frame; }
-
-  std::string In(const std::string& name) const { return clinic.folder() + name; }
 
   // The frame and its client, made; the commands of its tool bar.
   std::vector<int> Open() {
-    client = new TestTallyWindow(nullptr, "SK", Settings.wpath[0]);
-    frame = new SkWindow(nullptr, "集計", client);
-    EXPECT_TRUE(frame->Create());
+    EXPECT_TRUE(MakeWindow());
     std::vector<int> commands;
     for (TWindow* child : frame->GetChildren())
       if (auto* bar = dynamic_cast<TControlBar*>(child))
@@ -105,24 +78,10 @@ protected:
   // that reading the files brings.
   void OpenOnDecember(const std::vector<std::string>& boxes = {}) {
     Open();
-    modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
-      DialogDriver dd(d);
-      dd.SetText(claim_window::kMonthEdit, "r8 12");
-      dd.Press(IDOK);
-      return IDOK;
-    });
+    AnswerDecember(modals);
     for (const std::string& box : boxes) modals.ExpectBox(box);
     client->AskClaimMonth();
   }
-
-  ScopedSettings settings;
-  ScopedProgramState state;
-  TempFolder clinic;
-  TempFolder prints;
-  ScopedPdfFolder pdfs{prints.path()};
-  ScopedModals modals;
-  SkWindow* frame = nullptr;
-  TestTallyWindow* client = nullptr;
 };
 
 TEST_F(TallyWindow, HomeCareButtonOnlyWithItsFileReturnedOnlyWithElectronicClaims) {
