@@ -38,7 +38,7 @@ public:
     std::string text = "bangobo\r\n";
     for (int i = 0; i < kPatients; ++i) {
       const int family = i * 10 / kPatients;  // the book is in kana order
-      char reading[32], chart[16], name[32], line[80];
+      char reading[32], chart[16], name[32], line[128];
       std::snprintf(reading, sizeof reading, "%s %05d", kana[family], i);
       std::snprintf(chart, sizeof chart, "%c%d", 'a' + i % 6, 100 + i);
       std::snprintf(name, sizeof name, "%s太郎", names[family]);

@@ -119,7 +119,9 @@ TEST_F(MainFrame, EveryToolBarCaptionFitsItsButton) {
         EXPECT_GE(text.x, face.left) << text.text;
         EXPECT_LE(text.x + width, face.right) << text.text;
         drawn += (drawn.empty() ? "" : "\n") + text.text;
-        if (button->GetId() == CM_DAILYRECORD) EXPECT_EQ(text.font.height, 20);
+        if (button->GetId() == CM_DAILYRECORD) {
+          EXPECT_EQ(text.font.height, 20);
+        }
       }
       EXPECT_EQ(drawn, button->Caption());
     }

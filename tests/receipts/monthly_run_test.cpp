@@ -307,7 +307,9 @@ TEST_F(MonthlyRunTest, ThreadsBuildEveryFolderAsTheRunsOwnEngineDoes) {
   ASSERT_EQ(threaded.Run(), MonthlyRun::Result::kDone);
   // b and c are long enough: every chart of theirs but c112 stands as a
   // thread built it.
-  if (WorkThreads() > 1) EXPECT_EQ(threaded.BuiltOnThreads(), 39);
+  if (WorkThreads() > 1) {
+    EXPECT_EQ(threaded.BuiltOnThreads(), 39);
+  }
   EXPECT_EQ(threaded.Printed(), sequential.Printed());
   EXPECT_EQ(threaded.PrintedAsKept(), sequential.PrintedAsKept());
   EXPECT_EQ(told(), 1) << answers.All();
@@ -501,8 +503,9 @@ TEST_F(MonthlyRunTest, TheWindowShowsWhereItIsAndRepaintsBetweenReceipts) {
   std::vector<std::string> statuses;
   for (size_t i = 0; i < frames.size(); ++i) {
     statuses.push_back(frames[i].status);
-    if (i > 0 && frames[i].status != frames[i - 1].status)
+    if (i > 0 && frames[i].status != frames[i - 1].status) {
       EXPECT_GT(frames[i].paints, frames[i - 1].paints) << sjis::ToUtf8(statuses.back());
+    }
   }
   auto seen = [&statuses](const std::string& status) {
     return std::find(statuses.begin(), statuses.end(), status) != statuses.end();

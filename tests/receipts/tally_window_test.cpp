@@ -282,7 +282,9 @@ TEST_F(TallyWindow, PageQuestionStandsClearOfThePagesFirstLines) {
       EXPECT_GE(question.top, screen.top);
       EXPECT_LE(question.right, screen.right);
       EXPECT_LE(question.bottom, screen.bottom);
-      if (narrow) EXPECT_GE(question.left, frame->GetWindowRect().right);
+      if (narrow) {
+        EXPECT_GE(question.left, frame->GetWindowRect().right);
+      }
       DialogDriver(d).Press(IDCANCEL);
       return IDCANCEL;
     });
