@@ -14,7 +14,9 @@
 //   BM_MonthlyRun       連続 over every folder on the window's engine and
 //                       host, printing to the recording printer that keeps
 //                       every page's texts (the window's own printer would
-//                       make a PDF of every page)
+//                       make a PDF of every page); beside it, for a
+//                       comparison, the run without keeping its receipts,
+//                       without threads, and with page titles only
 //   BM_PrintAllCommand  the window's CmPrintAll itself, printing switched
 //                       off in the folders' question as a clerk may
 //   BM_ClaimRun/kind    the window's 電算レセ (its claim handler) for the
@@ -249,9 +251,14 @@ struct RunCount {
   int printed = 0;
   int leftOut = 0;  // named in the folders' rp.chk
 };
-RunCount MonthlyRunOnWindow(RpWindowCl& client, RecordingReceiptPrinter& printer) {
+// keepBuilt and onThreads switch the run's keeping of the receipts its
+// collect phase built and its building on threads, for a comparison.
+RunCount MonthlyRunOnWindow(RpWindowCl& client, RecordingReceiptPrinter& printer, bool keepBuilt = true,
+                            bool onThreads = true) {
   ReceiptPrinting printing(client.Engine(), printer);
   MonthlyRun run(client.Engine(), printing);
+  run.KeepBuiltReceipts = keepBuilt;
+  run.BuildOnThreads = onThreads;
   (void)run.Run();
   client.RenderPage();
   return RunCount{static_cast<int>(run.Rows().size()), run.Printed(), run.LeftOut()};
@@ -283,13 +290,13 @@ void BM_MonthlyRun(benchmark::State& state) {
   if (!clinic) return;
   const Reading reading = MeasureReading(clinic->Client().Engine());
   RecordingReceiptPrinter printer;
-  printer.KeepTexts = true;
+  printer.KeepTexts = state.range(0) != 0;
   double runMs = 1e300;
   RunCount count;
   for (auto _ : state) {
     printer.Clear();
     const auto start = std::chrono::steady_clock::now();
-    count = MonthlyRunOnWindow(clinic->Client(), printer);
+    count = MonthlyRunOnWindow(clinic->Client(), printer, state.range(1) != 0, state.range(2) != 0);
     runMs = std::min(runMs, Ms(std::chrono::steady_clock::now() - start));
     if (count.built != clinic->Made().receipts) return state.SkipWithError("not every receipt was built");
   }
@@ -298,7 +305,19 @@ void BM_MonthlyRun(benchmark::State& state) {
   state.counters["pages"] = static_cast<double>(printer.Jobs().size());
   state.counters["left_out"] = count.leftOut;
 }
-BENCHMARK(BM_MonthlyRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Arguments: the printer keeps the texts of every page (1) or only its
+// title (0); the print phase takes the receipts the collect phase built
+// (1) or builds every one again (0); the collect phase builds a few
+// receipts at once on threads (1) or one after another (0). The first row
+// is the run as the program makes it.
+BENCHMARK(BM_MonthlyRun)
+    ->ArgNames({"texts", "kept", "threads"})
+    ->Args({1, 1, 1})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_PrintAllCommand(benchmark::State& state) {
   ClinicWindow* clinic = Clinic(state);
