@@ -1,26 +1,19 @@
 #include "eclaim/claim_run.h"
 
-#include "core/chart_file.h"
 #include "core/chart_header.h"
 #include "core/claim_mode.h"
 #include "core/fee_lookup.h"
-#include "core/insurance_number.h"
 #include "core/one_line_question.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "eclaim/institution_code.h"
 #include "eclaim/jiki_dialog.h"
 #include "eclaim/labour_claim.h"
+#include "platform/modal.h"
 #include "receipts/monthly_run.h"
 #include "receipts/receipt_print.h"
-#include "platform/files.h"
-#include "platform/modal.h"
 
-#include <algorithm>
 #include <any>
-#include <iterator>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 SinkResult ClaimSink::Take(ReceiptEngine&, RunReceipt& receipt, std::string&) {

@@ -196,6 +196,12 @@ QWidget* TMessageBar::CreateWidget(QWidget* parentWidget) {
   return new MessageBarWidget(this, parentWidget, height_);
 }
 
+TMessageBar* FindMessageBar(TWindow* window) {
+  for (TWindow* w = window; w; w = w->GetParent())
+    if (auto* frame = dynamic_cast<TDecoratedFrame*>(w)) return frame->GetMessageBar();
+  return nullptr;
+}
+
 void TMessageBar::SetText(const char* sjisText) {
   text_ = sjisText ? sjisText : "";
   Invalidate();

@@ -78,6 +78,10 @@ private:
 
 // The status line: a text in its own font, and a hint that stands in for
 // the text while the pointer is over a tool-bar button.
+// The status line of the frame that holds window (window itself when it is
+// one); null when no frame on the way up has one.
+TMessageBar* FindMessageBar(TWindow* window);
+
 class TMessageBar : public TWindow {
 public:
   TMessageBar(TWindow* parent, const char* fontFace = nullptr, int fontHeight = 12);

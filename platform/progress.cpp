@@ -37,12 +37,8 @@ int SetPace(int milliseconds) {
   return before;
 }
 
-StatusLine::StatusLine(TWindow* window) {
-  for (TWindow* w = window; w && !bar_; w = w->GetParent())
-    if (auto* frame = dynamic_cast<TDecoratedFrame*>(w)) bar_ = frame->GetMessageBar(), window_ = frame;
-  if (!bar_ && TApplication::Current())
-    if (auto* frame = dynamic_cast<TDecoratedFrame*>(TApplication::Current()->GetMainWindow()))
-      bar_ = frame->GetMessageBar(), window_ = frame;
+StatusLine::StatusLine(TWindow* window) : bar_(FindMessageBar(window)) {
+  if (!bar_ && TApplication::Current()) bar_ = FindMessageBar(TApplication::Current()->GetMainWindow());
   if (bar_) before_ = bar_->GetText();
 }
 
@@ -51,8 +47,11 @@ StatusLine::~StatusLine() {
 }
 
 void StatusLine::Step(const std::string& where) {
-  if (!Due()) return;
-  if (bar_) {
+  if (Due()) Show(where);
+}
+
+void StatusLine::Show(const std::string& where) {
+  if (bar_ && !where.empty()) {
     bar_->SetText(where.c_str());
     bar_->UpdateWindow();
   }

@@ -50,10 +50,13 @@ public:
   ~StatusLine();
   StatusLine(const StatusLine&) = delete;
   StatusLine& operator=(const StatusLine&) = delete;
+  // The place when a frame is due.
   void Step(const std::string& where);
+  // The place now (an empty one leaves the line as it is), and the screen
+  // let catch up.
+  void Show(const std::string& where);
 
 private:
-  TWindow* window_ = nullptr;
   TMessageBar* bar_ = nullptr;
   std::string before_;
 };

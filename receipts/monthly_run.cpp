@@ -64,6 +64,13 @@ long StreamYearMonth(const ChartBuffers& chart) {
   return ParseYearMonth(header.c_str());
 }
 
+// The place of a chart below the own work folder ("k\\k1"), as the run's
+// boxes and lists name it.
+std::string PlaceOf(const std::string& path) {
+  const size_t own = std::strlen(Settings.wpath[0]);
+  return path.compare(0, own, Settings.wpath[0]) == 0 ? path.substr(own) : path;
+}
+
 // Whether the record text holds a visit ("!") before its end.
 bool HoldsVisit(const ChartBuffers& chart) {
   const char* text = chart.recordText;
@@ -615,7 +622,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
 
   // A claim run leaves the lists of the folders it does not take as the
   // run that took them wrote them.
-  const bool claimRun = ElectronicClaimMode && ClaimKind != kClaimNone;
+  const bool claimRun = IsClaimRun();
   std::string grp = FormatText("\r\n%d 月分作成すべきレセプトは以下のようです。\r\n", s.Claim.Month);
   for (int i = 0; i < count; ++i) grp += FormatText("%d  %s\r\n", i + 1, list[static_cast<size_t>(i)].path.c_str());
   if (!claimRun && !WriteList(letter, "rp.grp", grp)) return false;
@@ -671,10 +678,8 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   // listing read, a few at once where the processor can; asked about one by
   // one, from the file as it is now.
   std::vector<Collected> onThreads;
-  const size_t own = std::strlen(Settings.wpath[0]);
-  auto placeOf = [own](const std::string& path) { return path.size() > own ? path.substr(own) : path; };
   auto step = [&](size_t i) {
-    Step(FormatText("%c %d/%d  ", letter, static_cast<int>(i + 1), count) + placeOf(list[i].path));
+    Step(FormatText("%c %d/%d  ", letter, static_cast<int>(i + 1), count) + PlaceOf(list[i].path));
   };
   if (page.ContinuousFlag && keepable && paperSinks && BuildOnThreads)
     onThreads = CollectOnThreads(list, letter, engine_, workers_, step);
@@ -694,9 +699,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       }
     } else if (ReadToCollect(engine_, listed, page.ContinuousFlag != 0, c)) {
       if (!page.ContinuousFlag) {
-        const std::string place = listed.path.size() > std::strlen(Settings.wpath[0])
-                                      ? listed.path.substr(std::strlen(Settings.wpath[0]))
-                                      : listed.path;
+        const std::string place = PlaceOf(listed.path);
         const std::string chartText = FormatText(
             "%s  %s  %s  %d/%d\n\n        パス： この一枚をパスします。\n        連続：この後 %c "
             "全部を止まる事なくプリントします。\n        続行：この一枚をプリントします。\n        "
@@ -761,6 +764,8 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   return true;
 }
 
+bool MonthlyRun::IsClaimRun() const { return ElectronicClaimMode && ClaimKind != kClaimNone; }
+
 bool MonthlyRun::FolderFitsClaim(const std::vector<ListedChart>& list) {
   for (const ListedChart& listed : list) {
     if (!listed.read || !ReadRunChart(engine_, listed.path, listed.bytes, listed.stamp, true, /*fresh=*/true))
@@ -781,12 +786,6 @@ void MonthlyRun::ReportLater(char folder, const std::string& line) {
 
 namespace {
 
-// The place of a row's chart below the own work folder ("k\\k1").
-std::string PlaceOf(const RunRow& row) {
-  const size_t own = std::strlen(Settings.wpath[0]);
-  return row.path.compare(0, own, Settings.wpath[0]) == 0 ? row.path.substr(own) : row.path;
-}
-
 // How the closing message of a claim run names its payer kind.
 const char* ClaimKindName(int kind) {
   switch (kind) {
@@ -802,7 +801,7 @@ const char* ClaimKindName(int kind) {
 
 void MonthlyRun::PrintPhase() {
   PageSheet& page = engine_.Page();
-  const bool claimRun = ElectronicClaimMode && ClaimKind != kClaimNone;
+  const bool claimRun = IsClaimRun();
   (void)Tell("これからプリントします。");
   std::vector<std::string> classification;
   if (!ReadClassification(classification))
@@ -844,7 +843,7 @@ void MonthlyRun::PrintPhase() {
       stopped_ = !PrintRow(order[at], look.ticket ? &look : nullptr);
       Step(FormatText(claimRun ? "請求 %d/%d  " : "プリント %d/%d  ", static_cast<int>(at + 1),
                       static_cast<int>(order.size())) +
-           PlaceOf(rows_[order[at]]));
+           PlaceOf(rows_[order[at]].path));
     }
   }
   heldFolders_.clear();
@@ -860,7 +859,7 @@ void MonthlyRun::PrintPhase() {
   // a word: its folder's list says so.
   for (const RunRow& row : rows_) {
     if (row.taken) continue;
-    ReportLater(row.folder, PlaceOf(row) + "  印刷する順番がありませんのでプリントしませんでした。\r\n");
+    ReportLater(row.folder, PlaceOf(row.path) + "  印刷する順番がありませんのでプリントしませんでした。\r\n");
     ++leftOut_;
   }
 
@@ -912,7 +911,7 @@ bool MonthlyRun::PrintRow(size_t index, const Look* look) {
   }
   if (!ReadRunChart(engine_, row.path, row.bytes, row.stamp, !row.bytes.empty() && row.stamp.size >= 0,
                     /*fresh=*/false)) {
-    ReportLater(row.folder, PlaceOf(row) + "  カルテが読めませんのでプリントしませんでした。\r\n");
+    ReportLater(row.folder, PlaceOf(row.path) + "  カルテが読めませんのでプリントしませんでした。\r\n");
     ++leftOut_;
     return true;
   }

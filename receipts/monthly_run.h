@@ -139,6 +139,7 @@ public:
   // asked about a folder or a chart, and the closing message names the
   // kind. kClaimNone (0) for the paper run.
   int ClaimKind = 0;
+  bool IsClaimRun() const;
 
   // Off: every receipt is read and built again for its print (the way to
   // compare the two).

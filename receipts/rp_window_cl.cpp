@@ -106,33 +106,14 @@ void RpWindowCl::RenderPage() {
 
 bool RpWindowCl::WindowHost::ProgressDue() { return progress::Due(); }
 
-TMessageBar* RpWindowCl::MessageBar() const {
-  for (TWindow* w = GetParent(); w; w = w->GetParent())
-    if (auto* frame = dynamic_cast<TDecoratedFrame*>(w)) return frame->GetMessageBar();
-  return nullptr;
-}
-
 void RpWindowCl::ShowProgress(const std::string& where) {
-  TMessageBar* bar = where.empty() ? nullptr : MessageBar();
-  if (bar) {
-    if (statusText_.empty()) statusText_ = bar->GetText();
-    bar->SetText(where.c_str());
-  }
-  // The page and the place are painted at once; the rest of the screen
-  // (another window, a box's leftovers the window system reports) as the
-  // event loop takes it.
+  // The page is painted at once; the place and the rest of the screen (a
+  // box's leftovers the window system reports) as the status line shows it.
   UpdateWindow();
-  if (bar) bar->UpdateWindow();
-  progress::LetWindowsRepaint();
-}
-
-void RpWindowCl::ShowStatus(const std::string& text) {
-  statusText_ = text;
-  if (TMessageBar* bar = MessageBar()) bar->SetText(text.c_str());
-}
-
-void RpWindowCl::RestoreStatus() {
-  if (!statusText_.empty()) ShowStatus(std::string(statusText_));
+  if (runStatus_)
+    runStatus_->Show(where);
+  else
+    progress::LetWindowsRepaint();
 }
 
 LRESULT RpWindowCl::EvAskMonth(WPARAM, LPARAM) {
@@ -153,7 +134,7 @@ void RpWindowCl::AskClaimMonth() {
   const ClaimPeriod& claim = engine_.State().Claim;
   char text[96];
   std::snprintf(text, sizeof text, "レセプトの印刷をします。  (%d年%d月分)", claim.Year, claim.Month);
-  ShowStatus(text);
+  if (TMessageBar* bar = FindMessageBar(this)) bar->SetText(text);
 }
 
 void RpWindowCl::Paint(TDC& dc, bool, const TRect&) {
@@ -196,12 +177,13 @@ void RpWindowCl::CmPrintEach() {
 }
 
 void RpWindowCl::CmPrintAll() {
+  runStatus_ = std::make_unique<progress::StatusLine>(this);
   MonthlyRun run(engine_, printing_);
   run.PassFlag = passFlag_;
   const MonthlyRun::Result result = run.Run();
   passFlag_ = run.PassFlag;
   RenderPage();
-  RestoreStatus();
+  runStatus_.reset();
   // Without its list the run cannot be followed: the window goes.
   if (result == MonthlyRun::Result::kNoList) Close();
 }
@@ -215,9 +197,10 @@ void RpWindowCl::CmCheckContinuous() {
 void RpWindowCl::CmElectronicClaim() {
   ScopedElectronicClaimMode mode;
   if (ClaimHandler) {
+    runStatus_ = std::make_unique<progress::StatusLine>(this);
     ClaimHandler(this, engine_, printing_);
     RenderPage();
-    RestoreStatus();
+    runStatus_.reset();
   } else {
     NotYet("電算レセ");
   }

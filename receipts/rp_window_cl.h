@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/dc.h"
+#include "platform/progress.h"
 #include "platform/window.h"
 #include "receipts/receipt_engine.h"
 #include "receipts/one_by_one.h"
@@ -15,7 +16,6 @@
 #include <memory>
 #include <string>
 
-class TMessageBar;
 
 // The run of "電算レセ" belongs to the claim writer, a folder above this one,
 // which installs it at start-up; without one the command says it is not
@@ -113,11 +113,9 @@ private:
   ReceiptPrinting printing_;
   ChartByChart byChart_;
   unsigned char passFlag_ = 0;
-  TMessageBar* MessageBar() const;
-  // The status line's text between runs, and put back after one.
-  void ShowStatus(const std::string& text);
-  void RestoreStatus();
-  std::string statusText_;
+  // While a run goes: its place in the status line, whose own text comes
+  // back when the run is over.
+  std::unique_ptr<progress::StatusLine> runStatus_;
 
   std::unique_ptr<TMemoryDC> pageDC_;
   std::unique_ptr<TBitmap> pageBitmap_;
