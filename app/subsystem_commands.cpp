@@ -4,7 +4,7 @@
 #include "app/placeholder_commands.h"
 #include "eclaim/eclaim_commands.h"
 #include "entry/entry_registration.h"
-#include "receipts/receipt_commands.h"
+#include "receipts/windows/receipt_commands.h"
 #include "record/record_commands.h"
 
 bool RegisterSubsystemCommands() {

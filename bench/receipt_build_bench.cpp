@@ -7,7 +7,8 @@
 #include "bench/bench_support.h"
 #include "core/settings.h"
 #include "platform/files.h"
-#include "receipts/receipt_engine.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/windows/modal_receipt_host.h"
 
 #include <benchmark/benchmark.h>
 

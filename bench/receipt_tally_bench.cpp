@@ -6,7 +6,8 @@
 // close to the cost of the reading: the goal is within 1.5 times.
 #include "bench/bench_support.h"
 #include "platform/files.h"
-#include "receipts/receipt_engine.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/windows/modal_receipt_host.h"
 
 #include <benchmark/benchmark.h>
 

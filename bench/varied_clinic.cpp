@@ -6,8 +6,8 @@
 #include "core/insurance_number.h"
 #include "platform/files.h"
 #include "platform/modal.h"
-#include "receipts/receipt_engine.h"
-#include "receipts/receipt_host.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/engine/receipt_host.h"
 #include "record/carry_over.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 #include "eclaim/jiki_dialog.h"
 #include "eclaim/labour_claim.h"
 #include "platform/modal.h"
-#include "receipts/monthly_run.h"
-#include "receipts/receipt_print.h"
+#include "receipts/runs/monthly_run.h"
+#include "receipts/runs/receipt_print.h"
 
 #include <any>
 #include <memory>

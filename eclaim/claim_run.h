@@ -11,9 +11,9 @@
 #pragma once
 
 #include "eclaim/claim_writer.h"
-#include "receipts/monthly_run.h"
-#include "receipts/receipt_engine.h"
-#include "receipts/receipt_host.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/engine/receipt_host.h"
+#include "receipts/runs/monthly_run.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/modal.h"
-#include "receipts/receipt_engine.h"
+#include "receipts/engine/receipt_engine.h"
 
 #include <cstdio>
 #include <string>

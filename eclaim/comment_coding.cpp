@@ -8,7 +8,7 @@
 #include "eclaim/claim_writer.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
-#include "receipts/receipt_engine.h"
+#include "receipts/engine/receipt_engine.h"
 #include "record/record_lines.h"
 
 #include <algorithm>

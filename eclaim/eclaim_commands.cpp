@@ -2,7 +2,7 @@
 
 #include "eclaim/claim_run.h"
 #include "eclaim/media_copy.h"
-#include "receipts/rp_window_cl.h"
+#include "receipts/windows/rp_window_cl.h"
 
 bool RegisterEclaimCommands() {
   (void)SetElectronicClaimHandler(MakeElectronicClaim);

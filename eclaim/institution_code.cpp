@@ -2,7 +2,7 @@
 
 #include "core/settings.h"
 #include "platform/modal.h"
-#include "receipts/receipt_host.h"
+#include "receipts/engine/receipt_host.h"
 
 #include <cstring>
 #include <string>

@@ -16,7 +16,7 @@
 #include "eclaim/detail_line.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
-#include "receipts/receipt_engine.h"
+#include "receipts/engine/receipt_engine.h"
 #include "record/record_lines.h"
 
 #include <cstdio>

@@ -11,8 +11,8 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
-#include "receipts/receipt_engine.h"
-#include "receipts/receipt_print.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/runs/receipt_print.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -18,8 +18,8 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
-#include "receipts/monthly_run.h"
-#include "receipts/receipt_engine.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/runs/monthly_run.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -16,8 +16,8 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
-#include "receipts/public_claims.h"
-#include "receipts/receipt_engine.h"
+#include "receipts/engine/public_claims.h"
+#include "receipts/engine/receipt_engine.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -12,8 +12,8 @@
 #include "eclaim/section_fee.h"
 #include "eclaim/section_procedures_text.h"
 #include "platform/modal.h"
-#include "receipts/receipt_engine.h"
-#include "receipts/receipt_state.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/engine/receipt_state.h"
 #include "record/record_lines.h"
 
 #include <cstdio>

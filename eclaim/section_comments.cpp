@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
-#include "receipts/receipt_engine.h"
+#include "receipts/engine/receipt_engine.h"
 
 #include <algorithm>
 #include <cstdio>

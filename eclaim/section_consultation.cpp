@@ -13,8 +13,8 @@
 #include "eclaim/claim_writer.h"
 #include "eclaim/section_fee.h"
 #include "platform/modal.h"
-#include "receipts/receipt_engine.h"
-#include "receipts/receipt_state.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/engine/receipt_state.h"
 
 #include <cstdio>
 #include <cstring>

@@ -12,11 +12,11 @@
 #include "core/reference_tables.h"
 #include "eclaim/claim_sections.h"
 #include "eclaim/claim_writer.h"
-#include "eclaim/section_fee.h"
 #include "eclaim/section_drugs_comments.h"
+#include "eclaim/section_fee.h"
 #include "platform/sjis.h"
-#include "receipts/receipt_engine.h"
-#include "receipts/receipt_state.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/engine/receipt_state.h"
 
 #include <cstdlib>
 #include <algorithm>

@@ -10,8 +10,8 @@
 #include "eclaim/claim_writer.h"
 #include "eclaim/section_examination_common.h"
 #include "platform/modal.h"
-#include "receipts/receipt_engine.h"
-#include "receipts/receipt_state.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/engine/receipt_state.h"
 #include "record/record_lines.h"
 
 #include <algorithm>

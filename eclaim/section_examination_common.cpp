@@ -4,7 +4,7 @@
 #include "core/fee_lookup.h"
 #include "core/text_convert.h"
 #include "eclaim/claim_writer.h"
-#include "receipts/receipt_engine.h"
+#include "receipts/engine/receipt_engine.h"
 #include "record/drug_points.h"
 #include "record/visit_record_stream.h"
 

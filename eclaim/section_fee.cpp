@@ -6,7 +6,7 @@
 #include "eclaim/claim_writer.h"
 #include "eclaim/detail_line.h"
 #include "platform/modal.h"
-#include "receipts/receipt_engine.h"
+#include "receipts/engine/receipt_engine.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,11 +2,11 @@
 // technique, additions and films; special imaging priced from the imaging
 // table; the drugs used for imaging. The films are found as the entry
 // priced them, so a film's code and points agree with the receipt's.
-#include "core/format_text.h"
 #include "core/chart_header.h"
 #include "core/claim_mode.h"
 #include "core/era_date.h"
 #include "core/fee_lookup.h"
+#include "core/format_text.h"
 #include "core/one_line_question.h"
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
@@ -15,8 +15,8 @@
 #include "eclaim/claim_writer.h"
 #include "eclaim/section_examination_common.h"
 #include "platform/modal.h"
-#include "receipts/receipt_engine.h"
-#include "receipts/receipt_state.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/engine/receipt_state.h"
 #include "record/drug_points.h"
 #include "record/record_lines.h"
 

@@ -16,9 +16,9 @@
 #include "eclaim/section_procedures_text.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
-#include "receipts/package_fee.h"
-#include "receipts/receipt_engine.h"
-#include "receipts/receipt_state.h"
+#include "receipts/engine/package_fee.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/engine/receipt_state.h"
 #include "record/record_lines.h"
 
 #include <cstdio>

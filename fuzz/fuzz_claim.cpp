@@ -18,8 +18,8 @@
 #include "fuzz/fuzz_clinic.h"
 #include "platform/application.h"
 #include "platform/sjis.h"
-#include "receipts/receipt_engine.h"
-#include "receipts/tally_line.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/engine/tally_line.h"
 
 #include <cstdint>
 #include <cstdio>

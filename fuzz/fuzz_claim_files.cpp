@@ -15,7 +15,7 @@
 #include "platform/files.h"
 #include "platform/modal_driver.h"
 #include "platform/sjis.h"
-#include "receipts/receipt_engine.h"
+#include "receipts/engine/receipt_engine.h"
 #include "resources/jiki_dialog_ids.h"
 
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include "core/chart_file.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
-#include "receipts/check_rules.h"
-#include "receipts/returned_receipts.h"
-#include "receipts/tally_file_read.h"
+#include "receipts/engine/check_rules.h"
+#include "receipts/tallies/tally_file_read.h"
+#include "receipts/windows/returned_receipts.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,7 +2,7 @@
 // and as bunrui.f: every field stays inside its buffer, texts hold no blank,
 // a faulty line is named by its place, and every row read writes back into
 // a line that reads again as the same row.
-#include "receipts/tally_file_read.h"
+#include "receipts/tallies/tally_file_read.h"
 
 #include <cstdint>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "core/chart_header.h"
 #include "core/claim_mode.h"
 #include "core/fee_lookup.h"
-#include "receipts/receipt_print.h"
+#include "receipts/runs/receipt_print.h"
 #include "tests/eclaim/claim_test_support.h"
 
 #include <cstdlib>

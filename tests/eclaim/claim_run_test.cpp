@@ -5,10 +5,10 @@
 #include "core/program_state.h"
 #include "eclaim/detail_line.h"
 #include "eclaim/jiki_dialog.h"
+#include "receipts/engine/check_rules.h"
+#include "receipts/runs/monthly_run.h"
+#include "receipts/runs/receipt_print.h"
 #include "tests/common/one_line_answers.h"
-#include "receipts/check_rules.h"
-#include "receipts/monthly_run.h"
-#include "receipts/receipt_print.h"
 #include "tests/eclaim/claim_test_support.h"
 
 #include <algorithm>

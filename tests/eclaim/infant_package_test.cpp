@@ -3,8 +3,8 @@
 // all taken into the package; the revisit's package fee (JCKR, 410 points,
 // claim code 113003610) is what the receipt, the tally line and the claim
 // carry. A month whose visits carry no package fee is told as a problem.
-#include "receipts/receipt_state.h"
-#include "receipts/tally_line.h"
+#include "receipts/engine/receipt_state.h"
+#include "receipts/engine/tally_line.h"
 #include "tests/eclaim/claim_test_support.h"
 
 #include <cstring>

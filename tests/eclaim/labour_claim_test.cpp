@@ -5,8 +5,8 @@
 #include "eclaim/labour_claim.h"
 
 #include "core/chart_header.h"
-#include "receipts/labour_dialogs.h"
-#include "receipts/receipt_print.h"
+#include "receipts/runs/receipt_print.h"
+#include "receipts/windows/labour_dialogs.h"
 #include "resources/labour_dialog_ids.h"
 #include "tests/common/one_line_answers.h"
 #include "tests/eclaim/claim_test_support.h"

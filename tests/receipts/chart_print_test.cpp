@@ -8,7 +8,7 @@
 #include "core/program_state.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "receipts/chart_print.h"
+#include "receipts/runs/chart_print.h"
 #include "resources/chart_print_ids.h"
 #include "tests/common/core/scoped_core_state.h"
 #include "tests/common/pdf_folder.h"

@@ -2,8 +2,8 @@
 // other under the browse bar, back to the one before, and the end.
 #include "core/chart_header.h"
 #include "core/program_state.h"
-#include "receipts/rp_window.h"
-#include "receipts/rp_window_cl.h"
+#include "receipts/windows/rp_window.h"
+#include "receipts/windows/rp_window_cl.h"
 #include "resources/claim_window_ids.h"
 #include "tests/common/core/scoped_core_state.h"
 #include "tests/receipts/receipt_test_support.h"

@@ -5,12 +5,12 @@
 #include "tests/receipts/receipt_test_support.h"
 
 #include "platform/files.h"
-#include "tests/common/core/scoped_core_state.h"
-#include "receipts/check_rules.h"
-#include "receipts/check_rules_window.h"
+#include "receipts/engine/check_rules.h"
+#include "receipts/windows/check_rules_window.h"
 #include "record/disease_dialogs.h"
 #include "resources/disease_text_ids.h"
 #include "resources/pick_list_ids.h"
+#include "tests/common/core/scoped_core_state.h"
 
 #include <cstring>
 #include <memory>

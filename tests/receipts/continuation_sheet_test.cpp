@@ -1,6 +1,6 @@
 // Continuation sheets take the remark lines the receipt had no room for,
 // sheet by sheet, and end when none is left or the form has no row for them.
-#include "receipts/receipt_print.h"
+#include "receipts/runs/receipt_print.h"
 
 #include <algorithm>
 

@@ -5,7 +5,8 @@
 // imaging with films and a contrast medium. b3: a newborn whose month the
 // infant package takes in. k1: two visits with the specific-disease
 // guidance.
-#include "receipts/receipt_engine.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/windows/modal_receipt_host.h"
 
 #include "core/fee_lookup.h"
 #include "core/reference_tables.h"

@@ -1,18 +1,18 @@
 // The monthly run of the demo clinic: what it prints, in which order, what
 // it tallies and what it lists for each folder.
-#include "receipts/monthly_run.h"
+#include "receipts/runs/monthly_run.h"
 
 #include "core/chart_header.h"
 #include "core/program_state.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/frame_window.h"
+#include "platform/parallel.h"
 #include "platform/progress.h"
-#include "receipts/rp_window.h"
-#include "receipts/rp_window_cl.h"
+#include "receipts/windows/rp_window.h"
+#include "receipts/windows/rp_window_cl.h"
 #include "resources/claim_window_ids.h"
 #include "tests/common/modal_test.h"
-#include "platform/files.h"
-#include "platform/parallel.h"
 
 #include <algorithm>
 #include <functional>

@@ -4,7 +4,7 @@
 // the remainder (0 for 10 or 11).
 #include "tests/receipts/receipt_test_support.h"
 
-#include "receipts/ocr_line.h"
+#include "receipts/engine/ocr_line.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Chart by chart: 1枚毎 prints the receipts of the names typed, the closing
 // pass puts one closing mark on the chart shown in every folder's copy, and
 // 〆ﾃｽﾄ lists the charts still open.
-#include "receipts/one_by_one.h"
+#include "receipts/runs/one_by_one.h"
 
 #include "core/program_start.h"
 #include "platform/files.h"

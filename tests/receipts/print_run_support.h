@@ -3,7 +3,7 @@
 // text, the one-line answers of a script, and a recording printer.
 #pragma once
 
-#include "receipts/receipt_print.h"
+#include "receipts/runs/receipt_print.h"
 #include "tests/receipts/receipt_test_support.h"
 
 #include <deque>

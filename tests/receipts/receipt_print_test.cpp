@@ -10,7 +10,7 @@
 #include "platform/printer.h"
 #include "platform/process.h"
 #include "platform/recording_dc.h"
-#include "receipts/receipt_print.h"
+#include "receipts/runs/receipt_print.h"
 #include "tests/common/pdf_folder.h"
 #include "tests/common/pdf_text.h"
 #include "tests/common/temp_folder.h"

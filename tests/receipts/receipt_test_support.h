@@ -7,7 +7,8 @@
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/sjis.h"
-#include "receipts/receipt_engine.h"
+#include "receipts/engine/receipt_engine.h"
+#include "receipts/windows/modal_receipt_host.h"
 #include "tests/common/modal_test.h"
 #include "tests/core/tables_test_support.h"
 

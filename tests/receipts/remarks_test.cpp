@@ -10,7 +10,7 @@
 #include "core/fee_lookup.h"
 #include "core/reference_tables.h"
 #include "platform/files.h"
-#include "receipts/remark_writer.h"
+#include "receipts/engine/remark_writer.h"
 #include "tests/common/one_line_answers.h"
 
 #include <cstring>

@@ -1,9 +1,9 @@
 // The health-centre forms of a school of three demo pupils: each pupil's
 // receipt computed, the outcomes answered, the form's texts where its fields
 // put them, the cover letter's pages and the lines appended to kenko.soh.
-#include "receipts/school_forms.h"
-#include "receipts/school_forms_dialogs.h"
-#include "receipts/school_forms_window.h"
+#include "receipts/runs/school_forms.h"
+#include "receipts/windows/school_forms_dialogs.h"
+#include "receipts/windows/school_forms_window.h"
 #include "resources/health_centre_ids.h"
 #include "tests/common/temp_folder.h"
 #include "tests/receipts/receipt_test_support.h"

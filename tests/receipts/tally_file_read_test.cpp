@@ -1,7 +1,7 @@
 // The tally file and bunrui.f as the tally window reads them, on bytes in
 // memory. Tally lines are made here with the two formats of the tally
 // line's writer, so the columns are the writer's and not the reader's own.
-#include "receipts/tally_file_read.h"
+#include "receipts/tallies/tally_file_read.h"
 
 #include <gtest/gtest.h>
 

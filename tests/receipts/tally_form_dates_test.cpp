@@ -3,7 +3,7 @@
 // month, printed on the recording printer, read as one convention, the year
 // of the date in its era beside the form's era label.
 #include "platform/clock.h"
-#include "receipts/receipt_print.h"
+#include "receipts/runs/receipt_print.h"
 #include "resources/tally_window_ids.h"
 #include "tests/receipts/tally_test_support.h"
 

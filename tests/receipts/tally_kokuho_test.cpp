@@ -7,8 +7,9 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
-#include "receipts/tally_kokuho.h"
-#include "receipts/tally_window.h"
+#include "receipts/runs/monthly_run.h"
+#include "receipts/windows/tally_kokuho.h"
+#include "receipts/windows/tally_window.h"
 #include "resources/claim_window_ids.h"
 #include "resources/tally_window_ids.h"
 #include "tests/common/core/scoped_core_state.h"
@@ -18,7 +19,6 @@
 #include "tests/common/temp_folder.h"
 #include "tests/receipts/print_run_support.h"
 #include "tests/receipts/tally_test_support.h"
-#include "receipts/monthly_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The tally line keeps its 99 columns whatever the receipt holds: the tally
 // window reads it column by column and drops everything after a line of
 // another width.
-#include "receipts/tally_line.h"
+#include "receipts/engine/tally_line.h"
 
 #include "platform/files.h"
-#include "receipts/receipt_state.h"
+#include "receipts/engine/receipt_state.h"
 #include "tests/receipts/print_run_support.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 // welfare claim forms' placed texts, and the welfare claim printing only
 // once for one tally.
 #include "platform/files.h"
-#include "receipts/receipt_print.h"
+#include "receipts/runs/receipt_print.h"
 #include "resources/tally_window_ids.h"
 #include "tests/receipts/tally_test_support.h"
 

@@ -7,7 +7,7 @@
 #include "core/program_state.h"
 #include "core/settings.h"
 #include "platform/sjis.h"
-#include "receipts/tally_window.h"
+#include "receipts/windows/tally_window.h"
 #include "resources/claim_window_ids.h"
 #include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"

@@ -1,0 +1,206 @@
+// The patient's burden on a receipt with a public-expense payer: the yen
+// the patient pays under the programme (field 1), or the public-expense
+// points (field 2). The programme's row of the fee table (the welfare rows
+// of const.cst) gives the burden rule and the monthly limits; a payer
+// without a row pays the public ratio of the benefit line.
+#include "receipts/engine/receipt_engine.h"
+
+#include "core/chart_header.h"
+#include "core/era_date.h"
+#include "core/fee_lookup.h"
+#include "core/insurance_number.h"
+#include "core/reference_tables.h"
+#include "core/text_convert.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+#include "receipts/engine/public_claims.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kPackageRow = 99;  // the row of the home-care package
+
+// The number after the first "(" of the benefit line, or -1 without one.
+int PublicRatio(std::string_view benefit) {
+  const size_t open = sjis::FindChar(benefit, '(');
+  if (open == std::string_view::npos) return -1;
+  size_t at = open + 1;
+  return static_cast<int>(ReadDigits(benefit, at, 99));
+}
+
+// The number at the start of the benefit line (the insurer's tenths).
+int LeadingRatio(std::string_view benefit) {
+  size_t at = benefit.find_first_not_of(' ');
+  if (at == std::string_view::npos) return 0;
+  return static_cast<int>(ReadDigits(benefit, at, 99));
+}
+
+// The limit class after "_", or 0 without one.
+int LimitClass(std::string_view benefit) {
+  const size_t under = sjis::FindChar(benefit, '_');
+  if (under == std::string_view::npos || under + 1 >= benefit.size()) return 0;
+  const char c = benefit[under + 1];
+  return c >= '0' && c <= '9' ? c - '0' : -1;
+}
+
+// Yen rounded half up to 10 yen.
+long RoundTen(long yen) { return (yen + 5) / 10 * 10; }
+
+bool HasProgramme(std::string_view payer, int programme) {
+  return !payer.empty() && sjis::Contains(payer, std::to_string(programme));
+}
+
+}  // namespace
+
+void ReceiptEngine::DrawPatientBurden(int n) {
+  ReceiptState& s = state_;
+  FieldDescriptor& f = Field();
+  WritableChartHeader header(s.Chart);
+  const std::string name(header.ChartName());
+  const bool homePackage = s.HomePackageActive != 0;
+  const std::vector<PublicClaim> claims = PublicClaimsOf(s);
+  // The points the public payers are claimed for, in their rows: the
+  // first payer's is the field's own row, a second payer's the row below
+  // it (the burden field's third place). Without an insurer the points
+  // field stands in the first payer's row already; a separate public part
+  // prints its own.
+  auto placePublicPoints = [&] {
+    if (claims.empty() || (s.PublicPart != 0 && HasSeparatePublicPart())) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%5ld", static_cast<long>(s.Totals.TotalPoints));
+    const int row = f.FieldY;
+    if (s.Class.PayerKind != 2) Place(text, 20);
+    if (claims.size() > 1) {
+      const PageSheet& page = *page_;
+      for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i) {
+        const FieldDescriptor& burden = page.FieldTable[i];
+        if (burden.FieldCode != 'l' || burden.FieldNumber != 1 || burden.FieldX3 == 0) continue;
+        f.FieldY = burden.FieldX3;
+        Place(text, 20);
+        break;
+      }
+    }
+    f.FieldY = row;
+  };
+  if (n == 2 && s.PublicPointsOnly) {
+    placePublicPoints();
+    return;
+  }
+  size_t at = 0;
+  const long firstPayer = ReadDigits(header.Trimmed(HeaderLine::FirstPayer), at);
+  // Public assistance pays everything; without a payer there is nothing.
+  if ((!homePackage && firstPayer == 0) || firstPayer / 1000000 == 12) {
+    s.Class.CopaymentSum = 0;
+    if (n == 2) placePublicPoints();
+    return;
+  }
+  // The row of the public payer whose claim carries the patient's burden:
+  // the page shows the burden where the claim puts it.
+  int claimRow = 0;
+  for (size_t i = 0; i < claims.size() && claimRow == 0; ++i)
+    if (claims[i].carriesBurden) claimRow = i == 0 ? f.FieldX2 : f.FieldX3;
+  if (n == 1) {
+    if ((s.Class.PayerKind == 2 && s.Class.PayerCount == 1) || s.PublicPart != 0) f.FieldY = f.FieldX2;
+    if (homePackage) f.FieldY = f.FieldX3;
+    if (claimRow != 0) f.FieldY = claimRow;
+  }
+  long amount = 0;
+  long printed = -1;  // the cap when one was taken
+  if (n == 2) {
+    if (homePackage || s.PublicPart != 0) {
+      placePublicPoints();
+      return;
+    }
+    amount = s.Totals.TotalPoints;
+  } else if (n == 1) {
+    const std::string_view benefit = header.Benefit();
+    // The ratio and the limit of a programme's row; false when the amount
+    // is not placed.
+    auto byRow = [&](const WelfareBurdenRow& row, bool exceptionFor85) {
+      long ratio = row.burden;
+      if (row.burden == 10) {
+        const int public_ = PublicRatio(benefit);
+        if (public_ >= 0) {
+          ratio = public_;
+        } else if (exceptionFor85 && row.programme == 85) {
+          // The programme asks no ratio: its patients pay the burden the
+          // benefit line leaves them.
+          ratio = 10 - LeadingRatio(benefit);
+        } else {
+          ratio = 1;
+          host_.Tell((name + " 負担割合が入っていないので１割で計算します。").c_str(), nullptr, MB_OK);
+        }
+      }
+      long limit = -1;
+      if (row.monthlyLimits[0] != 0) {
+        int limitClass = LimitClass(benefit);
+        if (limitClass == 0) {
+          host_.Tell((name + " 限度額区分記載なし\n限度額最高区分として作成します").c_str(), nullptr, MB_OK);
+          // The class goes into the benefit line in memory for the rest of
+          // the receipt, when the line has room for it.
+          if (!header.Append(HeaderLine::Benefit, "_4"))
+            Report(name + " 給付割合の欄がいっぱいで限度額区分を書き込めません。");
+          limitClass = 4;
+        }
+        if (limitClass >= 1 && limitClass <= 4) limit = row.monthlyLimits[limitClass - 1];
+      }
+      amount = row.burden > 10 ? static_cast<long>(row.burden) * s.Days.RealDays
+                               : RoundTen(static_cast<long>(s.Totals.TotalPoints) * ratio);
+      if (limit >= 0 && amount > limit) amount = limit;
+    };
+    const WelfareBurdenRow* row = nullptr;
+    const std::string_view first = header.Trimmed(HeaderLine::FirstPayer);
+    const std::string_view second = header.Trimmed(HeaderLine::SecondPayer);
+    for (int i = 0; i < WelfareBurdenRows.count && !row; ++i) {
+      const WelfareBurdenRow& r = WelfareBurdenRows.rows[i];
+      if (HasProgramme(first, r.programme) || HasProgramme(second, r.programme)) row = &r;
+    }
+    if (header.Trimmed(HeaderLine::Remarks) == "18") {
+      amount = 44400;
+    } else if (row) {
+      if (row->receiptValue < 0) return;  // the programme's burden is not printed
+      // The programme's row places the burden where no claim of a public
+      // payer carries it.
+      if (row->receiptValue == 1 && claimRow == 0) f.FieldY = f.FieldX2;
+      if (row->receiptValue == 2 && claimRow == 0) f.FieldY = f.FieldX3;
+      byRow(*row, true);
+    } else if (homePackage) {
+      const WelfareBurdenRow* package = nullptr;
+      for (int i = 0; i < WelfareBurdenRows.count && !package; ++i)
+        if (WelfareBurdenRows.rows[i].programme == kPackageRow) package = &WelfareBurdenRows.rows[i];
+      if (!package) {
+        host_.Tell("const.cstに包括用設定がありません", nullptr, MB_OK);
+        return;
+      }
+      byRow(*package, false);
+    } else {
+      const int public_ = PublicRatio(benefit);
+      const long ratio = public_ >= 0 ? public_ : 10 - LeadingRatio(benefit);
+      amount = static_cast<long>(s.Totals.TotalPoints) * ratio;
+      const int treatment = s.Totals.TreatmentYearMonth;
+      const int age = YearsSince(header.BirthDate(), DateYmd{treatment / 100, treatment % 100, 1});
+      if (age >= 70 && (s.Totals.PackageMark & 3)) {
+        const char* code = ratio == 2 ? "JIH" : sjis::FindChar(header.BirthDate(), 'L') != std::string_view::npos ? "JIL" : "JIN";
+        const int cap = ConstPoints(code, 1);
+        if (cap >= 0 && cap < amount) printed = cap;
+      }
+      const std::string insurer(header.InsurerNumber());
+      const std::string payer(header.FirstPayer());
+      if (InsurerNumberClass(insurer.c_str()) < 0 && PublicExpenseClass(payer.c_str()) == kPublicWelfare &&
+          claimRow == 0)
+        f.FieldY = f.FieldX2;
+    }
+  } else {
+    return;
+  }
+  s.Class.CopaymentSum = static_cast<int>(amount);
+  if (printed < 0) printed = amount;
+  if (n == 1) s.Class.PatientBurden = static_cast<int>(printed);
+  char text[32];
+  std::snprintf(text, sizeof text, "%5ld", printed);
+  Place(text, 20);
+}

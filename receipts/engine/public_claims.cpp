@@ -1,0 +1,30 @@
+#include "receipts/engine/public_claims.h"
+
+#include "receipts/engine/receipt_state.h"
+
+#include <string_view>
+
+std::vector<PublicClaim> PublicClaimsOf(const ReceiptState& s) {
+  std::vector<PublicClaim> claims;
+  const int payers = s.Class.PayerCount;
+  const bool publicAlone = s.Class.PayerKind == 2;
+  if (!publicAlone && payers < 2) return claims;
+  const ChartHeader header(s.Chart);
+  auto digitFirst = [&header](HeaderLine line) {
+    const std::string_view t = header.Text(line);
+    return !t.empty() && t[0] >= '0' && t[0] <= '9';
+  };
+  // Beside the insurer the burden goes with the last payer, who pays what
+  // the others leave to the patient; a payer alone carries it itself.
+  claims.push_back({HeaderLine::FirstPayer, HeaderLine::FirstRecipient, payers == 1 || payers == 2});
+  if (publicAlone && payers == 2 && digitFirst(HeaderLine::SecondPayer)) {
+    // Two payers without an insurer: the second is a payer of the receipt
+    // as much as the first, and the payers count it.
+    claims.push_back({HeaderLine::SecondPayer, HeaderLine::SecondRecipient, false});
+  }
+  if (payers >= 3 && digitFirst(HeaderLine::SecondPayer))
+    claims.push_back({HeaderLine::SecondPayer, HeaderLine::SecondRecipient, true});
+  if (payers >= 4 && digitFirst(HeaderLine::ThirdPayer))
+    claims.push_back({HeaderLine::ThirdPayer, HeaderLine::ThirdRecipient, true});
+  return claims;
+}

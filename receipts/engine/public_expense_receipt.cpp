@@ -1,0 +1,244 @@
+// The public-expense part of a month whose visits are only partly paid by a
+// public-expense programme: the visits (or the parts of visits) opened by
+// "#K" are built once more as a receipt of their own, through the fields of
+// "pkouhi.tmp", onto the page of the receipt.
+//
+// The receipt in hand is the whole month: once the part is drawn, the
+// engine holds the whole month's record text, tally and totals again, with
+// the part's points and burden beside them (PublicPartPoints,
+// PatientBurden). So the tally line and the claim writer that read the
+// engine after the build see the receipt that was printed.
+#include "receipts/engine/receipt_engine.h"
+
+#include "core/chart_header.h"
+#include "core/claim_mode.h"
+#include "core/settings.h"
+#include "platform/modal.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr char kEndMarker = 0x04;
+
+// The month's visits opened by "#K", each up to its end or up to the "#G"
+// that closes its public part. cut is set when any visit (or part of one)
+// was left out.
+std::string PublicExpenseStream(const char* text, int start, bool& cut) {
+  std::string out;
+  cut = false;
+  auto monthEnds = [&](int pos) {
+    return pos >= kRecordTextSize || text[pos] == kEofByte ||
+           (text[pos] == kEndMarker && pos + 1 < kRecordTextSize && text[pos + 1] == '?');
+  };
+  int pos = start;
+  while (!monthEnds(pos) && text[pos] != '!') out.push_back(text[pos++]);
+  while (!monthEnds(pos)) {
+    // One visit: from its "!" to the next one.
+    int end = pos + 1;
+    while (!monthEnds(end) && text[end] != '!') ++end;
+    const char* first = static_cast<const char*>(std::memchr(text + pos, '#', static_cast<size_t>(end - pos)));
+    if (first && first + 1 < text + end && first[1] == 'K') {
+      int stop = end;
+      for (int i = pos; i + 2 < end; ++i) {
+        if (text[i] == kEndMarker && text[i + 1] == '#' && text[i + 2] == 'G') {
+          stop = i;
+          cut = true;
+          break;
+        }
+      }
+      out.append(text + pos, static_cast<size_t>(stop - pos));
+    } else {
+      cut = true;
+    }
+    pos = end;
+  }
+  out.push_back(kEofByte);
+  return out;
+}
+
+// The eight flag digits of the first "?" block at or after from (before
+// end), or -1.
+int FlagBlockAfter(const char* text, int from, int end) {
+  for (int i = from; i >= 0 && i < end; ++i)
+    if (text[i] == '?') return i + 1 + 8 <= kRecordTextSize ? i + 1 : -1;
+  return -1;
+}
+
+// The position of the last "#" + letter of the month, or -1.
+int LastItem(const char* text, int start, int end, char letter) {
+  int last = -1;
+  for (int i = start; i + 1 < end; ++i)
+    if (text[i] == '#' && text[i + 1] == letter) last = i;
+  return last;
+}
+
+}  // namespace
+
+// What the receipt's build had found of the whole month, kept while the
+// public-expense part is built in its place.
+struct ReceiptEngine::SavedMonth {
+  char recordText[kRecordTextSize];
+  DayTables days;
+  MonthCounters counters;
+  ReceiptTotals totals;
+  ReceiptClass receiptClass;
+  SectionLists sections;
+  char monthFlags[8];
+  char lastVisitFlags[8];
+  char receiptMonthText[4];
+  char receiptYearText[4];
+  signed char publicPart;
+  unsigned char publicMarks[2][kPublicMarkCount];
+  unsigned char homePackageActive;
+  unsigned sectionsSummed;
+  int birthEraCode, birthEraYear;
+  int streamPos;
+  char templatePath[sizeof(ReceiptEngine::TemplatePath)];
+  char ocrLines[2][kOcrLineSize];
+  int pendingSheets;
+  int digitSwitches[kTextTableSlots];
+};
+
+int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int showErrors) {
+  (void)closing;
+  ReceiptState& s = state_;
+  PageSheet& page = *page_;
+  char* text = s.Chart.recordText;
+  s.Totals.PublicPartPoints = 0;
+  bool cut = false;
+  const int monthStart = text[0] == kEndMarker ? 1 : 0;
+  const std::string part = PublicExpenseStream(text, monthStart, cut);
+  if (!cut) {
+    // The whole month is public expense: the receipt is its own part.
+    s.Totals.PublicPartPoints = s.Totals.TotalPoints;
+    return 0;
+  }
+
+  auto saved = std::make_unique<SavedMonth>();
+  std::memcpy(saved->recordText, text, sizeof saved->recordText);
+  saved->days = s.Days;
+  saved->counters = s.Counters;
+  saved->totals = s.Totals;
+  saved->receiptClass = s.Class;
+  saved->sections = s.Sections;
+  std::memcpy(saved->monthFlags, s.MonthFlags, sizeof saved->monthFlags);
+  std::memcpy(saved->lastVisitFlags, s.LastVisitFlags, sizeof saved->lastVisitFlags);
+  std::memcpy(saved->receiptMonthText, s.ReceiptMonthText, sizeof saved->receiptMonthText);
+  std::memcpy(saved->receiptYearText, s.ReceiptYearText, sizeof saved->receiptYearText);
+  saved->publicPart = s.PublicPart;
+  std::memcpy(saved->publicMarks, s.PublicMarks, sizeof saved->publicMarks);
+  saved->homePackageActive = s.HomePackageActive;
+  saved->sectionsSummed = s.SectionsSummed;
+  saved->birthEraCode = s.BirthEraCode;
+  saved->birthEraYear = s.BirthEraYear;
+  saved->streamPos = s.StreamPos;
+  std::memcpy(saved->templatePath, TemplatePath, sizeof saved->templatePath);
+  std::memcpy(saved->ocrLines, page.OcrLines, sizeof saved->ocrLines);
+  saved->pendingSheets = s.RemarkText.PendingSheets;
+  std::memcpy(saved->digitSwitches, page.TemplateDigitSwitches, sizeof saved->digitSwitches);
+
+  // Judgement fees flagged alike before and after the public part belong
+  // to the part after it.
+  std::string stream = part;
+  {
+    const int start = monthStart;
+    const char* eof = static_cast<const char*>(std::memchr(text, kEofByte, kRecordTextSize));
+    const int end = eof ? static_cast<int>(eof - text) : kRecordTextSize;
+    const int g = LastItem(text, start, end, 'G');
+    const int k = LastItem(text, start, end, 'K');
+    const int afterG = g < 0 ? -1 : FlagBlockAfter(text, g, end);
+    const int afterK = k < 0 ? -1 : FlagBlockAfter(text, k, end);
+    const size_t last = stream.rfind('?');
+    if (afterG >= 0 && afterK >= 0 && last != std::string::npos && last + 9 <= stream.size())
+      for (int i = 0; i < 8; ++i)
+        if (text[afterG + i] == text[afterK + i]) stream[last + 1 + static_cast<size_t>(i)] = '0';
+  }
+
+  // Puts the whole month back, with what the part adds to the receipt.
+  auto restore = [&](bool built) {
+    const int publicPoints = s.Totals.TotalPoints;
+    const int publicBurden = s.Class.PatientBurden;
+    const unsigned char publicWarnings = s.WarningBits;
+    int publicDispensing[kDaySlots], publicTopical[kDaySlots];
+    std::memcpy(publicDispensing, s.Days.DispensingDays, sizeof publicDispensing);
+    std::memcpy(publicTopical, s.Days.TopicalDispensingDays, sizeof publicTopical);
+    std::memcpy(text, saved->recordText, sizeof saved->recordText);
+    s.Days = saved->days;
+    s.Counters = saved->counters;
+    s.Totals = saved->totals;
+    s.Class = saved->receiptClass;
+    s.Sections = saved->sections;
+    std::memcpy(s.MonthFlags, saved->monthFlags, sizeof s.MonthFlags);
+    std::memcpy(s.LastVisitFlags, saved->lastVisitFlags, sizeof s.LastVisitFlags);
+    std::memcpy(s.ReceiptMonthText, saved->receiptMonthText, sizeof s.ReceiptMonthText);
+    std::memcpy(s.ReceiptYearText, saved->receiptYearText, sizeof s.ReceiptYearText);
+    s.PublicPart = saved->publicPart;
+    std::memcpy(s.PublicMarks, saved->publicMarks, sizeof s.PublicMarks);
+    s.HomePackageActive = saved->homePackageActive;
+    s.SectionsSummed = saved->sectionsSummed;
+    s.BirthEraCode = saved->birthEraCode;
+    s.BirthEraYear = saved->birthEraYear;
+    s.StreamPos = saved->streamPos;
+    std::memcpy(page.OcrLines, saved->ocrLines, sizeof page.OcrLines);
+    std::memcpy(page.TemplateDigitSwitches, saved->digitSwitches, sizeof page.TemplateDigitSwitches);
+    s.RemarkText.PendingSheets = saved->pendingSheets;
+    if (built) {
+      s.Totals.PublicPartPoints = publicPoints;
+      s.Class.PatientBurden = publicBurden;
+      s.WarningBits |= publicWarnings;
+      s.PublicPartSeparate = 1;
+      std::memcpy(s.PublicDispensingDays, publicDispensing, sizeof s.PublicDispensingDays);
+      std::memcpy(s.PublicTopicalDispensingDays, publicTopical, sizeof s.PublicTopicalDispensingDays);
+    }
+    std::memcpy(TemplatePath, saved->templatePath, sizeof TemplatePath);
+    return LoadFields(TemplatePath);
+  };
+
+  std::memset(text, 0, kRecordTextSize);
+  std::memcpy(text, stream.data(), stream.size());  // never longer than the month it was taken from
+  char path[sizeof TemplatePath];
+  std::snprintf(path, sizeof path, "%spkouhi.tmp", Settings.wpath[0]);
+  std::memcpy(TemplatePath, path, sizeof TemplatePath);
+  if (!LoadFields(path)) {
+    out += "pkouhi.tmp がないので公費の部分を作れません。";
+    (void)restore(false);
+    return -1;
+  }
+
+  publicPass_ = true;
+  const int prepared = PrepareReceipt(out);
+  publicPass_ = false;
+  if (prepared < 0) {
+    if (showErrors) host_.Tell(out.c_str(), nullptr, MB_OK);
+    (void)restore(false);
+    return -1;
+  }
+  std::memcpy(page.OcrLines, saved->ocrLines, sizeof page.OcrLines);
+  TallyMonth();
+  if (CheckReceiptHeader(out) < 0) {
+    if (ElectronicClaimMode) {
+      const ChartHeader header(s.Chart);
+      out += "  " + std::string(header.ChartName()) + " " + std::string(header.PatientName());
+      host_.WriteMissingNote(out);
+    }
+    (void)restore(false);
+    return -1;
+  }
+  (void)PrepareLayoutItems(out, 1);
+  DrawReceiptItems(1);
+  if (!restore(true)) return -1;
+  return 0;
+}
+
+bool ReceiptEngine::HasSeparatePublicPart() const {
+  // A month that is public expense throughout has no part of its own.
+  if (state_.PublicPart == 0) return false;
+  const char* text = state_.Chart.recordText;
+  bool cut = false;
+  (void)PublicExpenseStream(text, text[0] == kEndMarker ? 1 : 0, cut);
+  return cut;
+}

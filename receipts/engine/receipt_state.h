@@ -1,0 +1,296 @@
+// What the receipt engine knows of the receipt it builds: the chart, the
+// claim month, the day tables and month counters that the month tally fills,
+// the totals, the receipt's class values, the remark lines and the fourteen
+// section lists. Each part is reset as a whole by the step that starts it
+// afresh; nothing here belongs to the claim window (its browse position,
+// printer and paint state stay with the window).
+//
+// Every table is a fixed array, so a tally allocates nothing; every index
+// into one is checked by the writer (an item that does not fit is skipped
+// and told in Problems, never written past the end).
+#pragma once
+
+#include "core/chart_buffers.h"
+#include "receipts/engine/labour_state.h"
+#include "receipts/engine/section_kind.h"
+
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+// ---- section lists
+
+// One item group of a section: its first record line, its points per time,
+// its points (or counted days) and how many times it was done. A negative
+// UnitPoints marks a group priced from the item tables.
+struct SectionEntry {
+  int FirstLine;
+  int UnitPoints;
+  int Points;
+  int Times;
+};
+
+constexpr int kSectionEntries = 50;
+constexpr int kSectionTotals = 0;        // entry 0: the section's totals
+constexpr int kLastGroupEntry = 48;      // groups 1 to 48 have an entry of their own
+constexpr int kTablePricedTotals = 49;   // the totals of the groups priced from the tables
+constexpr int kBloodCollectionEntry = 41;  // the examinations' collection fee
+// The warning bit of a receipt whose visit days claim no points.
+constexpr unsigned char kWarningNoPoints = 16;
+
+struct SectionList {
+  SectionEntry entries[kSectionEntries];
+  // Points an entry lost to a lower price for its later times (its remark
+  // shows them): its own line on the form counts without them.
+  int Reduction[kSectionEntries];
+  SectionEntry& operator[](int i) { return entries[i]; }
+  const SectionEntry& operator[](int i) const { return entries[i]; }
+};
+
+struct SectionLists {
+  SectionList lists[kSectionKindCount];
+  SectionList& operator[](SectionKind kind) { return lists[static_cast<int>(kind)]; }
+  const SectionList& operator[](SectionKind kind) const { return lists[static_cast<int>(kind)]; }
+  void Reset() { std::memset(this, 0, sizeof *this); }
+};
+
+// ---- day tables
+
+constexpr int kDaySlots = 32;             // index = day of the month 1 to 31; 0 stays 0
+constexpr int kGroupOrdinalSlots = 30;    // group ordinals 0 to 29
+constexpr int kGroupDayKinds = 12;        // p s c v m q t o h a i x
+constexpr int kJudgmentRows = 9;          // row 0 #i41, rows 2 to 8 #i42 to #i48
+constexpr int kDigitRows = 10;            // rows by fee digit
+
+// The row of a kind letter in GroupDayCount, or -1.
+int GroupDayKindIndex(char kind);
+
+// Rows by digit that share a place.
+constexpr int kFirstVisitRow04 = 0;   // first-visit digits 0 and 4
+constexpr int kRevisitRow67 = 6;      // revisit digits 6 and 7
+constexpr int kPrescriptionPlainRow = 0;  // prescription days without a digit 3
+constexpr int kPrescriptionRow89 = 8;     // prescription digits 8 and 9
+
+// A list of days, appended in visit order; the days past its room are
+// refused (the caller reports them).
+struct DayList {
+  int days[kDaySlots];
+  int count;
+  [[nodiscard]] bool Add(int day) {
+    if (count >= kDaySlots) return false;
+    days[count++] = day;
+    return true;
+  }
+};
+
+struct DayTables {
+  int GroupDayCount[kGroupDayKinds][kGroupOrdinalSlots][kDaySlots];
+  int VisitDayCode[kDaySlots];
+  int MultiConsultDays[kDaySlots];
+  int DispensingDays[kDaySlots];
+  int TopicalDispensingDays[kDaySlots];
+  int NarcoticDays[kDaySlots];
+  int JudgmentDays[kJudgmentRows][kDaySlots];
+  int FirstVisitDays[kDigitRows][kDaySlots];  // rows 0 (digits 0, 4), 1, 2, 3, 6, 7, 8, 9
+  int FirstVisitMark25[kDaySlots];
+  int FirstVisitDaysD[kDaySlots];
+  int FirstVisitDaysN[kDaySlots];
+  int ConsultDaysG[kDaySlots];
+  int ConsultDaysH[kDaySlots];
+  int RevisitDays[kDigitRows][kDaySlots];    // rows 1 to 5, 6 (digits 6, 7), 8, 9
+  int RevisitDays6[kDigitRows][kDaySlots];   // rows 2, 3, 4: the digit followed by 6
+  int RevisitPlainDays[kDaySlots];  // plain revisits, letters k and j: counted per revisit,
+  int RevisitDaysK[kDaySlots];      // same-day revisits included; a telephone revisit's
+  int RevisitDaysJ[kDaySlots];      // go to row 8 instead
+  int RevisitDaysN[kDaySlots];
+  int PrescriptionDays[kDigitRows][kDaySlots];  // rows plain (0), 2, 3, 6, 8 (8 and 9)
+  int SlipDays[kDigitRows][kDaySlots];          // rows 0, 1, 2, 3, 6, 8, 9
+  int RealDays;
+  DayList HomeVisitDays;        // days of home-care groups marked "j"
+  DayList HomeCareTypeDays[3];  // by home-care type 1, 2, 3
+
+  int* GroupDays(char kind, int ordinal) {
+    int k = GroupDayKindIndex(kind);
+    if (k < 0 || ordinal < 0 || ordinal >= kGroupOrdinalSlots) return nullptr;
+    return GroupDayCount[k][ordinal];
+  }
+  const int* GroupDays(char kind, int ordinal) const { return const_cast<DayTables*>(this)->GroupDays(kind, ordinal); }
+  void Reset() { std::memset(this, 0, sizeof *this); }
+};
+
+// ---- month counters
+
+// The letters counted after "#f" and after "#r".
+enum FirstVisitLetter : int { kFirstLetterD, kFirstLetterN, kFirstLetterI, kFirstLetterG, kFirstLetterH, kFirstLetterCount };
+enum RevisitLetter : int { kRevisitK, kRevisitJ, kRevisitN, kRevisitI, kRevisitG, kRevisitH, kRevisitLetterCount };
+
+struct MonthCounters {
+  int FirstVisitDigitCount[kDigitRows];
+  int FirstVisitLetterCount[kFirstLetterCount];
+  int RevisitDigitCount[kDigitRows];   // digit 0 lowered by every digit 8
+  int RevisitDigit6Count[kDigitRows];  // [2] [3] [4]: 2-6, 3-6, 4-6
+  int RevisitNCount[kDigitRows];       // [2] [3] [4] after an "n"
+  int RevisitLetterCount[kRevisitLetterCount];
+  int PrescriptionFeeDigits[kDigitRows];
+  int SlipFeeDigits[kDigitRows];
+  int SlipInVisit;  // "#B" items still ahead in the visit: its drugs are not counted
+  int NarcoticCount;
+  int HomeCareJLines;
+  void Reset() { std::memset(this, 0, sizeof *this); }
+};
+
+// ---- the totals block
+
+struct ReceiptTotals {
+  int HeaderLine22Value;
+  int HouseCallNote;      // the extra setting ousinbikisai exists
+  char PackageKind;       // "1", "2", "4", "8", ... or 0: which package fee the receipt carries
+  char PackageMark;       // the character after "+" of header line 23, or 0
+  int TotalPoints;
+  int PublicPartPoints;
+  int TreatmentYearMonth;  // year * 100 + month of the month built
+  int ReceiptTypeCode;
+  // Amounts the drawing adds up for labour-accident and automobile receipts.
+  int DrugPoints;
+  int LabourAmount;
+  int LabourExtraAmount;
+  // The points and yen fees as they stood before the labour receipt's total
+  // turned them into one amount: the claim file claims them apart.
+  int LabourYenTaken;
+  int LabourClaimPoints;
+  int LabourClaimYen;
+  int JibaiDocumentAmount;
+  int JibaiConsultPoints;
+  int JibaiFeePoints;
+  int JibaiDrugPoints;
+  int JibaiInjectionPoints;
+  int JibaiInjectionDrugPoints;
+  void Reset() { std::memset(this, 0, sizeof *this); }
+};
+
+// ---- the receipt's class values
+
+struct ReceiptClass {
+  int PayerKind;       // 1 insurance alone, 2 public expense alone, 3 late elderly, 4 insurer 67...
+  int PayerCount;      // 1 to 4
+  int InsuredClass;    // 8, 0, 2, 6 or 4
+  int ElderlyPackage;  // the payer-kind mark is printed once (1) or twice (0)
+  int CopaymentSum;    // the month's "#l" yen
+  int PatientBurden;   // yen printed in the first patient-burden field
+  int FirstVisitPoints;
+  void Reset() { std::memset(this, 0, sizeof *this); }
+};
+
+// ---- remarks
+
+constexpr int kRemarkLineCount = 100;
+constexpr int kRemarkLineWidth = 72;  // 71 characters and the NUL
+constexpr int kRemarkTextColumn = 3;  // after the two-digit section code and a blank
+constexpr int kDefaultRemarkWidth = 72;
+
+struct Remarks {
+  char Lines[kRemarkLineCount][kRemarkLineWidth];
+  int Count;        // the next free line; line 0 stays empty
+  int RowsPrinted;  // lines already placed on the page or a continuation sheet
+  int Sheet;        // the sheet in hand
+  int Width;        // characters per line as the template's remark rows hold them
+  int PendingSheets;
+
+  // Every line blank-filled with its NUL at character 0; Count 1.
+  void Reset() {
+    std::memset(this, 0, sizeof *this);
+    for (auto& line : Lines) {
+      std::memset(line, ' ', sizeof line - 1);
+      line[0] = '\0';
+      line[kRemarkLineWidth - 1] = '\0';
+    }
+    Count = 1;
+    Width = kDefaultRemarkWidth;
+  }
+  // Writes text at column of line Count (the line blank-filled first) and
+  // moves Count on: the text is cut at the line's end on a character
+  // boundary. False, and nothing written, when the lines are full.
+  [[nodiscard]] bool Add(const char* text, int column = 0);
+  // Moves Count on over an empty line; false when the lines are full.
+  [[nodiscard]] bool AddEmpty();
+};
+
+// ---- marks of the public-expense part
+
+enum PublicMark : int { kMarkBloodCollection, kMarkNarcotic, kMarkInjectionW, kMarkInjectionB, kMarkJudgment,
+                        kPublicMarkCount = 14 };
+
+// ---- the whole state
+
+struct ClaimPeriod {
+  int Year = 0;  // four digits
+  int Month = 0;
+  int YearMonth = 0;  // Year * 100 + Month
+};
+
+// The form a receipt is drawn on, chosen before the receipt is prepared.
+struct ReceiptForm {
+  int RosaiReceipt = 0;  // a labour-accident receipt (rosai.tmp)
+  int JibaiReceipt = 0;  // an automobile-liability receipt (jibai.tmp)
+};
+
+struct ReceiptState {
+  ChartBuffers Chart;
+  ClaimPeriod Claim;
+  ReceiptForm Form;
+  int DispensingPoints = 0;  // "JDP" as the electronic claim run found it at its start
+  char ReceiptMonthText[4];  // "%2d" month and era year of the treatment month
+  char ReceiptYearText[4];
+  char MonthFlags[8];
+  char LastVisitFlags[8];
+  unsigned char MonthSegment = 0;
+  int StreamPos = 0;        // cursor into Chart.recordText while tallying and pricing
+  int CurrentKind = 0;      // kind letter of the item being priced
+  unsigned char WarningBits = 0;  // 1 first visit, 2 prefecture, 8 dispensing, kWarningNoPoints
+  signed char PublicPart = 0;  // 0 insurance part, 1 after #K, -1 after #G
+  unsigned char PublicMarks[2][kPublicMarkCount];  // row 0 the public part, row 1 after it
+  unsigned char ExtraReceiptPass = 0;
+  unsigned char KokuhoOcrWanted = 0;
+  char SubstitutePayer[9];
+  char SubstituteRecipient[8];
+  unsigned char HomePackageActive = 0;
+  int ElderlyRates = 0;  // passed to every fee look-up
+  int TableLast = 0;
+  int OptionH = 0;
+  // The era (1 明治 .. 5 令和) and era year of the birth date, as the
+  // header's birth date item drew it last; read by the OCR line.
+  int BirthEraCode = 0;
+  int BirthEraYear = 0;
+  // The sections summed for the receipt in hand, one bit each (by
+  // SectionKind): each is summed once, before its remarks may reduce it.
+  unsigned SectionsSummed = 0;
+
+  DayTables Days;
+  // The dispensing days that the separate public-expense part of the
+  // receipt counted (its page shows those fees as the public payer's), for
+  // the claim to put under the payer's burden class; 0 when the month has
+  // no separate part (PublicPartSeparate 0).
+  unsigned char PublicPartSeparate = 0;
+  // Set by the layout when the public-expense points field is in use only
+  // to show the points the public payers are claimed for: its drawing then
+  // leaves the month's copayment (CopaymentSum) as it is.
+  unsigned char PublicPointsOnly = 0;
+  int PublicDispensingDays[kDaySlots];
+  int PublicTopicalDispensingDays[kDaySlots];
+  MonthCounters Counters;
+  ReceiptTotals Totals;
+  ReceiptClass Class;
+  Remarks RemarkText;
+  SectionLists Sections;
+  LabourInputs Labour;
+
+  // What the last tally or build skipped or could not do, one line each
+  // (CR LF ended): the caller shows it or writes it to its problem list.
+  std::string Problems;
+
+  ReceiptState();
+};
+
+static_assert(std::is_trivially_copyable_v<DayTables> && std::is_trivially_copyable_v<SectionLists> &&
+                  std::is_trivially_copyable_v<MonthCounters> && std::is_trivially_copyable_v<Remarks>,
+              "the parts are reset with memset");

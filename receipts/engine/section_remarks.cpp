@@ -1,0 +1,310 @@
+// The remark lines of the drug, injection and examination sections: each
+// group's item lines with its points and times, its comments, the reduction
+// of many oral drugs, the lower price of a repeated examination and the
+// previous date of an examination done once in several months. The
+// reductions lower the section's totals before the drawing reads them.
+#include "receipts/engine/receipt_engine.h"
+
+#include "core/chart_header.h"
+#include "core/claim_mode.h"
+#include "core/fee_lookup.h"
+#include "core/reference_tables.h"
+#include "core/text_convert.h"
+#include "platform/modal.h"
+#include "platform/sjis.h"
+#include "receipts/engine/remark_writer.h"
+#include "receipts/engine/section_remarks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kLastWrittenEntry = 46;
+constexpr int kCommentBuffers = 6;
+constexpr int kCommentWidth = 76;
+
+// The first line at or after first that begins with a blank: the summary.
+int SummaryLine(const ChartBuffers& chart, int first) {
+  int line = first;
+  while (line >= 0 && line < kRecordLineCount && !EndsGroup(chart, line)) ++line;
+  return line < kRecordLineCount ? line : -1;
+}
+
+// An item line as it goes into the remarks: "m" becomes "mL", the unit
+// letter after the quantity its unit text.
+std::string ItemText(std::string_view line) {
+  char text[kRecordLineWidth + 16] = {};
+  const size_t n = std::min(line.size(), sizeof text - 4);
+  std::memcpy(text, line.data(), n);
+  if (n > 0 && text[n - 1] == 'm') text[n] = 'L';
+  if (HasQuantity(line)) (void)NormalizeUnit(text, static_cast<int>(sizeof text));
+  return text;
+}
+
+// Comments of one group, written after it as "   (%s)".
+struct Comments {
+  std::vector<std::string> texts;
+  void Add(std::string_view line) {
+    if (texts.size() >= kCommentBuffers || line.size() < 1) return;
+    texts.push_back(sjis::Cut(line.substr(1), kCommentWidth - 1));
+  }
+  void Write(RemarkWriter& w, int width) {
+    for (const std::string& c : texts) {
+      w.Append("(" + c + ")", width);
+      (void)w.Next();
+    }
+    texts.clear();
+  }
+};
+
+// Where part begins in text at a character boundary, or npos.
+size_t FindText(std::string_view text, std::string_view part) {
+  for (size_t at = 0; at < text.size(); at = sjis::NextChar(text, at))
+    if (text.substr(at, part.size()) == part) return at;
+  return std::string_view::npos;
+}
+
+const char* SectionCode(char kind) {
+  switch (kind) {
+    case 'c': return "23";
+    case 'i': return "60";
+    case 'm': return "31";
+    case 'p': return "21";
+    case 'q': return "33";
+    case 's': return "22";
+    case 'v': return "32";
+    default: return "  ";
+  }
+}
+
+// "  P x T" at column of the current line, then the next line.
+void AppendTimes(RemarkWriter& w, int column, long points, long times) {
+  char text[48];
+  std::snprintf(text, sizeof text, "  %ld x %ld", points, std::labs(times));
+  w.Put(column, text);
+  (void)w.Next();
+}
+
+}  // namespace
+
+void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
+  ReceiptState& s = state_;
+  ChartBuffers& chart = s.Chart;
+  RemarkWriter w(s.RemarkText, s.Problems);
+  const int width = kind == 'i' ? std::min(s.RemarkText.Width, RemarkWriter::kLastColumn - 2)
+                                : RemarkWriter::kSectionWidth;
+  bool codeWritten = false;
+  bool reduced = false;
+  for (int k = 1; k <= kLastWrittenEntry; ++k) {
+    SectionEntry& e = list[k];
+    if (e.Times == 0 && e.Points == 0) continue;
+    if (!codeWritten) {
+      w.SetCode(SectionCode(kind));
+      codeWritten = true;
+    }
+    if (kind == 'i' && k == kBloodCollectionEntry) {
+      if (e.Times == 0) continue;
+      const int jb = ConstPoints("JB", s.ElderlyRates);
+      const int infant = jb + ConstPoints("JBB", s.ElderlyRates);
+      const char* text = "採血料(その他)";
+      int column = 20;
+      if (e.Points == jb) text = "採血料", column = 12;
+      else if (e.Points == infant) text = "採血料乳幼児", column = 18;
+      w.Put(kRemarkTextColumn, text);
+      AppendTimes(w, column, e.Points, e.Times);
+      (void)w.Next();
+      break;
+    }
+    if (kind == 'p' && e.Points != 0) reduced = true;
+    if (kind == 'p' && e.Times == 0) continue;
+    if (kind == 'i' && k < 40) {
+      const int summary = SummaryLine(chart, e.FirstLine);
+      const std::string_view flags = RecordText(chart, summary);
+      if (flags.find('t') != std::string_view::npos && std::abs(e.Times) > 1) {
+        WriteRepeatRemark(list, k);
+        continue;
+      }
+      if (flags.find('d') != std::string_view::npos) {
+        WriteOnceInMonthsRemark(list, k);
+        continue;
+      }
+    }
+    Comments comments;
+    const bool items = e.UnitPoints > 0 || (kind == 'i' && k < 40) || kind == 'q';
+    if (items && e.FirstLine >= 0 && e.FirstLine < kRecordLineCount) {
+      bool first = true;
+      bool wrapped = false;
+      int line = e.FirstLine;
+      auto writeItem = [&](std::string_view record) {
+        if (!record.empty() && record[0] == '*') {
+          comments.Add(record);
+          return;
+        }
+        const std::string text = ItemText(record);
+        if (!first && !wrapped) {
+          if (!w.Next()) return;
+        }
+        const int before = w.Current();
+        if (!first && wrapped) {
+          w.Append(" " + text, width);
+        } else {
+          w.Append(text, width);
+        }
+        if (w.Current() != before) wrapped = true;
+        if (first && ElectronicClaimMode && before >= 0 && before < kRemarkLineCount) {
+          // The claim writer finds the group of the line here.
+          s.RemarkText.Lines[before][2] = static_cast<char>(k + (e.Times < 0 ? 100 : 0));
+        }
+        first = false;
+      };
+      for (; !EndsGroup(chart, line); ++line) {
+        if (kind == 'i') {
+          // The collection fee has its own line.
+          char* record = chart.recordLines[line];
+          std::string_view view(record, strnlen(record, kRecordLineWidth - 1));
+          const size_t at = FindText(view, "採血料");
+          if (at != std::string_view::npos) record[at] = '\0';
+        }
+        writeItem(RecordText(chart, line));
+      }
+      if (kind == 'q' && line < kRecordLineCount) {
+        for (++line; !EndsGroup(chart, line); ++line) writeItem(RecordText(chart, line));
+      }
+    }
+    long points = 0;
+    if (kind == 'i') points = std::labs(e.Points) - e.UnitPoints;
+    else if (kind == 'p') points = std::labs(e.UnitPoints);
+    else if ((kind == 'm' || kind == 'v' || kind == 'q') && s.Form.JibaiReceipt) points = std::labs(e.UnitPoints);
+    else points = std::labs(e.UnitPoints) + std::labs(e.Points);
+    char times[48];
+    std::snprintf(times, sizeof times, "  %ld x %ld", points, std::labs(static_cast<long>(e.Times)));
+    int end = std::max(w.Length(w.Current()), kRemarkTextColumn);
+    if (width - end < 9 || end + static_cast<int>(std::strlen(times)) > RemarkWriter::kLastColumn + 1) {
+      if (!w.Next()) break;
+      w.Put(kRemarkTextColumn, "..");
+      end = 8;
+    }
+    AppendTimes(w, end, points, e.Times);
+    comments.Write(w, width);
+    (void)w.Next();
+  }
+  if (kind == 'p' && reduced) WriteReductionRemark(list);
+}
+
+void ReceiptEngine::WriteReductionRemark(SectionList& list) {
+  ReceiptState& s = state_;
+  const ChartBuffers& chart = s.Chart;
+  RemarkWriter w(s.RemarkText, s.Problems);
+  w.Put(kRemarkTextColumn, "（減）");
+  (void)w.Next();
+  long sum = 0;
+  for (int k = 1; k <= kLastGroupEntry; ++k) {
+    const SectionEntry& e = list[k];
+    if (e.Points == 0) continue;
+    int line = e.FirstLine;
+    int last = -1;
+    for (; !EndsGroup(chart, line); ++line) {
+      w.Put(kRemarkTextColumn, ItemText(RecordText(chart, line)));
+      if (ElectronicClaimMode && !w.Full())
+        s.RemarkText.Lines[w.Current()][2] = static_cast<char>(k + (e.Times < 0 ? 100 : 0));
+      last = w.Current();
+      (void)w.Next();
+    }
+    const long unit = std::labs(e.UnitPoints), days = std::labs(e.Points);
+    if (last >= 0) {
+      char text[48];
+      std::snprintf(text, sizeof text, " %ld x %ld", unit, days);
+      w.Put(last, w.Length(last), text);
+    }
+    sum += unit * days;
+  }
+  const long reducedTo = (sum * 90 + 50) / 100;
+  char text[64];
+  std::snprintf(text, sizeof text, "減点          -%ld 点", sum - reducedTo);
+  w.Put(kRemarkTextColumn, text);
+  (void)w.Next();
+  (void)w.Next();
+  list[kSectionTotals].UnitPoints -= static_cast<int>(sum - reducedTo);
+}
+
+void ReceiptEngine::WriteRepeatRemark(SectionList& list, int k) {
+  ReceiptState& s = state_;
+  const ChartBuffers& chart = s.Chart;
+  RemarkWriter w(s.RemarkText, s.Problems);
+  const SectionEntry& e = list[k];
+  const std::string_view item = RecordText(chart, e.FirstLine);
+  const std::string_view name = item.substr(0, std::min(item.find(' '), item.size()));
+  const int summary = SummaryLine(chart, e.FirstLine);
+  std::string_view rest = RecordText(chart, summary);
+  size_t at = rest.find_first_not_of(' ');
+  if (at == std::string_view::npos) at = rest.size();
+  const long unit = ReadDigits(rest, at, 999999);
+  const long times = std::labs(static_cast<long>(e.Times));
+  const long repeat = (unit * 9 + 5) / 10;
+  w.Put(kRemarkTextColumn, item);
+  AppendTimes(w, kRemarkTextColumn + static_cast<int>(name.size()), unit, 1);
+  (void)w.Next();
+  const std::string second = std::string(name) + "２回目以降";
+  w.Put(kRemarkTextColumn, second);
+  AppendTimes(w, kRemarkTextColumn + static_cast<int>(second.size()), repeat, times - 1);
+  (void)w.Next();
+  list[kSectionTotals].Points -= static_cast<int>((times - 1) * (unit - repeat));
+}
+
+void ReceiptEngine::WriteOnceInMonthsRemark(SectionList& list, int k) {
+  ReceiptState& s = state_;
+  ChartBuffers& chart = s.Chart;
+  RemarkWriter w(s.RemarkText, s.Problems);
+  const SectionEntry& e = list[k];
+  if (e.FirstLine < 0 || e.FirstLine >= kRecordLineCount) return;
+  const int summary = SummaryLine(chart, e.FirstLine);
+  std::string item(RecordText(chart, e.FirstLine));
+  if (item.find('/') == std::string::npos) {
+    // The date goes into the item line of the chart: only as much as the
+    // record line holds is asked for.
+    constexpr size_t kLineRoom = kRecordLineWidth - 1;
+    const size_t fixed = item.size() + std::strlen("/前回");
+    char answer[32] = {};
+    int result = IDCANCEL;
+    if (fixed < kLineRoom) {
+      const int room = static_cast<int>(std::min<size_t>(kLineRoom - fixed, 30));
+      OneLineQuestion q{"複数月１回", "前回施行年月日を入れてください。\n初回の時は改行のみ入れてください。", room + 1,
+                        61334};
+      result = host_.Ask(q, answer);
+    } else {
+      Report(ChartHeader(chart).NameCaption() + " の検査の行に前回の日付が入りません。");
+    }
+    answer[sizeof answer - 1] = '\0';
+    const std::string date = result == IDOK ? std::string(answer, strnlen(answer, sizeof answer - 1)) : std::string();
+    const std::string before = item;
+    if (fixed < kLineRoom) item += date.empty() ? "/初回" : "/前回" + date;
+    if (item != before && item.size() <= kLineRoom) {
+      std::memset(chart.recordLines[e.FirstLine], ' ', kRecordLineWidth - 1);
+      std::memcpy(chart.recordLines[e.FirstLine], item.data(), item.size());
+      chart.recordLines[e.FirstLine][item.size()] = '\0';
+      // Only that line changes in the stored chart, and only when it still
+      // holds the same item.
+      const int line = e.FirstLine;
+      (void)StoreChartChange([&](ChartBuffers& fresh) {
+        if (RecordText(fresh, line) != before) return false;
+        std::memset(fresh.recordLines[line], ' ', kRecordLineWidth - 1);
+        std::memcpy(fresh.recordLines[line], item.data(), item.size());
+        fresh.recordLines[line][item.size()] = '\0';
+        return true;
+      });
+    }
+  }
+  w.Put(0, "60 " + item);
+  (void)w.Next();
+  std::string points(RecordText(chart, summary));
+  if (!points.empty()) points.pop_back();
+  w.Put(0, "   ..                   " + points + "点");
+  (void)w.Next();
+  (void)w.Next();
+}

@@ -1,0 +1,225 @@
+// The monthly receipt run of the claim window's 連続: every receipt of the
+// claim month, printed in the order the payers' claim forms are made up,
+// each printed receipt a line of the tally file.
+//
+// The run has two phases. The collect phase goes through the chart folders
+// letter by letter, builds every receipt without printing, writes each
+// folder's lists rp.grp (what was to be made and what was made) and rp.chk
+// (every problem with its chart) and keeps a row per good receipt. The
+// print phase prints the kept receipts block by block: 社保 by the classes
+// of bunrui.f, 国保 by insurer (other prefectures first) and category,
+// 後期高齢者 by insurer; the home-care package receipts (tallied into
+// zsyukei.zai) first in each class of 社保 and in each other block. Each receipt carries its place in the run,
+// known only then. A receipt is printed as the collect phase laid it out,
+// with that place put in, while its chart is as it was and its build asked
+// the user nothing; any other is read and built again for its print.
+//
+// A chart that cannot be read or rebuilt in the print phase is listed in
+// its folder's rp.chk and left out: it is never printed with what the
+// engine held from the chart before it.
+#pragma once
+
+#include "platform/files.h"
+#include "receipts/engine/tally_line.h"
+#include "receipts/runs/receipt_print.h"
+#include "receipts/runs/receipt_sink.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ReceiptEngine;
+struct ChartBuffers;
+struct ReceiptState;
+
+// One kept receipt of the run.
+struct RunRow {
+  std::string path;      // the chart's path as the folder list made it
+  bool homeCare = false; // the home-care package mark: printed first, tallied apart
+  char folder = 0;
+  int category = 0;      // the burden class
+  long insurerNumber = 0;
+  int benefit = 0;       // the benefit line's number modulo 10
+  std::string firstPayer;
+  std::string secondPayer;
+  std::string label;     // " position/count" among the folder's good receipts
+  bool taken = false;    // a block of the print phase took it
+  // The chart file as the listing read it, for a receipt not kept: read
+  // again only when it has changed since. A kept receipt's chart is read
+  // again only to build it anew (its file changed, its form changed).
+  std::string bytes;
+  files::FileStamp stamp;
+  // The receipt as the collect phase built it, printed from here while the
+  // chart is as it was then; null where it must be built again.
+  std::shared_ptr<KeptReceipt> kept;
+  std::string chartName;
+};
+
+// The charts of one folder in the order the run takes them: by insurer
+// number (a public payer's number where there is none; for labour-accident
+// charts the labour insurance number, then the insurer line's number).
+struct ListedChart {
+  std::string path;  // "<work folder><letter>\<name>"
+  long key = 0;
+  long tieBreak = 0;
+  bool read = false;  // the file could be read: its bytes and stamp follow
+  std::string bytes;
+  files::FileStamp stamp;
+};
+// Lists the charts of the own work folder's folder letter; charts that do
+// not read keep key 0 (after "%s ファイルが開けません。" with showMessages).
+// Empty when the folder holds none.
+std::vector<ListedChart> ListChartFiles(char letter, bool showMessages);
+// The number of folders the run goes through, one letter from "a" on per
+// chart category.
+int MonthFolderCount();
+
+// A blank inside the second payer or second recipient line ends it; the
+// rest is the third payer or recipient (lines 24 and 25, which the chart
+// file does not keep).
+void SplitThirdPayer(ChartBuffers& chart);
+
+// The row of the receipt the engine has just built from the chart at path
+// in folder.
+RunRow RowOfReceipt(const ReceiptState& state, const std::string& path, char folder);
+// The lines of bunrui.f (from line 0), the classes of the 社保 block; false
+// when the file is not there.
+bool ReadClassification(std::vector<std::string>& lines);
+// The payers' blocks an order takes.
+struct PrintBlocks {
+  bool shaho = true;
+  bool kokuho = true;
+  bool kouki = true;
+};
+// The payer kind of a chart for the electronic claim runs (1 social
+// insurance, 2 national, 4 late elderly; 0 none) by its insurer and first
+// recipient, and whether a chart of that kind belongs to a claim of
+// claimKind.
+int ChartClaimKind(const char* insurerNumber, const char* firstRecipient);
+bool KindFitsClaim(int chartKind, int claimKind);
+// The blocks a claim of claimKind prints (all three for a paper run, kind 0).
+PrintBlocks BlocksOfClaim(int claimKind);
+
+// The rows in the order the payers' claim forms are made up: 社保 by the
+// classes of bunrui.f, 国保 by insurer (other prefectures first) and
+// category, 後期高齢者 by insurer; the home-care package receipts first in
+// each class of 社保 and in each other block. Marks each row taken; a row
+// no block takes is left out.
+std::vector<size_t> PrintOrder(std::vector<RunRow>& rows, const std::vector<std::string>& classification,
+                               PrintBlocks blocks = {});
+
+class MonthlyRun {
+public:
+  MonthlyRun(ReceiptEngine& engine, ReceiptPrinting& printing);
+  ~MonthlyRun();
+
+  enum class Result {
+    kDone,
+    kNoList,  // rp.grp could not be made: the window closes
+  };
+  // The whole run: the tally files reset, the collect phase, the print
+  // phase and the closing message "終わりました。%d/%d".
+  Result Run();
+
+  // The flags of the run's questions: パス over a folder, and 連続 (kept
+  // between runs of the same window, in the engine's page).
+  unsigned char PassFlag = 0;
+  // How the run asks 続行 (IDOK), 中止 (IDCANCEL), パス and 連続 (0 with the
+  // flag set): the claim window's question unless a caller sets another.
+  std::function<int(const std::string& text, unsigned char& pass, unsigned char& continuous)> AskContinue;
+
+  // Where each receipt of the print phase goes, in turn: by default the
+  // printer and then the tally file. A sink that stops the run ends the
+  // print phase at once, without the closing message.
+  void SetSinks(std::vector<ReceiptSink*> sinks) { sinks_ = std::move(sinks); }
+  // The payer kind of an electronic claim run (with ElectronicClaimMode
+  // set): only the folders and blocks of that kind are taken, nothing is
+  // asked about a folder or a chart, and the closing message names the
+  // kind. kClaimNone (0) for the paper run.
+  int ClaimKind = 0;
+  bool IsClaimRun() const;
+
+  // Off: every receipt is read and built again for its print (the way to
+  // compare the two).
+  bool KeepBuiltReceipts = true;
+  // The most the run keeps of its receipts (and of the charts it will
+  // build again) for the print phase: beyond it a receipt is built again
+  // from its file, so a clinic of any size runs in bounded memory.
+  size_t KeptBytesLimit = size_t{8} << 20;
+  // Off: the collect phase builds every receipt on the run's own engine,
+  // one after another, where it would otherwise build a continuous run's
+  // receipts a few at once on threads of their own (the way to compare).
+  bool BuildOnThreads = true;
+
+  const std::vector<RunRow>& Rows() const { return rows_; }
+  int Printed() const { return printed_; }
+  // Of those, the receipts printed as the collect phase kept them.
+  int PrintedAsKept() const { return printedAsKept_; }
+  // The charts the collect phase took as threads built them.
+  int BuiltOnThreads() const { return builtOnThreads_; }
+  // The receipts the run left out for a problem (a failed build, a chart
+  // that no longer reads, a row no block takes), each named in its
+  // folder's rp.chk.
+  int LeftOut() const { return leftOut_; }
+  // Whether a sink stopped the run.
+  bool Stopped() const { return stopped_; }
+
+private:
+  bool CollectFolder(char letter, bool& stopCollecting);
+  void PrintPhase();
+  // A look at a chart file before its print.
+  struct Look {
+    BackgroundQueue::Ticket ticket = 0;  // of the file work that takes it; 0 for none
+    bool read = false;    // the file is there: its stamp follows
+    files::FileStamp stamp;
+  };
+  // Prints the row: as kept while its chart is as the collect phase read it
+  // (look: the chart as looked at just before, else looked at here), else
+  // built again.
+  // False when a sink stopped the run.
+  bool PrintRow(size_t index, const Look* look);
+  // Hands the receipt to every sink; false when one stopped the run.
+  bool HandToSinks(RunRow& row, RunReceipt& receipt);
+  // Whether the listed folder belongs to the claim of ClaimKind: its
+  // first chart that reads decides.
+  bool FolderFitsClaim(const std::vector<ListedChart>& list);
+  // Adds a problem of the print phase to the folder's rp.chk.
+  void ReportLater(char folder, const std::string& line);
+  bool WriteList(char folder, const char* name, const std::string& text);
+  int Ask(const std::string& text, unsigned char& pass);
+  // A box of the run; the user sees the receipt last built behind it, and
+  // the screen catches up as soon as it is answered.
+  int Tell(const std::string& text);
+  // Between two charts: where the run is, shown (with the receipt last
+  // built) as the screen's pace allows.
+  void Step(std::string where);
+  void AfterBox();
+  // Puts the receipt last kept back on the page, which keeping emptied.
+  void ShowLastReceipt();
+
+  ReceiptEngine& engine_;
+  ReceiptPrinting& printing_;
+  // The engines of the threads that build a folder's receipts, made at
+  // the first folder that needs them and kept for the others.
+  struct Worker;
+  std::vector<std::unique_ptr<Worker>> workers_;
+  std::vector<RunRow> rows_;
+  std::map<char, std::string> checks_;       // the rp.chk text of each folder
+  // The folders held while the print phase looks at each chart before it
+  // prints it.
+  std::map<char, std::unique_ptr<files::HeldFolder>> heldFolders_;
+  int printed_ = 0;
+  int printedAsKept_ = 0;
+  int builtOnThreads_ = 0;
+  int leftOut_ = 0;
+  size_t keptBytes_ = 0;
+  bool stopped_ = false;
+  std::vector<ReceiptSink*> sinks_;
+  PrinterSink printerSink_;
+  TallySink tallySink_;
+  std::string where_;                      // the run's place, as Step showed it
+  const KeptReceipt* lastKept_ = nullptr;  // its page not shown since
+  std::string lastKeptLine_;               // the chart's own header line 10
+};
