@@ -20,6 +20,7 @@
 #include "core/receipt_row.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -478,11 +479,13 @@ public:
 // run that goes on without stopping and keeps its receipts. A build stands
 // only where it asked or told the user nothing and its receipt, if any, was
 // kept; the labour-accident and automobile forms ask their questions as
-// they build and are left to the run's engine. Empty where no second
-// thread would help.
+// they build and are left to the run's engine. A receipt is kept only
+// while room is left of keptRoom (bytes the threads share): past it the
+// build stands without its receipt, which prints built again, as the run's
+// own engine would leave it. Empty where no second thread would help.
 template <class Worker>
 std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, char letter, const ReceiptEngine& run,
-                                        std::vector<std::unique_ptr<Worker>>& workers,
+                                        std::vector<std::unique_ptr<Worker>>& workers, size_t keptRoom,
                                         const std::function<void(size_t index)>& stepOnOwnThread) {
   constexpr size_t kChartsPerThread = 8;
   const size_t threads = WorkThreads();
@@ -492,6 +495,7 @@ std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, ch
   // first chart of it.
   std::vector<char> ready(threads, 0);
   std::vector<Collected> done(list.size());
+  std::atomic<size_t> keptBytes{0};
   ForEachOnThreads(list.size(), threads, kChartsPerThread, [&](size_t w, size_t i) {
     // The run's own thread keeps the screen alive while the others build.
     if (w == 0) stepOnOwnThread(i);
@@ -509,10 +513,19 @@ std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, ch
     if (ReadToCollect(worker.engine, listed, /*fresh=*/true, c)) {
       const int category = InsuranceCategory(worker.engine.State().Chart.header);
       if (category == kCategoryLabourAccident || category == kCategoryAutomobile) return;
-      BuildToCollect(
-          worker.engine, [&worker](KeptReceipt& kept) { return worker.printing.KeepForLater(kept, kLabelMarker); },
-          listed, letter, /*keepable=*/true, c);
-      if (c.built && !c.row.kept) return;
+      bool full = false;
+      auto keep = [&](KeptReceipt& kept) {
+        if (!worker.printing.KeepForLater(kept, kLabelMarker)) return false;
+        const size_t bytes = kept.Bytes();
+        if (keptBytes.fetch_add(bytes) + bytes > keptRoom) {
+          keptBytes.fetch_sub(bytes);
+          full = true;
+          return false;
+        }
+        return true;
+      };
+      BuildToCollect(worker.engine, keep, listed, letter, /*keepable=*/true, c);
+      if (c.built && !c.row.kept && !full) return;
     }
     c.stands = refusal.Refused() == 0 && worker.engine.HostCalls() == callsBefore;
   });
@@ -680,7 +693,8 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
     Step(FormatText("%c %d/%d  ", letter, static_cast<int>(i + 1), count) + PlaceOf(list[i].path));
   };
   if (page.ContinuousFlag && keepable && paperSinks && BuildOnThreads)
-    onThreads = CollectOnThreads(list, letter, engine_, workers_, step);
+    onThreads = CollectOnThreads(list, letter, engine_, workers_,
+                                 KeptBytesLimit > keptBytes_ ? KeptBytesLimit - keptBytes_ : 0, step);
   // The form the run's engine is to hold after the threads' receipts, as
   // it would had it built them itself: the print phase prints on it.
   std::string formAfter;

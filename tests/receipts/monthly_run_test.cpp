@@ -318,6 +318,25 @@ TEST_F(MonthlyRunTest, ThreadsBuildEveryFolderAsTheRunsOwnEngineDoes) {
   EXPECT_TRUE(again == once) << "the first difference at byte "
                              << std::mismatch(again.begin(), again.end(), once.begin(), once.end()).first -
                                     again.begin();
+
+  // Bound to keep a few receipts, the threads keep no more than the bound
+  // while they build: their builds still stand, the receipts past it print
+  // built again, and the output is the same.
+  printer.Clear();
+  answers.boxes.clear();
+  ASSERT_TRUE(files::DeleteFile(dir_.folder() + "zsyukei"));
+  ASSERT_TRUE(files::DeleteFile(dir_.folder() + "zsyukei.zai"));
+  MonthlyRun bounded(testEngine, printing);
+  bounded.AskContinue = sequential.AskContinue;
+  bounded.KeptBytesLimit = 16 * 1024;
+  ASSERT_EQ(bounded.Run(), MonthlyRun::Result::kDone);
+  if (WorkThreads() > 1) {
+    EXPECT_EQ(bounded.BuiltOnThreads(), 39);
+  }
+  EXPECT_EQ(bounded.Printed(), sequential.Printed());
+  EXPECT_GT(bounded.PrintedAsKept(), 0);
+  EXPECT_LT(bounded.PrintedAsKept(), sequential.PrintedAsKept());
+  EXPECT_TRUE(RunOutput(dir_.folder(), printer, answers) == once);
 }
 
 // The tally lines are written a moment after their receipts: a line that
