@@ -2,7 +2,6 @@
 
 #include "core/chart_header.h"
 #include "core/folder_services.h"
-#include "core/reference_tables.h"
 #include "core/settings.h"
 #include "core/table_file.h"
 #include "core/text_convert.h"

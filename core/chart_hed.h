@@ -13,13 +13,13 @@
 #pragma once
 
 #include "core/chart_buffers.h"
+#include "core/const_table.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 constexpr int kChartHedWidth = 50;             // text and NUL
-constexpr int kChartHedFirstCounterLine = 27;  // the counter line of category "a"
 // Labels, a counter for every letter "a" to "z", two spare lines and the
 // line that carries the end mark.
 constexpr int kChartHedMaxLines = kChartHedFirstCounterLine + 26 + 3;
@@ -27,8 +27,9 @@ constexpr int kChartHedMaxLines = kChartHedFirstCounterLine + 26 + 3;
 // After the last line read, the next line begins with 0x1A (the end mark).
 extern char ChartHedLines[kChartHedMaxLines][kChartHedWidth];
 
-// Which counter lines count is ChartHedLastLine (core/reference_tables.h,
-// derived from const.cst): the counter on that line is not part of the sum.
+// The counter line of category "a" is kChartHedFirstCounterLine, and which
+// counter lines count is ChartHedLastLine (core/const_table.h, derived from
+// const.cst): the counter on that line is not part of the sum.
 
 // Whether a failure shows its message box. The receive thread never shows
 // one and passes kQuiet.

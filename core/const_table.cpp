@@ -1,7 +1,6 @@
 #include "core/const_table.h"
 
-#include "core/chart_hed.h"
-#include "core/reference_tables.h"
+#include "core/item_table.h"
 #include "core/table_file.h"
 #include "core/text_convert.h"
 #include "platform/modal.h"
@@ -189,10 +188,4 @@ void DeriveConstValues(TWindow* owner, ItemTable& table, std::string_view fileTe
   const WholeLines lines(fileText);
   if (lawRecord >= 0) SetLawNumbersFrom(lines.Line(lawRecord, table.records[lawRecord]));
   if (welfareRecord >= 0) ReadWelfareRows(owner, table, lines, welfareRecord, last);
-}
-
-long ConstCstRevision() {
-  const ItemTable& u = TableOfKind('u');
-  if (!u.records || u.count < 2) return 0;
-  return std::strtol(u.records[1], nullptr, 10);  // saturates on a damaged record
 }

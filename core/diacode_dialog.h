@@ -7,7 +7,7 @@
 // stays open.
 #pragma once
 
-#include "core/disease_coding.h"
+#include "core/disease_list_view.h"
 #include "core/mo_dialog.h"
 #include "resources/diacode_dialog_ids.h"
 

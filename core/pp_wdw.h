@@ -7,12 +7,11 @@
 #pragma once
 
 #include "core/page_sheet.h"
+#include "core/rp_printer.h"
 #include "platform/dc.h"
 #include "platform/window.h"
 
 #include <memory>
-
-class RpPrinter;
 
 // The preview's scrolling commands.
 enum : unsigned { CM_PAGESCROLLUP = 401, CM_PAGESCROLLDOWN = 402 };
@@ -22,7 +21,7 @@ enum TemplateLoadResult : int {
   kTemplateNotLoaded = -1,  // no path, no file, or a broken one (told, and the window closes)
 };
 
-class PpWdw : public TWindow, public PageSheet {
+class PpWdw : public TWindow, public PageSheet, public PrintedPage {
   DECLARE_RESPONSE_TABLE(PpWdw);
 
 public:
@@ -43,7 +42,7 @@ public:
   // Draws the page into the preview bitmap: the square of height x height
   // (the page height divided by the scale) white, then the page.
   virtual void RenderPage(int width, int height);
-  virtual void DrawPage(TDC& dc);
+  void DrawPage(TDC& dc) override;
 
   void CmScrollUp();
   void CmScrollDown();
@@ -58,6 +57,13 @@ public:
   std::unique_ptr<TBitmap> PageBitmap;
   int RightClickToggle = 0;
   int ScrollPos = 0;
+
+private:
+  // What the printer reads and sets of the page it prints.
+  PageSheet& PrintedSheet() override { return *this; }
+  TWindow* PrintDialogOwner() override { return this; }
+  RpPrinter* PagePrinter() override { return Printer.get(); }
+  void SetPrintedDpi(int dpi) override { PrinterDpi = dpi; }
 
 protected:
   // For the subclasses' Paint: the preview bitmap at the top left.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -347,6 +348,12 @@ int NormalizeUnit(char* text, int size) {
     return 1;
   }
   return 0;
+}
+
+long ConstCstRevision() {
+  const ItemTable& u = TableOfKind('u');
+  if (!u.records || u.count < 2) return 0;
+  return std::strtol(u.records[1], nullptr, 10);  // saturates on a damaged record
 }
 
 int MonthTableLength(int month) {

@@ -1,11 +1,13 @@
 // The reference tables in memory: the item table of every kind letter, the
-// fee table const.cst with the values derived from it, the unit letters and
-// the disease-name lists. They are read from the own work folder at start-up
-// and on request, and are read-only between loads. Only the user-interface
-// thread touches them.
+// fee table const.cst with the values derived from it (core/const_table.h),
+// the unit letters and the disease-name lists. They are read from the own
+// work folder at start-up and on request, and are read-only between loads.
+// Only the user-interface thread touches them.
 #pragma once
 
-#include <cstdint>
+#include "core/const_table.h"
+#include "core/item_table.h"
+
 #include <string>
 
 class TWindow;
@@ -13,31 +15,9 @@ class TWindow;
 constexpr int kTableSlotCount = 27;      // "a" to "z" and a spare slot
 constexpr int kSpareSlot = 26;
 constexpr int kSpareRecords = 30;
-constexpr int kItemRecordWidth = 41;     // 40 characters and a NUL
-constexpr int kWideRecordWidth = 51;     // with the claim code in columns 41 to 49
-constexpr int kClaimCodeSize = 10;       // nine digits and a NUL
 constexpr int kTableFileCapacity = 501;  // 500 lines and the end record
 constexpr int kYakEntryWidth = 13;
-constexpr int kWelfareRowCapacity = 50;
 constexpr int kUnitCapacity = 24;
-
-// Record columns the readers share.
-constexpr int kTypeLetterColumn = 30;
-constexpr int kClassLetterColumn = 31;
-constexpr int kSetIndexColumn = 33;
-constexpr int kConstPointsColumn = 35;
-constexpr int kClaimCodeColumn = 41;
-
-struct ItemTable {
-  char (*records)[kItemRecordWidth] = nullptr;
-  char (*codes)[kClaimCodeSize] = nullptr;  // null for a shared slot outside claim mode
-  int count = 0;                            // records, the end record included
-  bool ownsArrays = false;                  // false for the slots that share another's
-
-  const char* Record(int i) const { return (records && i >= 0 && i < count) ? records[i] : ""; }
-  // The nine-character claim code of record i, or "" when the slot has none.
-  const char* ClaimCode(int i) const { return (codes && i >= 0 && i < count) ? codes[i] : ""; }
-};
 
 // Slot i belongs to the kind letter "a" + i; slot 26 is the spare table.
 extern ItemTable ItemTables[kTableSlotCount];
@@ -51,30 +31,6 @@ extern char YakList[kTableSlotCount][kYakEntryWidth];
 // 51 when the item tables carry claim codes (the first line of peros.yak has
 // 43 characters or more), else 41.
 extern int RecordWidth;
-// The line of chart.hed that holds the last category counter.
-extern int ChartHedLastLine;
-// The category letter of the labour-accident charts, or -1.
-extern int LabourAccidentCategoryLetter;
-// The law numbers counted as welfare programmes, ended by 0. Never null
-// after a load.
-extern int* WelfareLawNumbers;
-
-struct WelfareBurdenRow {
-  int32_t programme;         // sort key; matched against the payer numbers
-  int32_t burden;            // 0-9 tenths; 10 the chart's ratio; above 10 yen
-  int32_t rounding;          // non-zero: the share is rounded again
-  int32_t visitLimit;        // visits in a month beyond which the share is 0
-  int32_t receiptValue;      // read by the receipt side
-  int32_t monthlyLimits[4];  // limit categories 1 to 4; [0] non-zero: the programme has categories
-};
-struct WelfareBurdenTable {
-  WelfareBurdenRow rows[kWelfareRowCapacity];
-  int count;
-};
-// Sorted by programme number, largest first; among equal numbers the later
-// line of const.cst first.
-extern WelfareBurdenTable WelfareBurdenRows;
-
 struct UnitTable {
   int count = 0;
   char letters[kUnitCapacity + 1] = {};

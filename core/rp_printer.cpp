@@ -1,6 +1,6 @@
 #include "core/rp_printer.h"
 
-#include "core/pp_wdw.h"
+#include "core/page_sheet.h"
 #include "core/settings.h"
 #include "platform/dc.h"
 
@@ -21,14 +21,14 @@ DEVMODE PaperSetup(DEVMODE setup, int paperKind) {
 RpPrinter::RpPrinter() : SetupCopy(*GetSetup()) {}
 RpPrinter::~RpPrinter() = default;
 
-int RpPrinter::PrintWindow(PpWdw* page, TPrintout& printout, int showDialog) {
+int RpPrinter::PrintWindow(PrintedPage* page, TPrintout& printout, int showDialog) {
   if (Settings.printerdisable || !page) return 0;
-  SetupCopy = PaperSetup(SetupCopy, page->PaperKind);
+  SetupCopy = PaperSetup(SetupCopy, page->PrintedSheet().PaperKind);
   SetSetup(SetupCopy);
-  return Print(page, printout, showDialog != 0) ? 1 : 0;
+  return Print(page->PrintDialogOwner(), printout, showDialog != 0) ? 1 : 0;
 }
 
-RpPrintout::RpPrintout(const char* title, PpWdw* page) : TPrintout(title), Page(page) {}
+RpPrintout::RpPrintout(const char* title, PrintedPage* page) : TPrintout(title), Page(page) {}
 RpPrintout::~RpPrintout() = default;
 
 void RpPrintout::PrintPage(int, TRect&, unsigned) {
@@ -38,10 +38,11 @@ void RpPrintout::PrintPage(int, TRect&, unsigned) {
   char value[32];
   int dpi = 0;
   if (GetExtraSetting("dpi", value, sizeof value)) dpi = std::atoi(value);
-  if (dpi <= 0 && Page->Printer && Page->Printer->SetupCopy.dmPrintQuality >= 1)
-    dpi = Page->Printer->SetupCopy.dmPrintQuality;
+  const RpPrinter* printer = Page->PagePrinter();
+  if (dpi <= 0 && printer && printer->SetupCopy.dmPrintQuality >= 1) dpi = printer->SetupCopy.dmPrintQuality;
   if (dpi <= 0) dpi = DC->GetDeviceCaps(LOGPIXELSX);
-  Page->PrinterDpi = dpi;
+  Page->SetPrintedDpi(dpi);
+  PageSheet& sheet = Page->PrintedSheet();
 
   // 0.01 inch a unit, y upwards: the page is drawn at a third of its units
   // with y negated. The origin is the paper's corner moved by the print
@@ -55,13 +56,13 @@ void RpPrintout::PrintPage(int, TRect&, unsigned) {
     return int(std::clamp<long long>(pageUnits * dpi / 300, INT_MIN / 2, INT_MAX / 2));
   };
   DC->SetViewportOrg(
-      {toDevice((long long)(Settings.porgx + Page->Template.offsetH) * 300 / 254 + shift, DC->GetDeviceCaps(LOGPIXELSX)),
-       toDevice((long long)(Settings.porgy + Page->Template.offsetV) * 300 / 254 + shift, DC->GetDeviceCaps(LOGPIXELSY))});
+      {toDevice((long long)(Settings.porgx + sheet.Template.offsetH) * 300 / 254 + shift, DC->GetDeviceCaps(LOGPIXELSX)),
+       toDevice((long long)(Settings.porgy + sheet.Template.offsetV) * 300 / 254 + shift, DC->GetDeviceCaps(LOGPIXELSY))});
 
-  Page->DisplayUnit = 3;
-  Page->Printing = 1;
+  sheet.DisplayUnit = 3;
+  sheet.Printing = 1;
   Page->DrawPage(*DC);
-  Page->Printing = 0;
-  Page->DisplayUnit = DisplayRateScale();
+  sheet.Printing = 0;
+  sheet.DisplayUnit = DisplayRateScale();
   ++Counter;
 }

@@ -8,7 +8,28 @@
 
 #include "platform/printer.h"
 
-class PpWdw;
+class PageSheet;
+class RpPrinter;
+
+// What a print job needs of the page it prints. The page window (PpWdw) is
+// one; the printer reaches its page only through this.
+class PrintedPage {
+public:
+  // The sheet whose paper kind, template offsets and scale the job uses.
+  virtual PageSheet& PrintedSheet() = 0;
+  // The window the print dialog and the job belong to.
+  virtual TWindow* PrintDialogOwner() = 0;
+  // The page's own printer, whose job settings may name the resolution; may
+  // be null.
+  virtual RpPrinter* PagePrinter() = 0;
+  // Told the resolution, in dots an inch, the page is being printed at.
+  virtual void SetPrintedDpi(int dpi) = 0;
+  // Draws the page in page units.
+  virtual void DrawPage(TDC& dc) = 0;
+
+protected:
+  ~PrintedPage() = default;
+};
 
 // Paper kinds of the forms.
 enum PaperKindCode : int {
@@ -28,19 +49,19 @@ public:
   // setting printerdisable is not 0; else 1 when printed, 0 when the print
   // dialog was cancelled or the job failed. showDialog asks with the print
   // dialog first (callers pass the setting printerDLG).
-  [[nodiscard]] int PrintWindow(PpWdw* page, TPrintout& printout, int showDialog);
+  [[nodiscard]] int PrintWindow(PrintedPage* page, TPrintout& printout, int showDialog);
 
   DEVMODE SetupCopy;
 };
 
 class RpPrintout : public TPrintout {
 public:
-  RpPrintout(const char* title, PpWdw* page);
+  RpPrintout(const char* title, PrintedPage* page);
   ~RpPrintout() override;
 
   void PrintPage(int page, TRect& rect, unsigned flags) override;
 
-  PpWdw* Page;
+  PrintedPage* Page;
   int Counter = 0;  // the page of the cycle, 0 to 3
 };
 

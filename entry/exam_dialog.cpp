@@ -5,7 +5,7 @@
 #include "entry/entry_files.h"
 #include "entry/exam_groups.h"
 #include "entry/list_moves.h"
-#include "entry/procedure_groups.h"
+#include "entry/set_members.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"

@@ -3,7 +3,7 @@
 #include "core/reference_tables.h"
 #include "entry/imaging_choices.h"
 #include "entry/imaging_groups.h"
-#include "entry/procedure_groups.h"
+#include "entry/set_members.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"

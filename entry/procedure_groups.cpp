@@ -5,6 +5,7 @@
 #include "core/fee_lookup.h"
 #include "core/reference_tables.h"
 #include "entry/drug_groups.h"
+#include "entry/set_members.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
 #include "record/drug_points.h"
@@ -547,11 +548,6 @@ int64_t Product(const std::string& price, const std::string& quantity, int facto
 }
 
 }  // namespace
-
-bool IsDrugRecord(const char* record) {
-  const char* value = record + kValueColumn;
-  return std::memchr(value, '.', strnlen(value, static_cast<size_t>(kItemRecordWidth - kValueColumn))) != nullptr;
-}
 
 ProcedureOk WriteProcedureGroups(DwWindowCl& window, TWindow* owner, const ProcedureEntry& entry) {
   return Writer(window, owner).Run(entry);

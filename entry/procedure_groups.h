@@ -41,9 +41,6 @@ enum class ProcedureOk {
 // owner owns the messages (the dialog). The kind is the window's CurrentKind.
 [[nodiscard]] ProcedureOk WriteProcedureGroups(DwWindowCl& window, TWindow* owner, const ProcedureEntry& entry);
 
-// A drug's record holds a price in its value (from column 33): a ".".
-bool IsDrugRecord(const char* record);
-
 // ---- the arithmetic, on its own for the tests
 
 // The addition of a percentage of points: the hundredth part, one more when

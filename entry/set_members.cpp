@@ -1,13 +1,13 @@
 #include "entry/set_members.h"
 
 #include "core/fee_lookup.h"
-#include "entry/procedure_groups.h"
 
 #include <cstring>
 
 namespace {
 constexpr int kSetQuantityColumn = 27;
 constexpr int kSetQuantityEnd = 30;
+constexpr int kValueColumn = 33;
 }  // namespace
 
 std::string RecordName(const char* record) { return std::string(record, strnlen(record, kItemRecordWidth)); }
@@ -26,6 +26,11 @@ std::string SetQuantity(const char* member, bool uptoNul) {
     if (member[c] != ' ' && member[c] != '\0') quantity.push_back(member[c]);
   }
   return quantity;
+}
+
+bool IsDrugRecord(const char* record) {
+  const char* value = record + kValueColumn;
+  return std::memchr(value, '.', strnlen(value, static_cast<size_t>(kItemRecordWidth - kValueColumn))) != nullptr;
 }
 
 SetFault ExpandSetMembers(const ItemTable& kindTable, const char* setRecord, MemberLookup lookup, bool drugsOnly,

@@ -23,6 +23,9 @@ int FindItemNamed(const ItemTable& table, const std::string& name);
 // them, as the standing-order drug list reads them.
 std::string SetQuantity(const char* member, bool uptoNul = false);
 
+// A drug's record holds a price in its value (from column 33): a ".".
+bool IsDrugRecord(const char* record);
+
 struct SetMember {
   int record = 0;              // index in the kind's table
   const char* text = nullptr;  // the member's own record in the ratio sub-table
