@@ -35,6 +35,7 @@
 #include "record/visit_entries.h"
 #include "record/visit_entry_state.h"
 #include "record/visit_fees.h"
+#include "record/visit_money.h"
 
 #include <string>
 #include <string_view>
@@ -180,13 +181,10 @@ public:
 
   // ---- the fee computation and the store of a visit (visit_fees.cpp,
   // prescription_fees.cpp, visit_store.cpp)
-  int VisitCategoryPoints[kVisitCategoryCount] = {};
-  PublicPartTotals PublicCategoryPoints;
-  VisitTotals Totals;
+  VisitMoney Money;
   PastVisitEdit PastEdit;
   unsigned char VisitStored = 0;
   unsigned char SameVisitCount = 0;
-  bool BloodTakenInPublicPart = false;
 
   // Mode 0 for "計算", 1 while the public part is closed. 0 when the visit
   // was computed (it may be stored), -1 when the computation stopped.
@@ -310,7 +308,6 @@ private:
   void ApplyComprehensiveFee(std::string& backup, bool revisit, bool pc);
   void RewriteSlipFee(int visitStart);
   void ComputeTotals();
-  void SetConfirmedCopayment(int yen);
   void WriteClosingBlock();
   void ShowComputedVisit();
   void WriteStatementFiles(int visitStart);

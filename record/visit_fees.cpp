@@ -38,7 +38,6 @@ constexpr int kRepeatedExaminationBit = 1 << 10;
 constexpr int kExamGroupEntries = 40;  // entries 1 to 39 are groups, 0 their OR
 constexpr int kGuidanceNameColumn = 33;
 constexpr int kTablePointsColumn = 33;
-constexpr int kConfirmationLimit = 50;
 
 const char kMultiDrugQuestion[] =
     "薬価を90%として計算するなら 'はい' ボタンを\n臨時投薬なのでそのままにする時は 'いいえ' ボタンを\n"
@@ -186,7 +185,7 @@ void DwWindowCl::AddJudgementFee(int field, int points, const char* name) {
   if (flag < 0 || flag >= kMonthlyFlagCount - 1 || FlagBox(flag) != '0') return;
   if (!AppendText("#i" + std::to_string(field) + ":" + std::to_string(points))) return;
   SetFlagBox(flag, '1');
-  VisitCategoryPoints[kCategoryExamination] += points;
+  Money.CategoryPoints[kCategoryExamination] += points;
   char line[160];
   std::snprintf(line, sizeof line, "%s %d", name, points);
   ListAutomatic(line);
@@ -199,7 +198,7 @@ int DwWindowCl::ComputeVisitFees(int mode) {
   if (visitStart < 0) return -1;  // no visit is open
 
   // 1. A clean start: the computed tail of an earlier computation is gone.
-  for (int& points : VisitCategoryPoints) points = 0;
+  Money.BeginComputation(PublicExpenseMode);
   OralDrugKinds = 0;
   LongTermCount = 0;
   ExternalOverLimit = 0;
@@ -207,7 +206,6 @@ int DwWindowCl::ComputeVisitFees(int mode) {
   if (AutoList) AutoList->ClearList();
   ComputeBegin = StreamLength;
   ExamFlags[0] = 0;
-  if (PublicExpenseMode != kNonPublicPart) BloodTakenInPublicPart = false;
   if (mode == 0) {
     // The non-public part goes on from the flags its public part closed with.
     const char* base = MonthlyFlags;
@@ -374,9 +372,9 @@ bool DwWindowCl::ComputeConsultation(int mode, bool revisit, bool pc) {
   ConsultationFee fee = ComputeConsultationFee(this, visit);
   if (!AppendText(fee.item)) return true;
   for (const std::string& line : fee.listed) ListAutomatic(line);
-  VisitCategoryPoints[kCategoryConsultation] = fee.points;
+  Money.CategoryPoints[kCategoryConsultation] = fee.points;
   if (PublicExpenseMode == kPublicExpenseVisit || PublicExpenseMode == kClosingPublicPart)
-    PublicCategoryPoints.categories[kCategoryConsultation] = fee.points;
+    Money.PublicPart.categories[kCategoryConsultation] = fee.points;
 
   // Infant nutrition guidance at a first visit of a child under three.
   if (FirstVisit && AgeClass == 3 && !pc && FeePoints("JFI") != 0 && AskYesNo("乳幼児育児栄養指導料をとりますか？")) {
@@ -410,13 +408,13 @@ void DwWindowCl::ComputeJudgementFees() {
   int bits = 0;
   for (int i = 1; i < kExamGroupEntries; ++i) bits |= groups[i];
 
-  if ((bits & kBloodCollectionBit) && !(PublicExpenseMode == kNonPublicPart && BloodTakenInPublicPart)) {
+  if ((bits & kBloodCollectionBit) && !(PublicExpenseMode == kNonPublicPart && Money.BloodTakenInPublicPart)) {
     ++BloodCollectionCount;
     const bool infant = AgeClass == 2 || AgeClass == 3;
     int points = FeePoints("JB") + (infant ? FeePoints("JBB") : 0);
     if (AppendText("#i41:" + std::to_string(points))) {
       ListAutomatic(std::string(infant ? "採血料乳幼児" : "採血料") + " " + std::to_string(points));
-      if (PublicExpenseMode == kClosingPublicPart) BloodTakenInPublicPart = true;
+      if (PublicExpenseMode == kClosingPublicPart) Money.BloodTakenInPublicPart = true;
     }
   }
   for (int k = 1; k <= 7; ++k)
@@ -537,98 +535,12 @@ void DwWindowCl::ApplyComprehensiveFee(std::string& backup, bool revisit, bool p
                   });
 }
 
+// The co-payment, confirmed where the clerk is asked, is stored with the
+// visit as its "#l".
 void DwWindowCl::ComputeTotals() {
-  const int visitStart = VisitStart();
-  CopaymentVisit visit{Chart, visitStart, StreamLength, DateYmd{VisitDate[0], VisitDate[1], VisitDate[2]}};
-  int* categories = VisitCategoryPoints;
-  PublicPartTotals& pub = PublicCategoryPoints;
-  auto takeCategories = [](const VisitTotals& t, int* c) {
-    c[kCategoryHomeCare] = t[kHomeCarePoints];
-    c[kCategoryMedication] = t[kDrugPoints];
-    c[kCategoryInjection] = t[kInjectionPoints];
-    c[kCategoryTreatment] = t[kTreatmentPoints];
-    c[kCategorySurgery] = t[kOperationPoints];
-    c[kCategoryExamination] = t[kExaminationPoints];
-    c[kCategoryImaging] = t[kImagingPoints];
-    c[kCategoryManagement] = t[kGuidancePoints];
-    c[kCategoryPathology] = t[kSpecialExaminationPoints];
-  };
-  // Other: what no category of its own takes (the consultation of a part
-  // that has none, the co-payment's neighbours, the prescription fees).
-  auto otherOf = [](const int* c, int total) {
-    int other = total;
-    for (int i = 0; i < kVisitCategoryCount; ++i)
-      if (i != kCategoryOther) other -= c[i];
-    return other;
-  };
-
-  if (PublicExpenseMode != kNonPublicPart) {
-    ComputeCopayment(this, visit, Totals);
-    takeCategories(Totals, categories);
-    categories[kCategoryOther] = otherOf(categories, Totals[kTotalPoints]);
-    pub.share = Totals[kCopaymentRounded];
-    // A public-expense visit not closed in parts is public as a whole: its
-    // public part is the visit, not what an earlier visit (or patient) left.
-    if (PublicExpenseMode == kClosingPublicPart || PublicExpenseMode == kPublicExpenseVisit) {
-      std::memcpy(pub.categories, categories, sizeof pub.categories);
-      pub.total = Totals[kTotalPoints];
-    }
-  } else {
-    // The non-public part: its own items after "#G", added to the public
-    // part's, and its own share by the chart's burden.
-    VisitTotals rest;
-    SumRecordPoints(rest, Chart.header, Chart.recordText, StreamLength, SumMode::kAfterPublicPart);
-    int restCategories[kVisitCategoryCount] = {};
-    takeCategories(rest, restCategories);
-    categories[kCategoryConsultation] = pub.categories[kCategoryConsultation];
-    int restSum = 0;
-    for (int i = 0; i < kVisitCategoryCount; ++i) {
-      if (i == kCategoryConsultation || i == kCategoryOther) continue;
-      categories[i] = pub.categories[i] + restCategories[i];
-      restSum += restCategories[i];
-    }
-    categories[kCategoryOther] = pub.categories[kCategoryOther] + rest[kTotalPoints] - restSum;
-    const int tenths = PatientShareTenths(Chart);
-    Totals = rest;
-    Totals[kCopaymentYen] =
-        static_cast<int>(std::clamp<long>(static_cast<long>(rest[kTotalPoints]) * tenths, 0, 2000000000L));
-    Totals[kCopaymentRounded] = RoundTo10Yen(Totals[kCopaymentYen]);
-    Totals[kTotalPoints] = rest[kTotalPoints] + pub.total;
-  }
-
-  ApplyMonthlyCaps(visit, Totals);
-  if (Totals[kCopaymentYen] == 0) return;
-  auto confirm = [&](const char* format, int yen, int& answerTo) {
-    char prompt[256];
-    std::snprintf(prompt, sizeof prompt, format, yen);
-    char answer[kConfirmationLimit] = {};
-    OneLineQuestion question{"一部負担確認", prompt, kConfirmationLimit, 0};
-    if (AskOneLine(this, question, answer) == IDOK && answer[0] != '\0') answerTo = std::atoi(answer);
-  };
-  const char* kPublicShare = "公費の一部負担は %d円 になります\nこれでよければ空欄のままOKを\n訂正なら半角数字で入力して下さい";
-  if (PublicExpenseMode == kPublicExpenseVisit || PublicExpenseMode == kClosingPublicPart) {
-    int corrected = Totals[kCopaymentYen];
-    confirm(kPublicShare, pub.share, corrected);
-    SetConfirmedCopayment(corrected);
-    // The amount confirmed is the public part's co-payment wherever it is
-    // shown or written, not the one computed before the question.
-    pub.share = Totals[kCopaymentRounded];
-  } else if (PublicExpenseMode == kNonPublicPart) {
-    if (pub.copayment != 0) confirm(kPublicShare, pub.share, pub.share);
-    int corrected = Totals[kCopaymentYen];
-    confirm("公費外の負担は %d円 になります\nこれでよければ空欄のままOKを\n訂正なら半角数字で入力して下さい",
-            Totals[kCopaymentRounded], corrected);
-    SetConfirmedCopayment(corrected);
-  }
-  if (Totals[kCopaymentYen] != 0) (void)AppendText("#l" + std::to_string(Totals[kCopaymentYen]));
-}
-
-// An amount the clerk typed over the computed one is what the patient pays,
-// and what the window shows.
-void DwWindowCl::SetConfirmedCopayment(int yen) {
-  if (yen == Totals[kCopaymentYen]) return;
-  Totals[kCopaymentYen] = yen;
-  Totals[kCopaymentRounded] = RoundTo10Yen(yen);
+  CopaymentVisit visit{Chart, VisitStart(), StreamLength, DateYmd{VisitDate[0], VisitDate[1], VisitDate[2]}};
+  const int yen = ComputeVisitCopayment(this, Money, visit, PublicExpenseMode);
+  if (yen != 0) (void)AppendText("#l" + std::to_string(yen));
 }
 
 void DwWindowCl::WriteClosingBlock() {
@@ -649,15 +561,15 @@ void DwWindowCl::WriteClosingBlock() {
 void DwWindowCl::ShowComputedVisit() {
   if (!ControlsBuilt) return;
   const bool nonPublic = PublicExpenseMode == kNonPublicPart;
-  const PublicPartTotals& pub = PublicCategoryPoints;
+  const PublicPartTotals& pub = Money.PublicPart;
   char text[128];
-  if (nonPublic) std::snprintf(text, sizeof text, "%d点(公費%d点)", Totals[kTotalPoints], pub.total);
-  else std::snprintf(text, sizeof text, " %d 点", Totals[kTotalPoints]);
+  if (nonPublic) std::snprintf(text, sizeof text, "%d点(公費%d点)", Money.Totals[kTotalPoints], pub.total);
+  else std::snprintf(text, sizeof text, " %d 点", Money.Totals[kTotalPoints]);
   HeaderBoxes[10]->SetText(text);
   if (nonPublic)
-    std::snprintf(text, sizeof text, "%d円(公費%d円)", pub.share + Totals[kCopaymentRounded], pub.share);
+    std::snprintf(text, sizeof text, "%d円(公費%d円)", pub.share + Money.Totals[kCopaymentRounded], pub.share);
   else
-    std::snprintf(text, sizeof text, " %d 円", Totals[kCopaymentRounded]);
+    std::snprintf(text, sizeof text, " %d 円", Money.Totals[kCopaymentRounded]);
   HeaderBoxes[11]->SetText(text);
   ShowRecordText(*HtEdit, RecordTextView(Chart.recordText, StreamLength));
 
@@ -670,9 +582,9 @@ void DwWindowCl::ShowComputedVisit() {
     box->SetText(text);
   };
   for (int i = 0; i < kCategoryBoxCount - 1; ++i)
-    show(CategoryBoxes[i], VisitCategoryPoints[kBoxes[i]], pub.categories[kBoxes[i]]);
+    show(CategoryBoxes[i], Money.CategoryPoints[kBoxes[i]], pub.categories[kBoxes[i]]);
   show(CategoryBoxes[kCategoryBoxCount - 1],
-       VisitCategoryPoints[kCategoryOther] + VisitCategoryPoints[kCategoryPathology],
+       Money.CategoryPoints[kCategoryOther] + Money.CategoryPoints[kCategoryPathology],
        pub.categories[kCategoryOther] + pub.categories[kCategoryPathology]);
 }
 
@@ -696,10 +608,10 @@ void DwWindowCl::WriteStatementFiles(int visitStart) {
   };
   // A visit closed in two parts costs what both parts cost, as the window
   // shows it.
-  int copayment = Totals[kCopaymentRounded];
-  if (PublicExpenseMode == kNonPublicPart) copayment += PublicCategoryPoints.share;
-  StatementValues visit = values(VisitCategoryPoints, Totals[kTotalPoints], copayment);
-  const PublicPartTotals& pub = PublicCategoryPoints;
+  int copayment = Money.Totals[kCopaymentRounded];
+  if (PublicExpenseMode == kNonPublicPart) copayment += Money.PublicPart.share;
+  StatementValues visit = values(Money.CategoryPoints, Money.Totals[kTotalPoints], copayment);
+  const PublicPartTotals& pub = Money.PublicPart;
   StatementValues publicPart = values(pub.categories, pub.total, pub.share);
   (void)WriteStatementSummary(this, Chart, VisitDate[0], VisitDate[1], VisitDate[2], visit,
                               PublicExpenseMode != kNoPublicExpense ? &publicPart : nullptr);

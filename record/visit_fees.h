@@ -8,6 +8,7 @@
 #pragma once
 
 #include "record/visit_entry_state.h"
+#include "record/visit_money.h"
 #include "record/visit_record_stream.h"
 
 #include <cstddef>
@@ -25,30 +26,6 @@ void AddSlipFee(DwWindowCl& window);
 // The statement programs, which read the files the computation leaves.
 enum class StatementKind { kSimple, kDetailed };
 void RunStatementProgram(DwWindowCl& window, StatementKind kind);
-
-// The eleven categories of a visit's points, in the order the statements and
-// the window's boxes use.
-enum VisitCategory : int {
-  kCategoryConsultation,
-  kCategoryManagement,
-  kCategoryHomeCare,
-  kCategoryMedication,
-  kCategoryInjection,
-  kCategoryTreatment,
-  kCategorySurgery,
-  kCategoryExamination,
-  kCategoryImaging,
-  kCategoryOther,
-  kCategoryPathology,
-  kVisitCategoryCount
-};
-
-struct PublicPartTotals {
-  int categories[kVisitCategoryCount] = {};
-  int total = 0;      // points of the public part
-  int share = 0;      // its co-payment, rounded
-  int copayment = 0;  // the yen of its "#l" when the public part was opened again
-};
 
 // A stored visit opened again for editing: the visits after it are set aside
 // and come back when it is stored, with the flag changes the edit made.
