@@ -8,7 +8,6 @@
 #include "core/chart_header.h"
 #include "core/const_table.h"
 #include "core/fee_lookup.h"
-#include "core/one_line_question.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "platform/controls.h"
