@@ -102,7 +102,7 @@ void RunVisits(benchmark::State& state, Store store) {
   for (auto _ : state) {
     clinic->BeginVisit(*window);
     if (window->ComputeVisitFees(0) != 0) return state.SkipWithError("the visit was not computed");
-    benchmark::DoNotOptimize(window->Totals[kTotalPoints]);
+    benchmark::DoNotOptimize(window->Money.Totals[kTotalPoints]);
     if (store == Store::kNo) continue;
     if (window->SaveRecord(1) != 0) return state.SkipWithError("the visit was not stored");
     state.PauseTiming();

@@ -12,7 +12,6 @@
 #include "platform/dc.h"
 #include "platform/sjis.h"
 #include "record/disease_dialogs.h"
-#include "record/dw_window.h"
 
 #include <cstdio>
 #include <cstring>
@@ -102,10 +101,9 @@ DEFINE_RESPONSE_TABLE(LyWindow, TDecoratedFrame,
   EV_COMMAND(CM_CANCEL, CmCancel),
   EV_MESSAGE(WM_CLOSE, EvClose));
 
-LyWindow::LyWindow(DwWindowCl* parent, const char* caption, LyWindowCl* client, ChartBuffers& chart,
+LyWindow::LyWindow(TWindow* parent, const char* caption, LyWindowCl* client, ChartBuffers& chart,
                    int carriedMonth)
     : TDecoratedFrame(parent, caption, client),
-      opener_(parent),
       client_(client),
       chart_(chart),
       carriedMonth_(carriedMonth),
@@ -229,16 +227,11 @@ void LyWindow::CmDiagnoses() {
 
 void LyWindow::CmSave() {
   record_.WriteInto(chart_);
-  if (opener_) {
-    opener_->StreamLength = 9;
-    std::memset(opener_->MonthlyFlags, '0', sizeof opener_->MonthlyFlags);
-  }
   saved_ = true;
   CloseWindow(0);
 }
 
 void LyWindow::CmCancel() {
-  if (opener_) opener_->SelectionReady = 1;
   CloseWindow(0);
 }
 
@@ -288,9 +281,9 @@ void LyDialog::CmOk() {
   CloseWindow(IDOK);
 }
 
-bool RunCarryOverWindow(DwWindowCl& window, int carriedMonth) {
-  const std::string caption = CarryOverCaption(window.Chart, carriedMonth);
-  LyWindow frame(&window, caption.c_str(), new LyWindowCl, window.Chart, carriedMonth);
+bool RunCarryOverWindow(TWindow* owner, ChartBuffers& chart, int carriedMonth) {
+  const std::string caption = CarryOverCaption(chart, carriedMonth);
+  LyWindow frame(owner, caption.c_str(), new LyWindowCl, chart, carriedMonth);
   if (!frame.ExecuteModal()) return false;
   return frame.Saved();
 }

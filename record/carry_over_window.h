@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-class DwWindowCl;
 class TEdit;
 class TListBox;
 
@@ -40,12 +39,12 @@ class LyWindow : public TDecoratedFrame {
   DECLARE_RESPONSE_TABLE(LyWindow);
 
 public:
-  // The opener's chart is last month's, and becomes the new month on
+  // The chart is last month's, and becomes the new month on
   // "終了". carriedMonth (year * 100 + month of last month's chart) tells
   // where the examinations' order lines are looked for. Without a client
   // the window only holds the buffers; nothing is changed by building or
   // destroying it.
-  LyWindow(DwWindowCl* parent, const char* caption, LyWindowCl* client, ChartBuffers& chart, int carriedMonth);
+  LyWindow(TWindow* parent, const char* caption, LyWindowCl* client, ChartBuffers& chart, int carriedMonth);
   ~LyWindow() override;
 
   void SetupWindow() override;
@@ -78,7 +77,6 @@ private:
   void Repaint();
   void TellFull();
 
-  DwWindowCl* opener_;
   LyWindowCl* client_;
   ChartBuffers& chart_;
   int carriedMonth_;
@@ -115,7 +113,7 @@ private:
 // and month.
 std::string CarryOverCaption(const ChartBuffers& chart, int carriedMonth);
 
-// Runs the carry-over window modally over the daily record, on its chart.
-// True when "終了" wrote the new month; false when the user left with
-// "中止" (the chart as it was read).
-bool RunCarryOverWindow(DwWindowCl& window, int carriedMonth);
+// Runs the carry-over window modally over owner, on the chart. True when
+// "終了" wrote the new month into it; false when the user left with "中止"
+// (the chart as it was read). What the opener makes of either is its own.
+bool RunCarryOverWindow(TWindow* owner, ChartBuffers& chart, int carriedMonth);

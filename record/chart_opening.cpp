@@ -1,276 +1,163 @@
-// The daily record's choice of a patient and the opening of the chart:
-// asked by chart number, read from this month's folder or this year's
-// closed months, prepared for the month's visits and shown.
 #include "record/chart_opening.h"
 
 #include "core/chart_file.h"
-#include "core/chart_header.h"
-#include "core/era_date.h"
-#include "core/input_file.h"
-#include "core/insurance_number.h"
-#include "core/mok_client.h"
-#include "core/program_start.h"
-#include "core/program_state.h"
-#include "core/settings.h"
-#include "platform/controls.h"
-#include "platform/files.h"
-#include "platform/modal.h"
+#include "core/disease_record.h"
+#include "core/text_convert.h"
 #include "platform/sjis.h"
-#include "record/carry_over_window.h"
-#include "record/copayment.h"
-#include "record/dw_window.h"
-#include "record/kan_input_dialog.h"
-#include "record/right_list.h"
+#include "record/record_lines.h"
 #include "record/visit_record_stream.h"
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace {
 
-constexpr int kSelectionSize = 50;
-constexpr int kSelectionHelp = 61311;
-constexpr int kChartPathSize = 256;
 using visit_stream::kEndMarker;
+constexpr int kMonthHeaderLength = 12;
+constexpr char kNewBlock[] = "\x04?00000000";
+constexpr int kInquiryDiseases = 12;
 
-bool StartsWithDigit(const std::string& text) { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
-
-// The month of a chart's record text as year * 100 + month, from its month
-// header; a header that does not read is year 0, month 1.
-int MonthOfRecord(const ChartBuffers& chart) {
-  const int length = StoredRecordLength(chart);
-  DateYmd month;
-  TodayInfo today;
-  GetToday(today);
-  if (length <= 9 || ParseEraDate(std::string_view(chart.recordText + 9, size_t(length - 9)), month, today.year, 1) < 0)
-    return 1;
-  return month.year * 100 + month.month;
+void AppendLine(std::string& out, const char* slot, size_t width) {
+  out.append(slot, strnlen(slot, width));
+  out += "\r\n";
 }
 
 }  // namespace
 
-void DwWindowCl::CloseDailyRecord() {
-  if (MainClient) MainClient->SetFocus();
-  TWindow* frame = GetParent() ? GetParent() : this;
-  frame->PostMessage(WM_CLOSE);
-}
-
-int DwWindowCl::OpenPatientFile() {
-  if (SelectionReady == 0) return 0;  // a choice is already running
-  for (;;) {
-    ComprehensiveCancel = 0;
-    CarriedMonth = 0;
-    GetToday(Today);
-    SelectionReady = 0;
-
-    char text[kSelectionSize] = "";
-    int result;
-    {
-      KanInputDialog dialog(this, kKanInputDialogId, "患者ファイル選択 ﾘｽﾄ上ﾀﾞﾌﾞﾙｸﾘｯｸまたはｴﾃﾞｨｯﾄﾎﾞｯｸｽｷｰ入力",
-                            "ファイル名直後に/fで内容整理 /tで包括取消", text, kSelectionSize, kSelectionHelp);
-      result = dialog.Execute();
-    }
-    PatientSelection selection = ReadPatientSelection(text);
-    ComprehensiveCancel = static_cast<unsigned char>(selection.cancelCare);
-    CarriedMonth = selection.tidy;
-
-    // Any other end of the dialog shows the chart in the window again; with
-    // none there is nothing to show, as after Cancel.
-    const bool haveChart = ChartHeader(Chart).Place().find_first_not_of(' ') != std::string_view::npos;
-    if (result == IDCANCEL || (result != IDOK && !haveChart)) {
-      SelectionReady = 1;
-      CloseDailyRecord();
-      return 0;
-    }
-    if (result == IDOK && selection.name.empty()) {
-      if (selection.inquiry) {
-        (void)StartProgramOrTell(nullptr, files::LinuxPath(std::string(Settings.spath) + "syokai.exe"), {});
-        SelectionReady = 1;
-        CloseDailyRecord();
-        return 0;
-      }
-      // Nothing typed shows the chart in the window again; with none there
-      // is nothing to show, and the clerk is asked again.
-      if (!haveChart) {
-        SelectionReady = 1;
-        continue;
-      }
-    } else if (result == IDOK) {
-      switch (ReadPatientChart(selection)) {
-        case ChartRead::kNotFound:
-          SelectionReady = 1;
-          continue;
-        case ChartRead::kHandedOver:
-          SelectionReady = 1;
-          CloseDailyRecord();
-          return 0;
-        case ChartRead::kEarlierMonth:
-          break;
-        case ChartRead::kRead:
-          PrepareMonth(selection);
-          break;
-      }
-    }
-    // Showing the patient.
-    if (!ChartInOwnFolder) RemoveMonthOnlyDiseases(Chart);
-    if (CarriedMonth != 0) {
-      // The carry-over window chooses what the new month keeps of the month
-      // the chart holds. Leaving it asks for a patient again: the chart's
-      // text is still that month's, and no visit of this month may begin in
-      // it.
-      CarriedMonth = MonthOfRecord(Chart);
-      if (!RunCarryOverWindow(*this, CarriedMonth)) {
-        SelectionReady = 1;
-        continue;
-      }
-      StoredEnd = StreamLength;
-      storedEndMarker_ = false;
-    }
-    ShowPatient();
-    SelectionReady = 1;
-    SelfInjectionGuidance = 0;
-    WritableChartHeader header(Chart);
-    std::string insurer(header.InsurerNumber());
-    char(&benefit)[kHeaderWidth] = header.Slot(HeaderLine::Benefit);
-    if (InsurerNumberClass(insurer.c_str()) == kInsurerEmployee &&
-        sjis::FindChar(header.Benefit(), '(') == std::string_view::npos && header.Insured() == "本人" &&
-        benefit[0] != '\0')
-      benefit[0] = '8';
-    LateElderly = InsuranceCategory(Chart.header) == kCategoryLateElderly ? 1 : 0;
-    return ShowRecord() == 0 ? 1 : 0;
+PatientSelection ReadPatientSelection(std::string_view text) {
+  PatientSelection selection;
+  text = text.substr(0, text.find('\0'));
+  size_t slash = sjis::FindChar(text, '/');
+  if (slash == std::string_view::npos) {
+    selection.name = std::string(text);
+    return selection;
   }
+  size_t end = std::min(slash, sjis::FindChar(text, ' '));
+  selection.name = std::string(text.substr(0, end));
+  for (char c : text.substr(end)) {
+    if (c == 'f') ++selection.tidy;
+    if (c == 't') ++selection.cancelCare;
+    if (c == 's') ++selection.inquiry;
+    if (c == 'l') ++selection.newMonthBlock;
+  }
+  return selection;
 }
 
-DwWindowCl::ChartRead DwWindowCl::ReadPatientChart(const PatientSelection& selection) {
-  char path[kChartPathSize];
-  (void)sjis::CopyBounded(path, sizeof path, selection.name);  // 17 bytes at most
-  InputFile reader(this, path, Chart, false, true);
-  ChartInOwnFolder = reader.inOwnFolder ? 1 : 0;
-  int otherYear = reader.otherYear;
-  RecordTextPlace place{reader.recordText.file, reader.recordText.byte, reader.recordText.line};
-  bool earlierMonth = false;
-  // A chart that is there but damaged is no chart to record in, and no
-  // reason to start this month anew from a closed month's chart either:
-  // storing that would replace the month the damaged file holds.
-  std::string damage;
-  auto damaged = [&](const InputFile& read) {
-    if (read.damagedSection == ChartSection::None) return false;
-    damage = DamagedChartMessage(read.damagedAt.file, ChartSectionName(read.damagedSection), read.damagedAt.byte,
-                                 read.damagedAt.line);
-    return true;
+std::string DamagedChartMessage(const std::string& file, const char* section, size_t byte, int line,
+                                const char* what) {
+  char where[96];
+  std::snprintf(where, sizeof where, "\n%zu バイト目 (%d 行目)", byte, line);
+  std::string text = file + " ファイルの " + section + " に文法上の誤りがあります。" + where;
+  if (what) text += std::string(": ") + what;
+  return text + "\nファイルを直すまでこのカルテには記録できません。";
+}
+
+std::string RecordTextDamage(const ChartBuffers& chart, const RecordTextPlace& place) {
+  const char* text = chart.recordText;
+  const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
+  if (!eof) return DamagedChartMessage(place.file, ChartSectionName(ChartSection::RecordText), place.byte, place.line,
+                                       visit_stream::StreamErrorText(visit_stream::StreamError::NoEofByte));
+  const size_t length = static_cast<size_t>(static_cast<const char*>(eof) - text);
+  auto message = [&](size_t at, visit_stream::StreamError error) {
+    return DamagedChartMessage(place.file, ChartSectionName(ChartSection::RecordText), place.byte + at, place.line,
+                               visit_stream::StreamErrorText(error));
   };
-  if (!reader.ok() && !damaged(reader) && !StartsWithDigit(selection.name)) {
-    // This year's closed months: the patient has not come this month yet.
-    std::snprintf(path, sizeof path, "%02d%s", Today.year % 100, selection.name.c_str());
-    InputFile again(this, path, Chart, false, true);
-    if (again.ok()) {
-      ChartInOwnFolder = again.inOwnFolder ? 1 : 0;
-      otherYear = again.otherYear;
-      place = RecordTextPlace{again.recordText.file, again.recordText.byte, again.recordText.line};
-      earlierMonth = true;
-    } else {
-      (void)damaged(again);
+  // A 0x04 ends the text, or goes on with a further month block ("?") or
+  // with the rest of a public-expense visit ("#G"); anywhere else it hides
+  // what follows from every reader that stops at it.
+  for (size_t i = 0; i + 1 < length; ++i) {
+    if (text[i] != kEndMarker) continue;
+    if (text[i + 1] == '?' || (i + 2 < length && text[i + 1] == '#' && text[i + 2] == 'G')) continue;
+    return message(i, visit_stream::StreamError::StrayEndMarker);
+  }
+  // The text of a month that has a visit ends with its closing block and the
+  // 0x04: a text that stops before them was cut, and the next visit would be
+  // written into the cut one.
+  const int lastVisit = [&] {
+    for (size_t i = length; i > 0; --i) {
+      if (text[i - 1] == '!') return static_cast<int>(i - 1);
+      if (text[i - 1] == kEndMarker && i < length && text[i] == '?') return -1;  // a later month block without visits
     }
+    return -1;
+  }();
+  if (lastVisit >= 0) {
+    if (text[length - 1] != kEndMarker) return message(length, visit_stream::StreamError::NoEndMarker);
+    if (!std::memchr(text + lastVisit, '?', length - static_cast<size_t>(lastVisit)))
+      return message(length, visit_stream::StreamError::NoClosingBlock);
   }
-  if (!reader.ok() && !earlierMonth) {
-    // What a failed read left is no chart: it is never shown or stored.
-    ClearChartBuffers(Chart);
-    std::string message = damage.empty() ? selection.name + " ファイルはありません。" : damage;
-    MessageBox(this, message.c_str(), ApplicationBoxCaption(), MB_OK);
-    return ChartRead::kNotFound;
-  }
-  if (earlierMonth) {
-    if (selection.tidy) {
-      StreamLength = StoredEnd = StoredRecordLength(Chart);
-    } else {
-      // A new month that keeps last month's groups to repeat.
-      StartNewMonth(Chart);
-      StreamLength = StoredEnd = 9;
-      for (char& flag : MonthlyFlags) flag = '0';
-    }
-  } else if (CarriedMonth == 0) {
-    CarriedMonth = otherYear;
-  }
-  storedEndMarker_ = Chart.recordText[StoredRecordLength(Chart)] == kEndMarker;
-  if (selection.inquiry) {
-    HandToInquiryProgram(selection.name);
-    return ChartRead::kHandedOver;
-  }
-  // Every visit of the month is written at the text's end and stored with
-  // all the text before it: a text that does not read as the month's visits
-  // (a stray 0x04, a chart cut in a visit) is told of, and left as it lies.
-  damage = RecordTextDamage(Chart, place);
-  if (!damage.empty()) {
-    ClearChartBuffers(Chart);
-    MessageBox(this, damage.c_str(), ApplicationBoxCaption(), MB_OK);
-    return ChartRead::kNotFound;
-  }
-  return earlierMonth ? ChartRead::kEarlierMonth : ChartRead::kRead;
+  // The grammar reader stops at the first fault; one at the text's end is a
+  // cut, one at a 0x04 a stray end. A malformed visit inside the month loses
+  // nothing when the next visit is stored after it (it cannot be edited).
+  visit_stream::VisitRecord record;
+  const visit_stream::StreamResult read = visit_stream::ReadVisitRecord(text, kRecordTextSize, record);
+  if (!read.ok() && length > 0 && (read.offset >= length || text[read.offset] == kEndMarker))
+    return message(read.offset, read.error);
+  return std::string();
 }
 
-void DwWindowCl::HandToInquiryProgram(const std::string& typedName) {
-  std::string inquiry = std::string(Settings.wpath[0]) + typedName + ".tmp";
-  if (!files::ReplaceFile(inquiry, InquiryFileText(Chart))) {
-    MessageBox(this, (inquiry + " に書き込めません").c_str(), ApplicationBoxCaption(), MB_OK);
+void StartNewMonth(ChartBuffers& chart) {
+  int used = CountUsedLines(chart.recordLines);
+  if (used < kRecordLineCount) BlankLines(chart.recordLines[used], kRecordLineCount - used, kRecordLineWidth);
+  StartEmptyMonth(chart.recordText);
+}
+
+int StoredRecordLength(const ChartBuffers& chart) {
+  const void* eof = std::memchr(chart.recordText, kEofByte, kRecordTextSize);
+  int length = eof ? static_cast<int>(static_cast<const char*>(eof) - chart.recordText) : kRecordTextSize - 1;
+  if (length > 0 && chart.recordText[length - 1] == kEndMarker) --length;
+  return length;
+}
+
+bool BeginMonthBlock(ChartBuffers& chart, int& length) {
+  // From the 0x04 that ends the month before ("#G" goes on with the same
+  // visit), or from the start.
+  const int block = visit_stream::LastMonthBlock(chart.recordText, length);
+  const int start = block > 0 ? block - 1 : 0;
+  if (length - start <= kMonthHeaderLength) return false;
+  // At the end of the text, where its end marker stands: a new block written
+  // at the first 0x04 would overwrite the visits after a public part.
+  if (length + sizeof kNewBlock + 1 > static_cast<size_t>(kRecordTextSize)) return false;
+  std::memcpy(chart.recordText + length, kNewBlock, sizeof kNewBlock - 1);
+  length += static_cast<int>(sizeof kNewBlock - 1);
+  chart.recordText[length] = kEofByte;
+  return true;
+}
+
+void RemoveMonthOnlyDiseases(ChartBuffers& chart) {
+  for (int i = 0; i < kDiseaseCount;) {
+    if (DiseaseRecord(chart.diseases[i]).IsEnd()) break;
+    std::string_view text(chart.diseases[i], strnlen(chart.diseases[i], kDiseaseWidth));
+    if (sjis::FindChar(text, '*') == std::string_view::npos) {
+      ++i;
+      continue;
+    }
+    std::memmove(chart.diseases[i], chart.diseases[i + 1], sizeof chart.diseases[0] * (kDiseaseCount - 1 - i));
+    BlankLines(chart.diseases[kDiseaseCount - 1], 1, kDiseaseWidth);
+  }
+}
+
+void ReadMonthlyFlags(const ChartBuffers& chart, int length, char (&flags)[8]) {
+  for (int i = length - 1; i >= 0; --i) {
+    if (chart.recordText[i] != '?') continue;
+    for (int k = 0; k < 8; ++k) {
+      char c = i + 1 + k < kRecordTextSize ? chart.recordText[i + 1 + k] : '0';
+      flags[k] = c >= '0' && c <= '9' ? c : '0';
+    }
     return;
   }
-  (void)StartProgramOrTell(nullptr, files::LinuxPath(std::string(Settings.spath) + "syokai.exe"),
-                           {files::LinuxPath(inquiry)});
 }
 
-void DwWindowCl::PrepareMonth(const PatientSelection& selection) {
-  if (ChartHeader(Chart).ChartName().find('%') != std::string_view::npos) RecomputeCopayments();
-  StreamLength = StoredRecordLength(Chart);
-  storedEndMarker_ = Chart.recordText[StreamLength] == kEndMarker;
-  if (selection.newMonthBlock == 1 && BeginMonthBlock(Chart, StreamLength)) storedEndMarker_ = false;
-  StoredEnd = StreamLength;
-  ReadMonthlyFlags(Chart, StreamLength, MonthlyFlags);
-  for (int i = 0; i < 40; ++i) ExamFlags[i] = 0;
-  PastEditMode = false;
-  StoredVisitReopened = false;
-  if (!ControlsBuilt) return;
-  ShowMonthlyFlags();
-  ModeBox->SetText("通常入力ﾓｰﾄﾞ");
-  ApplyControlColours();
-  VisitChanged();
-}
-
-void DwWindowCl::ShowPatient() {
-  if (!ControlsBuilt) return;
-  ChartHeader header(Chart);
-  for (TListBox* list : {static_cast<TListBox*>(DiseaseList), HistoryList, EntryList, static_cast<TListBox*>(AutoList)})
-    list->ClearList();
-  for (TEdit* box : HeaderBoxes) box->Clear();
-  auto put = [](TEdit* box, std::string_view text) { box->SetText(std::string(text).c_str()); };
-  put(HeaderBoxes[0], header.ChartName());
-  put(HeaderBoxes[1], header.PatientName());
-  put(HeaderBoxes[2], header.BirthDate());
-  put(HeaderBoxes[4], header.InsurerNumber());
-  put(HeaderBoxes[5], std::string(header.CardSymbol()) + "  " + std::string(header.CardNumber()));
-  put(HeaderBoxes[6], header.FirstPayer());
-  put(HeaderBoxes[7], header.SecondPayer());
-  put(BurdenBox, header.Benefit());
-}
-
-void DwWindowCl::CancelVisit() {
-  for (char* line : ShortTexts) line[0] = '\0';
-  if (ControlsBuilt) {
-    for (TEdit* box : HeaderBoxes) box->Clear();
-    HtEdit->Clear();
-    for (TListBox* list :
-         {static_cast<TListBox*>(DiseaseList), HistoryList, EntryList, static_cast<TListBox*>(AutoList)})
-      list->ClearList();
-    for (TEdit* flag : FlagEdits) flag->Clear();
-  }
-  // The visit begun is dropped: the text ends where the stored month ended.
-  if (StoredEnd >= 0 && StoredEnd + 2 <= kRecordTextSize) {
-    StreamLength = StoredEnd;
-    int at = StoredEnd;
-    if (storedEndMarker_) Chart.recordText[at++] = kEndMarker;
-    Chart.recordText[at] = kEofByte;
-  }
-  VisitChanged();
-  SelectionReady = 1;
-  OpenPatientFile();
+std::string InquiryFileText(const ChartBuffers& chart) {
+  std::string out;
+  for (int i = 0; i < kHeaderFileLines; ++i) AppendLine(out, chart.header[i], kHeaderWidth);
+  out += "$\r\n";
+  for (int i = 0; i < kInquiryDiseases && chart.diseases[i][0] != ' '; ++i)
+    AppendLine(out, chart.diseases[i], kDiseaseWidth);
+  out += "%\r\n";
+  int lines = CountUsedLines(chart.recordLines);
+  for (int i = 0; i < lines; ++i) AppendLine(out, chart.recordLines[i], kRecordLineWidth);
+  out += "&\r\n";
+  for (int i = 0; i < kPointerCount && chart.pointers[i][0] != ' ' && chart.pointers[i][0] != '\0'; ++i)
+    AppendLine(out, chart.pointers[i], kPointerWidth);
+  return out;
 }

@@ -46,7 +46,7 @@ void EditDiseases(DwWindowCl& window) {
   // The store takes the text up to here, not what an earlier computation
   // left, and the day's money line counts nothing.
   window.ComputeEnd = window.StreamLength;
-  window.Totals = VisitTotals();
+  window.Money.Totals = VisitTotals();
   if (window.SaveRecord(0, window.VisitDate[2]) == 0) return;
   // Not stored (the store has said why): the visit stays open as it was.
   text[open] = opener[0];

@@ -8,21 +8,23 @@
 //   daily_record_commands  the command handlers (each hands its work on)
 //   force_write            writing the record text shown back as the record
 //   entry_launchers        the entry dialogs and the entry interface
-//   chart_opening          the patient's choice, the chart read, its month
+//   daily_record_opening   the patient's choice, the chart read, its month
 //   copayment_tidy         the month's co-payments worked out again
-//   record_display         the patient and the month shown
+//   daily_record_display   the patient and the month shown
 //   visit_start            the visit's month, day, time and day type
 //   diagnosis_dates        first visit and chronic diseases by the dates
 //   chart_commands         the whole chart, spare field, remarks, viewer
 //   item_deletion          taking groups back out of the visit
 //   past_visits            a stored visit opened again, edited in place
 //   visit_repeat           "同前", the previous visit's items repeated
-//   visit_fees             "計算": the visit's fees, totals and closing block
+//   daily_record_fees      "計算": the visit's fees, totals and closing block
 //   prescription_fees      the prescription and drug-information fees
 //   visit_store            "終了新" and "終了同", the statement programs
 //   pending_operations     the entry dialogs whose own code is still to come
 // The logic they call lives in plain classes and functions (VisitEntries,
-// the record-line services), which the tests drive without a window.
+// VisitMoney, the record-line services, the texts of chart_opening,
+// record_display and visit_fees), which the tests drive without a window;
+// none of them knows this window.
 #pragma once
 
 #include "core/chart_buffers.h"
@@ -35,6 +37,7 @@
 #include "record/visit_entries.h"
 #include "record/visit_entry_state.h"
 #include "record/visit_fees.h"
+#include "record/visit_money.h"
 
 #include <string>
 #include <string_view>
@@ -178,15 +181,12 @@ public:
   // The flag edits from MonthlyFlags, as the chart's display shows them.
   void ShowMonthlyFlags();
 
-  // ---- the fee computation and the store of a visit (visit_fees.cpp,
+  // ---- the fee computation and the store of a visit (daily_record_fees.cpp,
   // prescription_fees.cpp, visit_store.cpp)
-  int VisitCategoryPoints[kVisitCategoryCount] = {};
-  PublicPartTotals PublicCategoryPoints;
-  VisitTotals Totals;
+  VisitMoney Money;
   PastVisitEdit PastEdit;
   unsigned char VisitStored = 0;
   unsigned char SameVisitCount = 0;
-  bool BloodTakenInPublicPart = false;
 
   // Mode 0 for "計算", 1 while the public part is closed. 0 when the visit
   // was computed (it may be stored), -1 when the computation stopped.
@@ -220,7 +220,7 @@ protected:
   void RecomputeCopayments();
 
 private:
-  // ---- opening a chart (chart_opening.cpp)
+  // ---- opening a chart (daily_record_opening.cpp)
   enum class ChartRead { kRead, kEarlierMonth, kNotFound, kHandedOver };
   ChartRead ReadPatientChart(const PatientSelection& selection);
   void HandToInquiryProgram(const std::string& typedName);
@@ -310,7 +310,6 @@ private:
   void ApplyComprehensiveFee(std::string& backup, bool revisit, bool pc);
   void RewriteSlipFee(int visitStart);
   void ComputeTotals();
-  void SetConfirmedCopayment(int yen);
   void WriteClosingBlock();
   void ShowComputedVisit();
   void WriteStatementFiles(int visitStart);
@@ -329,6 +328,19 @@ private:
   bool hasBackground_ = false;
   COLORREF background_ = 0;
 };
+
+// The slip fee item of a charged prescription slip, with the check of the
+// diagnosis dates before it.
+void AddSlipFee(DwWindowCl& window);
+
+// The statement programs, which read the files the computation leaves.
+enum class StatementKind { kSimple, kDetailed };
+void RunStatementProgram(DwWindowCl& window, StatementKind kind);
+
+// The carry-over window over the daily record and its chart: on "終了" the
+// visit's text begins after the new month's header, with the month's flags
+// cleared; on "中止" the window may ask for a patient again.
+bool RunCarryOverWindow(DwWindowCl& window, int carriedMonth);
 
 // The "dwcolor" setting: red, green and blue as decimal numbers separated by
 // commas; a number that is missing counts as 0.

@@ -98,7 +98,7 @@ void ListStoredItems(DwWindowCl& w, int from, int to, ListPass pass) {
   bool inPublic = false;
   for (const StreamItem& item : ItemsBetween(w.Chart.recordText, from, to)) {
     const char kind = item.kind;
-    int* categories = totals && inPublic ? w.PublicCategoryPoints.categories : w.VisitCategoryPoints;
+    int* categories = totals && inPublic ? w.Money.PublicPart.categories : w.Money.CategoryPoints;
     auto add = [&](int category, long points) {
       if (totals && category >= 0) categories[category] += static_cast<int>(points);
     };
@@ -295,8 +295,8 @@ void ReopenPreviousVisit(DwWindowCl& w, int p) {
     MessageBox(&w, "消す所がありません。", ApplicationBoxCaption(), MB_OK);
     return;
   }
-  for (int& points : w.VisitCategoryPoints) points = 0;
-  w.PublicCategoryPoints = PublicPartTotals();
+  for (int& points : w.Money.CategoryPoints) points = 0;
+  w.Money.PublicPart = PublicPartTotals();
   if (w.HtEdit) ShowRecordText(*w.HtEdit, RecordTextView(text, p));
 
   // The public part and its co-payment.
@@ -312,11 +312,11 @@ void ReopenPreviousVisit(DwWindowCl& w, int p) {
     }
     if (text[i + 1] == 'l') {
       int at = i + 2;
-      w.PublicCategoryPoints.copayment = DigitsAt(text, p, at);
+      w.Money.PublicPart.copayment = DigitsAt(text, p, at);
     }
   }
-  if (publicVisit) w.PublicCategoryPoints.share = RoundTo10Yen(w.PublicCategoryPoints.copayment);
-  else w.PublicCategoryPoints.copayment = 0;
+  if (publicVisit) w.Money.PublicPart.share = RoundTo10Yen(w.Money.PublicPart.copayment);
+  else w.Money.PublicPart.copayment = 0;
 
   MarkNarcoticDispensing(w, opener, p);
   ShowHistory(w, p);
@@ -336,7 +336,7 @@ void ReopenPreviousVisit(DwWindowCl& w, int p) {
       ++at;
       points += DigitsAt(text, p, at);
     }
-    (inPublic ? w.PublicCategoryPoints.categories : w.VisitCategoryPoints)[kCategoryConsultation] += points;
+    (inPublic ? w.Money.PublicPart.categories : w.Money.CategoryPoints)[kCategoryConsultation] += points;
   } else {
     w.NoFeeLines = 1;
   }
@@ -348,7 +348,7 @@ void ReopenPreviousVisit(DwWindowCl& w, int p) {
   const bool nonPublicOpen = g >= 0 && g < cut;
   ListStoredItems(w, opener, nonPublicOpen ? g : cut, ListPass::kReopen);
   for (int category = 0; category < kVisitCategoryCount; ++category)
-    w.PublicCategoryPoints.total += w.PublicCategoryPoints.categories[category];
+    w.Money.PublicPart.total += w.Money.PublicPart.categories[category];
   if (nonPublicOpen) {
     for (int i = 1; i < 40; ++i) {
       w.ExamFlags[i + 40] = w.ExamFlags[i];

@@ -126,7 +126,7 @@ void DwWindowCl::AddPrescriptionFee(char letter) {
     }
   }
   item += ":" + std::to_string(fee);
-  if (AppendText(item)) VisitCategoryPoints[kCategoryMedication] += fee;
+  if (AppendText(item)) Money.CategoryPoints[kCategoryMedication] += fee;
 }
 
 void DwWindowCl::AddDrugInfoFee(int which) {

@@ -126,9 +126,9 @@ void DeleteLastVisit(DwWindowCl& w) {
   }
   std::memcpy(w.MonthlyFlags, removal.flags.data(), kMonthlyFlagCount);
   // The day's money line takes the visit that is now the last.
-  w.Totals = VisitTotals();
-  w.Totals[kTotalPoints] = static_cast<int>(removal.points);
-  w.Totals[kCopaymentYen] = static_cast<int>(removal.copayment);
+  w.Money.Totals = VisitTotals();
+  w.Money.Totals[kTotalPoints] = static_cast<int>(removal.points);
+  w.Money.Totals[kCopaymentYen] = static_cast<int>(removal.copayment);
   const bool firstOfMonth = removal.length <= kLaterVisitFrom;
   w.StreamLength = removal.length;
   if (firstOfMonth) {

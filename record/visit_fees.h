@@ -1,13 +1,13 @@
-// What the fee computation and the store of a visit share with the window:
-// the visit's points by category, the totals of a public-expense visit's
-// public part, the state of a stored visit being edited again, and the
-// rewrites of the record text that need no window (the comprehensive-care
-// zeroing, the closing flags, the end of the stored text, the merge of the
-// visits kept aside). The window's own steps are in visit_fees.cpp and
-// visit_store.cpp.
+// What the fee computation and the store of a visit share with the window
+// beside its money (visit_money.h): the state of a stored visit being
+// edited again, and the rewrites of the record text that need no window
+// (the comprehensive-care zeroing, the closing flags, the end of the stored
+// text, the merge of the visits kept aside). The window's own steps are in
+// daily_record_fees.cpp and visit_store.cpp.
 #pragma once
 
 #include "record/visit_entry_state.h"
+#include "record/visit_money.h"
 #include "record/visit_record_stream.h"
 
 #include <cstddef>
@@ -15,40 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class DwWindowCl;
-
-// The slip fee item of a charged prescription slip, with the check of the
-// diagnosis dates before it.
-void AddSlipFee(DwWindowCl& window);
-
-// The statement programs, which read the files the computation leaves.
-enum class StatementKind { kSimple, kDetailed };
-void RunStatementProgram(DwWindowCl& window, StatementKind kind);
-
-// The eleven categories of a visit's points, in the order the statements and
-// the window's boxes use.
-enum VisitCategory : int {
-  kCategoryConsultation,
-  kCategoryManagement,
-  kCategoryHomeCare,
-  kCategoryMedication,
-  kCategoryInjection,
-  kCategoryTreatment,
-  kCategorySurgery,
-  kCategoryExamination,
-  kCategoryImaging,
-  kCategoryOther,
-  kCategoryPathology,
-  kVisitCategoryCount
-};
-
-struct PublicPartTotals {
-  int categories[kVisitCategoryCount] = {};
-  int total = 0;      // points of the public part
-  int share = 0;      // its co-payment, rounded
-  int copayment = 0;  // the yen of its "#l" when the public part was opened again
-};
 
 // A stored visit opened again for editing: the visits after it are set aside
 // and come back when it is stored, with the flag changes the edit made.

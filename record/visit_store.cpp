@@ -164,7 +164,7 @@ int DwWindowCl::SaveRecord(int mode, int moneyDay) {
   // is never missing from the list, nor in it twice. (2.) The line holds
   // what the visit's "#l" items hold: the amount a clerk confirmed, and both
   // parts of a visit closed in two. A visit ended without items has none.
-  VisitTotals money = Totals;
+  VisitTotals money = Money.Totals;
   if (moneyDay < 0) money[kCopaymentYen] = StoredCopayment(Chart.recordText, visitStart, ComputeEnd);
   if (SendFile(this, Chart, MoneyListLine(Chart, VisitDate[0], VisitDate[1], day, money)) != kStoreOk) {
     restore();

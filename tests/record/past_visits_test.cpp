@@ -324,8 +324,8 @@ TEST_F(PastVisits, DeletingPastTheVisitsStartReopensTheVisitBefore) {
   EXPECT_EQ(std::string(client->MonthlyFlags, 8), "01001000");
   EXPECT_EQ(client->OralDispensing, 1);
   EXPECT_EQ(client->ManagementExcluded, 0);
-  EXPECT_EQ(client->VisitCategoryPoints[kCategoryConsultation], 127);
-  EXPECT_EQ(client->VisitCategoryPoints[kCategoryMedication], 46);
+  EXPECT_EQ(client->Money.CategoryPoints[kCategoryConsultation], 127);
+  EXPECT_EQ(client->Money.CategoryPoints[kCategoryMedication], 46);
   EXPECT_EQ(Rows().size(), 4u);
   EXPECT_EQ(DialogDriver(*frame).Rows(IDC_HISTORY_LIST).size(), 2u);
   EXPECT_EQ(Box(client->VisitDateBox()), "2026年12月8日11:20");

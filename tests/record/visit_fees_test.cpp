@@ -54,8 +54,8 @@ TEST_F(VisitFees, PlainRevisitOfAThreeTenthsPatient) {
   BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
   Compute({kNoManagement, kNoInfectionControl, kNoFeverRevisit});
   EXPECT_EQ(ComputedVisit(), "!16 10 0 #r0:75#l225?00100002\x04");
-  EXPECT_EQ(client->Totals[kTotalPoints], 75);
-  EXPECT_EQ(client->Totals[kCopaymentYen], 225);
+  EXPECT_EQ(client->Money.Totals[kTotalPoints], 75);
+  EXPECT_EQ(client->Money.Totals[kCopaymentYen], 225);
   EXPECT_EQ(Box(client->HeaderBoxes[10]), " 75 点");
   EXPECT_EQ(Box(client->HeaderBoxes[11]), " 230 円");
   EXPECT_EQ(Box(client->CategoryBoxes[0]), "75");
@@ -221,7 +221,7 @@ TEST_F(VisitFees, PediatricComprehensiveCare) {
   Compute({});
   // 410 points of JCKR at 2 tenths: 820 yen; the examination's 63 not charged.
   EXPECT_EQ(ComputedVisit(), "!16 10 0 #i1:63_0#r:0#a1:410#l820?00000000\x04");
-  EXPECT_EQ(client->Totals[kTotalPoints], 410);
+  EXPECT_EQ(client->Money.Totals[kTotalPoints], 410);
   EXPECT_EQ(AutoRows(), std::vector<std::string>{"小児包括"});
   EXPECT_STREQ(client->Chart.recordLines[2], "小児科外来診療料(処方箋を交");
   EXPECT_STREQ(client->Chart.recordLines[3], " 410");
