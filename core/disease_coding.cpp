@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-char CodingResult[kCodingResultSize];
+thread_local char CodingResult[kCodingResultSize];
 
 namespace {
 
