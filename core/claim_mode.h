@@ -19,14 +19,22 @@ enum ClaimKindCode : int {
 
 // The claim code of the fee code last found by ConstPoints while
 // ElectronicClaimMode was set; a look-up that fails leaves it as it was.
-inline int LastClaimCode = 0;
+// Each thread has its own: a claim run builds and writes receipts on a few
+// threads at once, and each reads the code of its own look-up.
+inline thread_local int LastClaimCode = 0;
 
 // Sets ElectronicClaimMode for a scope and puts the previous value back, so
 // a run that ends early (or a test) never leaves the mode behind.
 class ScopedElectronicClaimMode {
 public:
-  ScopedElectronicClaimMode() : previous_(ElectronicClaimMode) { ElectronicClaimMode = 1; }
-  ~ScopedElectronicClaimMode() { ElectronicClaimMode = previous_; }
+  // The mode is written only where it changes: the threads of a claim run,
+  // which set it around their look-ups while it is set already, only read it.
+  ScopedElectronicClaimMode() : previous_(ElectronicClaimMode) {
+    if (ElectronicClaimMode != 1) ElectronicClaimMode = 1;
+  }
+  ~ScopedElectronicClaimMode() {
+    if (ElectronicClaimMode != previous_) ElectronicClaimMode = previous_;
+  }
   ScopedElectronicClaimMode(const ScopedElectronicClaimMode&) = delete;
   ScopedElectronicClaimMode& operator=(const ScopedElectronicClaimMode&) = delete;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-char CodingResult[kCodingResultSize];
+thread_local char CodingResult[kCodingResultSize];
 
 namespace {
 

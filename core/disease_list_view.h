@@ -13,8 +13,9 @@ inline constexpr int kModifierCodeSize = 5;  // four characters and a NUL
 inline constexpr int kCodingResultSize = 64;
 // The choice dialog's result, emptied by every CodeDiseaseName: the chosen
 // name with "@" and each chosen modifier, the corrected name, "+" (keep the
-// name as text from now on), or nothing. Valid until the next call.
-extern char CodingResult[kCodingResultSize];
+// name as text from now on), or nothing. Valid until the next call on the
+// same thread: each thread has its own, as the claim run codes on several.
+extern thread_local char CodingResult[kCodingResultSize];
 
 // The records of a disease list that the coder treats as entries: a name
 // (or a modifier) at column 0 with its code from column 33. The file's own

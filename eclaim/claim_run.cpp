@@ -40,6 +40,34 @@ bool ClaimSink::Keep(ReceiptEngine& engine, KeptReceipt& kept) {
   return true;
 }
 
+namespace {
+
+// The claim sink of one of the run's threads: holds each patient with the
+// thread's own writer.
+class WorkerClaimSink : public ReceiptSink {
+public:
+  WorkerClaimSink(ReceiptEngine& engine, const ClaimWriter& run) : writer_(engine), sink_(writer_) {
+    writer_.HoldFor(run);
+  }
+  SinkResult Take(ReceiptEngine&, RunReceipt&, std::string&) override { return SinkResult::kStopRun; }
+  bool Keep(ReceiptEngine& engine, KeptReceipt& kept) override { return sink_.Keep(engine, kept); }
+
+private:
+  ClaimWriter writer_;
+  ClaimSink sink_;
+};
+
+}  // namespace
+
+std::unique_ptr<ReceiptSink> ClaimSink::ForWorker(ReceiptEngine& engine, ReceiptPrinting&) const {
+  return std::make_unique<WorkerClaimSink>(engine, writer_);
+}
+
+void ClaimSink::TakeFromWorker(KeptReceipt& kept) {
+  if (const auto* held = std::any_cast<ClaimWriter::HeldPatient>(&kept.claim))
+    writer_.ClaimErrorCount += held->errorsCounted;
+}
+
 ElectronicClaimRun::ElectronicClaimRun(ReceiptEngine& engine, ReceiptPrinting& printing)
     : engine_(engine), printing_(printing), writer_(engine_) {
   engine_.TakeMissingNotes([this](const std::string& note) { writer_.WriteMissingNote(note); });
@@ -93,6 +121,7 @@ void ElectronicClaimRun::RunContinuous() {
   continuous_ = std::make_unique<MonthlyRun>(engine_, printing_);
   MonthlyRun& run = *continuous_;
   run.ClaimKind = writer_.ClaimKind;
+  run.BuildOnThreads = BuildOnThreads;
   TallySink tally(printing_);
   ClaimSink claim(writer_);
   run.SetSinks({&tally, &claim});

@@ -32,6 +32,11 @@ public:
   // A kept receipt keeps the patient's records, held: they go into the
   // file in the run's order, each with its serial number.
   bool Keep(ReceiptEngine& engine, KeptReceipt& kept) override;
+  // A thread's twin holds the patients built on its engine with a writer
+  // of its own; they join the run's writer in the run's order.
+  bool CanKeepOnWorkers() const override { return true; }
+  std::unique_ptr<ReceiptSink> ForWorker(ReceiptEngine& engine, ReceiptPrinting& printing) const override;
+  void TakeFromWorker(KeptReceipt& kept) override;
 
 private:
   ClaimWriter& writer_;
@@ -56,6 +61,9 @@ public:
   // are not printed).
   void SetPrinter(ReceiptPagePrinter* printer) { printer_ = printer; }
   ReceiptEngine& Engine() { return engine_; }
+  // Off: the continuous run builds every receipt on the run's own engine
+  // (the way to compare; see MonthlyRun::BuildOnThreads).
+  bool BuildOnThreads = true;
   // The monthly run of the last continuous run; null before one.
   const MonthlyRun* Continuous() const { return continuous_.get(); }
 

@@ -124,12 +124,36 @@ int ClaimWriter::WritePatientClaim() {
   return PutHeldPatient(held);
 }
 
+void ClaimWriter::HoldFor(const ClaimWriter& run) {
+  ClaimKind = run.ClaimKind;
+  FullWidthCodes = run.FullWidthCodes;
+  ClaimVolume = run.ClaimVolume;
+  ClaimFileName = run.ClaimFileName;
+  stream_.clear();
+  open_ = true;
+  closedByLimit_ = false;
+  committed_ = false;
+  holdsOnly_ = true;
+}
+
 int ClaimWriter::HoldPatientClaim(HeldPatient& held) {
   held = HeldPatient();
   const ReceiptState& s = State();
   const ChartHeader header(s.Chart);
   jsum = 0;
   DispensingLineWritten = 0;
+  storeWriteRefused_ = false;
+  // Nothing of the patient before comes in: a look-up that fails keeps the
+  // code it finds, so each patient starts from none, whichever thread wrote
+  // the one before.
+  LastClaimCode = 0;
+  const int errorsBefore = ClaimErrorCount;
+  struct CountErrors {
+    HeldPatient& held;
+    const int& count;
+    int before;
+    ~CountErrors() { held.errorsCounted = count - before; }
+  } countErrors{held, ClaimErrorCount, errorsBefore};
   const std::string insurer(header.Trimmed(HeaderLine::InsurerNumber));
   const InsurerClass insurerClass = InsurerNumberClass(insurer.c_str());
   int patientClass = 2;

@@ -81,6 +81,7 @@ public:
     long payerRecords = 0; // its HO and KO records
     std::string errors;    // the jikierr line, if any
     std::string who;       // chart and patient, for a message
+    int errorsCounted = 0; // the errors of the run it counted (in ClaimErrorCount)
   };
   // WritePatientClaim with the records held: nothing enters the file. A
   // failure leaves what was written in the file, as WritePatientClaim does.
@@ -88,6 +89,13 @@ public:
   // Puts a held patient into the file as WritePatientClaim would have
   // written it at this point. -1 when the file is closed (told).
   [[nodiscard]] int PutHeldPatient(const HeldPatient& held);
+  // A writer that only holds patients, on the engine of one of the run's
+  // threads, for the run's writer: the same claim, a file open in memory
+  // only for the patient in hand. It never writes stored data: a patient
+  // whose corrected disease names would be written back is refused (Hold
+  // returns -1 with StoreWriteRefused), to be written on the run's thread.
+  void HoldFor(const ClaimWriter& run);
+  bool StoreWriteRefused() const { return storeWriteRefused_; }
   // A note line (the text and " はありません。") written into the file; it
   // counts as an error of the run.
   void WriteMissingNote(std::string_view text);
@@ -172,4 +180,6 @@ private:
   bool open_ = false;
   bool closedByLimit_ = false;
   bool committed_ = false;
+  bool holdsOnly_ = false;
+  bool storeWriteRefused_ = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/sjis.h"
 #include "receipts/engine/receipt_engine.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,46 +74,93 @@ std::string FieldText(std::string text) {
 
 namespace {
 
-std::string Number(long value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%ld", value);
-  return text;
-}
-std::string NumberOrEmpty(long value) { return value ? Number(value) : std::string(); }
-
 bool IsDetailRow(const std::string& row) {
   return row.compare(0, 3, "SI,") == 0 || row.compare(0, 3, "IY,") == 0 || row.compare(0, 3, "TO,") == 0;
+}
+
+// A row is written once per line of every patient: its fields go straight
+// into the row, without a string of their own each.
+void AppendNumber(std::string& row, long value) {
+  char text[24];
+  row.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+void AppendNumberOrEmpty(std::string& row, long value) {
+  if (value) AppendNumber(row, value);
+}
+void AppendFieldText(std::string& row, const std::string& text) {
+  if (text.empty()) return;
+  row += FieldText(text);
+}
+
+void AppendDetailRow(std::string& row, const DetailLine& line, long points, int count, char burdenClass,
+                     bool sectionEmpty) {
+  const std::string_view tag = line.tag ? line.tag : "SI";
+  const bool material = tag == "TO";
+  row.append(tag);
+  row += ',';
+  if (!sectionEmpty) row += FormatSection(line.section, line.claimCode);
+  row += ',';
+  row += burdenClass;
+  row += ',';
+  char code[24];
+  std::snprintf(code, sizeof code, "%09ld", line.claimCode);
+  row += code;
+  row += ',';
+  if (tag == "SI")
+    AppendNumberOrEmpty(row, line.quantity);
+  else
+    row += FormatThousandths(line.quantity);
+  row += ',';
+  AppendNumber(row, points);
+  row += ',';
+  AppendNumber(row, count);
+  if (material) {
+    row += ',';
+    if (line.unitCode) {
+      char unit[16];
+      std::snprintf(unit, sizeof unit, "%03d", line.unitCode);
+      row += unit;
+    }
+    row += ',';
+    row += FormatPrice(line.unitPriceHundredths);
+    row += ',';
+    AppendFieldText(row, line.toText1);
+    row += ',';
+    AppendFieldText(row, line.toText2);
+  }
+  for (int i = 0; i < 3; ++i) {
+    row += ',';
+    AppendNumberOrEmpty(row, line.commentCode[i]);
+    row += ',';
+    AppendFieldText(row, line.commentText[i]);
+  }
+  for (int d = 1; d < kMonthDays; ++d) {
+    row += ',';
+    AppendNumberOrEmpty(row, line.dayCounts[d]);
+  }
+}
+
+// Where field n of a row begins (past its comma), and where it ends; npos
+// when the row has fewer fields.
+bool FieldSpan(const std::string& row, int n, size_t& begin, size_t& end) {
+  begin = 0;
+  for (int i = 0; i < n; ++i) {
+    const size_t comma = row.find(',', begin);
+    if (comma == std::string::npos) return false;
+    begin = comma + 1;
+  }
+  end = row.find(',', begin);
+  if (end == std::string::npos) end = row.size();
+  return true;
 }
 
 }  // namespace
 
 std::string FormatDetailRow(const DetailLine& line, char burdenClass, bool sectionEmpty) {
-  const std::string tag = line.tag ? line.tag : "SI";
-  const bool material = tag == "TO";
-  std::vector<std::string> f;
-  f.push_back(tag);
-  f.push_back(sectionEmpty ? std::string() : FormatSection(line.section, line.claimCode));
-  f.push_back(std::string(1, burdenClass));
-  char code[24];
-  std::snprintf(code, sizeof code, "%09ld", line.claimCode);
-  f.push_back(code);
-  f.push_back(tag == "SI" ? NumberOrEmpty(line.quantity) : FormatThousandths(line.quantity));
-  f.push_back(Number(line.points));
-  f.push_back(Number(line.count));
-  if (material) {
-    char unit[16] = "";
-    if (line.unitCode) std::snprintf(unit, sizeof unit, "%03d", line.unitCode);
-    f.push_back(unit);
-    f.push_back(FormatPrice(line.unitPriceHundredths));
-    f.push_back(FieldText(line.toText1));
-    f.push_back(FieldText(line.toText2));
-  }
-  for (int i = 0; i < 3; ++i) {
-    f.push_back(NumberOrEmpty(line.commentCode[i]));
-    f.push_back(FieldText(line.commentText[i]));
-  }
-  for (int d = 1; d < kMonthDays; ++d) f.push_back(NumberOrEmpty(line.dayCounts[d]));
-  return JoinClaimFields(f);
+  std::string row;
+  row.reserve(160);
+  AppendDetailRow(row, line, line.points, line.count, burdenClass, sectionEmpty);
+  return row;
 }
 
 void ClaimWriter::AppendDetail(const DetailLine& line) {
@@ -123,12 +171,11 @@ void ClaimWriter::AppendDetail(const DetailLine& line) {
   if (line.mergeMode > 0) {
     for (auto row = ClaimLineTable.rbegin(); row != ClaimLineTable.rend(); ++row) {
       if (!IsDetailRow(*row)) continue;
-      std::vector<std::string> fields = SplitClaimFields(*row);
-      if (fields.size() < 7) break;
-      const long previousPoints = std::atol(fields[5].c_str());
-      const int previousCount = std::atoi(fields[6].c_str());
-      fields[5].clear();
-      *row = JoinClaimFields(fields);
+      size_t pointsBegin, pointsEnd, countBegin, countEnd;
+      if (!FieldSpan(*row, 5, pointsBegin, pointsEnd) || !FieldSpan(*row, 6, countBegin, countEnd)) break;
+      const long previousPoints = std::atol(row->substr(pointsBegin, pointsEnd - pointsBegin).c_str());
+      const int previousCount = std::atoi(row->substr(countBegin, countEnd - countBegin).c_str());
+      row->erase(pointsBegin, pointsEnd - pointsBegin);
       if (line.mergeMode == kMergeCarrySum) {
         points += previousPoints;
         count += previousCount;
@@ -138,10 +185,9 @@ void ClaimWriter::AppendDetail(const DetailLine& line) {
       break;
     }
   }
-  DetailLine merged = line;
-  merged.points = points;
-  merged.count = count;
-  ClaimLineTable.push_back(FormatDetailRow(merged, BurdenClass, line.mergeMode != kMergeNone));
+  std::string& row = ClaimLineTable.emplace_back();
+  row.reserve(160);
+  AppendDetailRow(row, line, points, count, BurdenClass, line.mergeMode != kMergeNone);
 }
 
 int ClaimWriter::FlushLines() {

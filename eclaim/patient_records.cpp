@@ -339,10 +339,15 @@ int ClaimWriter::WriteDiseaseRecords() {
         newName += corrected[p].empty() ? parts[p] : corrected[p];
       }
       if (DiseaseRecord::NameFit(newName) < newName.size()) fits = false;
-      if (!fits)
+      if (!fits) {
         Tell("修正病名が1行で収まりません\n修正病名を書き込まず次に進みます", MB_OK);
-      else
+      } else if (holdsOnly_) {
+        // Stored charts are written on the run's own thread, in its order.
+        storeWriteRefused_ = true;
+        return -1;
+      } else {
         WriteBackDisease(taken, newName);
+      }
     }
   }
   return 0;

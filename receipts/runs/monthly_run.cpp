@@ -402,6 +402,9 @@ struct Collected {
   std::string templatePath;
   // Not built for want of a visit in the month: no receipt is missing.
   bool noVisit = false;
+  // The notes of a claim's missing items the worker's build left, for the
+  // run's own engine to pass on in the run's order.
+  std::vector<std::string> notes;
 };
 
 // Reads the listed chart for the collect phase: its names, and a later
@@ -460,12 +463,15 @@ void BuildToCollect(ReceiptEngine& engine, const std::function<bool(KeptReceipt&
   }
 }
 
-// Builds on a worker thread: asks and tells nothing, shows no page.
+// Builds on a worker thread: asks and tells nothing, shows no page, and
+// holds the notes of a build for the run's own thread.
 class WorkerHost : public ReceiptHost {
 public:
   TWindow* Owner() override { return nullptr; }
   int Tell(const char*, const char*, unsigned) override { return IDCANCEL; }
   int Ask(const OneLineQuestion&, char*) override { return IDCANCEL; }
+  void WriteMissingNote(const std::string& note) override { notes.push_back(note); }
+  std::vector<std::string> notes;
 };
 
 // Prints nothing: a worker only lays receipts out.
@@ -485,6 +491,7 @@ public:
 // own engine would leave it. Empty where no second thread would help.
 template <class Worker>
 std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, char letter, const ReceiptEngine& run,
+                                        const std::vector<ReceiptSink*>& sinks,
                                         std::vector<std::unique_ptr<Worker>>& workers, size_t keptRoom,
                                         const std::function<void(size_t index)>& stepOnOwnThread) {
   constexpr size_t kChartsPerThread = 8;
@@ -499,7 +506,10 @@ std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, ch
   ForEachOnThreads(list.size(), threads, kChartsPerThread, [&](size_t w, size_t i) {
     // The run's own thread keeps the screen alive while the others build.
     if (w == 0) stepOnOwnThread(i);
-    if (!workers[w]) workers[w] = std::make_unique<Worker>();
+    if (!workers[w]) {
+      workers[w] = std::make_unique<Worker>();
+      for (const ReceiptSink* sink : sinks) workers[w]->sinks.push_back(sink->ForWorker(workers[w]->engine, workers[w]->printing));
+    }
     Worker& worker = *workers[w];
     if (!ready[w]) {
       worker.engine.TakeSettingsOf(run);
@@ -509,13 +519,17 @@ std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, ch
     if (!listed.read) return;
     const ModalsRefusedHere refusal;
     const int callsBefore = worker.engine.HostCalls();
+    worker.host.notes.clear();
     Collected& c = done[i];
     if (ReadToCollect(worker.engine, listed, /*fresh=*/true, c)) {
       const int category = InsuranceCategory(worker.engine.State().Chart.header);
       if (category == kCategoryLabourAccident || category == kCategoryAutomobile) return;
+      // Each sink's twin keeps what it will take, the printer's last, as
+      // the run's own sinks do.
       bool full = false;
       auto keep = [&](KeptReceipt& kept) {
-        if (!worker.printing.KeepForLater(kept, kLabelMarker)) return false;
+        for (auto sink = worker.sinks.rbegin(); sink != worker.sinks.rend(); ++sink)
+          if (!*sink || !(*sink)->Keep(worker.engine, kept)) return false;
         const size_t bytes = kept.Bytes();
         if (keptBytes.fetch_add(bytes) + bytes > keptRoom) {
           keptBytes.fetch_sub(bytes);
@@ -528,6 +542,7 @@ std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, ch
       if (c.built && !c.row.kept && !full) return;
     }
     c.stands = refusal.Refused() == 0 && worker.engine.HostCalls() == callsBefore;
+    if (c.stands) c.notes = std::move(worker.host.notes);
   });
   return done;
 }
@@ -541,9 +556,16 @@ struct MonthlyRun::Worker {
   NoPrinter printer;
   ReceiptEngine engine;
   ReceiptPrinting printing;
+  // The twins of the run's sinks, in the run's order.
+  std::vector<std::unique_ptr<ReceiptSink>> sinks;
 };
 
 MonthlyRun::~MonthlyRun() = default;
+
+void MonthlyRun::SetSinks(std::vector<ReceiptSink*> sinks) {
+  sinks_ = std::move(sinks);
+  workers_.clear();  // their twins were the sinks' before
+}
 
 void MonthlyRun::ShowLastReceipt() {
   if (!lastKept_) return;
@@ -682,9 +704,9 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       if (!(*sink)->Keep(engine_, kept)) return false;
     return true;
   };
-  // The threads' engines keep a receipt's pages and tally line: they build
-  // for the printer and the tally file alone.
-  const bool paperSinks = sinks_.size() == 2 && sinks_[0] == &printerSink_ && sinks_[1] == &tallySink_;
+  // The threads' engines build where every sink can keep their receipts.
+  bool onWorkers = !sinks_.empty();
+  for (const ReceiptSink* sink : sinks_) onWorkers = onWorkers && sink->CanKeepOnWorkers();
   // Collected without a stop, the charts are built from the bytes the
   // listing read, a few at once where the processor can; asked about one by
   // one, from the file as it is now.
@@ -692,8 +714,8 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   auto step = [&](size_t i) {
     Step(FormatText("%c %d/%d  ", letter, static_cast<int>(i + 1), count) + PlaceOf(list[i].path));
   };
-  if (page.ContinuousFlag && keepable && paperSinks && BuildOnThreads)
-    onThreads = CollectOnThreads(list, letter, engine_, workers_,
+  if (page.ContinuousFlag && keepable && onWorkers && BuildOnThreads)
+    onThreads = CollectOnThreads(list, letter, engine_, sinks_, workers_,
                                  KeptBytesLimit > keptBytes_ ? KeptBytesLimit - keptBytes_ : 0, step);
   // The form the run's engine is to hold after the threads' receipts, as
   // it would had it built them itself: the print phase prints on it.
@@ -704,6 +726,11 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
     if (static_cast<size_t>(i) < onThreads.size() && onThreads[static_cast<size_t>(i)].stands) {
       c = std::move(onThreads[static_cast<size_t>(i)]);
       ++builtOnThreads_;
+      // What the build and the sinks' twins left goes where the run's own
+      // build of the chart would have put it, in the run's order.
+      for (const std::string& note : c.notes) engine_.Host().WriteMissingNote(note);
+      if (c.row.kept)
+        for (ReceiptSink* sink : sinks_) sink->TakeFromWorker(*c.row.kept);
       if (!c.templatePath.empty()) formAfter = c.templatePath;
       if (c.row.kept) {
         lastKept_ = c.row.kept.get();

@@ -133,7 +133,7 @@ public:
   // Where each receipt of the print phase goes, in turn: by default the
   // printer and then the tally file. A sink that stops the run ends the
   // print phase at once, without the closing message.
-  void SetSinks(std::vector<ReceiptSink*> sinks) { sinks_ = std::move(sinks); }
+  void SetSinks(std::vector<ReceiptSink*> sinks);
   // The payer kind of an electronic claim run (with ElectronicClaimMode
   // set): only the folders and blocks of that kind are taken, nothing is
   // asked about a folder or a chart, and the closing message names the

@@ -7,6 +7,7 @@
 
 #include "receipts/engine/tally_line.h"
 
+#include <memory>
 #include <string>
 
 class ReceiptEngine;
@@ -46,6 +47,18 @@ public:
   [[nodiscard]] virtual bool Keep(ReceiptEngine& /*engine*/, KeptReceipt& /*kept*/) { return true; }
   // Whether the kept receipt can be taken now as it was kept.
   virtual bool CanTake(const KeptReceipt& /*kept*/) const { return true; }
+
+  // A run builds its receipts on a few threads at once where every sink can
+  // keep a receipt built on a worker's engine. The worker's twin of the sink
+  // keeps on that engine (its Keep runs on the worker's thread and touches
+  // nothing shared); null where the sink cannot.
+  virtual bool CanKeepOnWorkers() const { return false; }
+  virtual std::unique_ptr<ReceiptSink> ForWorker(ReceiptEngine& /*engine*/, ReceiptPrinting& /*printing*/) const {
+    return nullptr;
+  }
+  // On the run's thread, in the run's order: a receipt the worker's twin
+  // kept joins the run, as if this sink had kept it.
+  virtual void TakeFromWorker(KeptReceipt& /*kept*/) {}
 };
 
 // The receipt's pages on the printer (none while printing is switched off),
@@ -57,6 +70,8 @@ public:
   bool CanKeep() const override;
   bool Keep(ReceiptEngine& engine, KeptReceipt& kept) override;
   bool CanTake(const KeptReceipt& kept) const override;
+  bool CanKeepOnWorkers() const override { return true; }
+  std::unique_ptr<ReceiptSink> ForWorker(ReceiptEngine& engine, ReceiptPrinting& printing) const override;
 
 private:
   ReceiptPrinting& printing_;
@@ -72,6 +87,8 @@ public:
   // its variant for the print, and tallied from that.
   bool CanKeep() const override;
   bool Keep(ReceiptEngine& engine, KeptReceipt& kept) override;
+  bool CanKeepOnWorkers() const override { return true; }
+  std::unique_ptr<ReceiptSink> ForWorker(ReceiptEngine& engine, ReceiptPrinting& printing) const override;
 
 private:
   ReceiptPrinting& printing_;

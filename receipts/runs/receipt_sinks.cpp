@@ -33,3 +33,11 @@ bool TallySink::Keep(ReceiptEngine& engine, KeptReceipt& kept) {
   KeepTallyLine(engine, kept);
   return true;
 }
+
+std::unique_ptr<ReceiptSink> PrinterSink::ForWorker(ReceiptEngine&, ReceiptPrinting& printing) const {
+  return std::make_unique<PrinterSink>(printing);
+}
+
+std::unique_ptr<ReceiptSink> TallySink::ForWorker(ReceiptEngine&, ReceiptPrinting& printing) const {
+  return std::make_unique<TallySink>(printing);
+}

@@ -5,6 +5,7 @@
 #include "core/program_state.h"
 #include "eclaim/detail_line.h"
 #include "eclaim/jiki_dialog.h"
+#include "platform/parallel.h"
 #include "receipts/engine/check_rules.h"
 #include "receipts/runs/monthly_run.h"
 #include "receipts/runs/receipt_print.h"
@@ -12,6 +13,7 @@
 #include "tests/eclaim/claim_test_support.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -332,6 +334,68 @@ TEST_F(ClaimRun, ListsItsFoldersAsThePaperRunAndNoOthers) {
   for (const auto& [folder, grp] : onPaper) EXPECT_EQ(Read(std::string(1, folder) + "rp.grp"), grp) << folder;
   EXPECT_EQ(Read("arp.grp"), "the last run's");
   EXPECT_EQ(Read("brp.grp"), "the last run's");
+}
+
+
+// The claim run builds a long folder's receipts on a few threads, each
+// with its own engine and claim writer: the files it writes are the ones it
+// writes building them one after another. The demo's charts are copied
+// four times over so that every folder is long enough; one copy breaks and
+// one loses its sex (its build asks, so it is built again on the run's own
+// thread).
+TEST_F(ClaimRun, ThreadsWriteTheFilesTheRunWritesWithout) {
+  namespace fs = std::filesystem;
+  for (char letter = 'a'; letter <= 'k'; ++letter) {
+    const fs::path folder = fs::path(dir_.path()) / std::string(1, letter);
+    if (!fs::is_directory(folder)) continue;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const std::string& name : names) {
+      const std::string bytes = Read(std::string(1, letter) + "/" + name);
+      const std::string own = std::string(1, letter) + "\\" + name;
+      ASSERT_EQ(bytes.rfind(own, 0), 0u) << name;
+      for (int k = 0; k < 4; ++k) {
+        const std::string copy = name + std::to_string(10 + k);
+        ASSERT_TRUE(files::ReplaceFile(dir_.folder() + letter + "/" + copy,
+                                       std::string(1, letter) + "\\" + copy + bytes.substr(own.size())));
+      }
+    }
+  }
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k/k212", "k\\k212\r\nbroken"));
+  {
+    std::string chart = Read("c/c112");
+    size_t at = 0;
+    for (int i = 0; i < static_cast<int>(HeaderLine::Sex); ++i) at = chart.find("\r\n", at) + 2;
+    chart.replace(at, chart.find("\r\n", at) - at, "");
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "c/c112", chart));
+  }
+  const std::vector<std::string> written = {"jcsvkk.uke", "jcsvkk.err", "jikierr", "zsyukei", "zsyukei.zai",
+                                            "crp.grp",    "crp.chk",    "krp.grp", "krp.chk", "hrp.chk"};
+  auto run = [&](bool onThreads, int& builtOnThreads, std::vector<std::string>& boxes) {
+    for (const std::string& name : written) (void)files::DeleteFile(dir_.folder() + name);
+    QuietHost quiet;
+    ClaimWindow window(quiet, claim_);
+    ElectronicClaimRun claim(window.engine, window.printing);
+    claim.BuildOnThreads = onThreads;
+    EXPECT_EQ(claim.Run(kClaimKokuhoKouki, 1), 0);
+    builtOnThreads = claim.Continuous() ? claim.Continuous()->BuiltOnThreads() : -1;
+    boxes = quiet.boxes;
+    std::map<std::string, std::string> files;
+    for (const std::string& name : written) files[name] = Exists(name) ? Read(name) : "<none>";
+    return files;
+  };
+  int once = 0, threaded = 0;
+  std::vector<std::string> boxesOnce, boxesThreaded;
+  const auto sequential = run(false, once, boxesOnce);
+  const auto onThreads = run(true, threaded, boxesThreaded);
+  EXPECT_EQ(once, 0);
+  if (WorkThreads() > 1) {
+    EXPECT_GT(threaded, 0);
+  }
+  EXPECT_NE(sequential.at("jcsvkk.uke") + sequential.at("jcsvkk.err"), "<none><none>");
+  for (const std::string& name : written)
+    EXPECT_EQ(FirstDifference(onThreads.at(name), sequential.at(name)), "") << name;
+  EXPECT_EQ(boxesThreaded, boxesOnce);
 }
 
 }  // namespace
