@@ -488,22 +488,26 @@ public:
 // they build and are left to the run's engine. A receipt is kept only
 // while room is left of keptRoom (bytes the threads share): past it the
 // build stands without its receipt, which prints built again, as the run's
-// own engine would leave it. Empty where no second thread would help.
+// own engine would leave it. The charts from first to last are built, the
+// result's element k holding chart first + k. ready marks the workers that
+// took the run's settings for the folder. Empty where no second thread
+// would help.
 template <class Worker>
-std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, char letter, const ReceiptEngine& run,
-                                        const std::vector<ReceiptSink*>& sinks,
-                                        std::vector<std::unique_ptr<Worker>>& workers, size_t keptRoom,
-                                        const std::function<void(size_t index)>& stepOnOwnThread) {
+std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, size_t first, size_t last, char letter,
+                                        const ReceiptEngine& run, const std::vector<ReceiptSink*>& sinks,
+                                        std::vector<std::unique_ptr<Worker>>& workers, std::vector<char>& ready,
+                                        size_t keptRoom, const std::function<void(size_t index)>& stepOnOwnThread) {
   constexpr size_t kChartsPerThread = 8;
   const size_t threads = WorkThreads();
-  if (threads < 2 || list.size() < 2 * kChartsPerThread) return {};
+  if (threads < 2 || last - first < 2 * kChartsPerThread) return {};
   if (workers.size() < threads) workers.resize(threads);
   // Each worker takes the run's settings again for the folder before its
   // first chart of it.
-  std::vector<char> ready(threads, 0);
-  std::vector<Collected> done(list.size());
+  if (ready.size() < threads) ready.resize(threads, 0);
+  std::vector<Collected> done(last - first);
   std::atomic<size_t> keptBytes{0};
-  ForEachOnThreads(list.size(), threads, kChartsPerThread, [&](size_t w, size_t i) {
+  ForEachOnThreads(last - first, threads, kChartsPerThread, [&](size_t w, size_t k) {
+    const size_t i = first + k;
     // The run's own thread keeps the screen alive while the others build.
     if (w == 0) stepOnOwnThread(i);
     if (!workers[w]) {
@@ -520,7 +524,7 @@ std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, ch
     const ModalsRefusedHere refusal;
     const int callsBefore = worker.engine.HostCalls();
     worker.host.notes.clear();
-    Collected& c = done[i];
+    Collected& c = done[k];
     if (ReadToCollect(worker.engine, listed, /*fresh=*/true, c)) {
       const int category = InsuranceCategory(worker.engine.State().Chart.header);
       if (category == kCategoryLabourAccident || category == kCategoryAutomobile) return;
@@ -710,21 +714,32 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   // Collected without a stop, the charts are built from the bytes the
   // listing read, a few at once where the processor can; asked about one by
   // one, from the file as it is now.
+  // A long folder goes to the threads a part at a time, so that what they
+  // hold of it at once stays small whatever the folder's size.
+  constexpr size_t kChartsAtOnce = 512;
+  const bool threaded = page.ContinuousFlag && keepable && onWorkers && BuildOnThreads;
   std::vector<Collected> onThreads;
+  std::vector<char> ready;
+  size_t partFirst = 0, partEnd = 0;
   auto step = [&](size_t i) {
     Step(FormatText("%c %d/%d  ", letter, static_cast<int>(i + 1), count) + PlaceOf(list[i].path));
   };
-  if (page.ContinuousFlag && keepable && onWorkers && BuildOnThreads)
-    onThreads = CollectOnThreads(list, letter, engine_, sinks_, workers_,
-                                 KeptBytesLimit > keptBytes_ ? KeptBytesLimit - keptBytes_ : 0, step);
   // The form the run's engine is to hold after the threads' receipts, as
   // it would had it built them itself: the print phase prints on it.
   std::string formAfter;
   for (int i = 0; i < count; ++i) {
     ListedChart& listed = list[static_cast<size_t>(i)];
+    if (threaded && static_cast<size_t>(i) == partEnd) {
+      partFirst = partEnd;
+      const size_t left = static_cast<size_t>(count) - partFirst;
+      partEnd = left < kChartsAtOnce * 3 / 2 ? static_cast<size_t>(count) : partFirst + kChartsAtOnce;
+      onThreads = CollectOnThreads(list, partFirst, partEnd, letter, engine_, sinks_, workers_, ready,
+                                   KeptBytesLimit > keptBytes_ ? KeptBytesLimit - keptBytes_ : 0, step);
+    }
+    const size_t onThread = static_cast<size_t>(i) - partFirst;
     Collected c;
-    if (static_cast<size_t>(i) < onThreads.size() && onThreads[static_cast<size_t>(i)].stands) {
-      c = std::move(onThreads[static_cast<size_t>(i)]);
+    if (onThread < onThreads.size() && onThreads[onThread].stands) {
+      c = std::move(onThreads[onThread]);
       ++builtOnThreads_;
       // What the build and the sinks' twins left goes where the run's own
       // build of the chart would have put it, in the run's order.
