@@ -91,12 +91,12 @@ TEST(ItemRecordTest, AFileLineEndsAtItsFirstNulAndReadsBlankPastItsEnd) {
     }
   }
   // Columns a kind reads from the name field.
-  const ItemRecord external = ItemRecord::OfLine(Line("Azunol", "g     5.30").replace(25, 2, "20"));
-  EXPECT_EQ("20", external.NumberText(ItemRecord::kThresholdColumn));
-  const ItemRecord member = ItemRecord::OfLine(Line("Gentacin", "").replace(27, 3, "1.5"));
-  EXPECT_EQ("1.5", member.Text(ItemRecord::kSetQuantityColumn, ItemRecord::kSetQuantityEnd));
-  const ItemRecord fee = ItemRecord::OfLine(Line("JR    Revisit", "     73") + " 112007410");
-  EXPECT_EQ("73", fee.NumberText(ItemRecord::kFeePointsColumn));
+  const std::string external = Line("Azunol", "g     5.30").replace(25, 2, "20");
+  EXPECT_EQ("20", ItemRecord::OfLine(external).NumberText(ItemRecord::kThresholdColumn));
+  const std::string member = Line("Gentacin", "").replace(27, 3, "1.5");
+  EXPECT_EQ("1.5", ItemRecord::OfLine(member).Text(ItemRecord::kSetQuantityColumn, ItemRecord::kSetQuantityEnd));
+  const std::string fee = Line("JR    Revisit", "     73") + " 112007410";
+  EXPECT_EQ("73", ItemRecord::OfLine(fee).NumberText(ItemRecord::kFeePointsColumn));
 }
 
 TEST(ItemRecordTest, ASummaryLineCarriesItsMarksInTheLetterColumns) {
