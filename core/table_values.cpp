@@ -1,25 +1,19 @@
 #include "core/table_values.h"
 
+#include "core/item_record.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr size_t kValueBegin = 30;
-constexpr size_t kValueEnd = 40;         // the value field is columns 30 to 39
-constexpr size_t kAttributeEnd = 33;     // attribute letters stand in columns 30 to 32
-constexpr size_t kDrugPriceColumn = 32;
-constexpr size_t kClassColumn = 31;
-constexpr size_t kSeparatePriceColumn = 34;
-constexpr size_t kThresholdColumn = 25;
-constexpr size_t kSetQuantityBegin = 27;
-constexpr size_t kSetQuantityEnd = 30;
-constexpr size_t kFeePointsColumn = 35;
+// The value field, and the letters that lead it (columns 30 to 32).
+constexpr size_t kValueBegin = ItemRecord::kTypeColumn;
+constexpr size_t kValueEnd = ItemRecord::kValueEnd;
+constexpr size_t kLettersEnd = ItemRecord::kPointsColumn;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNumberCharacter(char c) { return IsDigit(c) || c == '.'; }
@@ -35,22 +29,6 @@ bool IsNumberText(std::string_view text) {
   return i == text.size();
 }
 
-// A line as the records hold it: it ends at its first NUL, and the columns
-// past its end read as blanks.
-class Columns {
-public:
-  explicit Columns(std::string_view line) : line_(line.substr(0, std::min(line.size(), strnlen(line.data(), line.size())))) {}
-  char operator[](size_t column) const { return column < line_.size() ? line_[column] : ' '; }
-  size_t size() const { return line_.size(); }
-  std::string_view Text(size_t begin, size_t end) const {
-    if (begin >= line_.size()) return {};
-    return line_.substr(begin, std::min(end, line_.size()) - begin);
-  }
-
-private:
-  std::string_view line_;
-};
-
 struct Word {
   size_t begin;
   size_t end;  // past its last byte
@@ -59,39 +37,38 @@ struct Word {
 // The value field of an item line. Its words are the attribute letters or
 // the unit (columns 30 to 32) and the number; a number may follow its
 // letters without a blank ("kt10000.00").
-bool ItemValueOk(const Columns& c, bool drugTable) {
-  if (c.size() > kValueEnd && c[kValueEnd] != ' ') return false;  // the value runs into the code's columns
+bool ItemValueOk(const ItemRecord& c, bool drugTable) {
+  if (c.size() > kValueEnd && c.At(kValueEnd) != ' ') return false;  // the value runs into the code's columns
   std::vector<Word> words;
   for (size_t i = kValueBegin; i < kValueEnd;) {
-    if (c[i] == ' ') {
+    if (c.At(i) == ' ') {
       ++i;
       continue;
     }
     size_t end = i;
-    while (end < kValueEnd && c[end] != ' ') ++end;
+    while (end < kValueEnd && c.At(end) != ' ') ++end;
     words.push_back({i, end});
     i = end;
   }
-  const bool column32Free = c[kDrugPriceColumn] == ' ' || IsDigit(c[kDrugPriceColumn]);
-  if (words.empty() || words.back().end <= kAttributeEnd) return !drugTable || column32Free;  // letters, no number
+  const bool column32Free = c.At(ItemRecord::kPriceColumn) == ' ' || IsDigit(c.At(ItemRecord::kPriceColumn));
+  if (words.empty() || words.back().end <= kLettersEnd) return !drugTable || column32Free;  // letters, no number
 
   const Word number = words.back();
   for (size_t w = 0; w + 1 < words.size(); ++w)
-    if (words[w].end > kAttributeEnd) return false;  // two words where the readers take one number
+    if (words[w].end > kLettersEnd) return false;  // two words where the readers take one number
   size_t digitsAt = number.end;
-  while (digitsAt > number.begin && IsNumberCharacter(c[digitsAt - 1])) --digitsAt;
+  while (digitsAt > number.begin && IsNumberCharacter(c.At(digitsAt - 1))) --digitsAt;
   if (!IsNumberText(c.Text(digitsAt, number.end))) return false;
-  if (digitsAt < kDrugPriceColumn) return false;  // the type and class columns hold letters
+  if (digitsAt < ItemRecord::kPriceColumn) return false;  // the type and class columns hold letters
   for (size_t i = number.begin; i < digitsAt; ++i)
-    if (IsNumberCharacter(c[i])) return false;  // "1x80": a damaged number, not a unit before it
-  if (digitsAt > kAttributeEnd) {
+    if (IsNumberCharacter(c.At(i))) return false;  // "1x80": a damaged number, not a unit before it
+  if (digitsAt > kLettersEnd) {
     if (digitsAt > number.begin) return false;  // letters in the number's own columns
   }
-  if (drugTable && c[kDrugPriceColumn] != ' ' && digitsAt != kDrugPriceColumn) {
+  if (drugTable && c.At(ItemRecord::kPriceColumn) != ' ' && digitsAt != ItemRecord::kPriceColumn) {
     // Only the cap digit of an item priced apart may stand there; its price
     // is read from column 34.
-    const bool cap = c[kClassColumn] == 's' && IsDigit(c[kDrugPriceColumn]) && c[kDrugPriceColumn + 1] == ' ' &&
-                     digitsAt >= kSeparatePriceColumn;
+    const bool cap = c.PricedApart() && c.At(kLettersEnd) == ' ' && digitsAt >= ItemRecord::kSeparatePriceColumn;
     if (!cap) return false;
   }
   return true;
@@ -99,54 +76,55 @@ bool ItemValueOk(const Columns& c, bool drugTable) {
 
 // A quantity at which an external drug is over its limit, when a number
 // stands by itself from column 25.
-bool ThresholdOk(const Columns& c) {
-  if (!IsDigit(c[kThresholdColumn]) || c[kThresholdColumn - 1] != ' ') return true;
-  size_t end = kThresholdColumn;
-  while (c[end] != ' ') ++end;
-  return end <= kValueBegin && IsNumberText(c.Text(kThresholdColumn, end));
+bool ThresholdOk(const ItemRecord& c) {
+  if (!IsDigit(c.At(ItemRecord::kThresholdColumn)) || c.At(ItemRecord::kThresholdColumn - 1) != ' ') return true;
+  size_t end = ItemRecord::kThresholdColumn;
+  while (c.At(end) != ' ') ++end;
+  return end <= kValueBegin && IsNumberText(c.Text(ItemRecord::kThresholdColumn, end));
 }
 
 // The quantity a set gives its member: the non-blank bytes of columns 27 to
 // 29. Kanji or kana there belong to an imaging member's film words or to a
 // long name, and are no quantity (the entry dialogs refuse them as one);
 // anything else there is read as the quantity and must be a number.
-bool SetQuantityOk(const Columns& c) {
-  size_t first = kSetQuantityEnd, last = kSetQuantityBegin;
-  const std::string_view text = c.Text(0, kSetQuantityEnd + 1);
-  for (size_t at = 0; at < text.size() && at < kSetQuantityEnd; at = sjis::NextChar(text, at))
-    if (sjis::NextChar(text, at) > kSetQuantityBegin && static_cast<unsigned char>(text[at]) >= 0x80) return true;
-  for (size_t i = kSetQuantityBegin; i < kSetQuantityEnd; ++i) {
-    if (c[i] == ' ') continue;
+bool SetQuantityOk(const ItemRecord& c) {
+  size_t first = ItemRecord::kSetQuantityEnd, last = ItemRecord::kSetQuantityColumn;
+  const std::string_view text = c.Text(0, ItemRecord::kSetQuantityEnd + 1);
+  for (size_t at = 0; at < text.size() && at < ItemRecord::kSetQuantityEnd; at = sjis::NextChar(text, at))
+    if (sjis::NextChar(text, at) > ItemRecord::kSetQuantityColumn && static_cast<unsigned char>(text[at]) >= 0x80)
+      return true;
+  for (size_t i = ItemRecord::kSetQuantityColumn; i < ItemRecord::kSetQuantityEnd; ++i) {
+    if (c.At(i) == ' ') continue;
     first = std::min(first, i);
     last = i;
   }
-  if (first == kSetQuantityEnd) return true;
-  if (c[first - 1] != ' ' || IsNumberCharacter(c[last + 1])) return false;  // it runs on from the name or past 29
+  if (first == ItemRecord::kSetQuantityEnd) return true;
+  if (c.At(first - 1) != ' ' || IsNumberCharacter(c.At(last + 1))) return false;  // it runs on from the name or past 29
   return IsNumberText(c.Text(first, last + 1));
 }
 
 // The points of a fee code: the number that begins at column 35.
-bool FeePointsOk(const Columns& c) {
-  if (c.size() > kValueEnd && c[kValueEnd] != ' ') return false;
-  size_t at = kFeePointsColumn;
-  while (at < kValueEnd && c[at] == ' ') ++at;
+bool FeePointsOk(const ItemRecord& c) {
+  if (c.size() > kValueEnd && c.At(kValueEnd) != ' ') return false;
+  size_t at = ItemRecord::kFeePointsColumn;
+  while (at < kValueEnd && c.At(at) == ' ') ++at;
   if (at == kValueEnd) return true;  // a code without points
-  if (at == kFeePointsColumn && c[at - 1] != ' ') return false;  // the name runs into the points
+  if (at == ItemRecord::kFeePointsColumn && c.At(at - 1) != ' ') return false;  // the name runs into the points
   size_t end = at;
-  while (end < kValueEnd && IsDigit(c[end])) ++end;
+  while (end < kValueEnd && IsDigit(c.At(end))) ++end;
   if (end == at) return false;
   for (; end < kValueEnd; ++end)
-    if (c[end] != ' ') return false;
+    if (c.At(end) != ' ') return false;
   return true;
 }
 
 // A step line begins with its points, a whole number.
-bool StepOk(const Columns& c) {
-  if (!IsDigit(c[0])) return true;
+bool StepOk(const ItemRecord& c) {
+  if (!IsDigit(c.At(0))) return true;
   size_t end = 0;
-  while (end < c.size() && c[end] != ' ') ++end;
+  while (end < c.size() && c.At(end) != ' ') ++end;
   for (size_t i = 0; i < end; ++i)
-    if (!IsDigit(c[i])) return false;
+    if (!IsDigit(c.At(i))) return false;
   return true;
 }
 
@@ -173,7 +151,7 @@ TableLineChecker::TableLineChecker(char letter, int firstLine) : line_(firstLine
 bool TableLineChecker::Next(std::string_view line) {
   const int number = line_++;
   if (number == 0 || layout_ == Layout::kNone) return true;  // the header line names the table
-  const Columns c(line);
+  const ItemRecord c = ItemRecord::OfLine(line);
   switch (layout_) {
     case Layout::kNone: return true;
     case Layout::kItems: return ItemValueOk(c, false);
@@ -184,7 +162,7 @@ bool TableLineChecker::Next(std::string_view line) {
     case Layout::kFees:
       // Line 1 is the revision; the category, law and welfare lines after
       // the first "#" have their own readers.
-      if (c[0] == '#') feeLines_ = false;
+      if (c.At(0) == '#') feeLines_ = false;
       return number == 1 || !feeLines_ || FeePointsOk(c);
   }
   return true;

@@ -3,6 +3,7 @@
 #include "core/chart_header.h"
 #include "core/era_date.h"
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "core/table_file.h"
@@ -31,11 +32,6 @@ constexpr size_t kQuantityLimit = 32;  // as typed; a usable one is a short plai
 constexpr size_t kNumberLimit = 8;
 constexpr size_t kFileLineLimit = 63;
 constexpr size_t kResultLineLimit = kEntryResultLineWidth - 1;
-constexpr int kTypeColumn = 30;
-constexpr int kClassColumn = 31;
-constexpr int kPriceColumn = 32;
-constexpr int kSeparatePriceColumn = 34;
-constexpr int kSpecialPointsColumn = 33;
 constexpr int kInfantAge = 6;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -82,28 +78,19 @@ std::string Columns(const char* bytes, size_t size) {
   return text;
 }
 
-// The price of a record: an item priced apart ("s") that has a digit at
-// column 32 carries its price from column 34, every other from column 32.
-// A repeated group is priced from the same columns as a new one, so a price
-// of eight characters keeps its first digit.
-std::string_view PriceText(const std::string& columns) {
-  size_t from = columns[kClassColumn] == 's' && IsDigit(columns[kPriceColumn]) ? kSeparatePriceColumn : kPriceColumn;
-  size_t at = columns.find_first_not_of(' ', from);
-  if (at == std::string::npos) return {};
-  std::string_view text(columns);
-  return text.substr(at, text.find(' ', at) - at);
-}
-
 struct Sums {
   int64_t main = 0;
   int64_t separate = 0;
   int homeUse = 0;
 
+  // A repeated group is priced from the same columns as a new one, so a
+  // price of eight characters keeps its first digit.
   void Add(const std::string& columns, std::string_view quantity) {
-    int64_t yen = PriceTimesQuantity(PriceText(columns), quantity);
-    if (columns[kClassColumn] == 's') separate += yen;
+    const ItemRecord item(columns);
+    int64_t yen = PriceTimesQuantity(item.PriceText(), quantity);
+    if (item.Class() == 's') separate += yen;
     else main += yen;
-    if (columns[kClassColumn] == 'z') ++homeUse;
+    if (item.Class() == 'z') ++homeUse;
   }
   int Points() const { return DrugGroupPoints(main, separate); }
 };
@@ -369,14 +356,14 @@ bool Planner::PlanSpecialItem(const DrugEntryRow& row, NewGroup& group) {
   int index = 0;
   if (!RowRecord(row, columns, index)) return false;
   // The item is priced in points, never in yen.
-  if (columns.find('.', kSpecialPointsColumn) != std::string::npos) {
+  if (ItemRecord(columns).PricedInYen()) {
     Message(owner_, "特殊注射の項目が不正です");
     return false;
   }
   auto add = [&](const std::string& record) {
-    group.specialLines.push_back(record.substr(0, kSpecialPointsColumn));
-    size_t at = std::min(record.find_first_not_of(' ', kSpecialPointsColumn), record.size());
-    group.specialPoints += WholeNumber(std::string_view(record).substr(at));
+    const ItemRecord item(record);
+    group.specialLines.emplace_back(item.Text(0, ItemRecord::kPointsColumn));
+    group.specialPoints += WholeNumber(item.NumberText(ItemRecord::kPointsColumn));
   };
   add(columns);
   // An infant's addition stands in the table's next record; the age is
@@ -384,7 +371,7 @@ bool Planner::PlanSpecialItem(const DrugEntryRow& row, NewGroup& group) {
   const ItemTable& table = TableOfKind(kind_);
   DateYmd visit{window_.VisitDate[0], window_.VisitDate[1], window_.VisitDate[2]};
   int age = YearsSince(ChartHeader(window_.Chart).BirthDate(), visit);
-  if (columns[kTypeColumn] == 'j' && age >= 0 && age < kInfantAge && index > 0 && index + 1 < table.count - 1)
+  if (ItemRecord(columns).Type() == 'j' && age >= 0 && age < kInfantAge && index > 0 && index + 1 < table.count - 1)
     add(Columns(table.records[index + 1], kItemRecordWidth));
   return true;
 }

@@ -8,6 +8,7 @@
 #include "core/chart_header.h"
 #include "core/era_date.h"
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
 #include "record/drug_points.h"
@@ -23,17 +24,13 @@
 namespace {
 
 constexpr int64_t kTenMillionths = 10000000;  // of a yen, as the drug pricing sums
-constexpr int kMarkColumn = 30;
-constexpr int kHomeJColumn = 31;
-constexpr int kCapColumn = 32;
-constexpr int kPriceColumn = 32;
-constexpr int kMaterialPriceColumn = 33;
-constexpr int kCappedPriceColumn = 34;
-constexpr int kPointsColumn = 33;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view LineText(const char* line) { return std::string_view(line, strnlen(line, kRecordLineWidth)); }
+
+// A record line read by the item columns it keeps, every byte of it as it is.
+ItemRecord LineItem(const char* line) { return ItemRecord(std::string_view(line, kRecordLineWidth)); }
 
 // The number written from column 1 of a summary line.
 int SummaryNumber(const char* line) {
@@ -54,14 +51,8 @@ int SummaryLine(const ChartBuffers& chart, int first) {
   return -1;
 }
 
-// A number of a table record from a column (leading blanks skipped), in
-// ten-thousandths; 0 when none.
-int64_t RecordNumber(const char* record, int column) {
-  std::string_view text(record + column, strnlen(record + column, static_cast<size_t>(kItemRecordWidth - 1 - column)));
-  size_t at = text.find_first_not_of(' ');
-  if (at == std::string_view::npos) return 0;
-  return std::max<int64_t>(0, DecimalTenThousandths(text.substr(at)));
-}
+// A number of a table record, in ten-thousandths; 0 when none.
+int64_t RecordNumber(std::string_view text) { return std::max<int64_t>(0, DecimalTenThousandths(text)); }
 
 // Ten-thousandths times ten-thousandths, as ten-millionths of a yen.
 int64_t Product(int64_t priceTenThousandths, int64_t quantityTenThousandths) {
@@ -148,19 +139,20 @@ void ReceiptEngine::PriceRecordEntry(SectionList& list) {
     // makes, an item dropped from the table) keeps the points it was
     // stored with.
     if (found > 0 && !std::strchr(firstLine, '<') && !std::strchr(firstLine, '/')) {
-      const char* record = TableOfKind(kind).Record(found);
-      WriteSummaryPoints(chart.recordLines[summary], static_cast<int>(RecordNumber(record, kPointsColumn) / 10000));
+      const ItemRecord record = ItemRecord::OfTable(TableOfKind(kind).Record(found));
+      const int64_t points = RecordNumber(record.NumberText(ItemRecord::kPointsColumn));
+      WriteSummaryPoints(chart.recordLines[summary], static_cast<int>(points / 10000));
     }
   }
   if (kind == 'h') {
     for (int i = first; i < summary; ++i)
-      if (chart.recordLines[i][kHomeJColumn] == 'j') s.Counters.HomeCareJLines += 1;
+      if (LineItem(chart.recordLines[i]).Class() == 'j') s.Counters.HomeCareJLines += 1;
   }
   bool markW = false, markB = false;
   if (kind == 'm' || kind == 'v' || kind == 'q') {
-    const char* line = chart.recordLines[summary];
-    markW = line[kMarkColumn] == 'w' || line[kMarkColumn + 1] == 'w';
-    markB = line[kMarkColumn] == 'b' || line[kMarkColumn + 1] == 'b';
+    const ItemRecord line = LineItem(chart.recordLines[summary]);
+    markW = line.HasMark('w');
+    markB = line.HasMark('b');
     if (s.PublicPart != 0) {
       unsigned char* marks = s.PublicMarks[s.PublicPart > 0 ? 0 : 1];
       if (markW) marks[kMarkInjectionW] = 1;
@@ -195,7 +187,7 @@ void ReceiptEngine::PriceRecordEntry(SectionList& list) {
         for (int i = summary - 1; i >= first; --i) {
           const char c = chart.recordLines[i][0];
           if (c == ' ' || c == '*') continue;
-          const char type = chart.recordLines[i][kMarkColumn];
+          const char type = LineItem(chart.recordLines[i]).Type();
           entry.UnitPoints = IsDigit(type) ? type - '0' : 0;
           break;
         }
@@ -319,20 +311,21 @@ int ReceiptEngine::PriceGroupLines(char kind, int first, int* summaryLine) {
     }
     char record[kItemRecordWidth];
     if (!FindPricedRecord(kind, name, record)) return -1;
-    const char type = record[kClassLetterColumn] ? record[kClassLetterColumn] : ' ';
+    const ItemRecord columns = ItemRecord::OfTable(record);
     if (kind == 'x' && quantity < 0) {
-      films += static_cast<int>(std::min<int64_t>(RecordNumber(record, kCapColumn) / 10000, 9999));
+      const int64_t count = RecordNumber(columns.NumberText(ItemRecord::kPriceColumn));
+      films += static_cast<int>(std::min<int64_t>(count / 10000, 9999));
       continue;
     }
     quantity = std::max<int64_t>(quantity, 0);
-    if (type == 's' && IsDigit(record[kCapColumn])) {
+    if (columns.PricedApart()) {
       // A drug with a price cap: at most ten yen times its cap number.
-      const int64_t cap = static_cast<int64_t>(record[kCapColumn] - '0') * 10 * kTenMillionths;
-      drugs += std::min(Product(RecordNumber(record, kCappedPriceColumn), quantity), cap);
-    } else if (IsDigit(type)) {
-      materials += Product(RecordNumber(record, kMaterialPriceColumn), quantity);
+      const int64_t cap = static_cast<int64_t>(columns.CapDigit()) * 10 * kTenMillionths;
+      drugs += std::min(Product(RecordNumber(columns.PriceText()), quantity), cap);
+    } else if (IsDigit(columns.Class())) {
+      materials += Product(RecordNumber(columns.NumberText(ItemRecord::kPointsColumn)), quantity);
     } else {
-      const int64_t yen = Product(RecordNumber(record, kPriceColumn), quantity);
+      const int64_t yen = Product(RecordNumber(columns.PriceText()), quantity);
       // Oxygen is priced at 1.3 times.
       drugs += oxygen ? yen * 13 / 10 : yen;
     }
