@@ -24,7 +24,7 @@
 // read). Columns past the end of a short line read as blanks.
 #pragma once
 
-#include "core/reference_tables.h"
+#include "core/item_table.h"
 
 #include <cstddef>
 #include <string_view>
