@@ -6,8 +6,9 @@
 #include "core/input_file.h"
 #include "core/settings.h"
 #include "platform/modal.h"
-#include "receipts/windows/tally_form_common.h"
-#include "receipts/windows/tally_window.h"
+#include "core/page_sheet.h"
+#include "receipts/tallies/tally_books.h"
+#include "receipts/tallies/tally_form_common.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,7 +39,8 @@ constexpr const char kWelfareQuestion[] =
 
 }  // namespace
 
-void SkWindowCl::PrintShahoClaim() {
+void TallyBooks::PrintShahoClaim() {
+  PageSheet& page = TallyPage();
   TodayInfo today;
   GetToday(today);
   char era = 0;
@@ -48,9 +50,9 @@ void SkWindowCl::PrintShahoClaim() {
   for (int sheet = 1; sheet <= 2; ++sheet) {
     const std::string name = "syaseik" + std::to_string(sheet) + ".tmp";
     if (!LoadFormTemplate(name.c_str())) break;
-    RestoreFormFields(*this);
-    for (int i = 0; i < FieldCount && i < kMaxTemplateFields; ++i) {
-      const FieldDescriptor f = FieldTable[i];
+    RestoreFormFields(page);
+    for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i) {
+      const FieldDescriptor f = page.FieldTable[i];
       const int n = f.FieldNumber;
       // A field number past the rows names no row: nothing is placed.
       const bool isRow = n >= 0 && n < kShahoRowCount;
@@ -58,15 +60,15 @@ void SkWindowCl::PrintShahoClaim() {
       std::string text;
       switch (f.FieldCode) {
         case '*':
-          if (HomeCareMode && n >= 0 && n < kTextTableSlots) text = StarTexts[n];
+          if (HomeCareMode && n >= 0 && n < kTextTableSlots) text = page.StarTexts[n];
           break;
         case 'a':
           if (t.count) text = FormatText("%2d", t.programme);
           break;
         case 'd':
-          PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%2d", todayYear), kFormSize);
-          PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormatText("%2d", today.month), kFormSize);
-          PlaceFormText(*this, i, f.FieldX3, f.FieldY, FormatText("%2d", today.day), kFormSize);
+          PlaceFormText(page, i, f.FieldX, f.FieldY, FormatText("%2d", todayYear), kFormSize);
+          PlaceFormText(page, i, f.FieldX2, f.FieldY, FormatText("%2d", today.month), kFormSize);
+          PlaceFormText(page, i, f.FieldX3, f.FieldY, FormatText("%2d", today.day), kFormSize);
           continue;
         case 'f':
           if (t.count) text = FormatText("%4d", t.count);
@@ -75,8 +77,8 @@ void SkWindowCl::PrintShahoClaim() {
           if (t.publicPoints) text = FormatText("%6ld", t.publicPoints);
           break;
         case 'm':
-          PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%2d", claimYear), kFormSize);
-          PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormatText("%2d", Claim.Month), kFormSize);
+          PlaceFormText(page, i, f.FieldX, f.FieldY, FormatText("%2d", claimYear), kFormSize);
+          PlaceFormText(page, i, f.FieldX2, f.FieldY, FormatText("%2d", Claim.Month), kFormSize);
           continue;
         case 'p':
           if (t.count) text = FormatText("%6ld", t.points);
@@ -87,12 +89,10 @@ void SkWindowCl::PrintShahoClaim() {
         default:
           break;
       }
-      PlaceFormText(*this, i, f.FieldX, f.FieldY, text, kFormSize);
+      PlaceFormText(page, i, f.FieldX, f.FieldY, text, kFormSize);
     }
-    DisplayUnit = kClaimDisplayUnit;
-    PageReady = 1;
-    RenderPage(PageHeight / DisplayUnit, PageHeight / DisplayUnit);
-    Invalidate();
+    page.DisplayUnit = kClaimDisplayUnit;
+    PreviewPage();
     // 連続 prints this sheet and the next without asking, as it says on
     // the other forms' questions.
     bool print = continuous;
@@ -100,7 +100,7 @@ void SkWindowCl::PrintShahoClaim() {
       char question[512];
       std::snprintf(question, sizeof question, kShahoQuestion, sheet);
       const int answer = AskPage(question);
-      continuous = ContinuousFlag != 0;
+      continuous = page.ContinuousFlag != 0;
       print = answer == IDOK || continuous;
     }
     if (print) (void)PrintFormPage("社保請求書");
@@ -108,7 +108,8 @@ void SkWindowCl::PrintShahoClaim() {
   EndForm();
 }
 
-void SkWindowCl::PrintWelfareClaim() {
+void TallyBooks::PrintWelfareClaim() {
+  PageSheet& page = TallyPage();
   if (!LoadFormTemplate("syahuku.tmp")) {
     EndForm();
     return;
@@ -156,21 +157,21 @@ void SkWindowCl::PrintWelfareClaim() {
           if (n < 0 || static_cast<size_t>(n) >= end - start) return nullptr;
           return &ReceiptRows[static_cast<size_t>(list.entries[group[start + static_cast<size_t>(n)]] - 1)];
         };
-        for (PageItem& item : Items) item.text.reset();
-        ItemCount = 0;
-        PlacingStopped = 0;
-        RestoreFormFields(*this);
+        for (PageItem& item : page.Items) item.text.reset();
+        page.ItemCount = 0;
+        page.PlacingStopped = 0;
+        RestoreFormFields(page);
         const std::string sheetKey = keyOf(*receipt(0));
         const bool ownInsurer = std::atol(sheetKey.c_str()) / 100 == folded / 100 && folded > 0;
         int lastReceipt = -1;
-        for (int i = 0; i < FieldCount && i < kMaxTemplateFields; ++i) {
-          const FieldDescriptor f = FieldTable[i];
+        for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i) {
+          const FieldDescriptor f = page.FieldTable[i];
           const int n = f.FieldNumber;
           const TallyRow* r = receipt(n);
           std::string text;
           switch (f.FieldCode) {
             case '*':
-              if (n >= 0 && n < kTextTableSlots) text = StarTexts[n];
+              if (n >= 0 && n < kTextTableSlots) text = page.StarTexts[n];
               break;
             case 'C':
               text = ownInsurer ? std::string(Classification.titles[0]) : firstName;
@@ -183,7 +184,7 @@ void SkWindowCl::PrintWelfareClaim() {
               if (ReturnsMode) {
                 const std::string message = std::string(b->chartNumber) + " " + b->patientName +
                                             " 返戻につき生年月が記入できません。後で書き入れてください。";
-                MessageBox(this, message.c_str(), ApplicationBoxCaption(), MB_OK);
+                Tell(message);
                 break;
               }
               DateYmd birth;
@@ -191,7 +192,7 @@ void SkWindowCl::PrintWelfareClaim() {
               char letter = 0;
               const int year = FormEraYear(birth.year, birth.month, birth.day, &letter);
               if (f.FieldX2 > 0) {
-                PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%c%d年%d月生", letter, year, birth.month),
+                PlaceFormText(page, i, f.FieldX, f.FieldY, FormatText("%c%d年%d月生", letter, year, birth.month),
                               kBirthSize);
                 continue;
               }
@@ -204,17 +205,17 @@ void SkWindowCl::PrintWelfareClaim() {
               text = sheetKey;
               break;
             case 'd':
-              PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%2d", todayYear), kFormSize);
-              PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormatText("%2d", today.month), kFormSize);
-              PlaceFormText(*this, i, f.FieldX3, f.FieldY, FormatText("%2d", today.day), kFormSize);
+              PlaceFormText(page, i, f.FieldX, f.FieldY, FormatText("%2d", todayYear), kFormSize);
+              PlaceFormText(page, i, f.FieldX2, f.FieldY, FormatText("%2d", today.month), kFormSize);
+              PlaceFormText(page, i, f.FieldX3, f.FieldY, FormatText("%2d", today.day), kFormSize);
               continue;
             case 'l':
               lastReceipt = n;
               if (r) text = FormatText("%5d", r->publicPoints);
               break;
             case 'm':
-              PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%2d", claimYear), kFormSize);
-              PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormatText("%2d", Claim.Month), kFormSize);
+              PlaceFormText(page, i, f.FieldX, f.FieldY, FormatText("%2d", claimYear), kFormSize);
+              PlaceFormText(page, i, f.FieldX2, f.FieldY, FormatText("%2d", Claim.Month), kFormSize);
               continue;
             case 'n':
               lastReceipt = n;
@@ -238,7 +239,7 @@ void SkWindowCl::PrintWelfareClaim() {
             default:
               break;
           }
-          PlaceFormText(*this, i, f.FieldX, f.FieldY, text, kFormSize);
+          PlaceFormText(page, i, f.FieldX, f.FieldY, text, kFormSize);
         }
         TallyTotals& sums = ShahoRows[kWelfareSheetSums];
         sums = TallyTotals();
@@ -249,22 +250,20 @@ void SkWindowCl::PrintWelfareClaim() {
           sums.points += row.points;
           sums.publicPoints += row.publicPoints;
         }
-        for (int i = 0; i < FieldCount && i < kMaxTemplateFields; ++i) {
-          const FieldDescriptor f = FieldTable[i];
+        for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i) {
+          const FieldDescriptor f = page.FieldTable[i];
           std::string text;
           if (f.FieldCode == 'K') text = FormatText("%2d", sums.count);
           else if (f.FieldCode == 'L' && f.FieldNumber == 0) text = FormatText("%6ld", sums.publicPoints);
           else if (f.FieldCode == 'T') text = f.FieldNumber == 0 ? FormatText("%3d", sums.days) : FormatText("%5ld", sums.points);
-          PlaceFormText(*this, i, f.FieldX, f.FieldY, text, kFormSize);
+          PlaceFormText(page, i, f.FieldX, f.FieldY, text, kFormSize);
         }
-        PageReady = 1;
-        RenderPage(PageHeight / DisplayUnit, PageHeight / DisplayUnit);
-        Invalidate();
-        bool print = ContinuousFlag != 0;
+        PreviewPage();
+        bool print = page.ContinuousFlag != 0;
         if (!print) {
           const int answer = AskPage(kWelfareQuestion);
           if (answer == IDCANCEL) stop = true;
-          print = answer == IDOK || ContinuousFlag;
+          print = answer == IDOK || page.ContinuousFlag;
         }
         if (print && !stop) (void)PrintFormPage("福祉医療費請求書");
       }
@@ -273,7 +272,7 @@ void SkWindowCl::PrintWelfareClaim() {
   EndForm();
 }
 
-bool SkWindowCl::ReadBirthDate(const char* chartNumber, DateYmd& birth) {
+bool TallyBooks::ReadBirthDate(const char* chartNumber, DateYmd& birth) {
   // The chart's own name: no home-care "*", no "#" of a new chart.
   std::string name;
   for (const char* p = chartNumber; *p; ++p)
@@ -283,7 +282,7 @@ bool SkWindowCl::ReadBirthDate(const char* chartNumber, DateYmd& birth) {
   char typed[256] = {};
   if (pathName.size() >= sizeof typed) return false;
   std::memcpy(typed, pathName.data(), pathName.size());
-  InputFile read(this, typed, *chart_, true, true);
+  InputFile read(BoxOwner(), typed, *chart_, true, true);
   if (!read.ok()) return false;
   TodayInfo today;
   GetToday(today);

@@ -1,13 +1,12 @@
-#include "receipts/windows/tally_form_common.h"
+#include "receipts/tallies/tally_form_common.h"
 
 #include "core/era_date.h"
 #include "core/page_sheet.h"
 #include "core/program_state.h"
-#include "core/rp_printer.h"
 #include "platform/files.h"
 #include "platform/modal.h"
-#include "receipts/runs/receipt_print.h"
-#include "receipts/windows/tally_window.h"
+#include "receipts/engine/page_printer.h"
+#include "receipts/tallies/tally_books.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -36,43 +35,41 @@ int FormEraYear(int year, int month, int day, char* letter) {
   return date.year;
 }
 
-// ---- the window's side
+// ---- the books' side
 
-bool SkWindowCl::LoadFormTemplate(const char* fileName) {
-  ClearItems();
+bool TallyBooks::LoadFormTemplate(const char* fileName) {
+  page_.ClearItems();
   const std::string path = WorkFolder + fileName;
   std::string text;
   if (!files::ReadFile(path, text)) {
-    const std::string message = path + " が開けません。";
-    MessageBox(this, message.c_str(), ApplicationBoxCaption(), MB_OK);
+    Tell(path + " が開けません。");
     return false;
   }
   PageTemplate drawing;
   TemplateFieldSet fields;
   TemplateError error;
-  // A broken form is told; the tally window stays open with its rows.
+  // A broken form is told; the rows stay for the next command.
   if (!ParsePageTemplate(text, drawing, fields, &error)) {
-    MessageBox(this, TemplateErrorMessage(path.c_str(), error).c_str(), ApplicationBoxCaption(), MB_OK);
+    Tell(TemplateErrorMessage(path.c_str(), error));
     return false;
   }
-  TakeTemplate(std::move(drawing), std::move(fields));
+  page_.TakeTemplate(std::move(drawing), std::move(fields));
   return true;
 }
 
-bool SkWindowCl::PrintFormPage(const char* title, bool dialogAtEveryPrint) {
+bool TallyBooks::PrintFormPage(const char* title, bool dialogAtEveryPrint) {
   bool dialog = false;
   if (PrintDialogWanted && (dialogAtEveryPrint || !PrinterDialogShown)) {
     dialog = true;
     PrinterDialogShown = 1;
   }
   PrinterDialogNow = dialog ? 1 : 0;
-  PaperKind = 0;
-  if (FormPrinter) return FormPrinter->PrintPage(*this, title, dialog);
-  RpPrintout printout(title, this);
-  return Printer && Printer->PrintWindow(this, printout, dialog) == 1;
+  page_.PaperKind = 0;
+  if (FormPrinter) return FormPrinter->PrintPage(page_, title, dialog);
+  return PrintPageSheet(title, dialog);
 }
 
-void SkWindowCl::EndForm() {
-  ClearItems();
-  Invalidate();
+void TallyBooks::EndForm() {
+  // The preview keeps showing the last sheet until the next page is drawn.
+  page_.ClearItems();
 }

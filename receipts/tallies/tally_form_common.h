@@ -1,4 +1,4 @@
-// What the tally window's claim forms share: placing a text at one of a
+// What the tally books' claim forms share: placing a text at one of a
 // template field's positions, numbers in their printf widths, and the era
 // year of a date as the forms print it.
 #pragma once
