@@ -45,11 +45,9 @@ public:
   virtual void PreviewPage() = 0;
   // Prints the page through the window's own printer (FormPrinter null).
   virtual bool PrintPageSheet(const char* title, bool showDialog) = 0;
-  // Loads the template of path onto the page the way the window loads its
-  // forms; false when it could not (a broken one is told).
-  virtual bool LoadPageTemplate(const std::string& path) = 0;
-  // The page holds no form any more.
-  virtual void DropPageTemplate() = 0;
+  // The page took the form of the template at path; "" when it holds no
+  // form any more.
+  virtual void FormLoaded(const std::string& path) = 0;
 
   PageSheet& TallyPage() { return page_; }
   const PageSheet& TallyPage() const { return page_; }
@@ -110,17 +108,8 @@ public:
   TallyTotals ShahoRows[kShahoRowCount] = {};
   WelfareList WelfareLists[kWelfareListCount];
 
-  // ---- the 社保 claim forms' printing (tally_form_common.cpp)
-  // Loads the form's template from the work folder; a missing or broken
-  // one is told and nothing is loaded.
-  [[nodiscard]] bool LoadFormTemplate(const char* fileName);
-  // Prints the page as one job on A4 portrait, offering the print dialog
-  // at the first print of the command (or at every print).
-  bool PrintFormPage(const char* title, bool dialogAtEveryPrint = false);
-  // Drops the form's template and texts, so that text pages follow.
-  void EndForm();
-  // Where the forms print; the window's printer when null (the tests
-  // record the placed texts through their own).
+  // Where the forms print (tally_form_page.h); the window's printer when
+  // null (the tests record the placed texts through their own).
   ReceiptPagePrinter* FormPrinter = nullptr;
 
   // ---- the 国保 and 後期高齢者 forms (tally_kokuho_forms.cpp, tally_kouki.cpp)

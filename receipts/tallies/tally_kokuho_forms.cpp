@@ -15,8 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 
-using namespace tally_form;
-
 namespace {
 
 const char kPageChoices[] =
@@ -87,8 +85,9 @@ bool IsColumnEnd(int letter) { return letter == 'Q' || letter == 'X'; }
 
 // One template of one prefecture's group; false when the command is to end.
 bool PrintElectronicTemplate(TallyBooks& w, const std::vector<const KokuhoInsurerFigures*>& group, int number) {
+  TallyFormPage form(w);
   const std::string name = FormatText("jseik%d.tmp", number);
-  if (!Load(w, name.c_str())) return false;
+  if (!form.Load(name.c_str())) return false;
   const int kLetter = number == 1 ? 'A' : 'a';
   int columns = 0;  // the template's columns of letter K, the last the totals column
   for (int i = 0; i < w.TallyPage().FieldCount; ++i)
@@ -108,7 +107,7 @@ bool PrintElectronicTemplate(TallyBooks& w, const std::vector<const KokuhoInsure
   const int prefecture = static_cast<int>(group.front()->number / 10000);
   size_t next = 0;  // the group's first insurer not yet on a page
   for (;;) {
-    NextSheet(w);
+    form.NextSheet();
     size_t current = next;
     // With no insurer columns the sheet holds the totals alone.
     if (insurerColumns == 0) current = group.size();
@@ -123,13 +122,13 @@ bool PrintElectronicTemplate(TallyBooks& w, const std::vector<const KokuhoInsure
       const bool hasInsurer = !totals && current < group.size();
       switch (f.FieldCode) {
         case '*':
-          if (n >= 0 && n < kTextTableSlots) Place(w, i, w.TallyPage().StarTexts[n]);
+          if (n >= 0 && n < kTextTableSlots) form.Place(i, w.TallyPage().StarTexts[n]);
           continue;
-        case 'T': PlaceToday(w, i); continue;
-        case 'm': Place(w, i, FormatText("%2d", w.Claim.Month)); continue;
-        case 'y': Place(w, i, ClaimEraYear(w)); continue;
+        case 'T': form.PlaceToday(i); continue;
+        case 'm': form.Place(i, FormatText("%2d", w.Claim.Month)); continue;
+        case 'y': form.Place(i, form.ClaimEraYear()); continue;
         case 't':
-          if (hasInsurer) Place(w, i, FormatText("%6ld", group[current]->number));
+          if (hasInsurer) form.Place(i, FormatText("%6ld", group[current]->number));
           continue;
         default: break;
       }
@@ -143,11 +142,11 @@ bool PrintElectronicTemplate(TallyBooks& w, const std::vector<const KokuhoInsure
         value = FigureOf(*group[current], *v);
         shownWhen = v->countOf ? FigureOf(*group[current], *FindValueField(v->countOf)) : value;
       }
-      if (shownWhen != 0) Place(w, i, FormatFigure(*v, value));
+      if (shownWhen != 0) form.Place(i, FormatFigure(*v, value));
       if (!totals && IsColumnEnd(f.FieldCode)) ++current;
     }
     next = current;
-    Render(w);
+    form.Render();
     bool print = w.TallyPage().ContinuousFlag != 0;
     int answer = 0;
     if (!print) {
@@ -156,7 +155,7 @@ bool PrintElectronicTemplate(TallyBooks& w, const std::vector<const KokuhoInsure
                              .c_str());
       print = answer == IDOK || w.TallyPage().ContinuousFlag;
     }
-    if (print) tally_form::Print(w, "国保請求書", kPaperA4Landscape, PrintDialogWanted != 0);
+    if (print) (void)form.Print("国保請求書", kPaperA4Landscape, PrintDialogAt::kEveryPrint);
     if (answer == IDCANCEL || lastPage) return true;
   }
 }
@@ -168,8 +167,9 @@ bool TallyBooks::AskElectronicVariant() {
 }
 
 void TallyBooks::PrintKokuhoClaim() {
+  TallyFormPage form(*this);
   KokuhoBooks& b = *Books;
-  if (!Load(*this, "kseik.tmp")) return;
+  if (!form.Load("kseik.tmp")) return;
   bool outsideInUse = false;
   const int total = b.summary.inSheets + b.summary.outSheets;
   int sheet = 1;
@@ -178,14 +178,14 @@ void TallyBooks::PrintKokuhoClaim() {
     // Without a form of its own, another prefecture's sheet is printed on
     // the clinic's prefecture's form.
     if (!own && !outsideInUse && files::FileExists(WorkFolder + "kseikgai.tmp")) {
-      if (!Load(*this, "kseikgai.tmp")) break;
+      if (!form.Load("kseikgai.tmp")) break;
       outsideInUse = true;
     } else if (own && outsideInUse) {
-      if (!Load(*this, "kseik.tmp")) break;
+      if (!form.Load("kseik.tmp")) break;
       outsideInUse = false;
     }
     PagePassed = 0;
-    NextSheet(*this);
+    form.NextSheet();
     for (int i = 0; i < TallyPage().FieldCount; ++i) {
       const FieldDescriptor f = TallyPage().FieldTable[i];
       const int n = f.FieldNumber;
@@ -193,30 +193,30 @@ void TallyBooks::PrintKokuhoClaim() {
       const bool counted = row && row->count != 0;
       switch (f.FieldCode) {
         case '*':
-          if (HomeCareMode && n >= 0 && n < kTextTableSlots) Place(*this, i, TallyPage().StarTexts[n]);
+          if (HomeCareMode && n >= 0 && n < kTextTableSlots) form.Place(i, TallyPage().StarTexts[n]);
           break;
-        case 'd': PlaceToday(*this, i); break;
+        case 'd': form.PlaceToday(i); break;
         case 'f':
-          if (counted) Place(*this, i, FormatText("%3d", row->count));
+          if (counted) form.Place(i, FormatText("%3d", row->count));
           break;
-        case 'h': Place(*this, i, n == 0 ? k.name : FormatText("%6ld", k.number)); break;
+        case 'h': form.Place(i, n == 0 ? k.name : FormatText("%6ld", k.number)); break;
         case 'l':
-          if (HomeCareMode && counted) Place(*this, i, FormatText("%6ld", row->publicPoints));
+          if (HomeCareMode && counted) form.Place(i, FormatText("%6ld", row->publicPoints));
           break;
-        case 'm': Place(*this, i, FormatText("%2d", Claim.Month)); break;
-        case 'n': Place(*this, i, FormatText("%d/%d", sheet, total), kSheetNumberSize); break;
+        case 'm': form.Place(i, FormatText("%2d", Claim.Month)); break;
+        case 'n': form.Place(i, FormatText("%d/%d", sheet, total), kFormSheetNumberSize); break;
         case 'p':
-          if (counted) Place(*this, i, FormatText("%6ld", row->points));
+          if (counted) form.Place(i, FormatText("%6ld", row->points));
           break;
         case 't':
-          if (counted) Place(*this, i, FormatText("%4d", row->days));
+          if (counted) form.Place(i, FormatText("%4d", row->days));
           break;
-        case 'w': Place(*this, i, n == k.rows[kKokuhoTotalRow].marker ? "○" : " "); break;
-        case 'y': Place(*this, i, ClaimEraYear(*this)); break;
+        case 'w': form.Place(i, n == k.rows[kKokuhoTotalRow].marker ? "○" : " "); break;
+        case 'y': form.Place(i, form.ClaimEraYear()); break;
         default: break;
       }
     }
-    Render(*this);
+    form.Render();
     bool print = TallyPage().ContinuousFlag != 0;
     if (!print) {
       const int answer = AskPage(
@@ -226,13 +226,14 @@ void TallyBooks::PrintKokuhoClaim() {
       if (answer == IDCANCEL) break;
       print = answer == IDOK || TallyPage().ContinuousFlag;
     }
-    if (print) tally_form::Print(*this, "国保請求書", 0, DialogOnce(*this));
+    if (print) (void)form.Print("国保請求書", 0, PrintDialogAt::kFirstPrint);
     ++sheet;
   }
-  Done(*this);
+  form.Done();
 }
 
 void TallyBooks::PrintKokuhoClaimElectronic() {
+  TallyFormPage form(*this);
   const std::vector<KokuhoInsurerFigures>& insurers = Books->kokuho;
   for (size_t at = 0; at < insurers.size();) {
     std::vector<const KokuhoInsurerFigures*> group;
@@ -240,7 +241,7 @@ void TallyBooks::PrintKokuhoClaimElectronic() {
     while (at < insurers.size() && insurers[at].number / 10000 == prefecture) group.push_back(&insurers[at++]);
     if (!PrintElectronicTemplate(*this, group, 1) || !PrintElectronicTemplate(*this, group, 2)) break;
   }
-  Done(*this);
+  form.Done();
 }
 
 namespace {
@@ -266,9 +267,10 @@ long CountWelfareProgrammes(const TallyBooks& w, int low, int high, int* entries
 }  // namespace
 
 void TallyBooks::PrintKokuhoSummary() {
+  TallyFormPage form(*this);
   const KokuhoSummaryFigures& s = Books->summary;
-  if (!Load(*this, "soka.tmp")) return;
-  NextSheet(*this);
+  if (!form.Load("soka.tmp")) return;
+  form.NextSheet();
   int sheets = 0, counts = 0;
   long points = 0;
   const int local[] = {s.retirees, s.rouken, s.publicCount, s.local[0], s.local[1],
@@ -282,50 +284,51 @@ void TallyBooks::PrintKokuhoSummary() {
     const int n = f.FieldNumber;
     switch (f.FieldCode) {
       case '*':
-        if (n >= 0 && n < kTextTableSlots) Place(*this, i, TallyPage().StarTexts[n]);
+        if (n >= 0 && n < kTextTableSlots) form.Place(i, TallyPage().StarTexts[n]);
         break;
       case 'a': {
         const int v = n == 0 ? s.inSheets : n == 1 ? s.outSheets : sheets;
         if (n == 0 || n == 1) sheets += v;
-        Place(*this, i, FormatText("%2d", v));
+        form.Place(i, FormatText("%2d", v));
         break;
       }
       case 'f': {
         const int v = n == 0 ? s.in.count : n == 1 ? s.out.count : counts;
         if (n == 0 || n == 1) counts += v;
-        Place(*this, i, FormatText("%6d", v));
+        form.Place(i, FormatText("%6d", v));
         break;
       }
       case 'p': {
         const long v = n == 0 ? s.in.points : n == 1 ? s.out.points : points;
         if (n == 0 || n == 1) points += v;
-        Place(*this, i, FormatText("%9ld", v));
+        form.Place(i, FormatText("%9ld", v));
         break;
       }
       case 'g':
-        if (n >= 0 && static_cast<size_t>(n) < s.outNameLines.size()) Place(*this, i, s.outNameLines[static_cast<size_t>(n)]);
+        if (n >= 0 && static_cast<size_t>(n) < s.outNameLines.size()) form.Place(i, s.outNameLines[static_cast<size_t>(n)]);
         break;
       case 'k':
-        if (n >= 0 && n < 9 && local[n] != 0) Place(*this, i, FormatText("%3d", local[n]));
+        if (n >= 0 && n < 9 && local[n] != 0) form.Place(i, FormatText("%3d", local[n]));
         break;
       case 's': {
         int entries = 0;
         long v = 0;
         if (n >= 3 && n <= 7) v = CountWelfareProgrammes(*this, welfare[n - 3].low, welfare[n - 3].high, nullptr);
         else if (n == 8) (void)CountWelfareProgrammes(*this, 0, -1, &entries), v = entries;
-        if (v != 0) Place(*this, i, FormatText("%3ld", v));
+        if (v != 0) form.Place(i, FormatText("%3ld", v));
         break;
       }
-      case 'm': Place(*this, i, FormatText("%2d", Claim.Month)); break;
-      case 'y': Place(*this, i, ClaimEraYear(*this)); break;
+      case 'm': form.Place(i, FormatText("%2d", Claim.Month)); break;
+      case 'y': form.Place(i, form.ClaimEraYear()); break;
       default: break;
     }
   }
-  Render(*this);
+  form.Render();
   TallyPage().ContinuousFlag = 0;
   const int answer = AskPage(
       "国保診療報酬総括票のプリントをします。\n\n        パス：これをパスします。\n        連続： プリントします。\n"
       "        続行：プリントします。\n        中止：パスし終わります。");
-  if (answer == IDOK || TallyPage().ContinuousFlag) tally_form::Print(*this, "国保診療報酬総括票", 0, PrintDialogWanted != 0);
-  Done(*this);
+  if (answer == IDOK || TallyPage().ContinuousFlag)
+    (void)form.Print("国保診療報酬総括票", 0, PrintDialogAt::kEveryPrint);
+  form.Done();
 }

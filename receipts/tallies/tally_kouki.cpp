@@ -14,8 +14,6 @@
 #include <cctype>
 #include <cstdlib>
 
-using namespace tally_form;
-
 namespace {
 
 constexpr size_t kNameBytes = 40;
@@ -173,8 +171,9 @@ bool TallyBooks::RunKoukiTally() {
 }
 
 void TallyBooks::PrintKoukiClaim() {
+  TallyFormPage form(*this);
   const std::vector<KoukiInsurerFigures>& insurers = Books->kouki;
-  if (!Load(*this, "kouseik.tmp")) return;
+  if (!form.Load("kouseik.tmp")) return;
   const int total = static_cast<int>(insurers.size());
   // The programmes each ratio has rows for on the form.
   int slots[kKoukiRatios] = {};
@@ -185,7 +184,7 @@ void TallyBooks::PrintKoukiClaim() {
   int sheet = 1;
   for (const KoukiInsurerFigures& k : insurers) {
     PagePassed = 0;
-    NextSheet(*this);
+    form.NextSheet();
     const std::string name = SheetName(k.name);
     for (int ratio = 0; ratio < kKoukiRatios; ++ratio) {
       int kinds = 0;
@@ -205,44 +204,44 @@ void TallyBooks::PrintKoukiClaim() {
       if (kind && kind->programme == 0) kind = nullptr;
       switch (f.FieldCode) {
         case '*':
-          if (HomeCareMode && n >= 0 && n < kTextTableSlots) Place(*this, i, TallyPage().StarTexts[n]);
+          if (HomeCareMode && n >= 0 && n < kTextTableSlots) form.Place(i, TallyPage().StarTexts[n]);
           break;
-        case 'd': PlaceToday(*this, i); break;
+        case 'd': form.PlaceToday(i); break;
         case 'f':
-          if (counted) Place(*this, i, FormatText("%3d", row->count));
+          if (counted) form.Place(i, FormatText("%3d", row->count));
           break;
-        case 'h': Place(*this, i, n == 0 ? name : FormatText("%8ld", k.number)); break;
+        case 'h': form.Place(i, n == 0 ? name : FormatText("%8ld", k.number)); break;
         case 'l':
-          if (counted) Place(*this, i, FormatText("%6ld", row->publicPoints));
+          if (counted) form.Place(i, FormatText("%6ld", row->publicPoints));
           break;
-        case 'm': Place(*this, i, FormatText("%2d", Claim.Month)); break;
-        case 'n': Place(*this, i, FormatText("%d/%d", sheet, total), kSheetNumberSize); break;
+        case 'm': form.Place(i, FormatText("%2d", Claim.Month)); break;
+        case 'n': form.Place(i, FormatText("%d/%d", sheet, total), kFormSheetNumberSize); break;
         case 'p':
-          if (counted) Place(*this, i, FormatText("%6ld", row->points));
+          if (counted) form.Place(i, FormatText("%6ld", row->points));
           break;
         case 't':
-          if (counted) Place(*this, i, FormatText("%4d", row->days));
+          if (counted) form.Place(i, FormatText("%4d", row->days));
           break;
         case 'q':
-          if (kind) Place(*this, i, FormatText("%2d", kind->programme));
+          if (kind) form.Place(i, FormatText("%2d", kind->programme));
           break;
         case 'r':
-          if (kind) Place(*this, i, FormatText("%3d", kind->count));
+          if (kind) form.Place(i, FormatText("%3d", kind->count));
           break;
         case 's':
-          if (kind) Place(*this, i, FormatText("%3d", kind->days));
+          if (kind) form.Place(i, FormatText("%3d", kind->days));
           break;
         case 'u':
-          if (kind) Place(*this, i, FormatText("%5ld", kind->points));
+          if (kind) form.Place(i, FormatText("%5ld", kind->points));
           break;
         case 'v':
-          if (kind) Place(*this, i, FormatText("%5ld", kind->publicPoints));
+          if (kind) form.Place(i, FormatText("%5ld", kind->publicPoints));
           break;
-        case 'y': Place(*this, i, ClaimEraYear(*this)); break;
+        case 'y': form.Place(i, form.ClaimEraYear()); break;
         default: break;
       }
     }
-    Render(*this);
+    form.Render();
     bool print = TallyPage().ContinuousFlag != 0;
     if (!print) {
       const int answer = AskPage(FormatText("%s請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。"
@@ -254,8 +253,8 @@ void TallyBooks::PrintKoukiClaim() {
       if (answer == IDCANCEL) break;
       print = answer == IDOK || TallyPage().ContinuousFlag;
     }
-    if (print) tally_form::Print(*this, "後期高齢者請求書", 0, DialogOnce(*this));
+    if (print) (void)form.Print("後期高齢者請求書", 0, PrintDialogAt::kFirstPrint);
     ++sheet;
   }
-  Done(*this);
+  form.Done();
 }

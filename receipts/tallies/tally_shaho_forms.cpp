@@ -4,11 +4,11 @@
 #include "core/chart_header.h"
 #include "core/era_date.h"
 #include "core/input_file.h"
+#include "core/page_sheet.h"
 #include "core/settings.h"
 #include "platform/modal.h"
-#include "core/page_sheet.h"
 #include "receipts/tallies/tally_books.h"
-#include "receipts/tallies/tally_form_common.h"
+#include "receipts/tallies/tally_form_page.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kFormSize = 20;       // 10-point Gothic
 constexpr int kBirthSize = 15;
 constexpr int kClaimDisplayUnit = 4;
 constexpr int kWelfareSheetRows = 20;
@@ -41,16 +40,14 @@ constexpr const char kWelfareQuestion[] =
 
 void TallyBooks::PrintShahoClaim() {
   PageSheet& page = TallyPage();
-  TodayInfo today;
-  GetToday(today);
-  char era = 0;
-  const int todayYear = FormEraYear(today.year, today.month, today.day, &era);
-  const int claimYear = FormEraYear(Claim.Year, Claim.Month, 1, &era);
+  TallyFormPage form(*this);
   bool continuous = false;
   for (int sheet = 1; sheet <= 2; ++sheet) {
     const std::string name = "syaseik" + std::to_string(sheet) + ".tmp";
-    if (!LoadFormTemplate(name.c_str())) break;
-    RestoreFormFields(page);
+    // A 連続 left from the tally's pages does not print the form unasked;
+    // this command's own 連続 is kept below.
+    if (!form.Load(name.c_str(), Continuous::kEnds)) break;
+    form.NextSheet();
     for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i) {
       const FieldDescriptor f = page.FieldTable[i];
       const int n = f.FieldNumber;
@@ -66,9 +63,7 @@ void TallyBooks::PrintShahoClaim() {
           if (t.count) text = FormatText("%2d", t.programme);
           break;
         case 'd':
-          PlaceFormText(page, i, f.FieldX, f.FieldY, FormatText("%2d", todayYear), kFormSize);
-          PlaceFormText(page, i, f.FieldX2, f.FieldY, FormatText("%2d", today.month), kFormSize);
-          PlaceFormText(page, i, f.FieldX3, f.FieldY, FormatText("%2d", today.day), kFormSize);
+          form.PlaceToday(i);
           continue;
         case 'f':
           if (t.count) text = FormatText("%4d", t.count);
@@ -77,8 +72,7 @@ void TallyBooks::PrintShahoClaim() {
           if (t.publicPoints) text = FormatText("%6ld", t.publicPoints);
           break;
         case 'm':
-          PlaceFormText(page, i, f.FieldX, f.FieldY, FormatText("%2d", claimYear), kFormSize);
-          PlaceFormText(page, i, f.FieldX2, f.FieldY, FormatText("%2d", Claim.Month), kFormSize);
+          form.PlaceClaimMonth(i);
           continue;
         case 'p':
           if (t.count) text = FormatText("%6ld", t.points);
@@ -89,10 +83,10 @@ void TallyBooks::PrintShahoClaim() {
         default:
           break;
       }
-      PlaceFormText(page, i, f.FieldX, f.FieldY, text, kFormSize);
+      form.Place(i, text);
     }
     page.DisplayUnit = kClaimDisplayUnit;
-    PreviewPage();
+    form.Render();
     // 連続 prints this sheet and the next without asking, as it says on
     // the other forms' questions.
     bool print = continuous;
@@ -103,22 +97,18 @@ void TallyBooks::PrintShahoClaim() {
       continuous = page.ContinuousFlag != 0;
       print = answer == IDOK || continuous;
     }
-    if (print) (void)PrintFormPage("社保請求書");
+    if (print) (void)form.Print("社保請求書", 0, PrintDialogAt::kFirstPrint);
   }
-  EndForm();
+  form.Done();
 }
 
 void TallyBooks::PrintWelfareClaim() {
   PageSheet& page = TallyPage();
-  if (!LoadFormTemplate("syahuku.tmp")) {
-    EndForm();
+  TallyFormPage form(*this);
+  if (!form.Load("syahuku.tmp", Continuous::kEnds)) {
+    form.Done();
     return;
   }
-  TodayInfo today;
-  GetToday(today);
-  char era = 0;
-  const int todayYear = FormEraYear(today.year, today.month, today.day, &era);
-  const int claimYear = FormEraYear(Claim.Year, Claim.Month, 1, &era);
   const int folded = Classification.foldedInsurer;
   // The keys of the folded insurer's towns are claimed under its own key
   // where the clinic's national insurance is folded (and only when there is
@@ -157,10 +147,7 @@ void TallyBooks::PrintWelfareClaim() {
           if (n < 0 || static_cast<size_t>(n) >= end - start) return nullptr;
           return &ReceiptRows[static_cast<size_t>(list.entries[group[start + static_cast<size_t>(n)]] - 1)];
         };
-        for (PageItem& item : page.Items) item.text.reset();
-        page.ItemCount = 0;
-        page.PlacingStopped = 0;
-        RestoreFormFields(page);
+        form.NextSheet();
         const std::string sheetKey = keyOf(*receipt(0));
         const bool ownInsurer = std::atol(sheetKey.c_str()) / 100 == folded / 100 && folded > 0;
         int lastReceipt = -1;
@@ -192,8 +179,7 @@ void TallyBooks::PrintWelfareClaim() {
               char letter = 0;
               const int year = FormEraYear(birth.year, birth.month, birth.day, &letter);
               if (f.FieldX2 > 0) {
-                PlaceFormText(page, i, f.FieldX, f.FieldY, FormatText("%c%d年%d月生", letter, year, birth.month),
-                              kBirthSize);
+                form.Place(i, FormatText("%c%d年%d月生", letter, year, birth.month), kBirthSize);
                 continue;
               }
               static const char kEras[] = "mtshr";
@@ -205,17 +191,14 @@ void TallyBooks::PrintWelfareClaim() {
               text = sheetKey;
               break;
             case 'd':
-              PlaceFormText(page, i, f.FieldX, f.FieldY, FormatText("%2d", todayYear), kFormSize);
-              PlaceFormText(page, i, f.FieldX2, f.FieldY, FormatText("%2d", today.month), kFormSize);
-              PlaceFormText(page, i, f.FieldX3, f.FieldY, FormatText("%2d", today.day), kFormSize);
+              form.PlaceToday(i);
               continue;
             case 'l':
               lastReceipt = n;
               if (r) text = FormatText("%5d", r->publicPoints);
               break;
             case 'm':
-              PlaceFormText(page, i, f.FieldX, f.FieldY, FormatText("%2d", claimYear), kFormSize);
-              PlaceFormText(page, i, f.FieldX2, f.FieldY, FormatText("%2d", Claim.Month), kFormSize);
+              form.PlaceClaimMonth(i);
               continue;
             case 'n':
               lastReceipt = n;
@@ -239,7 +222,7 @@ void TallyBooks::PrintWelfareClaim() {
             default:
               break;
           }
-          PlaceFormText(page, i, f.FieldX, f.FieldY, text, kFormSize);
+          form.Place(i, text);
         }
         TallyTotals& sums = ShahoRows[kWelfareSheetSums];
         sums = TallyTotals();
@@ -256,20 +239,20 @@ void TallyBooks::PrintWelfareClaim() {
           if (f.FieldCode == 'K') text = FormatText("%2d", sums.count);
           else if (f.FieldCode == 'L' && f.FieldNumber == 0) text = FormatText("%6ld", sums.publicPoints);
           else if (f.FieldCode == 'T') text = f.FieldNumber == 0 ? FormatText("%3d", sums.days) : FormatText("%5ld", sums.points);
-          PlaceFormText(page, i, f.FieldX, f.FieldY, text, kFormSize);
+          form.Place(i, text);
         }
-        PreviewPage();
+        form.Render();
         bool print = page.ContinuousFlag != 0;
         if (!print) {
           const int answer = AskPage(kWelfareQuestion);
           if (answer == IDCANCEL) stop = true;
           print = answer == IDOK || page.ContinuousFlag;
         }
-        if (print && !stop) (void)PrintFormPage("福祉医療費請求書");
+        if (print && !stop) (void)form.Print("福祉医療費請求書", 0, PrintDialogAt::kFirstPrint);
       }
     }
   }
-  EndForm();
+  form.Done();
 }
 
 bool TallyBooks::ReadBirthDate(const char* chartNumber, DateYmd& birth) {

@@ -189,14 +189,10 @@ bool SkWindowCl::PrintPageSheet(const char* title, bool showDialog) {
   return Printer && Printer->PrintWindow(this, printout, showDialog) == 1;
 }
 
-bool SkWindowCl::LoadPageTemplate(const std::string& path) {
+void SkWindowCl::FormLoaded(const std::string& path) {
   if (path.size() >= sizeof TemplatePath) {
-    Tell(path + " が開けません。");
-    return false;
+    TemplatePath[0] = '\0';
+    return;
   }
   std::snprintf(TemplatePath, sizeof TemplatePath, "%s", path.c_str());
-  // A broken template is told by the loader.
-  return LoadTemplate() == kTemplateLoaded;
 }
-
-void SkWindowCl::DropPageTemplate() { TemplatePath[0] = '\0'; }

@@ -85,8 +85,8 @@ public:
   TWindow* BoxOwner() override { return this; }
   void PreviewPage() override;
   bool PrintPageSheet(const char* title, bool showDialog) override;
-  bool LoadPageTemplate(const std::string& path) override;
-  void DropPageTemplate() override;
+  // Kept as the page's template path (one too long for it is not kept).
+  void FormLoaded(const std::string& path) override;
 
   int BlankRun = 0;
   int AskMonthOnShow = 0;
