@@ -8,8 +8,8 @@
 #include "platform/files.h"
 #include "platform/sjis.h"
 #include "receipts/engine/check_rules.h"
+#include "receipts/tallies/returned_receipts.h"
 #include "receipts/tallies/tally_file_read.h"
-#include "receipts/windows/returned_receipts.h"
 
 #include <cstdint>
 #include <cstring>

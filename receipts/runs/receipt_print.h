@@ -10,6 +10,7 @@
 #include "platform/background_queue.h"
 #include "platform/files.h"
 #include "platform/recording_dc.h"
+#include "receipts/engine/page_printer.h"
 #include "receipts/engine/tally_line.h"
 
 #include <any>
@@ -23,14 +24,6 @@ class PageSheet;
 class ReceiptEngine;
 class TPrinter;
 class TWindow;
-
-class ReceiptPagePrinter {
-public:
-  virtual ~ReceiptPagePrinter() = default;
-  // Prints the page as one job; false when nothing was printed (the print
-  // dialog cancelled, the job failed).
-  [[nodiscard]] virtual bool PrintPage(PageSheet& page, const char* title, bool showDialog) = 0;
-};
 
 // The system's printer, or the PDF file the platform makes where there is
 // none. Paper and orientation follow the page's paper kind; the page is

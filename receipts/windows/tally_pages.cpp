@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/progress.h"
-#include "platform/sjis.h"
 #include "receipts/windows/rp_cont_dialog.h"
 #include "receipts/windows/tally_window.h"
 
@@ -24,7 +23,6 @@ constexpr int kLineStep = 42;
 constexpr int kLeftX = 300;
 // A line of the file counts as blank up to this many bytes.
 constexpr size_t kShortLine = 5;
-constexpr int kReceiptLineWidth = 79;
 
 }  // namespace
 
@@ -125,39 +123,6 @@ void SkWindowCl::PrintPage() {
   PaperKind = 0;
   RpPrintout printout(title, this);
   (void)Printer->PrintWindow(this, printout, PrinterDialogNow);
-}
-
-void SkWindowCl::FormatReceiptLine() {
-  if (CurrentRow < 0 || static_cast<size_t>(CurrentRow) >= ReceiptRows.size()) return;
-  const TallyRow& row = ReceiptRows[static_cast<size_t>(CurrentRow)];
-  char line[124];
-  std::memset(line, ' ', sizeof line);
-  auto put = [&line](int column, std::string_view text) {
-    const size_t at = static_cast<size_t>(column - 1);
-    const size_t n = std::min(text.size(), sizeof line - 1 - at);
-    std::memcpy(line + at, text.data(), n);
-  };
-  put(row.chartNumber[0] == '#' ? 10 : 11, row.chartNumber);
-  std::string_view name(row.patientName);
-  char month[16] = {};
-  const bool otherMonth = row.treatmentYearMonth != Claim.YearMonth % 10000;
-  if (otherMonth) {
-    std::snprintf(month, sizeof month, "%d月分", row.treatmentYearMonth % 100);
-    // The month stands from column 35: a name that reaches it is cut there,
-    // never through a double-byte character.
-    name = name.substr(0, sjis::SafeCutLength(name, 35 - 19));
-  }
-  put(19, name);
-  if (otherMonth) put(35, month);
-  char number[16];
-  std::snprintf(number, sizeof number, "%2d", row.realDays);
-  put(47 - static_cast<int>(std::strlen(number)), number);
-  std::snprintf(number, sizeof number, "%5d", row.points);
-  put(58 - static_cast<int>(std::strlen(number)), number);
-  std::snprintf(number, sizeof number, "%5d", row.publicPoints);
-  put(70 - static_cast<int>(std::strlen(number)), number);
-  line[kReceiptLineWidth] = '\0';
-  AddLine(line);
 }
 
 std::string SkWindowCl::TallyBookPath() const {

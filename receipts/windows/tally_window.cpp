@@ -1,19 +1,16 @@
 #include "receipts/windows/tally_window.h"
 
-#include "core/chart_header.h"
-#include "core/input_file.h"
 #include "core/mod_button_gadget.h"
 #include "core/mok_client.h"
 #include "core/program_state.h"
+#include "core/rp_printer.h"
 #include "core/settings.h"
-#include "core/table_file.h"
 #include "platform/control_bar.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "receipts/windows/rp_dialog.h"
 #include "receipts/windows/rp_window.h"
-#include "receipts/windows/tally_kokuho.h"
 #include "resources/tally_window_ids.h"
 
 #include <cstdio>
@@ -132,8 +129,7 @@ void SkWindow::CmClose() {
 // ---- the client
 
 SkWindowCl::SkWindowCl(TWindow* parent, const char* title, const char* workFolder)
-    : PpWdw(title, parent), WorkFolder(workFolder ? workFolder : ""), Books(new KokuhoBooks()),
-      chart_(new ChartBuffers()) {
+    : PpWdw(title, parent), TallyBooks(*this, workFolder) {
   SavedNoPrint = Settings.printerdisable;
   TemplatePath[0] = '\0';
 }
@@ -180,209 +176,23 @@ void SkWindowCl::ShowRowCount(const char* text) {
   frame->GetMessageBar()->SetText(status.c_str());
 }
 
-void SkWindowCl::ReadClassification() {
-  for (int i = 0; i < ItemCount; ++i) Items[i].text.reset();
-  ItemCount = 0;
-  PassFlag = 0;
-  PageNumber = 0;
-  PagePassed = 0;
-  ReceiptRows.clear();
-  Classification = ClassificationFile();
-  const std::string path = WorkFolder + "bunrui.f";
-  std::string text;
-  if (!files::ReadFile(path, text)) {
-    ReportMissingTableFile(this, path.c_str());
+// ---- the books' page on this window
+
+void SkWindowCl::PreviewPage() {
+  PageReady = 1;
+  RenderPage(PageHeight / DisplayUnit, PageHeight / DisplayUnit);
+  Invalidate();
+}
+
+bool SkWindowCl::PrintPageSheet(const char* title, bool showDialog) {
+  RpPrintout printout(title, this);
+  return Printer && Printer->PrintWindow(this, printout, showDialog) == 1;
+}
+
+void SkWindowCl::FormLoaded(const std::string& path) {
+  if (path.size() >= sizeof TemplatePath) {
+    TemplatePath[0] = '\0';
     return;
   }
-  ReadClassificationText(text, Classification);
+  std::snprintf(TemplatePath, sizeof TemplatePath, "%s", path.c_str());
 }
-
-namespace {
-
-// The chart of the faulty line, as the receipts name it, and where in the
-// file to mend it.
-std::string FaultMessage(const std::string& chart, const std::string& path, int line) {
-  std::string place = path;
-  if (line > 0) place += " " + std::to_string(line) + " 行目";
-  if (chart.empty()) return place + " に誤りがあります。訂正してやり直して下さい。";
-  return chart + " に誤りがあります。訂正してやり直して下さい。\n" + place;
-}
-
-}  // namespace
-
-std::string SkWindowCl::TallyFilePath() const {
-  std::string path = WorkFolder + "zsyukei";
-  if (ReturnsMode) path += ".hen";
-  if (HomeCareMode) path += ".zai";
-  return path;
-}
-
-int SkWindowCl::ReadTally() {
-  ReceiptRows.clear();
-  ReadFault = 0;
-  FaultChart.clear();
-  FaultLine = 0;
-  // Rows read afresh: the figures of an earlier tally are not theirs.
-  ShahoTallied = KokuhoTallied = KoukiTallied = 0;
-  const std::string path = TallyFilePath();
-  std::string text;
-  if (!files::FileExists(path)) return 0;
-  if (!files::ReadFile(path, text)) {
-    ReadFault = 1;
-    const std::string message = path + " ファイルが開けません。";
-    MessageBox(this, message.c_str(), ApplicationBoxCaption(), MB_OK);
-    return -1;
-  }
-  TallyFolding folding{Classification.foldedInsurerNumber, Settings.ken, Settings.kokuho};
-  RecipientLookup lookup = [this](const char* chartNumber, char* recipient, size_t capacity) {
-    // The chart's own name: no home-care "*", no "#" of a new chart.
-    std::string name;
-    for (const char* p = chartNumber; *p; ++p)
-      if (*p != '*' && *p != '#') name += *p;
-    if (name.empty()) return false;
-    std::string pathName = WorkFolder + name.substr(0, 1) + "\\" + name;
-    char typed[256] = {};
-    if (pathName.size() >= sizeof typed) return false;
-    std::memcpy(typed, pathName.data(), pathName.size());
-    InputFile read(this, typed, *chart_, true, true);
-    if (!read.ok()) return false;
-    std::string_view line = ChartHeader(*chart_).Trimmed(HeaderLine::FirstRecipient);
-    // A number too long for the column is tallied as "0", as the tally
-    // line's writer does.
-    if (line.size() >= capacity) line = "0";
-    std::memcpy(recipient, line.data(), line.size());
-    recipient[line.size()] = '\0';
-    return true;
-  };
-  const TallyReadResult result = ReadTallyText(text, folding, lookup, ReceiptRows);
-  if (!result.fault) return 0;
-  ReadFault = 1;
-  FaultChart = result.faultChart;
-  FaultLine = result.faultLine;
-  const std::string message = FaultMessage(FaultChart, path, FaultLine);
-  MessageBox(this, message.c_str(), ApplicationBoxCaption(), MB_OK);
-  return -1;
-}
-
-long SkWindowCl::KokuhoInsurer() const {
-  if (CurrentRow < 0 || static_cast<size_t>(CurrentRow) >= ReceiptRows.size()) return 0;
-  const long n = ReceiptRows[static_cast<size_t>(CurrentRow)].insurerNumber;
-  if (n > 10000 && n < 480000) return n;
-  if (n >= 67000001 && n <= 67999999) return n - 67000000;
-  return 0;
-}
-
-// ---- the commands
-
-bool SkWindowCl::RefuseAfterFault() {
-  if (!ReadFault) return false;
-  const std::string message = FaultMessage(FaultChart, TallyFilePath(), FaultLine);
-  MessageBox(this, message.c_str(), ApplicationBoxCaption(), MB_OK);
-  return true;
-}
-
-void SkWindowCl::TallyShaho() {
-  if (RefuseAfterFault()) return;
-  const unsigned char quiet = QuietPages;
-  PageNumber = 0;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
-  ShahoTallied = RunShahoTally() ? 1 : 0;
-  QuietPages = quiet;
-}
-
-void SkWindowCl::TallyKokuho() {
-  if (RefuseAfterFault()) return;
-  const unsigned char quiet = QuietPages;
-  // The books of one visit to the window are numbered through.
-  if (!ShahoTallied) PageNumber = 0;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
-  KokuhoTallied = RunKokuhoTally() ? 1 : 0;
-  QuietPages = quiet;
-}
-
-void SkWindowCl::TallyKouki() {
-  if (RefuseAfterFault()) return;
-  const unsigned char quiet = QuietPages;
-  if (!ShahoTallied) PageNumber = 0;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
-  KoukiTallied = RunKoukiTally() ? 1 : 0;
-  QuietPages = quiet;
-}
-
-namespace {
-// Runs a tally that a claim form needs, its pages neither shown nor printed.
-template <typename Tally>
-void QuietTally(SkWindowCl& window, Tally tally) {
-  const unsigned char quiet = window.QuietPages;
-  window.QuietPages = 1;
-  (window.*tally)();
-  window.QuietPages = quiet;
-}
-}  // namespace
-
-void SkWindowCl::WelfareClaim() {
-  if (RefuseAfterFault()) return;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
-  if (!ShahoTallied) QuietTally(*this, &SkWindowCl::TallyShaho);
-  if (ShahoTallied) RunWelfareClaim();
-}
-
-void SkWindowCl::ShahoClaim() {
-  if (RefuseAfterFault()) return;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
-  if (!ShahoTallied) QuietTally(*this, &SkWindowCl::TallyShaho);
-  if (ShahoTallied) RunShahoClaim();
-}
-
-void SkWindowCl::KokuhoClaim() {
-  if (RefuseAfterFault()) return;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
-  if (!KokuhoTallied) QuietTally(*this, &SkWindowCl::TallyKokuho);
-  if (KokuhoTallied) RunKokuhoClaim();
-}
-
-void SkWindowCl::KoukiClaim() {
-  if (RefuseAfterFault()) return;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
-  if (!KoukiTallied) QuietTally(*this, &SkWindowCl::TallyKouki);
-  ContinuousFlag = 0;
-  if (KoukiTallied) RunKoukiClaim();
-}
-
-void SkWindowCl::KokuhoSummary() {
-  if (RefuseAfterFault()) return;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
-  if (!ShahoTallied) QuietTally(*this, &SkWindowCl::TallyShaho);
-  if (!KokuhoTallied) QuietTally(*this, &SkWindowCl::TallyKokuho);
-  if (!KoukiTallied) QuietTally(*this, &SkWindowCl::TallyKouki);
-  if (ShahoTallied && KokuhoTallied && KoukiTallied) RunKokuhoSummary();
-}
-
-// The books and forms of each kind of payer come with their tallies
-// (the employees' insurance ones in tally_shaho.cpp).
-bool SkWindowCl::RunKokuhoTally() { return RunKokuhoBooks(*this); }
-bool SkWindowCl::RunKoukiTally() { return RunKoukiBooks(*this); }
-void SkWindowCl::RunKokuhoClaim() {
-  if (AskElectronicVariant(*this))
-    PrintKokuhoClaimElectronic(*this);
-  else
-    PrintKokuhoClaim(*this);
-}
-void SkWindowCl::RunKoukiClaim() {
-  if (!AskElectronicVariant(*this)) {
-    PrintKoukiClaim(*this);
-    return;
-  }
-  // The electronic variant is the 国保 form: it prints from the 国保 tally.
-  if (!KokuhoTallied) QuietTally(*this, &SkWindowCl::TallyKokuho);
-  if (KokuhoTallied) PrintKokuhoClaimElectronic(*this);
-}
-void SkWindowCl::RunKokuhoSummary() { PrintKokuhoSummary(*this); }

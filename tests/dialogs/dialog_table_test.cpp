@@ -31,7 +31,7 @@
 #include "receipts/runs/chart_print.h"
 #include "receipts/windows/labour_dialogs.h"
 #include "receipts/windows/next_back_dialog.h"
-#include "receipts/windows/returned_receipts.h"
+#include "receipts/windows/returned_receipts_dialog.h"
 #include "receipts/windows/rp_cont_dialog.h"
 #include "receipts/windows/rp_dialog.h"
 #include "receipts/windows/rp_window_cl.h"

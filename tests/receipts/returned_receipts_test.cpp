@@ -3,7 +3,7 @@
 #include "core/program_state.h"
 #include "core/settings.h"
 #include "platform/files.h"
-#include "receipts/windows/returned_receipts.h"
+#include "receipts/tallies/returned_receipts.h"
 #include "receipts/windows/tally_window.h"
 #include "resources/claim_window_ids.h"
 #include "resources/tally_window_ids.h"

@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/sjis.h"
 #include "receipts/runs/monthly_run.h"
-#include "receipts/windows/tally_kokuho.h"
+#include "receipts/tallies/tally_kokuho.h"
 #include "receipts/windows/tally_window.h"
 #include "resources/claim_window_ids.h"
 #include "resources/tally_window_ids.h"

@@ -1,14 +1,12 @@
 // The employees' insurance (社保) tally: the tally book of every class of
 // receipt and of every public-expense programme, the claim list of their
 // sums, and the list of the receipts charged to local welfare programmes.
-#include "receipts/windows/tally_shaho.h"
-
 #include "core/insurance_number.h"
-#include "core/settings.h"
-#include "platform/modal.h"
+#include "core/page_sheet.h"
 #include "platform/sjis.h"
-#include "receipts/windows/tally_kokuho.h"
-#include "receipts/windows/tally_window.h"
+#include "receipts/tallies/tally_books.h"
+#include "receipts/tallies/tally_kokuho.h"
+#include "receipts/tallies/tally_shaho.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,9 +15,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kFixedProgrammes[][2] = {{70, 12}, {71, 10}, {72, 41}, {73, 80}, {74, 85}, {75, 86},
-                                       {76, 12}, {77, 10}, {82, 12}, {83, 11}, {84, 20}};
 
 constexpr int kLineWidth = 79;
 constexpr int kBufferWidth = 124;
@@ -50,55 +45,9 @@ bool IsInsurerExpenseClass(int kind) { return kind == 2 || kind == 14 || kind ==
 
 }  // namespace
 
-// ---- the rows
+// ---- the commands
 
-void ClearTallyRows(TallyTotals* rows, int count) {
-  for (int i = 0; i < count; ++i) rows[i] = TallyTotals();
-  for (const auto& fixed : kFixedProgrammes)
-    if (fixed[0] < count) rows[fixed[0]].programme = fixed[1];
-}
-
-int ProgrammeOf(const char* payer) {
-  if (!payer || payer[0] < '0' || payer[0] > '9' || payer[1] < '0' || payer[1] > '9') return 0;
-  return (payer[0] - '0') * 10 + (payer[1] - '0');
-}
-
-int ExpenseRow(TallyTotals* rows, ExpenseRange range, const char* payer) {
-  const int programme = ProgrammeOf(payer);
-  if (programme == 0) return 0;
-  for (int i = range.start; i < range.end; ++i)
-    if (rows[i].programme == programme) return i;
-  for (int i = range.start; i < range.end; ++i)
-    if (rows[i].programme == 0) {
-      rows[i].programme = programme;
-      return i;
-    }
-  return 0;
-}
-
-bool IsWelfareReceipt(long a, const char* firstPayer) {
-  // The employees' insurers, the 協会けんぽ numbers among them: the
-  // receipt kind code counts those as employees' insurers too, and their
-  // welfare receipts have to reach a claim like any other.
-  const bool employees = (a >= 101 && a <= 9999) || (a >= 1000001 && a <= 7999999) ||
-                         (a >= 31000001 && a <= 37999999) || (a >= 63000001 && a <= 63999999) ||
-                         (a >= 72000001 && a <= 77999999);
-  if (!employees || !firstPayer || !firstPayer[0]) return false;
-  return std::atol(firstPayer) / 1000000 > 40;
-}
-
-int WelfareListOf(int benefitDigit) {
-  switch (benefitDigit) {
-    case 9: return 0;
-    case 8: return 1;
-    case 7: return 2;
-    default: return -1;
-  }
-}
-
-// ---- the commands of the window
-
-bool SkWindowCl::RunShahoTally() {
+bool TallyBooks::RunShahoTally() {
   TallyShahoBook();
   ListShahoClaim();
   ListWelfareClaim();
@@ -108,8 +57,8 @@ bool SkWindowCl::RunShahoTally() {
   return true;
 }
 
-void SkWindowCl::RunShahoClaim() { PrintShahoClaim(); }
-void SkWindowCl::RunWelfareClaim() { PrintWelfareClaim(); }
+void TallyBooks::RunShahoClaim() { PrintShahoClaim(); }
+void TallyBooks::RunWelfareClaim() { PrintWelfareClaim(); }
 
 // ---- the tally book
 
@@ -120,10 +69,10 @@ int KindOf(const TallyRow& row) { return ReceiptKindCode(ToReceiptRow(row)); }
 
 }  // namespace
 
-void SkWindowCl::TallyShahoBook() {
+void TallyBooks::TallyShahoBook() {
   PageNumber = 0;
   ClearTallyRows(ShahoRows, kShahoRowCount);
-  ClearItems();
+  TallyPage().ClearItems();
   for (WelfareList& list : WelfareLists) list.Clear();
 
   char line[160];
@@ -209,7 +158,7 @@ void SkWindowCl::TallyShahoBook() {
   }
   if (!left.empty()) {
     const std::string message = "公費の欄が足りないため、次の公費は集計されません。" + left;
-    MessageBox(this, message.c_str(), ApplicationBoxCaption(), MB_OK);
+    Tell(message);
   }
 
   for (int i = kInsurerWithExpense.start; i <= 88; ++i) {
@@ -240,7 +189,7 @@ void SkWindowCl::TallyShahoBook() {
   ShahoTallied = 1;
 }
 
-void SkWindowCl::FormatShahoRow(int i, char* buffer) {
+void TallyBooks::FormatShahoRow(int i, char* buffer) {
   const TallyTotals& t = ShahoRows[i];
   PutNumberTo(buffer, 35, t.count, 4);
   if (i < 68 && i != 62 && i != 65) PutNumberTo(buffer, 46, t.days, 4);
@@ -251,7 +200,7 @@ void SkWindowCl::FormatShahoRow(int i, char* buffer) {
   buffer[kLineWidth] = '\0';
 }
 
-void SkWindowCl::SumRows(int first, int target) {
+void TallyBooks::SumRows(int first, int target) {
   TallyTotals& t = ShahoRows[target];
   for (int i = first; i < target; ++i) {
     t.count += ShahoRows[i].count;
@@ -263,7 +212,7 @@ void SkWindowCl::SumRows(int first, int target) {
 
 // ---- the claim list
 
-void SkWindowCl::ListShahoClaim() {
+void TallyBooks::ListShahoClaim() {
   if (!ShahoTallied) {
     const unsigned char quiet = QuietPages;
     QuietPages = 1;
@@ -325,7 +274,7 @@ void SkWindowCl::ListShahoClaim() {
 
 // ---- the welfare list
 
-void SkWindowCl::AddWelfareRecord() {
+void TallyBooks::AddWelfareRecord() {
   if (CurrentRow < 0 || static_cast<size_t>(CurrentRow) >= ReceiptRows.size()) return;
   const TallyRow& row = ReceiptRows[static_cast<size_t>(CurrentRow)];
   if (!IsWelfareReceipt(row.insurerNumber, row.firstPayer)) return;
@@ -341,12 +290,7 @@ void SkWindowCl::AddWelfareRecord() {
   list.payerNames.insert(list.payerNames.begin() + static_cast<long>(at), std::string());
 }
 
-std::string WelfarePayerKey(const char* firstPayer) {
-  const std::string payer = firstPayer ? firstPayer : "";
-  return payer.size() > 2 ? payer.substr(2, 5) : std::string();
-}
-
-std::string SkWindowCl::WelfarePayerName(const std::string& key) const {
+std::string TallyBooks::WelfarePayerName(const std::string& key) const {
   const long value = std::atol(key.c_str());
   if (!key.empty() && value == Classification.foldedInsurer) return Classification.titles[0];
   // The national-insurance insurer of that number, as its receipts name it.
@@ -358,7 +302,7 @@ std::string SkWindowCl::WelfarePayerName(const std::string& key) const {
   return key;
 }
 
-void SkWindowCl::ListWelfareClaim() {
+void TallyBooks::ListWelfareClaim() {
   if (!ShahoTallied) {
     const unsigned char quiet = QuietPages;
     QuietPages = 1;
@@ -378,7 +322,7 @@ void SkWindowCl::ListWelfareClaim() {
       char message[160];
       std::snprintf(message, sizeof message, "福祉医療費の請求は %d 割で %d 件までです。", l + 1,
                     kWelfareListCapacity);
-      MessageBox(this, message, ApplicationBoxCaption(), MB_OK);
+      Tell(message);
       FinishPages();
       return;
     }
@@ -429,7 +373,7 @@ void SkWindowCl::ListWelfareClaim() {
   FinishPages();
 }
 
-int SkWindowCl::CountProgrammeRange(int low, int high) const {
+int TallyBooks::CountProgrammeRange(int low, int high) const {
   int n = 0;
   for (const WelfareList& list : WelfareLists)
     for (int entry : list.entries) {

@@ -2,19 +2,18 @@
 // paper claims, or for electronic claims the insurers of one prefecture
 // side by side in columns with a totals column; and the summary sheet.
 #include "core/era_date.h"
+#include "core/page_sheet.h"
 #include "core/program_state.h"
 #include "core/rp_printer.h"
 #include "platform/files.h"
 #include "platform/modal.h"
-#include "receipts/windows/tally_form_page.h"
-#include "receipts/windows/tally_kokuho.h"
-#include "receipts/windows/tally_shaho.h"
-#include "receipts/windows/tally_window.h"
+#include "receipts/tallies/tally_form_page.h"
+#include "receipts/tallies/tally_kokuho.h"
+#include "receipts/tallies/tally_shaho.h"
+#include "receipts/tallies/tally_books.h"
 
 #include <cstdlib>
 #include <cstring>
-
-using namespace tally_form;
 
 namespace {
 
@@ -26,7 +25,7 @@ const char kPageChoices[] =
 
 bool RowField(int n) { return n >= 0 && n < kKokuhoRows && n != 11; }
 
-bool OwnPrefecture(const SkWindowCl& w, long number) {
+bool OwnPrefecture(const TallyBooks& w, long number) {
   const ClassificationFile& c = w.Classification;
   return OwnPrefectureInsurer(number, c.foldedInsurer, c.orderNumbers, kOrderNumberCount);
 }
@@ -85,35 +84,36 @@ std::string FormatFigure(const ValueField& v, long value) {
 bool IsColumnEnd(int letter) { return letter == 'Q' || letter == 'X'; }
 
 // One template of one prefecture's group; false when the command is to end.
-bool PrintElectronicTemplate(SkWindowCl& w, const std::vector<const KokuhoInsurerFigures*>& group, int number) {
+bool PrintElectronicTemplate(TallyBooks& w, const std::vector<const KokuhoInsurerFigures*>& group, int number) {
+  TallyFormPage form(w);
   const std::string name = FormatText("jseik%d.tmp", number);
-  if (!Load(w, name.c_str())) return false;
+  if (!form.Load(name.c_str())) return false;
   const int kLetter = number == 1 ? 'A' : 'a';
   int columns = 0;  // the template's columns of letter K, the last the totals column
-  for (int i = 0; i < w.FieldCount; ++i)
-    if (w.FieldTable[i].FieldCode == kLetter) ++columns;
+  for (int i = 0; i < w.TallyPage().FieldCount; ++i)
+    if (w.TallyPage().FieldTable[i].FieldCode == kLetter) ++columns;
   int totalsStart = -1;
-  for (int i = 0; i < w.FieldCount && totalsStart < 0; ++i)
-    if (w.FieldTable[i].FieldCode == kLetter && w.FieldTable[i].FieldNumber == columns - 1) totalsStart = i;
+  for (int i = 0; i < w.TallyPage().FieldCount && totalsStart < 0; ++i)
+    if (w.TallyPage().FieldTable[i].FieldCode == kLetter && w.TallyPage().FieldTable[i].FieldNumber == columns - 1) totalsStart = i;
   if (totalsStart < 0) {
-    Tell(w, w.WorkFolder + name + " に合計の欄がありません。");
+    w.Tell(w.WorkFolder + name + " に合計の欄がありません。");
     return false;
   }
   // The insurer columns of a page: those that end before the totals column.
   int insurerColumns = 0;
   for (int i = 0; i < totalsStart; ++i)
-    if (IsColumnEnd(w.FieldTable[i].FieldCode)) ++insurerColumns;
+    if (IsColumnEnd(w.TallyPage().FieldTable[i].FieldCode)) ++insurerColumns;
 
   const int prefecture = static_cast<int>(group.front()->number / 10000);
   size_t next = 0;  // the group's first insurer not yet on a page
   for (;;) {
-    NextSheet(w);
+    form.NextSheet();
     size_t current = next;
     // With no insurer columns the sheet holds the totals alone.
     if (insurerColumns == 0) current = group.size();
     const bool lastPage = group.size() - current <= static_cast<size_t>(insurerColumns);
-    for (int i = 0; i < w.FieldCount; ++i) {
-      const FieldDescriptor f = w.FieldTable[i];
+    for (int i = 0; i < w.TallyPage().FieldCount; ++i) {
+      const FieldDescriptor f = w.TallyPage().FieldTable[i];
       const int n = f.FieldNumber;
       const bool totals = i >= totalsStart;
       // The totals column is filled on the page of the group's last
@@ -122,13 +122,13 @@ bool PrintElectronicTemplate(SkWindowCl& w, const std::vector<const KokuhoInsure
       const bool hasInsurer = !totals && current < group.size();
       switch (f.FieldCode) {
         case '*':
-          if (n >= 0 && n < kTextTableSlots) Place(w, i, w.StarTexts[n]);
+          if (n >= 0 && n < kTextTableSlots) form.Place(i, w.TallyPage().StarTexts[n]);
           continue;
-        case 'T': PlaceToday(w, i); continue;
-        case 'm': Place(w, i, FormatText("%2d", w.Claim.Month)); continue;
-        case 'y': Place(w, i, ClaimEraYear(w)); continue;
+        case 'T': form.PlaceToday(i); continue;
+        case 'm': form.Place(i, FormatText("%2d", w.Claim.Month)); continue;
+        case 'y': form.Place(i, form.ClaimEraYear()); continue;
         case 't':
-          if (hasInsurer) Place(w, i, FormatText("%6ld", group[current]->number));
+          if (hasInsurer) form.Place(i, FormatText("%6ld", group[current]->number));
           continue;
         default: break;
       }
@@ -142,104 +142,106 @@ bool PrintElectronicTemplate(SkWindowCl& w, const std::vector<const KokuhoInsure
         value = FigureOf(*group[current], *v);
         shownWhen = v->countOf ? FigureOf(*group[current], *FindValueField(v->countOf)) : value;
       }
-      if (shownWhen != 0) Place(w, i, FormatFigure(*v, value));
+      if (shownWhen != 0) form.Place(i, FormatFigure(*v, value));
       if (!totals && IsColumnEnd(f.FieldCode)) ++current;
     }
     next = current;
-    Render(w);
-    bool print = w.ContinuousFlag != 0;
+    form.Render();
+    bool print = w.TallyPage().ContinuousFlag != 0;
     int answer = 0;
     if (!print) {
       answer = w.AskPage(FormatText("国保請求書 %d の  %d 枚目 のプリントをします。Ａ４の用紙を入れて下さい。%s", prefecture,
                                 number, kPageChoices)
                              .c_str());
-      print = answer == IDOK || w.ContinuousFlag;
+      print = answer == IDOK || w.TallyPage().ContinuousFlag;
     }
-    if (print) tally_form::Print(w, "国保請求書", kPaperA4Landscape, PrintDialogWanted != 0);
+    if (print) (void)form.Print("国保請求書", kPaperA4Landscape, PrintDialogAt::kEveryPrint);
     if (answer == IDCANCEL || lastPage) return true;
   }
 }
 
 }  // namespace
 
-bool AskElectronicVariant(SkWindowCl& w) {
-  return ElectronicClaimsEnabled && MessageBox(&w, "磁気レセプト用請求書ですね。", "", MB_YESNO) == IDYES;
+bool TallyBooks::AskElectronicVariant() {
+  return ElectronicClaimsEnabled && MessageBox(BoxOwner(), "磁気レセプト用請求書ですね。", "", MB_YESNO) == IDYES;
 }
 
-void PrintKokuhoClaim(SkWindowCl& w) {
-  KokuhoBooks& b = *w.Books;
-  if (!Load(w, "kseik.tmp")) return;
+void TallyBooks::PrintKokuhoClaim() {
+  TallyFormPage form(*this);
+  KokuhoBooks& b = *Books;
+  if (!form.Load("kseik.tmp")) return;
   bool outsideInUse = false;
   const int total = b.summary.inSheets + b.summary.outSheets;
   int sheet = 1;
   for (const KokuhoInsurerFigures& k : b.kokuho) {
-    const bool own = OwnPrefecture(w, k.number);
+    const bool own = OwnPrefecture(*this, k.number);
     // Without a form of its own, another prefecture's sheet is printed on
     // the clinic's prefecture's form.
-    if (!own && !outsideInUse && files::FileExists(w.WorkFolder + "kseikgai.tmp")) {
-      if (!Load(w, "kseikgai.tmp")) break;
+    if (!own && !outsideInUse && files::FileExists(WorkFolder + "kseikgai.tmp")) {
+      if (!form.Load("kseikgai.tmp")) break;
       outsideInUse = true;
     } else if (own && outsideInUse) {
-      if (!Load(w, "kseik.tmp")) break;
+      if (!form.Load("kseik.tmp")) break;
       outsideInUse = false;
     }
-    w.PagePassed = 0;
-    NextSheet(w);
-    for (int i = 0; i < w.FieldCount; ++i) {
-      const FieldDescriptor f = w.FieldTable[i];
+    PagePassed = 0;
+    form.NextSheet();
+    for (int i = 0; i < TallyPage().FieldCount; ++i) {
+      const FieldDescriptor f = TallyPage().FieldTable[i];
       const int n = f.FieldNumber;
       const TallySums* row = RowField(n) ? &k.rows[n] : nullptr;
       const bool counted = row && row->count != 0;
       switch (f.FieldCode) {
         case '*':
-          if (w.HomeCareMode && n >= 0 && n < kTextTableSlots) Place(w, i, w.StarTexts[n]);
+          if (HomeCareMode && n >= 0 && n < kTextTableSlots) form.Place(i, TallyPage().StarTexts[n]);
           break;
-        case 'd': PlaceToday(w, i); break;
+        case 'd': form.PlaceToday(i); break;
         case 'f':
-          if (counted) Place(w, i, FormatText("%3d", row->count));
+          if (counted) form.Place(i, FormatText("%3d", row->count));
           break;
-        case 'h': Place(w, i, n == 0 ? k.name : FormatText("%6ld", k.number)); break;
+        case 'h': form.Place(i, n == 0 ? k.name : FormatText("%6ld", k.number)); break;
         case 'l':
-          if (w.HomeCareMode && counted) Place(w, i, FormatText("%6ld", row->publicPoints));
+          if (HomeCareMode && counted) form.Place(i, FormatText("%6ld", row->publicPoints));
           break;
-        case 'm': Place(w, i, FormatText("%2d", w.Claim.Month)); break;
-        case 'n': Place(w, i, FormatText("%d/%d", sheet, total), kSheetNumberSize); break;
+        case 'm': form.Place(i, FormatText("%2d", Claim.Month)); break;
+        case 'n': form.Place(i, FormatText("%d/%d", sheet, total), kFormSheetNumberSize); break;
         case 'p':
-          if (counted) Place(w, i, FormatText("%6ld", row->points));
+          if (counted) form.Place(i, FormatText("%6ld", row->points));
           break;
         case 't':
-          if (counted) Place(w, i, FormatText("%4d", row->days));
+          if (counted) form.Place(i, FormatText("%4d", row->days));
           break;
-        case 'w': Place(w, i, n == k.rows[kKokuhoTotalRow].marker ? "○" : " "); break;
-        case 'y': Place(w, i, ClaimEraYear(w)); break;
+        case 'w': form.Place(i, n == k.rows[kKokuhoTotalRow].marker ? "○" : " "); break;
+        case 'y': form.Place(i, form.ClaimEraYear()); break;
         default: break;
       }
     }
-    Render(w);
-    bool print = w.ContinuousFlag != 0;
+    form.Render();
+    bool print = TallyPage().ContinuousFlag != 0;
     if (!print) {
-      const int answer = w.AskPage(
+      const int answer = AskPage(
           FormatText("国保請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。%s", sheet,
                  total, kPageChoices)
               .c_str());
       if (answer == IDCANCEL) break;
-      print = answer == IDOK || w.ContinuousFlag;
+      print = answer == IDOK || TallyPage().ContinuousFlag;
     }
-    if (print) tally_form::Print(w, "国保請求書", 0, DialogOnce(w));
+    if (print) (void)form.Print("国保請求書", 0, PrintDialogAt::kFirstPrint);
     ++sheet;
   }
-  Done(w);
+  form.Done();
 }
 
-void PrintKokuhoClaimElectronic(SkWindowCl& w) {
-  const std::vector<KokuhoInsurerFigures>& insurers = w.Books->kokuho;
+void TallyBooks::PrintKokuhoClaimElectronic() {
+  TallyFormPage form(*this);
+  const std::vector<KokuhoInsurerFigures>& insurers = Books->kokuho;
   for (size_t at = 0; at < insurers.size();) {
     std::vector<const KokuhoInsurerFigures*> group;
     const long prefecture = insurers[at].number / 10000;
     while (at < insurers.size() && insurers[at].number / 10000 == prefecture) group.push_back(&insurers[at++]);
-    if (!PrintElectronicTemplate(w, group, 1) || !PrintElectronicTemplate(w, group, 2)) break;
+    if (!PrintElectronicTemplate(*this, group, 1) || !PrintElectronicTemplate(*this, group, 2)) break;
   }
-  Done(w);
+  form.Done();
 }
 
 namespace {
@@ -248,7 +250,7 @@ namespace {
 // (the 社保 tally's own test, 協会けんぽ numbers included), with co-payment
 // 1 to 3 tenths. The receipts of programmes low to high; entries gets them
 // all.
-long CountWelfareProgrammes(const SkWindowCl& w, int low, int high, int* entries) {
+long CountWelfareProgrammes(const TallyBooks& w, int low, int high, int* entries) {
   long n = 0;
   int all = 0;
   for (const TallyRow& row : w.ReceiptRows) {
@@ -264,10 +266,11 @@ long CountWelfareProgrammes(const SkWindowCl& w, int low, int high, int* entries
 
 }  // namespace
 
-void PrintKokuhoSummary(SkWindowCl& w) {
-  const KokuhoSummaryFigures& s = w.Books->summary;
-  if (!Load(w, "soka.tmp")) return;
-  NextSheet(w);
+void TallyBooks::PrintKokuhoSummary() {
+  TallyFormPage form(*this);
+  const KokuhoSummaryFigures& s = Books->summary;
+  if (!form.Load("soka.tmp")) return;
+  form.NextSheet();
   int sheets = 0, counts = 0;
   long points = 0;
   const int local[] = {s.retirees, s.rouken, s.publicCount, s.local[0], s.local[1],
@@ -276,55 +279,56 @@ void PrintKokuhoSummary(SkWindowCl& w) {
     int low, high;
   };
   const Range welfare[] = {{41, 42}, {80, 81}, {82, 83}, {86, 86}, {85, 85}};
-  for (int i = 0; i < w.FieldCount; ++i) {
-    const FieldDescriptor f = w.FieldTable[i];
+  for (int i = 0; i < TallyPage().FieldCount; ++i) {
+    const FieldDescriptor f = TallyPage().FieldTable[i];
     const int n = f.FieldNumber;
     switch (f.FieldCode) {
       case '*':
-        if (n >= 0 && n < kTextTableSlots) Place(w, i, w.StarTexts[n]);
+        if (n >= 0 && n < kTextTableSlots) form.Place(i, TallyPage().StarTexts[n]);
         break;
       case 'a': {
         const int v = n == 0 ? s.inSheets : n == 1 ? s.outSheets : sheets;
         if (n == 0 || n == 1) sheets += v;
-        Place(w, i, FormatText("%2d", v));
+        form.Place(i, FormatText("%2d", v));
         break;
       }
       case 'f': {
         const int v = n == 0 ? s.in.count : n == 1 ? s.out.count : counts;
         if (n == 0 || n == 1) counts += v;
-        Place(w, i, FormatText("%6d", v));
+        form.Place(i, FormatText("%6d", v));
         break;
       }
       case 'p': {
         const long v = n == 0 ? s.in.points : n == 1 ? s.out.points : points;
         if (n == 0 || n == 1) points += v;
-        Place(w, i, FormatText("%9ld", v));
+        form.Place(i, FormatText("%9ld", v));
         break;
       }
       case 'g':
-        if (n >= 0 && static_cast<size_t>(n) < s.outNameLines.size()) Place(w, i, s.outNameLines[static_cast<size_t>(n)]);
+        if (n >= 0 && static_cast<size_t>(n) < s.outNameLines.size()) form.Place(i, s.outNameLines[static_cast<size_t>(n)]);
         break;
       case 'k':
-        if (n >= 0 && n < 9 && local[n] != 0) Place(w, i, FormatText("%3d", local[n]));
+        if (n >= 0 && n < 9 && local[n] != 0) form.Place(i, FormatText("%3d", local[n]));
         break;
       case 's': {
         int entries = 0;
         long v = 0;
-        if (n >= 3 && n <= 7) v = CountWelfareProgrammes(w, welfare[n - 3].low, welfare[n - 3].high, nullptr);
-        else if (n == 8) (void)CountWelfareProgrammes(w, 0, -1, &entries), v = entries;
-        if (v != 0) Place(w, i, FormatText("%3ld", v));
+        if (n >= 3 && n <= 7) v = CountWelfareProgrammes(*this, welfare[n - 3].low, welfare[n - 3].high, nullptr);
+        else if (n == 8) (void)CountWelfareProgrammes(*this, 0, -1, &entries), v = entries;
+        if (v != 0) form.Place(i, FormatText("%3ld", v));
         break;
       }
-      case 'm': Place(w, i, FormatText("%2d", w.Claim.Month)); break;
-      case 'y': Place(w, i, ClaimEraYear(w)); break;
+      case 'm': form.Place(i, FormatText("%2d", Claim.Month)); break;
+      case 'y': form.Place(i, form.ClaimEraYear()); break;
       default: break;
     }
   }
-  Render(w);
-  w.ContinuousFlag = 0;
-  const int answer = w.AskPage(
+  form.Render();
+  TallyPage().ContinuousFlag = 0;
+  const int answer = AskPage(
       "国保診療報酬総括票のプリントをします。\n\n        パス：これをパスします。\n        連続： プリントします。\n"
       "        続行：プリントします。\n        中止：パスし終わります。");
-  if (answer == IDOK || w.ContinuousFlag) tally_form::Print(w, "国保診療報酬総括票", 0, PrintDialogWanted != 0);
-  Done(w);
+  if (answer == IDOK || TallyPage().ContinuousFlag)
+    (void)form.Print("国保診療報酬総括票", 0, PrintDialogAt::kEveryPrint);
+  form.Done();
 }

@@ -1,14 +1,12 @@
-// The national-insurance (国保) and late-elderly (後期高齢者) books of the
-// tally window: the tally books and claim lists as text pages, the 国保
-// summary list, and the claim forms and the summary sheet on the page
-// templates of the work folder. The figures each tally leaves are kept
-// here, so that the forms print from the tally that ran in this window.
+// The figures of the national-insurance (国保) and late-elderly (後期高齢者)
+// tallies: each insurer's sums by category, the 国保 summary's, and the
+// 社保 grand total the summary adds. Each tally leaves its figures here, so
+// that the forms print from the tally that ran; the books and forms that
+// fill and print them are the tally books' own (tally_books.h).
 #pragma once
 
 #include <string>
 #include <vector>
-
-class SkWindowCl;
 
 // One accumulator row of a tally: receipts, real days, points, public
 // expense (yen) and the row's marker (7 or 9 where the forms tick a box).
@@ -98,21 +96,3 @@ struct KokuhoBooks {
   std::vector<KoukiInsurerFigures> kouki;
   ShahoFiguresForSummary shaho;
 };
-
-// ---- the tally commands: true when the tally ran whole (its figures may be
-// printed on the forms). A tally stopped with a message prints nothing more.
-bool RunKokuhoBooks(SkWindowCl& window);  // tally book, claim list, summary list
-bool RunKoukiBooks(SkWindowCl& window);   // tally book, claim list
-
-// The parts of the 国保 tally command, for the tests.
-bool TallyKokuhoBook(SkWindowCl& window);
-void ListKokuhoClaim(SkWindowCl& window);
-void ListKokuhoSummary(SkWindowCl& window);
-
-// ---- the forms, after their tallies ran
-void PrintKokuhoClaim(SkWindowCl& window);            // paper claims
-void PrintKokuhoClaimElectronic(SkWindowCl& window);  // with electronic claims
-void PrintKokuhoSummary(SkWindowCl& window);
-void PrintKoukiClaim(SkWindowCl& window);
-// The question of the claim commands: the variant for electronic claims?
-bool AskElectronicVariant(SkWindowCl& window);

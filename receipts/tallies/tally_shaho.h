@@ -1,7 +1,7 @@
 // The figures of the employees' insurance (社保) tally that outlive its
 // pages: the accumulator rows behind its claim list and claim sheets, and
 // the welfare lists of the receipts charged to local welfare programmes.
-// The tally window owns one of each; the national-insurance summary reads
+// The tally books hold one of each; the national-insurance summary reads
 // them too.
 #pragma once
 
@@ -54,7 +54,7 @@ bool IsWelfareReceipt(long insurerNumber, const char* firstPayer);
 
 // The receipts charged to welfare programmes, one list for each co-payment
 // of 1, 2 and 3 割 (benefit digits 9, 8 and 7). An entry is a row of the
-// tally window counted from 1; it is marked (negative) once the welfare
+// tally books counted from 1; it is marked (negative) once the welfare
 // list has listed it and unmarked again when its claim form took it.
 inline constexpr int kWelfareListCount = 3;
 inline constexpr int kWelfareListCapacity = 200;

@@ -1,26 +1,19 @@
 // The 国保 tally book, its claim list and the summary list: text pages of
-// the tally window, built from the rows of the tally file insurer by
+// the tally books, built from the rows of the tally file insurer by
 // insurer, each insurer's receipts in eleven categories of patient.
-#include "receipts/windows/tally_kokuho.h"
-
 #include "core/era_date.h"
+#include "core/format_text.h"
+#include "core/page_sheet.h"
 #include "core/program_state.h"
-#include "platform/modal.h"
 #include "platform/sjis.h"
-#include "receipts/windows/tally_form_page.h"
-#include "receipts/windows/tally_window.h"
+#include "receipts/tallies/tally_books.h"
+#include "receipts/tallies/tally_kokuho.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-const char* const kKokuhoCategoryLabels[kKokuhoCategories] = {
-    "一般高齢９割", "一般高齢８割", "一般本人家族", "一般３才",   "退職者本人", "退職者高齢９割",
-    "退職者高齢８割", "退職者家族", "退職者３才", "老健９割", "老健８割"};
-
-using tally_form::Tell;
 
 namespace {
 
@@ -41,7 +34,7 @@ int Programme(const char* payer) {
   return (payer[0] - '0') * 10 + (payer[1] - '0');
 }
 
-void CountPublicExpense(SkWindowCl& window, LocalExpense& e, const TallyRow& row) {
+void CountPublicExpense(TallyBooks& books, LocalExpense& e, const TallyRow& row) {
   const int p = Programme(row.firstPayer);
   int kind = -1;
   if (p == 41 || p == 42) kind = 0;
@@ -61,60 +54,37 @@ void CountPublicExpense(SkWindowCl& window, LocalExpense& e, const TallyRow& row
       return;
     }
   }
-  Tell(window, "国の公費の種類の数が多くて計算できません。");
+  books.Tell("国の公費の種類の数が多くて計算できません。");
 }
 
-void PrintLocalExpense(SkWindowCl& window, const LocalExpense& e) {
+void PrintLocalExpense(TallyBooks& books, const LocalExpense& e) {
   std::string line(10, ' ');
   bool any = false;
   for (int i = 0; i < kLocalKinds; ++i)
     if (e.local[i]) line += FormatText("%s %d  ", kLocalLabels[i], e.local[i]), any = true;
   for (int i = 0; i < kNationalPairs; ++i)
     if (e.count[i]) line += FormatText("公費 %d %d", e.programme[i], e.count[i]), any = true;
-  if (any) window.AddLine(line.c_str());
+  if (any) books.AddLine(line.c_str());
 }
 
 // The name printed for an insurer: the folded insurer's is bunrui.f's first
 // line; any other takes the first insurer name its receipts carry, category
 // by category.
-std::string InsurerName(const SkWindowCl& window, const KokuhoInsurerFigures& k,
+std::string InsurerName(const TallyBooks& books, const KokuhoInsurerFigures& k,
                         const std::vector<int> (&lists)[kKokuhoCategories]) {
-  const ClassificationFile& c = window.Classification;
+  const ClassificationFile& c = books.Classification;
   if (c.foldedInsurer != 0 && k.number / 10 == c.foldedInsurer && c.titles[0][0]) return c.titles[0];
   std::string name;
   for (const std::vector<int>& list : lists) {
     if (list.empty()) continue;
-    const TallyRow& first = window.ReceiptRows[static_cast<size_t>(list.front())];
+    const TallyRow& first = books.ReceiptRows[static_cast<size_t>(list.front())];
     if (first.insurerName[0]) return Cut(first.insurerName, kNameBytes);
     name = FormatText("%ld", k.number);
   }
   return name.empty() ? FormatText("%ld", k.number) : name;
 }
 
-}  // namespace
-
-int KokuhoCategory(int digit, long insurerNumber) {
-  const bool retiree = insurerNumber > 48000000;
-  switch (digit) {
-    case 1: return retiree ? 5 : 0;
-    case 2: return retiree ? 6 : 1;
-    case 3: return retiree ? 4 : 2;
-    case 4: return retiree ? 7 : 2;
-    case 5: return retiree ? 8 : 3;
-    case 6: return retiree ? -1 : 9;
-    case 7: return retiree ? -1 : 10;
-    default: return -1;
-  }
-}
-
-bool OwnPrefectureInsurer(long number, int foldedInsurer, const int* orderNumbers, int orderCount) {
-  if (number / 10000 == foldedInsurer / 1000) return true;
-  for (int i = 0; i < orderCount && orderNumbers[i] != 0; ++i)
-    if (number / 10 == orderNumbers[i]) return true;
-  return false;
-}
-
-bool TallyKokuhoBook(SkWindowCl& w) {
+bool TallyKokuhoBook(TallyBooks& w) {
   KokuhoBooks& books = *w.Books;
   books.kokuho.clear();
   w.AddLine(FormatText("                              %d 年 %d 月分　国保", w.Claim.Year, w.Claim.Month).c_str());
@@ -130,17 +100,17 @@ bool TallyKokuhoBook(SkWindowCl& w) {
     if (n == 0) continue;
     const TallyRow& row = w.ReceiptRows[i];
     if (KokuhoCategory(row.categoryDigit, row.insurerNumber) < 0) {
-      Tell(w, FormatText("%s の区分 %d は国保の集計にありません。訂正してやり直して下さい。", row.chartNumber,
+      w.Tell(FormatText("%s の区分 %d は国保の集計にありません。訂正してやり直して下さい。", row.chartNumber,
                      row.categoryDigit));
-      w.ClearItems();
+      w.TallyPage().ClearItems();
       return false;
     }
     const auto at = std::lower_bound(numbers.begin(), numbers.end(), n);
     if (at == numbers.end() || *at != n) numbers.insert(at, n);
   }
   if (numbers.size() > kMaxKokuhoInsurers) {
-    Tell(w, FormatText("国保の保険者が %zu を超えています。集計できません。", kMaxKokuhoInsurers));
-    w.ClearItems();
+    w.Tell(FormatText("国保の保険者が %zu を超えています。集計できません。", kMaxKokuhoInsurers));
+    w.TallyPage().ClearItems();
     return false;
   }
 
@@ -154,9 +124,9 @@ bool TallyKokuhoBook(SkWindowCl& w) {
       const TallyRow& row = w.ReceiptRows[i];
       std::vector<int>& list = lists[KokuhoCategory(row.categoryDigit, row.insurerNumber)];
       if (list.size() >= kMaxReceiptsPerList) {
-        Tell(w, FormatText("国保の保険者 %ld の区分ごとの件数が %zu を超えています。集計できません。", number,
+        w.Tell(FormatText("国保の保険者 %ld の区分ごとの件数が %zu を超えています。集計できません。", number,
                        kMaxReceiptsPerList));
-        w.ClearItems();
+        w.TallyPage().ClearItems();
         return false;
       }
       list.push_back(static_cast<int>(i));
@@ -208,8 +178,8 @@ bool TallyKokuhoBook(SkWindowCl& w) {
   return true;
 }
 
-void ListKokuhoClaim(SkWindowCl& w) {
-  if (!w.FileMode) w.ContinuousFlag = 0;
+void ListKokuhoClaim(TallyBooks& w) {
+  if (!w.FileMode) w.TallyPage().ContinuousFlag = 0;
   w.AddLine("                    国保診療報酬請求書");
   w.AddLine(" ");
   for (const KokuhoInsurerFigures& k : w.Books->kokuho) {
@@ -245,9 +215,9 @@ void ListKokuhoClaim(SkWindowCl& w) {
   w.FinishPages();
 }
 
-void ListKokuhoSummary(SkWindowCl& w) {
+void ListKokuhoSummary(TallyBooks& w) {
   KokuhoBooks& books = *w.Books;
-  // Cleared each time: a second tally in the window counts afresh.
+  // Cleared each time: a second tally of the rows counts afresh.
   KokuhoSummaryFigures s;
   const ClassificationFile& c = w.Classification;
   w.AddLine("                    国保診療報酬総括票");
@@ -327,9 +297,11 @@ void ListKokuhoSummary(SkWindowCl& w) {
   books.summary = std::move(s);
 }
 
-bool RunKokuhoBooks(SkWindowCl& w) {
-  if (!TallyKokuhoBook(w)) return false;
-  ListKokuhoClaim(w);
-  ListKokuhoSummary(w);
+}  // namespace
+
+bool TallyBooks::RunKokuhoTally() {
+  if (!TallyKokuhoBook(*this)) return false;
+  ListKokuhoClaim(*this);
+  ListKokuhoSummary(*this);
   return true;
 }

@@ -2,18 +2,17 @@
 // late-elderly insurers (numbers beginning 39) by insurer and benefit ratio,
 // with their public expenses counted per programme.
 #include "core/era_date.h"
+#include "core/page_sheet.h"
 #include "core/program_state.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
-#include "receipts/windows/tally_form_page.h"
-#include "receipts/windows/tally_kokuho.h"
-#include "receipts/windows/tally_window.h"
+#include "receipts/tallies/tally_form_page.h"
+#include "receipts/tallies/tally_kokuho.h"
+#include "receipts/tallies/tally_books.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-
-using namespace tally_form;
 
 namespace {
 
@@ -39,7 +38,7 @@ KoukiExpenseKind* ExpenseKind(KoukiExpenseKind (&kinds)[kKoukiExpenseKinds], int
   return nullptr;
 }
 
-void PrintKoukiExpense(SkWindowCl& w, const KoukiInsurerFigures& k, int ratio) {
+void PrintKoukiExpense(TallyBooks& w, const KoukiInsurerFigures& k, int ratio) {
   for (int i = 0; i < 5; ++i) {
     const KoukiExpenseKind& e = k.expense[ratio][i];
     if (e.programme == 0) continue;
@@ -58,7 +57,7 @@ std::string SheetName(const std::string& name) {
   return name;
 }
 
-bool TallyKoukiBook(SkWindowCl& w) {
+bool TallyKoukiBook(TallyBooks& w) {
   std::vector<KoukiInsurerFigures>& insurers = w.Books->kouki;
   insurers.clear();
   w.AddLine(FormatText("                              %d 年 %d 月分　後期高齢者医療", w.Claim.Year, w.Claim.Month).c_str());
@@ -71,8 +70,8 @@ bool TallyKoukiBook(SkWindowCl& w) {
     if (at == numbers.end() || *at != row.insurerNumber) numbers.insert(at, row.insurerNumber);
   }
   if (numbers.size() > kMaxKoukiInsurers) {
-    Tell(w, FormatText("後期高齢者の保険者が %zu を超えています。集計できません。", kMaxKoukiInsurers));
-    w.ClearItems();
+    w.Tell(FormatText("後期高齢者の保険者が %zu を超えています。集計できません。", kMaxKoukiInsurers));
+    w.TallyPage().ClearItems();
     return false;
   }
   for (long number : numbers) {
@@ -85,9 +84,9 @@ bool TallyKoukiBook(SkWindowCl& w) {
       if (row.insurerNumber != number) continue;
       std::vector<int>& list = lists[Ratio(row)];
       if (list.size() >= kMaxReceiptsPerList) {
-        Tell(w, FormatText("後期高齢者の保険者 %ld の負担割ごとの件数が %zu を超えています。集計できません。", number,
+        w.Tell(FormatText("後期高齢者の保険者 %ld の負担割ごとの件数が %zu を超えています。集計できません。", number,
                        kMaxReceiptsPerList));
-        w.ClearItems();
+        w.TallyPage().ClearItems();
         return false;
       }
       list.push_back(static_cast<int>(i));
@@ -106,9 +105,9 @@ bool TallyKoukiBook(SkWindowCl& w) {
         if (hasPayer) {
           KoukiExpenseKind* kind = ExpenseKind(k.expense[ratio], Programme(row.firstPayer));
           if (!kind) {
-            Tell(w, "公費の種類の数が多くて計算できません。");
+            w.Tell("公費の種類の数が多くて計算できません。");
             // The half-built page goes too: no stray lines on a later page.
-            w.ClearItems();
+            w.TallyPage().ClearItems();
             return false;
           }
           ++kind->count;
@@ -143,8 +142,8 @@ bool TallyKoukiBook(SkWindowCl& w) {
   return true;
 }
 
-void ListKoukiClaim(SkWindowCl& w) {
-  if (!w.FileMode) w.ContinuousFlag = 0;
+void ListKoukiClaim(TallyBooks& w) {
+  if (!w.FileMode) w.TallyPage().ContinuousFlag = 0;
   w.AddLine("                    後期高齢者診療報酬請求書");
   w.AddLine(" ");
   w.AddLine("保険者、負担割    件数        診療実日数   点数     一部負担金");
@@ -165,36 +164,37 @@ void ListKoukiClaim(SkWindowCl& w) {
 
 }  // namespace
 
-bool RunKoukiBooks(SkWindowCl& w) {
-  if (!TallyKoukiBook(w)) return false;
-  ListKoukiClaim(w);
+bool TallyBooks::RunKoukiTally() {
+  if (!TallyKoukiBook(*this)) return false;
+  ListKoukiClaim(*this);
   return true;
 }
 
-void PrintKoukiClaim(SkWindowCl& w) {
-  const std::vector<KoukiInsurerFigures>& insurers = w.Books->kouki;
-  if (!Load(w, "kouseik.tmp")) return;
+void TallyBooks::PrintKoukiClaim() {
+  TallyFormPage form(*this);
+  const std::vector<KoukiInsurerFigures>& insurers = Books->kouki;
+  if (!form.Load("kouseik.tmp")) return;
   const int total = static_cast<int>(insurers.size());
   // The programmes each ratio has rows for on the form.
   int slots[kKoukiRatios] = {};
-  for (int i = 0; i < w.FieldCount; ++i)
-    if (w.FieldTable[i].FieldCode == 'q' && w.FieldTable[i].FieldNumber >= 0 &&
-        w.FieldTable[i].FieldNumber < kKoukiRatios * kKoukiExpenseKinds)
-      ++slots[w.FieldTable[i].FieldNumber / kKoukiExpenseKinds];
+  for (int i = 0; i < TallyPage().FieldCount; ++i)
+    if (TallyPage().FieldTable[i].FieldCode == 'q' && TallyPage().FieldTable[i].FieldNumber >= 0 &&
+        TallyPage().FieldTable[i].FieldNumber < kKoukiRatios * kKoukiExpenseKinds)
+      ++slots[TallyPage().FieldTable[i].FieldNumber / kKoukiExpenseKinds];
   int sheet = 1;
   for (const KoukiInsurerFigures& k : insurers) {
-    w.PagePassed = 0;
-    NextSheet(w);
+    PagePassed = 0;
+    form.NextSheet();
     const std::string name = SheetName(k.name);
     for (int ratio = 0; ratio < kKoukiRatios; ++ratio) {
       int kinds = 0;
       while (kinds < kKoukiExpenseKinds && k.expense[ratio][kinds].programme != 0) ++kinds;
       if (kinds > slots[ratio])
-        Tell(w, FormatText("%s の%s の公費は %d 種類ですが、請求書には %d 種類までしか書けません。", name.c_str(),
+        Tell(FormatText("%s の%s の公費は %d 種類ですが、請求書には %d 種類までしか書けません。", name.c_str(),
                        ratio == kNineTenths ? "9割" : "7割", kinds, slots[ratio]));
     }
-    for (int i = 0; i < w.FieldCount; ++i) {
-      const FieldDescriptor f = w.FieldTable[i];
+    for (int i = 0; i < TallyPage().FieldCount; ++i) {
+      const FieldDescriptor f = TallyPage().FieldTable[i];
       const int n = f.FieldNumber;
       const TallySums* row = n >= 0 && n < kKokuhoRows ? &k.rows[n] : nullptr;
       const bool counted = row && row->count != 0;
@@ -204,57 +204,57 @@ void PrintKoukiClaim(SkWindowCl& w) {
       if (kind && kind->programme == 0) kind = nullptr;
       switch (f.FieldCode) {
         case '*':
-          if (w.HomeCareMode && n >= 0 && n < kTextTableSlots) Place(w, i, w.StarTexts[n]);
+          if (HomeCareMode && n >= 0 && n < kTextTableSlots) form.Place(i, TallyPage().StarTexts[n]);
           break;
-        case 'd': PlaceToday(w, i); break;
+        case 'd': form.PlaceToday(i); break;
         case 'f':
-          if (counted) Place(w, i, FormatText("%3d", row->count));
+          if (counted) form.Place(i, FormatText("%3d", row->count));
           break;
-        case 'h': Place(w, i, n == 0 ? name : FormatText("%8ld", k.number)); break;
+        case 'h': form.Place(i, n == 0 ? name : FormatText("%8ld", k.number)); break;
         case 'l':
-          if (counted) Place(w, i, FormatText("%6ld", row->publicPoints));
+          if (counted) form.Place(i, FormatText("%6ld", row->publicPoints));
           break;
-        case 'm': Place(w, i, FormatText("%2d", w.Claim.Month)); break;
-        case 'n': Place(w, i, FormatText("%d/%d", sheet, total), kSheetNumberSize); break;
+        case 'm': form.Place(i, FormatText("%2d", Claim.Month)); break;
+        case 'n': form.Place(i, FormatText("%d/%d", sheet, total), kFormSheetNumberSize); break;
         case 'p':
-          if (counted) Place(w, i, FormatText("%6ld", row->points));
+          if (counted) form.Place(i, FormatText("%6ld", row->points));
           break;
         case 't':
-          if (counted) Place(w, i, FormatText("%4d", row->days));
+          if (counted) form.Place(i, FormatText("%4d", row->days));
           break;
         case 'q':
-          if (kind) Place(w, i, FormatText("%2d", kind->programme));
+          if (kind) form.Place(i, FormatText("%2d", kind->programme));
           break;
         case 'r':
-          if (kind) Place(w, i, FormatText("%3d", kind->count));
+          if (kind) form.Place(i, FormatText("%3d", kind->count));
           break;
         case 's':
-          if (kind) Place(w, i, FormatText("%3d", kind->days));
+          if (kind) form.Place(i, FormatText("%3d", kind->days));
           break;
         case 'u':
-          if (kind) Place(w, i, FormatText("%5ld", kind->points));
+          if (kind) form.Place(i, FormatText("%5ld", kind->points));
           break;
         case 'v':
-          if (kind) Place(w, i, FormatText("%5ld", kind->publicPoints));
+          if (kind) form.Place(i, FormatText("%5ld", kind->publicPoints));
           break;
-        case 'y': Place(w, i, ClaimEraYear(w)); break;
+        case 'y': form.Place(i, form.ClaimEraYear()); break;
         default: break;
       }
     }
-    Render(w);
-    bool print = w.ContinuousFlag != 0;
+    form.Render();
+    bool print = TallyPage().ContinuousFlag != 0;
     if (!print) {
-      const int answer = w.AskPage(FormatText("%s請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。"
+      const int answer = AskPage(FormatText("%s請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。"
                                           "\n\n        パス：このページをパスします。\n"
                                           "        連続： 全部を止まる事なくプリントします。\n"
                                           "        続行：このページを印刷します。\n        中止：中止します。",
                                           name.c_str(), sheet, total)
                                        .c_str());
       if (answer == IDCANCEL) break;
-      print = answer == IDOK || w.ContinuousFlag;
+      print = answer == IDOK || TallyPage().ContinuousFlag;
     }
-    if (print) tally_form::Print(w, "後期高齢者請求書", 0, DialogOnce(w));
+    if (print) (void)form.Print("後期高齢者請求書", 0, PrintDialogAt::kFirstPrint);
     ++sheet;
   }
-  Done(w);
+  form.Done();
 }

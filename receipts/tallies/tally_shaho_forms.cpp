@@ -4,10 +4,11 @@
 #include "core/chart_header.h"
 #include "core/era_date.h"
 #include "core/input_file.h"
+#include "core/page_sheet.h"
 #include "core/settings.h"
 #include "platform/modal.h"
-#include "receipts/windows/tally_form_common.h"
-#include "receipts/windows/tally_window.h"
+#include "receipts/tallies/tally_books.h"
+#include "receipts/tallies/tally_form_page.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kFormSize = 20;       // 10-point Gothic
 constexpr int kBirthSize = 15;
 constexpr int kClaimDisplayUnit = 4;
 constexpr int kWelfareSheetRows = 20;
@@ -38,19 +38,18 @@ constexpr const char kWelfareQuestion[] =
 
 }  // namespace
 
-void SkWindowCl::PrintShahoClaim() {
-  TodayInfo today;
-  GetToday(today);
-  char era = 0;
-  const int todayYear = FormEraYear(today.year, today.month, today.day, &era);
-  const int claimYear = FormEraYear(Claim.Year, Claim.Month, 1, &era);
+void TallyBooks::PrintShahoClaim() {
+  PageSheet& page = TallyPage();
+  TallyFormPage form(*this);
   bool continuous = false;
   for (int sheet = 1; sheet <= 2; ++sheet) {
     const std::string name = "syaseik" + std::to_string(sheet) + ".tmp";
-    if (!LoadFormTemplate(name.c_str())) break;
-    RestoreFormFields(*this);
-    for (int i = 0; i < FieldCount && i < kMaxTemplateFields; ++i) {
-      const FieldDescriptor f = FieldTable[i];
+    // A 連続 left from the tally's pages does not print the form unasked;
+    // this command's own 連続 is kept below.
+    if (!form.Load(name.c_str(), Continuous::kEnds)) break;
+    form.NextSheet();
+    for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i) {
+      const FieldDescriptor f = page.FieldTable[i];
       const int n = f.FieldNumber;
       // A field number past the rows names no row: nothing is placed.
       const bool isRow = n >= 0 && n < kShahoRowCount;
@@ -58,15 +57,13 @@ void SkWindowCl::PrintShahoClaim() {
       std::string text;
       switch (f.FieldCode) {
         case '*':
-          if (HomeCareMode && n >= 0 && n < kTextTableSlots) text = StarTexts[n];
+          if (HomeCareMode && n >= 0 && n < kTextTableSlots) text = page.StarTexts[n];
           break;
         case 'a':
           if (t.count) text = FormatText("%2d", t.programme);
           break;
         case 'd':
-          PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%2d", todayYear), kFormSize);
-          PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormatText("%2d", today.month), kFormSize);
-          PlaceFormText(*this, i, f.FieldX3, f.FieldY, FormatText("%2d", today.day), kFormSize);
+          form.PlaceToday(i);
           continue;
         case 'f':
           if (t.count) text = FormatText("%4d", t.count);
@@ -75,8 +72,7 @@ void SkWindowCl::PrintShahoClaim() {
           if (t.publicPoints) text = FormatText("%6ld", t.publicPoints);
           break;
         case 'm':
-          PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%2d", claimYear), kFormSize);
-          PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormatText("%2d", Claim.Month), kFormSize);
+          form.PlaceClaimMonth(i);
           continue;
         case 'p':
           if (t.count) text = FormatText("%6ld", t.points);
@@ -87,12 +83,10 @@ void SkWindowCl::PrintShahoClaim() {
         default:
           break;
       }
-      PlaceFormText(*this, i, f.FieldX, f.FieldY, text, kFormSize);
+      form.Place(i, text);
     }
-    DisplayUnit = kClaimDisplayUnit;
-    PageReady = 1;
-    RenderPage(PageHeight / DisplayUnit, PageHeight / DisplayUnit);
-    Invalidate();
+    page.DisplayUnit = kClaimDisplayUnit;
+    form.Render();
     // 連続 prints this sheet and the next without asking, as it says on
     // the other forms' questions.
     bool print = continuous;
@@ -100,24 +94,21 @@ void SkWindowCl::PrintShahoClaim() {
       char question[512];
       std::snprintf(question, sizeof question, kShahoQuestion, sheet);
       const int answer = AskPage(question);
-      continuous = ContinuousFlag != 0;
+      continuous = page.ContinuousFlag != 0;
       print = answer == IDOK || continuous;
     }
-    if (print) (void)PrintFormPage("社保請求書");
+    if (print) (void)form.Print("社保請求書", 0, PrintDialogAt::kFirstPrint);
   }
-  EndForm();
+  form.Done();
 }
 
-void SkWindowCl::PrintWelfareClaim() {
-  if (!LoadFormTemplate("syahuku.tmp")) {
-    EndForm();
+void TallyBooks::PrintWelfareClaim() {
+  PageSheet& page = TallyPage();
+  TallyFormPage form(*this);
+  if (!form.Load("syahuku.tmp", Continuous::kEnds)) {
+    form.Done();
     return;
   }
-  TodayInfo today;
-  GetToday(today);
-  char era = 0;
-  const int todayYear = FormEraYear(today.year, today.month, today.day, &era);
-  const int claimYear = FormEraYear(Claim.Year, Claim.Month, 1, &era);
   const int folded = Classification.foldedInsurer;
   // The keys of the folded insurer's towns are claimed under its own key
   // where the clinic's national insurance is folded (and only when there is
@@ -156,21 +147,18 @@ void SkWindowCl::PrintWelfareClaim() {
           if (n < 0 || static_cast<size_t>(n) >= end - start) return nullptr;
           return &ReceiptRows[static_cast<size_t>(list.entries[group[start + static_cast<size_t>(n)]] - 1)];
         };
-        for (PageItem& item : Items) item.text.reset();
-        ItemCount = 0;
-        PlacingStopped = 0;
-        RestoreFormFields(*this);
+        form.NextSheet();
         const std::string sheetKey = keyOf(*receipt(0));
         const bool ownInsurer = std::atol(sheetKey.c_str()) / 100 == folded / 100 && folded > 0;
         int lastReceipt = -1;
-        for (int i = 0; i < FieldCount && i < kMaxTemplateFields; ++i) {
-          const FieldDescriptor f = FieldTable[i];
+        for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i) {
+          const FieldDescriptor f = page.FieldTable[i];
           const int n = f.FieldNumber;
           const TallyRow* r = receipt(n);
           std::string text;
           switch (f.FieldCode) {
             case '*':
-              if (n >= 0 && n < kTextTableSlots) text = StarTexts[n];
+              if (n >= 0 && n < kTextTableSlots) text = page.StarTexts[n];
               break;
             case 'C':
               text = ownInsurer ? std::string(Classification.titles[0]) : firstName;
@@ -183,7 +171,7 @@ void SkWindowCl::PrintWelfareClaim() {
               if (ReturnsMode) {
                 const std::string message = std::string(b->chartNumber) + " " + b->patientName +
                                             " 返戻につき生年月が記入できません。後で書き入れてください。";
-                MessageBox(this, message.c_str(), ApplicationBoxCaption(), MB_OK);
+                Tell(message);
                 break;
               }
               DateYmd birth;
@@ -191,8 +179,7 @@ void SkWindowCl::PrintWelfareClaim() {
               char letter = 0;
               const int year = FormEraYear(birth.year, birth.month, birth.day, &letter);
               if (f.FieldX2 > 0) {
-                PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%c%d年%d月生", letter, year, birth.month),
-                              kBirthSize);
+                form.Place(i, FormatText("%c%d年%d月生", letter, year, birth.month), kBirthSize);
                 continue;
               }
               static const char kEras[] = "mtshr";
@@ -204,17 +191,14 @@ void SkWindowCl::PrintWelfareClaim() {
               text = sheetKey;
               break;
             case 'd':
-              PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%2d", todayYear), kFormSize);
-              PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormatText("%2d", today.month), kFormSize);
-              PlaceFormText(*this, i, f.FieldX3, f.FieldY, FormatText("%2d", today.day), kFormSize);
+              form.PlaceToday(i);
               continue;
             case 'l':
               lastReceipt = n;
               if (r) text = FormatText("%5d", r->publicPoints);
               break;
             case 'm':
-              PlaceFormText(*this, i, f.FieldX, f.FieldY, FormatText("%2d", claimYear), kFormSize);
-              PlaceFormText(*this, i, f.FieldX2, f.FieldY, FormatText("%2d", Claim.Month), kFormSize);
+              form.PlaceClaimMonth(i);
               continue;
             case 'n':
               lastReceipt = n;
@@ -238,7 +222,7 @@ void SkWindowCl::PrintWelfareClaim() {
             default:
               break;
           }
-          PlaceFormText(*this, i, f.FieldX, f.FieldY, text, kFormSize);
+          form.Place(i, text);
         }
         TallyTotals& sums = ShahoRows[kWelfareSheetSums];
         sums = TallyTotals();
@@ -249,31 +233,29 @@ void SkWindowCl::PrintWelfareClaim() {
           sums.points += row.points;
           sums.publicPoints += row.publicPoints;
         }
-        for (int i = 0; i < FieldCount && i < kMaxTemplateFields; ++i) {
-          const FieldDescriptor f = FieldTable[i];
+        for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i) {
+          const FieldDescriptor f = page.FieldTable[i];
           std::string text;
           if (f.FieldCode == 'K') text = FormatText("%2d", sums.count);
           else if (f.FieldCode == 'L' && f.FieldNumber == 0) text = FormatText("%6ld", sums.publicPoints);
           else if (f.FieldCode == 'T') text = f.FieldNumber == 0 ? FormatText("%3d", sums.days) : FormatText("%5ld", sums.points);
-          PlaceFormText(*this, i, f.FieldX, f.FieldY, text, kFormSize);
+          form.Place(i, text);
         }
-        PageReady = 1;
-        RenderPage(PageHeight / DisplayUnit, PageHeight / DisplayUnit);
-        Invalidate();
-        bool print = ContinuousFlag != 0;
+        form.Render();
+        bool print = page.ContinuousFlag != 0;
         if (!print) {
           const int answer = AskPage(kWelfareQuestion);
           if (answer == IDCANCEL) stop = true;
-          print = answer == IDOK || ContinuousFlag;
+          print = answer == IDOK || page.ContinuousFlag;
         }
-        if (print && !stop) (void)PrintFormPage("福祉医療費請求書");
+        if (print && !stop) (void)form.Print("福祉医療費請求書", 0, PrintDialogAt::kFirstPrint);
       }
     }
   }
-  EndForm();
+  form.Done();
 }
 
-bool SkWindowCl::ReadBirthDate(const char* chartNumber, DateYmd& birth) {
+bool TallyBooks::ReadBirthDate(const char* chartNumber, DateYmd& birth) {
   // The chart's own name: no home-care "*", no "#" of a new chart.
   std::string name;
   for (const char* p = chartNumber; *p; ++p)
@@ -283,7 +265,7 @@ bool SkWindowCl::ReadBirthDate(const char* chartNumber, DateYmd& birth) {
   char typed[256] = {};
   if (pathName.size() >= sizeof typed) return false;
   std::memcpy(typed, pathName.data(), pathName.size());
-  InputFile read(this, typed, *chart_, true, true);
+  InputFile read(BoxOwner(), typed, *chart_, true, true);
   if (!read.ok()) return false;
   TodayInfo today;
   GetToday(today);

@@ -1,14 +1,10 @@
 // Returned receipts (and those of the home-care package) are typed from
 // the paper one a dialog and appended to their own tally file, which the
-// tally window then reads like the month's.
+// tally books then read like the month's. Here the line the dialog's fields
+// make and its appending; the dialog is the tally window's.
 #pragma once
 
-#include "core/mo_dialog.h"
-
 #include <string>
-
-class TEdit;
-class TRadioButton;
 
 // What the dialog's fields make of one returned receipt: the tally line
 // (99 bytes), or the message that refuses them ("" with an empty line when
@@ -32,28 +28,7 @@ struct ReturnFields {
 // that a later reading of the file never stops at this line.
 ReturnEntry MakeReturnEntry(ReturnFields fields);
 
-class HenreiDialog : public SyohDialog {
-  DECLARE_RESPONSE_TABLE(HenreiDialog);
-
-public:
-  // file: the tally file the entries go to; homeCare names the kind in the
-  // caption.
-  HenreiDialog(TWindow* owner, int resourceId, std::string file, bool homeCare);
-  ~HenreiDialog() override;
-
-  void SetupWindow() override;
-  // 次に: the entry is appended and the next, empty dialog follows (1); a
-  // refused one stays for correction.
-  void CmNext();
-  void CmCancel();
-  // 終了: with a name, the entry is appended and the dialog stays; without
-  // one, asks whether the entries are done.
-  void CmFinish();
-  // 0 when a line was appended, -1 otherwise.
-  int AppendReturnRecord();
-
-private:
-  std::string file_;
-  TEdit* edits_[10];
-  TRadioButton* categories_[5];
-};
+// Appends the line of a returned receipt with its CR LF to the tally file,
+// taking off an end-of-file byte that ends it first. False when the file
+// could not be written.
+[[nodiscard]] bool AppendReturnLine(const std::string& file, const std::string& line);
