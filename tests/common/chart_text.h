@@ -133,3 +133,26 @@ inline std::string GarbageBytes(int count, unsigned seed) {
   }
   return garbage;
 }
+
+// Copies every chart of the work folder's chart folders (a to k) copies
+// times over, the copies of "c1" named "c110", "c111" and on, each with its
+// own name in its first line: a clinic large enough for the run's threads.
+inline void CopyEveryChart(const std::string& workFolder, int copies) {
+  for (char letter = 'a'; letter <= 'k'; ++letter) {
+    const std::string folder = workFolder + letter + "/";
+    std::vector<files::FolderEntry> entries;
+    if (!files::ListFolder(folder, entries, /*withSizes=*/false)) continue;  // no folder of that letter
+    for (const files::FolderEntry& entry : entries) {
+      if (entry.isFolder) continue;
+      const std::string& name = entry.name;
+      std::string bytes;
+      ASSERT_TRUE(files::ReadFile(folder + name, bytes)) << name;
+      const std::string own = std::string(1, letter) + "\\" + name;
+      ASSERT_EQ(bytes.rfind(own, 0), 0u) << name;
+      for (int k = 0; k < copies; ++k) {
+        const std::string copy = name + std::to_string(10 + k);
+        ASSERT_TRUE(files::ReplaceFile(folder + copy, std::string(1, letter) + "\\" + copy + bytes.substr(own.size())));
+      }
+    }
+  }
+}

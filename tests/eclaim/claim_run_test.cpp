@@ -9,6 +9,7 @@
 #include "receipts/engine/check_rules.h"
 #include "receipts/runs/monthly_run.h"
 #include "receipts/runs/receipt_print.h"
+#include "tests/common/chart_text.h"
 #include "tests/common/one_line_answers.h"
 #include "tests/eclaim/claim_test_support.h"
 
@@ -344,23 +345,8 @@ TEST_F(ClaimRun, ListsItsFoldersAsThePaperRunAndNoOthers) {
 // one loses its sex (its build asks, so it is built again on the run's own
 // thread).
 TEST_F(ClaimRun, ThreadsWriteTheFilesTheRunWritesWithout) {
-  namespace fs = std::filesystem;
-  for (char letter = 'a'; letter <= 'k'; ++letter) {
-    const fs::path folder = fs::path(dir_.path()) / std::string(1, letter);
-    if (!fs::is_directory(folder)) continue;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    for (const std::string& name : names) {
-      const std::string bytes = Read(std::string(1, letter) + "/" + name);
-      const std::string own = std::string(1, letter) + "\\" + name;
-      ASSERT_EQ(bytes.rfind(own, 0), 0u) << name;
-      for (int k = 0; k < 4; ++k) {
-        const std::string copy = name + std::to_string(10 + k);
-        ASSERT_TRUE(files::ReplaceFile(dir_.folder() + letter + "/" + copy,
-                                       std::string(1, letter) + "\\" + copy + bytes.substr(own.size())));
-      }
-    }
-  }
+  CopyEveryChart(dir_.folder(), 4);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k/k212", "k\\k212\r\nbroken"));
   {
     std::string chart = Read("c/c112");

@@ -12,6 +12,7 @@
 #include "receipts/windows/rp_window.h"
 #include "receipts/windows/rp_window_cl.h"
 #include "resources/claim_window_ids.h"
+#include "tests/common/chart_text.h"
 #include "tests/common/modal_test.h"
 
 #include <algorithm>
@@ -262,23 +263,8 @@ std::string RunOutput(const std::string& work, const RecordingReceiptPrinter& pr
 // tally lines, lists and boxes whether it builds on threads or one chart
 // after another, and the box of the chart that tells is seen once.
 TEST_F(MonthlyRunTest, ThreadsBuildEveryFolderAsTheRunsOwnEngineDoes) {
-  namespace fs = std::filesystem;
-  for (char letter = 'a'; letter <= 'k'; ++letter) {
-    const fs::path folder = fs::path(dir_.path()) / std::string(1, letter);
-    if (!fs::is_directory(folder)) continue;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    for (const std::string& name : names) {
-      std::string bytes;
-      ASSERT_TRUE(files::ReadFile(dir_.folder() + letter + "/" + name, bytes));
-      const std::string own = std::string(1, letter) + "\\" + name;
-      ASSERT_EQ(bytes.rfind(own, 0), 0u) << name;
-      for (int k = 0; k < 4; ++k) {
-        const std::string copy = name + std::to_string(10 + k);
-        Write(std::string(1, letter) + "/" + copy, std::string(1, letter) + "\\" + copy + bytes.substr(own.size()));
-      }
-    }
-  }
+  CopyEveryChart(dir_.folder(), 4);
+  if (HasFatalFailure()) return;
   SetHeaderLine(dir_.folder() + "c/c112", static_cast<int>(HeaderLine::Sex), "");
   Write("b/b212", "b\\b212\r\nbroken");
   SetRecordToMonthHeader(dir_.folder() + "c/c111", "?0000000027  1");
