@@ -656,6 +656,9 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   std::vector<ListedChart> list = ListChartFiles(letter, true);
   if (list.empty()) return true;
   const int count = static_cast<int>(list.size());
+  // The rows grow by the folder's charts at most, once: grown by doubling,
+  // a clinic's rows would stand twice over while they move.
+  rows_.reserve(rows_.size() + list.size());
 
   // A claim run leaves the lists of the folders it does not take as the
   // run that took them wrote them.

@@ -147,7 +147,7 @@ public:
   // The most the run keeps of its receipts (and of the charts it will
   // build again) for the print phase: beyond it a receipt is built again
   // from its file, so a clinic of any size runs in bounded memory.
-  size_t KeptBytesLimit = size_t{6} << 20;
+  size_t KeptBytesLimit = size_t{5} << 20;
   // Off: the collect phase builds every receipt on the run's own engine,
   // one after another, where it would otherwise build a continuous run's
   // receipts a few at once on threads of their own (the way to compare).
