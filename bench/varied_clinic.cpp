@@ -414,11 +414,7 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
     const bool man = random.Chance(50);
     const Person& family = random.Pick(kFamilies);
     const Person& given = man ? random.Pick(kMen) : random.Pick(kWomen);
-    int age = random.Between(shape.youngest, shape.oldest);
-    // Children of one and two are left out: the claim file of 社保 refuses
-    // such a child of the demo's shape b4 (its receipt's total 0 against
-    // the lines' 366), which would stop the whole claim of the month.
-    if (age == 1 || age == 2) age = random.Chance(50) ? 0 : 3;
+    const int age = random.Between(shape.youngest, shape.oldest);
     const int birthMonth = random.Between(1, 12);
     const int birthDay = random.Between(1, 28);
     // Born in the claim month at the latest.
@@ -434,6 +430,12 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
     SetLine(*chart, HeaderLine::Sex, man ? "男" : "女");
     SetLine(*chart, HeaderLine::BirthDate, born);
     const ChartHeader header(*chart);
+    // A child under 3 is under the clinic's infant package unless the
+    // month says otherwise: the daily record marks the month's header when
+    // it opens it. A shape priced without the package (a first visit with
+    // the infant addition) is a month whose package the clerk cancelled.
+    if (age < 3 && header.SpareFlags().find('*') == std::string_view::npos)
+      SetLine(*chart, HeaderLine::SpareFlags, std::string(header.Trimmed(HeaderLine::SpareFlags)) + "*0");
     // Insured since birth at the earliest.
     const int qualified = YearOfEraDate(header.Trimmed(HeaderLine::QualifiedSince));
     if (qualified != 0 && qualified <= birthYear) SetLine(*chart, HeaderLine::QualifiedSince, born);

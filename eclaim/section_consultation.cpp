@@ -95,6 +95,7 @@ int WriteFirstVisitSection(ClaimWriter& w) {
   w.CollectItems('f', items);
   if (items.empty()) return 0;
   const DayTables& days = w.State().Days;
+  const bool packaged = (static_cast<unsigned char>(w.State().Totals.PackageKind) & 1) != 0;
   for (const CollectedItem& item : items) {
     if (item.id.empty() || item.id[0] == ' ') continue;
     const std::string& id = item.id;
@@ -124,12 +125,18 @@ int WriteFirstVisitSection(ClaimWriter& w) {
         line.commentText[0] = answer;
         w.AppendDetail(line);
       }
+    } else if (packaged) {
+      // The infant package takes in the first visit's fee and its infant
+      // addition, as the receipt does: only the time additions are claimed.
+      fee = SectionFee{};
     } else {
       fee = LookUpSectionFee(w, "JF");
       AppendFee(w, 11, fee, fee.points, n, kMergeNone, mark25 ? days.FirstVisitMark25 : days.FirstVisitDays[0]);
     }
+    // Under the package the first addition claimed heads the group.
+    bool headed = !packaged || id[0] == 'd';
 
-    long total = fee.points;
+    long total = fee.found ? fee.points : 0;
     long last = total;
     long lastCode = fee.code;
     bool fiveId = false, markI = false, markN = false;
@@ -143,7 +150,7 @@ int WriteFirstVisitSection(ClaimWriter& w) {
         case '1': addition = "JFE"; break;
         case '2': addition = "JFH"; break;
         case '3': addition = "JFN"; break;
-        case '4': addition = "JFJ"; break;
+        case '4': addition = packaged ? nullptr : "JFJ"; break;
         case '6': addition = "JFYS"; break;
         case '5':
           fiveId = true;
@@ -172,7 +179,11 @@ int WriteFirstVisitSection(ClaimWriter& w) {
       // The group's total moves to the line of its latest addition. Only a
       // character that added something writes one: a later letter would
       // claim the same addition a second time.
-      if (added && total != last && !markN && !markI) {
+      if (added && !headed && !markN && !markI) {
+        SectionFee own{last, lastCode, true};
+        AppendFee(w, 11, own, last, n, kMergeNone, fiveId ? days.FirstVisitMark25 : days.FirstVisitDays[0]);
+        headed = true;
+      } else if (added && total != last && !markN && !markI) {
         SectionFee carried{total, lastCode, true};
         AppendFee(w, 0, carried, total, n, kMergeGroupEnd, fiveId ? days.FirstVisitMark25 : days.FirstVisitDays[0]);
       }

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
-# build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build and once under AddressSanitizer and UndefinedBehaviorSanitizer; then
+# the tests of the threaded paths (the work threads, the background queue,
+# the monthly and claim runs on their threads) under ThreadSanitizer, which
+# builds only the three test programs that hold them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,3 +22,11 @@ echo "== sanitizer build =="
 
 echo "== normal build =="
 (cd build && ctest --output-on-failure -j "$jobs")
+
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOK_SANITIZE_THREAD=ON
+cmake --build build-tsan -j "$jobs" --target test_platform test_receipts test_eclaim
+
+echo "== thread sanitizer build (threaded tests) =="
+threaded='^(ForEachOnThreads|BackgroundQueue|SjisConverter|FrameFixture|ModalDriver|ModalFrame|Files|MonthlyRunTest|ClaimRun|ClaimWindow|LabourClaimTest|KokuhoBooksTest|DemoMonthBooks|InstitutionCodeClaim)\.'
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/../tests/tsan.supp" \
+   ctest --output-on-failure -j "$jobs" -R "$threaded")

@@ -47,7 +47,7 @@ void ReceiptEngine::DrawFirstVisit() {
     points = Fee("JF", F[0], rates) + Fee("JFDF", L[kFirstLetterD], rates);
   }
   // The infant's time additions are priced without the elderly rates.
-  const bool infant = F[5] != 0;
+  const bool infant = F[5] != 0 || s.Counters.PackagedInfantFirstVisits != 0;
   points += infant ? Fee("JFEP", F[1], 0) : Fee("JFE", F[1], rates);
   points += infant ? Fee("JFHP", F[2], 0) : Fee("JFH", F[2], rates);
   points += infant ? Fee("JFNP", F[3], 0) : Fee("JFN", F[3], rates);

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -28,17 +29,28 @@ struct Amounts {
   int fee = 0, management = 0, time = 0;
 };
 
+// The points of the fee codes, each looked up once for the chart: a month
+// of many visits asks the same few codes again and again. A code the table
+// lacks is looked up (and told) each time, as before.
 class PointSource {
 public:
   explicit PointSource(int rates) : rates_(rates) {}
-  // A code missing from the fee table has been told by the look-up.
   int operator()(const char* code) const {
+    for (const Known& k : known_)
+      if (std::strcmp(k.code, code) == 0) return k.points;
     const int points = ConstPoints(code, rates_);
-    return points > 0 ? points : 0;
+    if (points < 0) return 0;
+    known_.push_back(Known{code, points > 0 ? points : 0});
+    return known_.back().points;
   }
 
 private:
+  struct Known {
+    const char* code;
+    int points;
+  };
   int rates_;
+  mutable std::vector<Known> known_;
 };
 
 Amounts FirstVisitAmounts(std::string_view codes, bool infant, const PointSource& points) {

@@ -83,9 +83,26 @@ std::string ReceiptEngine::FormatEraDate(std::string_view text) const {
   if (ParseEraDate(text, date, state_.Claim.Year, 1) <= 0) return std::string();
   char era[8] = {};
   (void)ToEraYear(date, era, sizeof era, false);
-  char out[48];
-  std::snprintf(out, sizeof out, "%s%2d年%2d月%2d日", era, static_cast<int>(date.year), static_cast<int>(date.month),
-                static_cast<int>(date.day));
+  // "%s%2d年%2d月%2d日", put together without the formatter: every
+  // disease line and remark of every receipt dates itself so.
+  auto width2 = [](std::string& out, int v) {
+    if (v < 0 || v > 99) {
+      char wide[16];
+      std::snprintf(wide, sizeof wide, "%2d", v);
+      out += wide;
+      return;
+    }
+    out += v < 10 ? ' ' : static_cast<char>('0' + v / 10);
+    out += static_cast<char>('0' + v % 10);
+  };
+  std::string out(era);
+  out.reserve(out.size() + 15);
+  width2(out, static_cast<int>(date.year));
+  out += "年";
+  width2(out, static_cast<int>(date.month));
+  out += "月";
+  width2(out, static_cast<int>(date.day));
+  out += "日";
   return out;
 }
 

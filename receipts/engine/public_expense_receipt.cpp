@@ -82,6 +82,10 @@ int LastItem(const char* text, int start, int end, char letter) {
 // public-expense part is built in its place.
 struct ReceiptEngine::SavedMonth {
   char recordText[kRecordTextSize];
+  // The part's page marks the record lines it writes into its remarks;
+  // the whole month's receipt, and the claim written from it, read them
+  // unmarked.
+  char recordLines[kRecordLineCount][kRecordLineWidth];
   DayTables days;
   MonthCounters counters;
   ReceiptTotals totals;
@@ -120,6 +124,7 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
 
   auto saved = std::make_unique<SavedMonth>();
   std::memcpy(saved->recordText, text, sizeof saved->recordText);
+  std::memcpy(saved->recordLines, s.Chart.recordLines, sizeof saved->recordLines);
   saved->days = s.Days;
   saved->counters = s.Counters;
   saved->totals = s.Totals;
@@ -167,6 +172,7 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
     std::memcpy(publicDispensing, s.Days.DispensingDays, sizeof publicDispensing);
     std::memcpy(publicTopical, s.Days.TopicalDispensingDays, sizeof publicTopical);
     std::memcpy(text, saved->recordText, sizeof saved->recordText);
+    std::memcpy(s.Chart.recordLines, saved->recordLines, sizeof saved->recordLines);
     s.Days = saved->days;
     s.Counters = saved->counters;
     s.Totals = saved->totals;

@@ -133,6 +133,7 @@ struct MonthCounters {
   int RevisitLetterCount[kRevisitLetterCount];
   int PrescriptionFeeDigits[kDigitRows];
   int SlipFeeDigits[kDigitRows];
+  int PackagedInfantFirstVisits;  // digit 5 first visits the infant package took in
   int SlipInVisit;  // "#B" items still ahead in the visit: its drugs are not counted
   int NarcoticCount;
   int HomeCareJLines;

@@ -86,6 +86,8 @@ void ReceiptEngine::ApplyPackageExclusion(SectionList& list, char kind) {
       c.RevisitNCount[d] = 0;
     }
     c.RevisitLetterCount[kRevisitK] = c.RevisitLetterCount[kRevisitJ] = c.RevisitLetterCount[kRevisitN] = 0;
+    // An infant's first visit stays one for its time additions.
+    c.PackagedInfantFirstVisits += c.FirstVisitDigitCount[5];
     for (int d : {0, 4, 5}) c.FirstVisitDigitCount[d] = 0;
     // Digits 5 and 6 of a revisit that also holds an 8 stay counted.
     const char* text = s.Chart.recordText;

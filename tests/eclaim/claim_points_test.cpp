@@ -177,4 +177,33 @@ TEST_F(ClaimPoints, EverySectionOfEveryDemoReceipt) {
   EXPECT_GE(receipts, 10) << "the demo month's receipts were not built";
 }
 
+// A treatment in the public part of a visit: the public part's page puts
+// it into its remarks and marks its record line as written there; the
+// claim, written from the whole month, still finds the item by its name.
+TEST_F(ClaimPoints, APublicPartsTreatmentIsClaimed) {
+  ScopedElectronicClaimMode mode;
+  ScopedModals modals;
+  ASSERT_TRUE(engine.ReadChart("j\\j1", false));
+  ReceiptState& s = engine.State();
+  std::snprintf(s.Chart.recordLines[6], kRecordLineWidth, "%s", "創傷処置(100cm2未)               ");
+  std::snprintf(s.Chart.recordLines[7], kRecordLineWidth, "%s", " 52");
+  std::snprintf(s.Chart.pointers[3], sizeof s.Chart.pointers[3], "%s", "t6");
+  std::string text(s.Chart.recordText, kRecordTextSize);
+  const size_t k = text.find("#K");
+  ASSERT_NE(k, std::string::npos);
+  text.insert(k + 2, "#t1:52");
+  std::memcpy(s.Chart.recordText, text.data(), kRecordTextSize);
+  std::string problems;
+  ASSERT_GE(engine.BuildReceipt(problems, 0, 0), 0) << sjis::ToUtf8(problems);
+  ASSERT_NE(s.Totals.PublicPartPoints, s.Totals.TotalPoints) << "the month has a part of its own";
+  const size_t before = writer.Bytes().size();
+  writer.BurdenClass = '1';
+  writer.ClaimErrorCount = 0;
+  ASSERT_EQ(writer.WritePatientClaim(), 0);
+  const std::string written = sjis::ToUtf8(writer.Bytes().substr(before));
+  EXPECT_EQ(writer.ClaimErrorCount, 0) << written;
+  EXPECT_EQ(writer.jsum, s.Totals.TotalPoints) << written;
+  EXPECT_NE(written.find("SI,40,"), std::string::npos) << written;
+}
+
 }  // namespace

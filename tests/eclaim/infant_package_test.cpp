@@ -61,4 +61,44 @@ TEST_F(InfantPackage, VisitDaysWithoutPointsAreTold) {
   EXPECT_NE(out.find("実日数があるのに請求点数が０点です"), std::string::npos) << sjis::ToUtf8(out);
 }
 
+// A first visit under the package, as the daily record writes it: the
+// visit's own fee is in the package (the item's points 0), the package fee
+// of a first visit (JCKF, 604 points) is the visit's "a" group, and a time
+// addition of the visit stays claimable beside it. The receipt and the
+// claim carry the same points: the claim's first-visit section has no
+// first-visit fee, only the addition (an infant's, as the receipt prices
+// it).
+TEST_F(InfantPackage, AFirstVisitUnderThePackageClaimsWhatTheReceiptCarries) {
+  const struct {
+    const char* visit;
+    long total;
+    const char* firstVisitLines;  // section 11, "" for none
+  } cases[] = {
+      {"!9 10 0 #p1*5;0:00#t1:0#f5:0#a1:604#l1208?00000000", 604, ""},
+      // After hours: 乳幼児時間外加算 (JFEP, 200 points) on its own line.
+      {"!9 19 0 #p1*5;0:00#t1:0#f51:200#a1:604#l1608?00000000", 804, "SI,11,1,111011970,,200,1"},
+  };
+  for (const auto& c : cases) {
+    engine.SetClaimMonth(2026, 12);
+    ASSERT_TRUE(engine.ReadChart("b3", true));
+    // The package group holds the first visit's fee.
+    std::snprintf(S().Chart.recordLines[5], kRecordLineWidth, "%s", " 604");
+    std::snprintf(S().Chart.recordText, kRecordTextSize, "?0000000026 12%s\x04\x1A", c.visit);
+    std::string out;
+    ASSERT_GE(engine.BuildReceipt(out, 0, 0), 0) << sjis::ToUtf8(out);
+    EXPECT_EQ(S().Totals.PackageKind, '1');
+    EXPECT_EQ(S().Totals.TotalPoints, c.total) << c.visit;
+    OpenFile();
+    writer.ClaimKind = kClaimShaho;
+    ASSERT_EQ(writer.WritePatientClaim(), 0);
+    EXPECT_EQ(writer.jsum, c.total) << c.visit << "\n" << Written();
+    EXPECT_EQ(writer.ClaimErrorCount, 0) << c.visit;
+    const std::string written = Written();
+    EXPECT_EQ(written.find("SI,11,1,111000110"), std::string::npos) << "no first-visit fee: " << written;
+    if (*c.firstVisitLines) EXPECT_NE(written.find(c.firstVisitLines), std::string::npos) << written;
+    else EXPECT_EQ(written.find("SI,11,"), std::string::npos) << written;
+    EXPECT_NE(written.find("SI,13,1,113003510,,604,1"), std::string::npos) << written;
+  }
+}
+
 }  // namespace
