@@ -5,6 +5,7 @@
 #include "receipts/engine/receipt_engine.h"
 
 #include "core/fee_lookup.h"
+#include "receipts/engine/digits.h"
 
 #include <cstdio>
 #include <string>
@@ -42,7 +43,7 @@ void ReceiptEngine::DrawFirstVisit() {
     int count = F[0] + F[4] + F[5] + L[kFirstLetterD];
     if (count == 0) count = F[1] + F[2] + F[3] + F[7] + F[8] + F[9];
     f.FieldX = f.FieldX2;
-    std::snprintf(text, sizeof text, "%2d", count);
+    digits::Into(text, count, 2);
     Place(text, 20);
     points = Fee("JF", F[0], rates) + Fee("JFDF", L[kFirstLetterD], rates);
   }
@@ -59,7 +60,7 @@ void ReceiptEngine::DrawFirstVisit() {
   s.Class.FirstVisitPoints = static_cast<int>(points);
   if (points != 0) {
     f.FieldX = f.FieldX3;
-    std::snprintf(text, sizeof text, "%4ld", points);
+    digits::Into(text, points, 4);
     Place(text, 20);
   }
   std::string labels;
@@ -95,15 +96,15 @@ void ReceiptEngine::DrawRevisit(int n) {
   char text[32];
   auto unitAndCount = [&](int unit, int count) {
     f.FieldX = x;
-    std::snprintf(text, sizeof text, "%3d", unit);
+    digits::Into(text, unit, 3);
     Place(text, 20);
     f.FieldX = f.FieldX2;
-    std::snprintf(text, sizeof text, "%2d", count);
+    digits::Into(text, count, 2);
     Place(text, 20);
   };
   auto placePoints = [&](long points) {
     f.FieldX = f.FieldX3;
-    std::snprintf(text, sizeof text, "%4ld", points);
+    digits::Into(text, points, 4);
     Place(text, 20);
   };
   long points = 0;

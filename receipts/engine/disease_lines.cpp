@@ -8,6 +8,7 @@
 #include "core/disease_record.h"
 #include "core/era_date.h"
 #include "platform/sjis.h"
+#include "receipts/engine/digits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,23 @@
 #include <vector>
 
 namespace {
+
+// A record's date as "%02d %d" and "%02d %d %d" write it, for the date
+// readers: the year's last two digits, the month and the day.
+std::string NumericDate(int year, int month) {
+  std::string text;
+  digits::Append(text, year, 2, '0');
+  text += ' ';
+  digits::Append(text, month);
+  return text;
+}
+
+std::string NumericDate(int year, int month, int day) {
+  std::string text = NumericDate(year, month);
+  text += ' ';
+  digits::Append(text, day);
+  return text;
+}
 
 // The records in use: up to the first that begins with a blank (or NUL).
 int UsedDiseases(const ChartBuffers& chart) {
@@ -88,7 +106,7 @@ std::string ReceiptEngine::FormatEraDate(std::string_view text) const {
   auto width2 = [](std::string& out, int v) {
     if (v < 0 || v > 99) {
       char wide[16];
-      std::snprintf(wide, sizeof wide, "%2d", v);
+      digits::Into(wide, v, 2);
       out += wide;
       return;
     }
@@ -145,9 +163,7 @@ int ReceiptEngine::OrderDiseases(std::string& out) {
   for (const Group& g : groups) {
     const DiseaseRecord record(chart.diseases[g.first]);
     if (record.Outcome() == 'h') {
-      char end[16] = {};
-      std::snprintf(end, sizeof end, "%02d %d", record.EndYear() % 100, record.EndMonth());
-      const long cured = ParseYearMonth(end);
+      const long cured = ParseYearMonth(NumericDate(record.EndYear() % 100, record.EndMonth()).c_str());
       if (cured > 0 && cured < s.Totals.TreatmentYearMonth) continue;
     }
     kept.push_back(g);
@@ -223,8 +239,7 @@ void ReceiptEngine::WriteDiseaseOverflow() {
     }
     const char outcome = record.Outcome();
     if (outcome == 'h' || outcome == 's' || outcome == 'd') {
-      char end[16];
-      std::snprintf(end, sizeof end, "%02d %d %d", record.EndYear() % 100, record.EndMonth(), record.EndDay());
+      const std::string end = NumericDate(record.EndYear() % 100, record.EndMonth(), record.EndDay());
       add("   　               " + FormatEraDate(end) + (outcome == 'h' ? "治癒" : outcome == 's' ? "中止" : "死亡"));
     }
   }
@@ -239,9 +254,7 @@ void ReceiptEngine::DrawDiseaseName(int n) {
   const DiseaseRecord record(chart.diseases[n]);
   const bool continuation = record.IsContinuation();
   if (!continuation) {
-    char start[16];
-    std::snprintf(start, sizeof start, "%02d %d", record.StartYear() % 100, record.StartMonth());
-    const long month = ParseYearMonth(start);
+    const long month = ParseYearMonth(NumericDate(record.StartYear() % 100, record.StartMonth()).c_str());
     if (month > s.Totals.TreatmentYearMonth) return;  // a disease of a later month
   }
   const bool labour = s.Form.RosaiReceipt != 0;
@@ -251,9 +264,9 @@ void ReceiptEngine::DrawDiseaseName(int n) {
   if (continuation) {
     text = "    " + PrintedName(chart, n);
   } else {
-    char head[16];
-    std::snprintf(head, sizeof head, "%d) ", ordinal);
-    text = head + PrintedName(chart, n);
+    text = digits::Text(ordinal);
+    text += ") ";
+    text += PrintedName(chart, n);
   }
   if (labour || automobile) {
     const size_t blank = text.find(' ');
@@ -270,7 +283,9 @@ void ReceiptEngine::DrawDiseaseName(int n) {
     return;
   }
   field.FieldX = field.FieldX3;
-  char line[64];
-  std::snprintf(line, sizeof line, "%d) %s", ordinal, date.c_str());
+  std::string line = digits::Text(ordinal);
+  line += ") ";
+  line += date;
+  if (line.size() > 63) line.resize(63);  // where the line's buffer cut it
   Place(line, 20);
 }

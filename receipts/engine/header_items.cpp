@@ -9,10 +9,12 @@
 #include "core/settings.h"
 #include "core/text_convert.h"
 #include "platform/sjis.h"
+#include "receipts/engine/digits.h"
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -39,6 +41,11 @@ void ReceiptEngine::DrawHeaderItem(int n) {
     return ChartHeader::LineOfNumber(k, named) ? std::string(header.Text(named)) : std::string();
   };
   char text[128];
+  // What a line put together here may hold: as much as text holds.
+  auto cut = [&text](std::string line) {
+    if (line.size() >= sizeof text) line.resize(sizeof text - 1);
+    return line;
+  };
   switch (n) {
     case 0: {
       std::string name = line(0);
@@ -52,7 +59,7 @@ void ReceiptEngine::DrawHeaderItem(int n) {
       if (labour) {
         f.FieldY = f.FieldX2;
         f.FieldX = f.FieldX3;
-        std::snprintf(text, sizeof text, "%d", AgeInMonth(header, s.Totals.TreatmentYearMonth));
+        digits::Into(text, AgeInMonth(header, s.Totals.TreatmentYearMonth));
         Place(text, 20);
       }
       break;
@@ -113,14 +120,22 @@ void ReceiptEngine::DrawHeaderItem(int n) {
         break;
       }
       static const char* const kLabels[] = {"", "1明", "2大", "3昭", "4平", "5令"};
-      std::snprintf(text, sizeof text, "%s   %d年%d月%d日", code >= 1 && code <= 5 ? kLabels[code] : "",
-                    static_cast<int>(birth.year), static_cast<int>(western.month), static_cast<int>(western.day));
-      Place(text, 18);
+      std::string born = code >= 1 && code <= 5 ? kLabels[code] : "";
+      born += "   ";
+      digits::Append(born, static_cast<int>(birth.year));
+      born += "年";
+      digits::Append(born, static_cast<int>(western.month));
+      born += "月";
+      digits::Append(born, static_cast<int>(western.day));
+      born += "日";
+      Place(cut(std::move(born)), 18);
       break;
     }
     case 11: {
       const std::string insurer(header.Trimmed(HeaderLine::InsurerNumber));
-      std::snprintf(text, sizeof text, "%8s", insurer.c_str());
+      const std::string_view shown(insurer.c_str());  // "%8s": right-aligned to 8
+      std::string placed(shown.size() < 8 ? 8 - shown.size() : 0, ' ');
+      placed += shown;
       if (f.FieldX3 != 0) {
         // An insurer of another prefecture than the clinic's is worth a look.
         size_t at = 0;
@@ -134,7 +149,7 @@ void ReceiptEngine::DrawHeaderItem(int n) {
         f.FieldX2 = 0;
         f.FieldX3 = retiree ? 1 : 0;
       }
-      Place(text, 22);
+      Place(cut(std::move(placed)), 22);
       break;
     }
     case 13: {
@@ -160,8 +175,9 @@ void ReceiptEngine::DrawHeaderItem(int n) {
           ratio = 10 - static_cast<int>(ReadDigits(benefit, after, 99));
         }
       }
-      std::snprintf(text, sizeof text, "%d 割", ratio);
-      Place(text, 20);
+      std::string shown = digits::Text(ratio);
+      shown += " 割";
+      Place(shown, 20);
       break;
     }
     case 16:
@@ -236,7 +252,7 @@ void ReceiptEngine::DrawHeaderItem(int n) {
       break;
     }
     case 37:
-      std::snprintf(text, sizeof text, "%02ld", static_cast<long>(s.Totals.HeaderLine22Value));
+      digits::Into(text, static_cast<long>(s.Totals.HeaderLine22Value), 2, '0');
       Place(text, 20);
       break;
     case 38: {

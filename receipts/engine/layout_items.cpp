@@ -11,6 +11,7 @@
 #include "core/insurance_number.h"
 #include "core/settings.h"
 #include "platform/sjis.h"
+#include "receipts/engine/digits.h"
 #include "receipts/engine/public_claims.h"
 
 #include <cstdio>
@@ -135,8 +136,8 @@ int ReceiptEngine::PrepareLayoutItems(std::string& out, int mode) {
   const char package = s.Totals.PackageKind;
   const char mark = s.Totals.PackageMark;
   const std::string insurer(header.Trimmed(HeaderLine::InsurerNumber));
-  char ownInsurer[16];
-  std::snprintf(ownInsurer, sizeof ownInsurer, "%2d%4d", Settings.ken % 100, Settings.kokuho % 10000);
+  // "%2d%4d" of the prefecture and the clinic's own insurer, blanks as zeros.
+  std::string ownInsurer = digits::Text(Settings.ken % 100, 2) + digits::Text(Settings.kokuho % 10000, 4);
   for (char& c : ownInsurer)
     if (c == ' ') c = '0';
   const MonthCounters& c = s.Counters;

@@ -10,6 +10,7 @@
 #include "core/era_date.h"
 #include "core/insurance_number.h"
 #include "core/settings.h"
+#include "receipts/engine/digits.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
 
@@ -43,11 +44,8 @@ long HeaderNumber(std::string_view text, int width) {
 // claim file's institution record; any other length is told with the line.
 std::string ClinicCode(const char* setting) { return std::string(setting, strnlen(setting, sizeof Settings.code)); }
 
-std::string Format(const char* format, long a, long b = 0, long c = 0) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, a, b, c);
-  return text;
-}
+// value as "%0*ld" writes it: width digits at least, zeros in front.
+std::string Zeros(long value, int width = 0) { return digits::Text(value, width, '0'); }
 
 void CopyToPage(char (&to)[kOcrLineSize], const std::string& line) {
   const std::string cut = sjis::Cut(line, sizeof to - 1);
@@ -86,15 +84,15 @@ int ReceiptEngine::BuildOcrLine() {
   DateYmd birth;
   const bool born = ParseEraDate(header.BirthDate(), birth, s.Claim.Year, 1) > 0;
   const std::string insurer(header.Trimmed(HeaderLine::InsurerNumber));
-  std::string line1 = Format("%08ld", HeaderNumber(insurer, 8));
+  std::string line1 = Zeros(HeaderNumber(insurer, 8), 8);
   line1 += ClinicCode(Settings.code);
-  line1 += segment(Format("%07ld", points));
-  line1 += segment(Format("%03ld%02ld", born ? birth.month : 0, born ? birth.day : 0));
+  line1 += segment(Zeros(points, 7));
+  line1 += segment(Zeros(born ? birth.month : 0, 3) + Zeros(born ? birth.day : 0, 2));
   const bool packageBurden = s.Totals.PackageKind == '1' && InsurerNumberClass(insurer.c_str()) == 1;
-  line1 += segment(Format("%05ld", packageBurden ? 0 : s.Class.CopaymentSum));
+  line1 += segment(Zeros(packageBurden ? 0 : s.Class.CopaymentSum, 5));
   AppendMod11CheckDigit(line1);
   const int year = s.Totals.TreatmentYearMonth / 100, month = s.Totals.TreatmentYearMonth % 100;
-  line1 += segment(Format("%02ld%02ld%02ld", days, year - 1988, month));
+  line1 += segment(Zeros(days, 2) + Zeros(year - 1988, 2) + Zeros(month, 2));
   std::string payer(s.SubstitutePayer, strnlen(s.SubstitutePayer, sizeof s.SubstitutePayer));
   std::string recipient(s.SubstituteRecipient, strnlen(s.SubstituteRecipient, sizeof s.SubstituteRecipient));
   if (payer.empty()) {
@@ -102,8 +100,8 @@ int ReceiptEngine::BuildOcrLine() {
     recipient = "0000000";
   }
   line1 += segment(payer + recipient);
-  line1 += segment(Format("%02ld1%ld", Settings.ken, s.Class.PayerKind) +
-                   Format("%ld%ld1", s.Class.PayerCount, s.Class.InsuredClass));
+  line1 += segment(Zeros(Settings.ken, 2) + "1" + Zeros(s.Class.PayerKind) +
+                   Zeros(s.Class.PayerCount) + Zeros(s.Class.InsuredClass) + "1");
   CopyToPage(page.OcrLines[0], line1);
   if (line1.size() != kLine1Length) {
     host_.Tell(line1.c_str(), "老健番号または県番号エラー", MB_OK);
@@ -114,15 +112,15 @@ int ReceiptEngine::BuildOcrLine() {
   DateYmd era = birth;
   const int eraCode = born ? ToEraYear(era, nullptr, 0, false) : 0;
   const int sex = header.Sex().find("男") != std::string_view::npos ? 1 : 2;
-  std::string line2 = segment(Format("%ld%ld", sex, eraCode) + Format("%02ld", born ? era.year : 0));
-  line2 += segment(Format("%010ld", HeaderNumber(header.Trimmed(HeaderLine::CardSymbol), kCardDigits)) +
-                   Format("%010ld", HeaderNumber(header.Trimmed(HeaderLine::CardNumber), kCardDigits)));
+  std::string line2 = segment(Zeros(sex) + Zeros(eraCode) + Zeros(born ? era.year : 0, 2));
+  line2 += segment(Zeros(HeaderNumber(header.Trimmed(HeaderLine::CardSymbol), kCardDigits), 10) +
+                   Zeros(HeaderNumber(header.Trimmed(HeaderLine::CardNumber), kCardDigits), 10));
   const std::string firstPayer(header.Trimmed(HeaderLine::FirstPayer));
   if (!firstPayer.empty()) {
     const std::string firstRecipient = sjis::Cut(header.Trimmed(HeaderLine::FirstRecipient), 7);
     line2 += segment(firstPayer + firstRecipient);
-    std::string block = segment(Format("%02ld", publicAlone ? s.Days.RealDays : 0) +
-                                Format("%07ld", publicAlone ? s.Totals.TotalPoints : 0));
+    std::string block = segment(Zeros(publicAlone ? s.Days.RealDays : 0, 2) +
+                                Zeros(publicAlone ? s.Totals.TotalPoints : 0, 7));
     block += segment("00000");
     block += segment("00000");
     AppendMod11CheckDigit(block);

@@ -13,6 +13,7 @@
 #include "core/text_convert.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
+#include "receipts/engine/digits.h"
 #include "receipts/engine/public_claims.h"
 
 #include <cstdio>
@@ -71,7 +72,7 @@ void ReceiptEngine::DrawPatientBurden(int n) {
   auto placePublicPoints = [&] {
     if (claims.empty() || (s.PublicPart != 0 && HasSeparatePublicPart())) return;
     char text[32];
-    std::snprintf(text, sizeof text, "%5ld", static_cast<long>(s.Totals.TotalPoints));
+    digits::Into(text, static_cast<long>(s.Totals.TotalPoints), 5);
     const int row = f.FieldY;
     if (s.Class.PayerKind != 2) Place(text, 20);
     if (claims.size() > 1) {
@@ -201,6 +202,6 @@ void ReceiptEngine::DrawPatientBurden(int n) {
   if (printed < 0) printed = amount;
   if (n == 1) s.Class.PatientBurden = static_cast<int>(printed);
   char text[32];
-  std::snprintf(text, sizeof text, "%5ld", printed);
+  digits::Into(text, printed, 5);
   Place(text, 20);
 }

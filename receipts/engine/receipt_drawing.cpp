@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/text_convert.h"
 #include "platform/sjis.h"
+#include "receipts/engine/digits.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,9 +96,12 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
       if (n < 0 || n >= kDiseaseCount) break;
       const DiseaseRecord record(s.Chart.diseases[n]);
       const char outcome = record.Outcome();
-      std::snprintf(text, sizeof text, "%d/%d %s", record.EndMonth(), record.EndDay(),
-                    outcome == 'h' ? "治癒" : outcome == 'd' ? "死亡" : "中止");
-      Place(text, 20);
+      std::string ended = digits::Text(record.EndMonth());
+      ended += '/';
+      digits::Append(ended, record.EndDay());
+      ended += ' ';
+      ended += outcome == 'h' ? "治癒" : outcome == 'd' ? "死亡" : "中止";
+      Place(ended, 20);
       break;
     }
     case 'y':
@@ -112,14 +116,14 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
         const int xs[3] = {f.FieldX, f.FieldX2, f.FieldX3};
         for (int k = 0; k < 3; ++k) {
           f.FieldX = xs[k];
-          std::snprintf(text, sizeof text, "%2d", values[k]);
+          digits::Into(text, values[k], 2);
           Place(text, 20);
         }
       }
       break;
     case 'z':
       if (n == 0) {
-        std::snprintf(text, sizeof text, "%2d", s.Days.RealDays);
+        digits::Into(text, s.Days.RealDays, 2);
         if (s.Form.RosaiReceipt) {
           Place(text, 24);
           break;
@@ -143,7 +147,7 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
       break;
     case 'Y':
       if (publicOnlyAlone) f.FieldY = f.FieldX2;
-      std::snprintf(text, sizeof text, "%5ld", static_cast<long>(s.Totals.TotalPoints));
+      digits::Into(text, static_cast<long>(s.Totals.TotalPoints), 5);
       Place(text, 22);
       break;
     case 'a':
@@ -189,7 +193,7 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
                         s.Sections[SectionKind::Intravenous][kSectionTotals].UnitPoints +
                         s.Sections[SectionKind::Other][kSectionTotals].UnitPoints;
       if (drugs == 0) break;
-      std::snprintf(text, sizeof text, "%5d", drugs);
+      digits::Into(text, drugs, 5);
       Place(text, 20);
       s.Totals.DrugPoints += drugs;
       break;
@@ -272,10 +276,10 @@ void ReceiptEngine::DrawCalendar() {
   f.FieldPitch = pitch;
   char text[16];
   f.FieldX = f.FieldX2;
-  std::snprintf(text, sizeof text, "%d", state_.Totals.TreatmentYearMonth % 100);
+  digits::Into(text, state_.Totals.TreatmentYearMonth % 100);
   Place(text, 20);
   f.FieldX = f.FieldX3;
-  std::snprintf(text, sizeof text, "%d", state_.Days.RealDays);
+  digits::Into(text, state_.Days.RealDays);
   Place(text, 20);
 }
 
@@ -287,7 +291,7 @@ void ReceiptEngine::DrawFourSmallNumbers(int a, int b, int c, int d) {
   auto at = [&](int value, int px, int py) {
     f.FieldX = px;
     f.FieldY = py;
-    std::snprintf(text, sizeof text, "%2d", value);
+    digits::Into(text, value, 2);
     Place(text, 14);
   };
   at(c, x, y - 17);

@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "core/text_convert.h"
 #include "platform/sjis.h"
+#include "receipts/engine/digits.h"
 
 #include <cstdio>
 #include <cstring>
@@ -323,8 +324,8 @@ int ReceiptEngine::PrepareReceipt(std::string& out) {
   ReadPackageMarks();
   const int year = s.Totals.TreatmentYearMonth / 100;
   const int month = s.Totals.TreatmentYearMonth % 100;
-  std::snprintf(s.ReceiptYearText, sizeof s.ReceiptYearText, "%2d", (year - 2018) % 100);
-  std::snprintf(s.ReceiptMonthText, sizeof s.ReceiptMonthText, "%2d", month % 100);
+  digits::Into(s.ReceiptYearText, (year - 2018) % 100, 2);
+  digits::Into(s.ReceiptMonthText, month % 100, 2);
   ReadMonthFlags();
   if (OrderDiseases(out) < 0) return -1;
   WriteDiseaseOverflow();

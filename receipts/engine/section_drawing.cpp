@@ -6,6 +6,7 @@
 #include "receipts/engine/receipt_engine.h"
 
 #include "core/fee_lookup.h"
+#include "receipts/engine/digits.h"
 #include "record/record_lines.h"
 
 #include <cstdio>
@@ -34,10 +35,10 @@ void ReceiptEngine::PlaceTimesAndPoints(int times, long points, int width) {
   FieldDescriptor& f = Field();
   char number[32];
   f.FieldX = f.FieldX2;
-  std::snprintf(number, sizeof number, "%2d", times);
+  digits::Into(number, times, 2);
   Place(number, 20);
   f.FieldX = f.FieldX3;
-  std::snprintf(number, sizeof number, "%*ld", width, points);
+  digits::Into(number, points, width);
   Place(number, 20);
 }
 
@@ -102,10 +103,10 @@ void ReceiptEngine::DrawDrugSection(const SectionList& list) {
   const SectionEntry& total = list[kSectionTotals];
   if (total.UnitPoints < 0) TellNegativeTotal(static_cast<char>(f.FieldCode), total.UnitPoints);
   char number[32];
-  std::snprintf(number, sizeof number, "%3d", total.Times);
+  digits::Into(number, total.Times, 3);
   Place(number, 20);
   f.FieldX = f.FieldX3;
-  std::snprintf(number, sizeof number, "%5d", total.UnitPoints);
+  digits::Into(number, total.UnitPoints, 5);
   Place(number, 20);
   s.Totals.TotalPoints += total.UnitPoints;
   s.Totals.DrugPoints += total.UnitPoints;
@@ -116,7 +117,7 @@ void ReceiptEngine::DrawDispensingFee(const SectionList& list, const char* code)
   ReceiptState& s = state_;
   const SectionEntry& total = list[kSectionTotals];
   char number[32];
-  std::snprintf(number, sizeof number, "%2d", ConstPoints(code, s.ElderlyRates));
+  digits::Into(number, ConstPoints(code, s.ElderlyRates), 2);
   Place(number, 20);
   PlaceTimesAndPoints(total.FirstLine, total.Points, 4);
   s.Totals.TotalPoints += total.Points;
@@ -130,10 +131,10 @@ void ReceiptEngine::DrawInjectionSection(const SectionList& list) {
   const long placed = s.Form.JibaiReceipt ? total.Points : static_cast<long>(total.Points) + total.UnitPoints;
   if (total.Points < 0 || placed < 0) TellNegativeTotal(static_cast<char>(f.FieldCode), placed);
   char number[32];
-  std::snprintf(number, sizeof number, "%2d", total.Times);
+  digits::Into(number, total.Times, 2);
   Place(number, 20);
   f.FieldX = f.FieldX3;
-  std::snprintf(number, sizeof number, "%5ld", placed);
+  digits::Into(number, placed, 5);
   Place(number, 20);
   s.Totals.TotalPoints += static_cast<int>(placed);
   s.Totals.JibaiInjectionPoints += total.Points;
@@ -175,10 +176,10 @@ void ReceiptEngine::DrawHomeCareSection(int n) {
     points += static_cast<long>(std::abs(e.Points)) * std::abs(e.Times);
   }
   char number[32];
-  std::snprintf(number, sizeof number, "%2d", times);
+  digits::Into(number, times, 2);
   Place(number, 20);
   f.FieldX = f.FieldX2;
-  std::snprintf(number, sizeof number, "%5ld", points);
+  digits::Into(number, points, 5);
   Place(number, 20);
   s.Totals.TotalPoints += static_cast<int>(points);
 }
@@ -192,7 +193,7 @@ void ReceiptEngine::DrawDispensePrescribe() {
   std::snprintf(text, sizeof text, "調･処 %d x %d  ", unit, count);
   Place(text, 20);
   f.FieldX = f.FieldX2;
-  std::snprintf(text, sizeof text, "%4d", unit * count);
+  digits::Into(text, unit * count, 4);
   Place(text, 20);
   s.Totals.TotalPoints += unit * count;
   s.Totals.JibaiFeePoints += unit * count;
@@ -228,7 +229,7 @@ void ReceiptEngine::DrawPrescriptionFees(int which) {
     count = b[0] + b[3];
   } else if (which == 1) {
     fee = points("JDT");
-    std::snprintf(text, sizeof text, "%2d", fee);
+    digits::Into(text, fee, 2);
     Place(text, 20);
     count = 1;
   } else {  // 'B', the prescription slips

@@ -12,6 +12,7 @@
 #include "core/text_convert.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
+#include "receipts/engine/digits.h"
 #include "receipts/engine/remark_writer.h"
 #include "receipts/engine/section_remarks.h"
 
@@ -84,11 +85,21 @@ const char* SectionCode(char kind) {
 }
 
 // "  P x T" at column of the current line, then the next line.
-void AppendTimes(RemarkWriter& w, int column, long points, long times) {
-  char text[48];
-  std::snprintf(text, sizeof text, "  %ld x %ld", points, std::labs(times));
+std::string TimesText(long points, long times) {
+  std::string text = "  ";
+  digits::Append(text, points);
+  text += " x ";
+  digits::Append(text, std::labs(times));
+  return text;
+}
+
+void AppendTimes(RemarkWriter& w, int column, const std::string& text) {
   w.Put(column, text);
   (void)w.Next();
+}
+
+void AppendTimes(RemarkWriter& w, int column, long points, long times) {
+  AppendTimes(w, column, TimesText(points, times));
 }
 
 }  // namespace
@@ -182,15 +193,14 @@ void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
     else if (kind == 'p') points = std::labs(e.UnitPoints);
     else if ((kind == 'm' || kind == 'v' || kind == 'q') && s.Form.JibaiReceipt) points = std::labs(e.UnitPoints);
     else points = std::labs(e.UnitPoints) + std::labs(e.Points);
-    char times[48];
-    std::snprintf(times, sizeof times, "  %ld x %ld", points, std::labs(static_cast<long>(e.Times)));
+    const std::string times = TimesText(points, e.Times);
     int end = std::max(w.Length(w.Current()), kRemarkTextColumn);
-    if (width - end < 9 || end + static_cast<int>(std::strlen(times)) > RemarkWriter::kLastColumn + 1) {
+    if (width - end < 9 || end + static_cast<int>(times.size()) > RemarkWriter::kLastColumn + 1) {
       if (!w.Next()) break;
       w.Put(kRemarkTextColumn, "..");
       end = 8;
     }
-    AppendTimes(w, end, points, e.Times);
+    AppendTimes(w, end, times);
     comments.Write(w, width);
     (void)w.Next();
   }
