@@ -49,17 +49,13 @@ int PageSheet::AddItem(const char* text, int size) {
   if (PlacingStopped) return PlacingStopped;
   // A form that steps past its working table has nothing to place from.
   if (ItemCount >= kMaxPageItems || CurrentField < 0 || CurrentField >= kMaxTemplateFields) return size;
-  size_t len = text ? std::strlen(text) : 0;
-  std::unique_ptr<char[]> copy(new (std::nothrow) char[len + 1]);
-  if (!copy) {
+  PageItem& item = Items[ItemCount];
+  if (!item.text.Assign(text ? std::string_view(text) : std::string_view())) {
     ReportNoMemory();
     return size;
   }
-  if (len) std::memcpy(copy.get(), text, len);
-  copy[len] = '\0';
+  ++ItemCount;
   const FieldDescriptor& field = FieldTable[CurrentField];
-  PageItem& item = Items[ItemCount++];
-  item.text = std::move(copy);
   item.pitch = field.FieldPitch, item.y = field.FieldY, item.x = field.FieldX;
   item.size = size;
   return size;

@@ -9,15 +9,61 @@
 #include "core/page_template.h"
 #include "platform/win_types.h"
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TDC;
 
+// A placed text: the page's own copy, or none in an empty slot. Emptied,
+// the slot keeps its buffer for the next text placed in it: every receipt
+// of a run places hundreds of texts on the same page, and asking the heap
+// for each of them again cost more than placing it.
+class PageText {
+public:
+  explicit operator bool() const { return set_; }
+  // The text, or null in an empty slot.
+  char* get() const { return set_ ? buffer_.get() : nullptr; }
+  // Empties the slot; the buffer stays for the next text.
+  void reset() { set_ = false; }
+  // Takes a copy of text; false, and the slot empty, where no memory is left.
+  [[nodiscard]] bool Assign(std::string_view text) {
+    if (text.size() >= capacity_) {
+      // A little room over, so that a slot whose texts grow a little from
+      // receipt to receipt does not ask again.
+      const size_t capacity = (text.size() + 16) & ~size_t{15};
+      std::unique_ptr<char[]> bigger(new (std::nothrow) char[capacity]);
+      if (!bigger) {
+        set_ = false;
+        return false;
+      }
+      // Copied before the old buffer goes: text may be the slot's own.
+      if (!text.empty()) std::memcpy(bigger.get(), text.data(), text.size());
+      buffer_ = std::move(bigger);
+      capacity_ = capacity;
+    } else if (!text.empty()) {
+      std::memmove(buffer_.get(), text.data(), text.size());
+    }
+    buffer_[text.size()] = '\0';
+    set_ = true;
+    return true;
+  }
+  friend bool operator==(const PageText& t, std::nullptr_t) { return !t.set_; }
+  friend bool operator!=(const PageText& t, std::nullptr_t) { return t.set_; }
+
+private:
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
+  bool set_ = false;
+};
+
 // One text placed on the page.
 struct PageItem {
-  std::unique_ptr<char[]> text;  // the page's own copy; null in an empty slot
+  PageText text;                 // the page's own copy; none in an empty slot
   int pitch = 0, y = 0, x = 0;   // page units or 0.1 mm, as the template
   int size = 0;                  // font size in half points
 };

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -291,8 +292,7 @@ void PutInPlace(PageItem& item, const std::string& marker, const std::string& te
   if (!EndsWithMarker(item, marker)) return;
   const std::string_view placed(item.text.get());
   const std::string replaced = std::string(placed.substr(0, placed.size() - marker.size())) + text;
-  item.text.reset(new char[replaced.size() + 1]);
-  std::memcpy(item.text.get(), replaced.c_str(), replaced.size() + 1);
+  if (!item.text.Assign(replaced)) throw std::bad_alloc();
 }
 
 bool FitsPlace(int value) { return value >= INT16_MIN && value <= INT16_MAX; }
@@ -352,8 +352,7 @@ void PutOnPage(PageSheet& page, const KeptReceipt::Sheet& sheet) {
       return;
     }
     const size_t size = std::strlen(text) + 1;
-    item.text.reset(new char[size]);
-    std::memcpy(item.text.get(), text, size);
+    if (!item.text.Assign(std::string_view(text, size - 1))) throw std::bad_alloc();
     text += size;
   };
   for (int i = 0; i < count; ++i) put(page.Items[i], static_cast<size_t>(i));

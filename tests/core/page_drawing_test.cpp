@@ -246,6 +246,40 @@ TEST(PagePlacing, TextsTakeTheWorkingFieldAtTheMomentTheyArePlaced) {
   EXPECT_EQ(s.ItemCount, kMaxPageItems);
 }
 
+// An emptied slot keeps its buffer for the next text: what a slot reads is
+// the text placed last, never a longer one's tail, and an empty slot reads
+// as none.
+TEST(PagePlacing, AReusedSlotHoldsOnlyItsNewText) {
+  PageText text;
+  EXPECT_FALSE(text);
+  EXPECT_EQ(text.get(), nullptr);
+  ASSERT_TRUE(text.Assign("a text of thirty-five characters..."));
+  const char* buffer = text.get();
+  text.reset();
+  EXPECT_FALSE(text);
+  EXPECT_TRUE(text == nullptr);
+  ASSERT_TRUE(text.Assign("short"));
+  EXPECT_EQ(text.get(), buffer);  // no new buffer for a shorter text
+  EXPECT_STREQ(text.get(), "short");
+  ASSERT_TRUE(text.Assign(""));
+  EXPECT_STREQ(text.get(), "");
+  ASSERT_TRUE(text.Assign(std::string(100, 'y')));
+  EXPECT_EQ(std::string(text.get()), std::string(100, 'y'));
+  // A slot's own text placed in it again.
+  ASSERT_TRUE(text.Assign(std::string_view(text.get() + 50)));
+  EXPECT_EQ(std::string(text.get()), std::string(50, 'y'));
+
+  Sheet s(Template("", "!\r\n#\r\n$\r\n%\r\n", "H0 5 100 200 300 400 0\r\n"));
+  s.Place(0, "a longer first text", 20);
+  s.Place(0, "second", 20);
+  for (int i = 0; i < s.ItemCount; ++i) s.Items[i].text.reset();
+  s.ItemCount = 0;
+  s.Place(0, "new", 20);
+  ASSERT_EQ(s.ItemCount, 1);
+  EXPECT_STREQ(s.Items[0].text.get(), "new");
+  EXPECT_FALSE(s.Items[1].text);
+}
+
 TEST(PagePlacing, ClearingThePageDropsItemsAndTemplateAndKeepsPresets) {
   ScopedSettings settings;
   Settings.displayrate = 4;
