@@ -129,13 +129,19 @@ void ReceiptEngine::ClearDiseaseMarks() {
   for (int i = 0; i < UsedDiseases(chart); ++i) {
     char* record = chart.diseases[i];
     const size_t length = strnlen(record, kDiseaseWidth);
-    for (size_t k = 0; k < length; k = sjis::NextChar(std::string_view(record, length), k))
-      if (record[k] == '*' && sjis::CharLength(std::string_view(record, length), k) == 1) record[k] = ' ';
+    // Neither "*" nor "+" is ever the second byte of a double-byte
+    // character: a record without the byte has nothing to clear, and most
+    // have none.
+    if (std::memchr(record, '*', length)) {
+      for (size_t k = 0; k < length; k = sjis::NextChar(std::string_view(record, length), k))
+        if (record[k] == '*' && sjis::CharLength(std::string_view(record, length), k) == 1) record[k] = ' ';
+    }
     if (ElectronicClaimMode) continue;  // the claim run reads the "+" of a name kept as text
     // The name closes up over its "+" within the name's columns, so the
     // kind and the dates after it stay where they are read.
     const size_t nameLength = std::min<size_t>(length, DiseaseRecord::kNameWidth);
     const std::string_view name(record, nameLength);
+    if (name.find('+') == std::string_view::npos) continue;
     std::string kept;
     for (size_t k = 0; k < name.size(); k = sjis::NextChar(name, k)) {
       const size_t len = sjis::CharLength(name, k);

@@ -309,4 +309,23 @@ TEST_F(ReceiptBuild, ConsultationPointsAreWorkedOutAgainInTheWorkingCopy) {
             "!12 10 0 #r02g:75:6:135?00000000\x1A");
 }
 
+// A disease name's "*" marks drop out and its "+" closes up before the
+// receipt prints it: the marked names print as the plain ones do, and a
+// name without marks is left as it was.
+TEST_F(ReceiptBuild, DiseaseMarksDropOutOfThePrintedNames) {
+  ASSERT_EQ(Build("a3"), 0) << Utf8Out();
+  const std::vector<Placed> plain = Items();
+  std::string stored = File("a/a3");
+  const std::string name = "慢性胃炎  ";
+  const size_t at = stored.find(name);
+  ASSERT_NE(at, std::string::npos);
+  for (const std::string marked : {"慢性+胃炎 ", "慢性胃炎* ", "+慢性胃炎*"}) {
+    std::string changed = stored;
+    changed.replace(at, name.size(), marked);
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "a/a3", changed));
+    ASSERT_EQ(Build("a3"), 0) << Utf8Out();
+    EXPECT_EQ(Items(), plain) << sjis::ToUtf8(marked);
+  }
+}
+
 }  // namespace
