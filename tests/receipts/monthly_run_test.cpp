@@ -477,9 +477,11 @@ TEST_F(MonthlyRunTest, TheWindowShowsWhereItIsAndRepaintsBetweenReceipts) {
     int paints;
   };
   std::vector<Frame> frames;
-  bool watching = true;
-  std::function<void()> watch = [&] {
-    if (!watching) return;
+  // The last task posted may still wait for an idle moment after the test:
+  // it holds the flag, not the test's locals, and finds it down.
+  auto watching = std::make_shared<bool>(true);
+  std::function<void()> watch = [&, watching] {
+    if (!*watching) return;
     frames.push_back({frame->GetMessageBar()->GetText(), client->PaintCount() + frame->GetMessageBar()->PaintCount()});
     PostIdleTask(watch);
   };
@@ -501,7 +503,7 @@ TEST_F(MonthlyRunTest, TheWindowShowsWhereItIsAndRepaintsBetweenReceipts) {
   modals.ExpectBox("これからプリントします。").ExpectBox("終わりました。18/18");
   PostIdleTask(watch);
   client->CmPrintAll();
-  watching = false;
+  *watching = false;
 
   // Each new place came with a paint (a catching up may run the watch more
   // than once).
