@@ -45,6 +45,17 @@ void PageSheet::TakeFields(TemplateFieldSet&& fields) {
 
 void PageSheet::ReportNoMemory() { MessageBox(nullptr, "No Memory", "", MB_OK); }
 
+int PageSheet::AddItemAt(int field, int x, int y, const char* text, int size) {
+  FieldDescriptor& f = FieldTable[field];
+  const FieldDescriptor kept = f;
+  f.FieldX = x;
+  f.FieldY = y;
+  CurrentField = field;
+  const int placed = AddItem(text, size);
+  f = kept;
+  return placed;
+}
+
 int PageSheet::AddItem(const char* text, int size) {
   if (PlacingStopped) return PlacingStopped;
   // A form that steps past its working table has nothing to place from.

@@ -91,6 +91,10 @@ public:
   // size, or the placing-stopped flag while that is set (nothing placed).
   // At most 500 texts; further ones are not placed.
   int AddItem(const char* text, int size);
+  // Places text as AddItem does through field (its pitch), at x, y in place
+  // of the field's own place, leaving the field as it was. field is one of
+  // FieldTable's.
+  int AddItemAt(int field, int x, int y, const char* text, int size);
   // Empties the page for the next one: no items, placing allowed, today's
   // date, no template (the form loads it again), the scale of the setting.
   void ClearItems();

@@ -93,14 +93,7 @@ bool SchoolForms::AddCoverLine(const std::string& line) {
 }
 
 void SchoolForms::Place(int field, int x, int y, const std::string& text, int size) {
-  PageSheet& page = engine_.Page();
-  FieldDescriptor& f = page.FieldTable[field];
-  const FieldDescriptor kept = f;
-  f.FieldX = x;
-  f.FieldY = y;
-  page.CurrentField = field;
-  (void)page.AddItem(text.c_str(), size);
-  f = kept;
+  (void)engine_.Page().AddItemAt(field, x, y, text.c_str(), size);
 }
 
 bool SchoolForms::MakeHealthForm(const std::string& chartName) {

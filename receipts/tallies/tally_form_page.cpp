@@ -13,13 +13,7 @@ namespace {
 // was; an empty text places nothing.
 void PlaceFormText(PageSheet& page, int field, int x, int y, const std::string& text, int size) {
   if (text.empty() || field < 0 || field >= kMaxTemplateFields) return;
-  FieldDescriptor& f = page.FieldTable[field];
-  const FieldDescriptor kept = f;
-  f.FieldX = x;
-  f.FieldY = y;
-  page.CurrentField = field;
-  (void)page.AddItem(text.c_str(), size);
-  f = kept;
+  (void)page.AddItemAt(field, x, y, text.c_str(), size);
 }
 
 // The working copy of the fields as the template gives them.
