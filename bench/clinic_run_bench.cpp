@@ -250,6 +250,7 @@ struct RunCount {
   int built = 0;    // receipts the collect phase kept
   int printed = 0;
   int leftOut = 0;  // named in the folders' rp.chk
+  int asKept = 0;   // printed as the collect phase built them
 };
 // keepBuilt and onThreads switch the run's keeping of the receipts its
 // collect phase built and its building on threads, for a comparison.
@@ -261,7 +262,7 @@ RunCount MonthlyRunOnWindow(RpWindowCl& client, RecordingReceiptPrinter& printer
   run.BuildOnThreads = onThreads;
   (void)run.Run();
   client.RenderPage();
-  return RunCount{static_cast<int>(run.Rows().size()), run.Printed(), run.LeftOut()};
+  return RunCount{static_cast<int>(run.Rows().size()), run.Printed(), run.LeftOut(), run.PrintedAsKept()};
 }
 
 // The receipts the last run left out, as the folders' rp.chk name them:
@@ -304,6 +305,7 @@ void BM_MonthlyRun(benchmark::State& state) {
   TellLeftOut();
   state.counters["pages"] = static_cast<double>(printer.Jobs().size());
   state.counters["left_out"] = count.leftOut;
+  state.counters["as_kept"] = count.asKept;
 }
 // Arguments: the printer keeps the texts of every page (1) or only its
 // title (0); the print phase takes the receipts the collect phase built

@@ -9,7 +9,6 @@
 #include "core/insurance_number.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
-#include "platform/background_queue.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/parallel.h"
@@ -870,38 +869,15 @@ void MonthlyRun::PrintPhase() {
     std::unique_ptr<files::HeldFolder>& held = heldFolders_[row.folder];
     if (!held) held = std::make_unique<files::HeldFolder>(std::string(Settings.wpath[0]) + row.folder);
   }
-  {
-    // Each chart printed as kept is looked at again before its print: on the
-    // thread of the tally lines, while the chart before it prints.
-    const std::vector<size_t> order = PrintOrder(rows_, classification, BlocksOfClaim(claimRun ? ClaimKind : 0));
-    BackgroundQueue* work = printing_.FileWork();
-    std::vector<Look> looks(order.size());
-    // However the loop ends, no look is left to be taken into looks, nor
-    // from the folders held.
-    struct WaitForLooks {
-      BackgroundQueue* work;
-      ~WaitForLooks() {
-        if (work) work->Wait();
-      }
-    } waitForLooks{work};
-    auto lookAhead = [&](size_t at) {
-      if (!work || at >= order.size()) return;
-      const RunRow& row = rows_[order[at]];
-      if (!row.kept) return;
-      const files::HeldFolder* folder = heldFolders_.at(row.folder).get();
-      Look* look = &looks[at];
-      look->ticket = work->Post([folder, path = &row.path, look] { look->read = folder->StampOf(*path, look->stamp); });
-    };
-    lookAhead(0);
-    for (size_t at = 0; at < order.size() && !stopped_; ++at) {
-      lookAhead(at + 1);
-      Look& look = looks[at];
-      if (look.ticket) work->WaitFor(look.ticket);
-      stopped_ = !PrintRow(order[at], look.ticket ? &look : nullptr);
-      Step(FormatText(claimRun ? "請求 %d/%d  " : "プリント %d/%d  ", static_cast<int>(at + 1),
-                      static_cast<int>(order.size())) +
-           PlaceOf(rows_[order[at]].path));
-    }
+  // Each chart printed as kept is looked at again just before its print, on
+  // the run's own thread: a look in a held folder costs less than waking
+  // another thread for it.
+  const std::vector<size_t> order = PrintOrder(rows_, classification, BlocksOfClaim(claimRun ? ClaimKind : 0));
+  for (size_t at = 0; at < order.size() && !stopped_; ++at) {
+    stopped_ = !PrintRow(order[at]);
+    Step(FormatText(claimRun ? "請求 %d/%d  " : "プリント %d/%d  ", static_cast<int>(at + 1),
+                    static_cast<int>(order.size())) +
+         PlaceOf(rows_[order[at]].path));
   }
   heldFolders_.clear();
   printing_.HoldTallyFiles(false);
@@ -944,7 +920,7 @@ bool MonthlyRun::HandToSinks(RunRow& row, RunReceipt& receipt) {
   return goOn;
 }
 
-bool MonthlyRun::PrintRow(size_t index, const Look* look) {
+bool MonthlyRun::PrintRow(size_t index) {
   RunRow& row = rows_[index];
   ReceiptState& s = engine_.State();
   PageSheet& page = engine_.Page();
@@ -953,10 +929,8 @@ bool MonthlyRun::PrintRow(size_t index, const Look* look) {
       FormatText(" %s  %d/%d", row.label.c_str(), printed_ + 1, static_cast<int>(rows_.size())), kHeaderWidth - 1);
   receipt.file = row.homeCare ? TallyFile::kHomeCare : TallyFile::kOrdinary;
   if (KeptReceipt* kept = row.kept.get()) {
-    Look now;
-    if (look) now = *look;
-    else now.read = heldFolders_.at(row.folder)->StampOf(row.path, now.stamp);
-    bool takeable = now.read && now.stamp == row.stamp;
+    files::FileStamp now;
+    bool takeable = heldFolders_.at(row.folder)->StampOf(row.path, now) && now == row.stamp;
     for (const ReceiptSink* sink : sinks_) takeable = takeable && sink->CanTake(*kept);
     if (takeable) {
       ++printed_;

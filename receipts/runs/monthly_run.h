@@ -169,17 +169,10 @@ public:
 private:
   bool CollectFolder(char letter, bool& stopCollecting);
   void PrintPhase();
-  // A look at a chart file before its print.
-  struct Look {
-    BackgroundQueue::Ticket ticket = 0;  // of the file work that takes it; 0 for none
-    bool read = false;    // the file is there: its stamp follows
-    files::FileStamp stamp;
-  };
   // Prints the row: as kept while its chart is as the collect phase read it
-  // (look: the chart as looked at just before, else looked at here), else
-  // built again.
+  // (looked at just before, in its held folder), else built again.
   // False when a sink stopped the run.
-  bool PrintRow(size_t index, const Look* look);
+  bool PrintRow(size_t index);
   // Hands the receipt to every sink; false when one stopped the run.
   bool HandToSinks(RunRow& row, RunReceipt& receipt);
   // Whether the listed folder belongs to the claim of ClaimKind: its

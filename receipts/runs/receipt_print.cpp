@@ -103,6 +103,7 @@ bool RecordingReceiptPrinter::PrintPage(PageSheet& page, const char* title, bool
 
 void ReceiptPrinting::HoldTallyFiles(bool hold) {
   if (fileWork_) {
+    for (int i = 0; i < 2; ++i) PassOnTally(i);
     fileWork_->Wait();
     (void)TellTallyFailures(engine_.Host(), tallyFailed_.exchange(0));
   }
@@ -205,11 +206,20 @@ bool ReceiptPrinting::ShowDialogOnce() {
 bool ReceiptPrinting::AppendTally(TallyFile file, const std::string& line) {
   const auto& held = heldTally_[file == TallyFile::kHomeCare ? 1 : 0];
   if (!held || !fileWork_) return AppendTallyText(engine_.Host(), line, file);
-  files::HeldAppendFile* target = held.get();
-  (void)fileWork_->Post([this, target, line] {
-    if (!target->Append(line)) ++tallyFailed_;
-  });
+  const int i = file == TallyFile::kHomeCare ? 1 : 0;
+  heldLines_[i].text += line;
+  ++heldLines_[i].count;
+  if (heldLines_[i].text.size() >= kTallyBatchBytes) PassOnTally(i);
   return TellTallyFailures(engine_.Host(), tallyFailed_.exchange(0));
+}
+
+void ReceiptPrinting::PassOnTally(int i) {
+  HeldLines& lines = heldLines_[i];
+  if (lines.count == 0) return;
+  (void)fileWork_->Post([this, target = heldTally_[i].get(), text = std::move(lines.text), count = lines.count] {
+    if (!target->Append(text)) tallyFailed_ += count;
+  });
+  lines = HeldLines{};
 }
 
 int ReceiptPrinting::PrintReceipt(const char* title, TallyFile file, std::string& problems) {

@@ -168,13 +168,11 @@ public:
   int PrintPage(const char* title, bool showDialog);
   // While held, the tally files stay open from one receipt to the next (a
   // run of many receipts) and their lines are written on a thread of their
-  // own, in order, each a moment after its receipt is printed; a line that
-  // could not be written is told at the next receipt. Letting go waits for
+  // own, in order, a few dozen at a time (a thread woken for every line
+  // would cost the run more than writing it); a line that could not be
+  // written is told at a later receipt. Letting go writes and waits for
   // every line, telling those that failed.
   void HoldTallyFiles(bool hold);
-  // While the tally files are held, the thread that writes their lines: a
-  // run puts its other file work there, to have it done in order with them.
-  BackgroundQueue* FileWork() { return fileWork_.get(); }
 
   // The print dialog is offered with the first receipt of a window only.
   unsigned char PrinterDialogShown = 0;
@@ -187,7 +185,17 @@ private:
   bool AppendTally(TallyFile file, const std::string& line);
   bool ShowDialogOnce();
 
+  // Hands the held lines of the file (0 ordinary, 1 home care) to fileWork_.
+  void PassOnTally(int file);
+
   std::unique_ptr<files::HeldAppendFile> heldTally_[2];  // ordinary, home care
+  // The lines of each held file not yet handed to fileWork_.
+  struct HeldLines {
+    std::string text;
+    int count = 0;
+  };
+  static constexpr size_t kTallyBatchBytes = 8 * 1024;
+  HeldLines heldLines_[2];
   std::atomic<int> tallyFailed_{0};  // lines fileWork_ could not write, not yet told
   // Writes the held files' lines; goes before them.
   std::unique_ptr<BackgroundQueue> fileWork_;

@@ -325,7 +325,7 @@ TEST_F(MonthlyRunTest, ThreadsBuildEveryFolderAsTheRunsOwnEngineDoes) {
   EXPECT_TRUE(RunOutput(dir_.folder(), printer, answers) == once);
 }
 
-// The tally lines are written a moment after their receipts: a line that
+// The tally lines are written a few dozen at a time after their receipts: a line that
 // cannot be written is still told, once for each receipt, before the run
 // says it has ended; the home-care file takes its line all the same.
 TEST_F(MonthlyRunTest, EveryTallyLineThatCannotBeWrittenIsTold) {
