@@ -630,6 +630,7 @@ MonthlyRun::Result MonthlyRun::Run() {
   printed_ = 0;
   printedAsKept_ = 0;
   builtOnThreads_ = 0;
+  builtAheadCount_ = 0;
   leftOut_ = 0;
   keptBytes_ = 0;
   stopped_ = false;
@@ -710,16 +711,13 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       if (!(*sink)->Keep(engine_, kept)) return false;
     return true;
   };
-  // The threads' engines build where every sink can keep their receipts.
-  bool onWorkers = !sinks_.empty();
-  for (const ReceiptSink* sink : sinks_) onWorkers = onWorkers && sink->CanKeepOnWorkers();
   // Collected without a stop, the charts are built from the bytes the
   // listing read, a few at once where the processor can; asked about one by
   // one, from the file as it is now.
   // A long folder goes to the threads a part at a time, so that what they
   // hold of it at once stays small whatever the folder's size.
   constexpr size_t kChartsAtOnce = 512;
-  const bool threaded = page.ContinuousFlag && keepable && onWorkers && BuildOnThreads;
+  const bool threaded = page.ContinuousFlag && KeepsOnWorkers();
   std::vector<Collected> onThreads;
   std::vector<char> ready;
   size_t partFirst = 0, partEnd = 0;
@@ -822,6 +820,68 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
 
 bool MonthlyRun::IsClaimRun() const { return ElectronicClaimMode && ClaimKind != kClaimNone; }
 
+bool MonthlyRun::KeepsOnWorkers() const {
+  bool can = KeepBuiltReceipts && BuildOnThreads && !sinks_.empty();
+  for (const ReceiptSink* sink : sinks_) can = can && sink->CanKeep() && sink->CanKeepOnWorkers();
+  return can;
+}
+
+size_t MonthlyRun::BuildAhead(const std::vector<size_t>& order, size_t first) {
+  // A part small enough that what it keeps adds little to the run's memory,
+  // large enough that the threads are worth starting.
+  constexpr size_t kRowsAhead = 128;
+  constexpr size_t kRoomAhead = size_t{1} << 20;
+  const size_t last = std::min(order.size(), first + kRowsAhead);
+  for (const size_t index : builtAhead_) rows_[index].kept.reset();
+  builtAhead_.clear();
+  // The charts as they are now: the bytes the run still holds while the
+  // file is as they were read, else the file.
+  std::vector<ListedChart> list;
+  std::vector<size_t> rowOf;
+  std::vector<files::FileRead> reads;
+  std::vector<size_t> readFor;
+  for (size_t at = first; at < last; ++at) {
+    const RunRow& row = rows_[order[at]];
+    if (row.kept) continue;
+    ListedChart& listed = list.emplace_back();
+    listed.path = row.path;
+    rowOf.push_back(order[at]);
+    files::FileStamp now;
+    if (!row.bytes.empty() && heldFolders_.at(row.folder)->StampOf(row.path, now) && now == row.stamp) {
+      listed.bytes = row.bytes;
+      listed.stamp = row.stamp;
+      listed.read = true;
+    } else {
+      reads.emplace_back().path = row.path;
+      readFor.push_back(list.size() - 1);
+    }
+  }
+  files::ReadFiles(reads);
+  for (size_t k = 0; k < reads.size(); ++k) {
+    ListedChart& listed = list[readFor[k]];
+    listed.read = reads[k].ok;
+    listed.bytes = std::move(reads[k].bytes);
+    listed.stamp = reads[k].stamp;
+  }
+  std::vector<Collected> done = CollectOnThreads(list, 0, list.size(), 0, engine_, sinks_, workers_, readyAhead_,
+                                                 kRoomAhead, [this](size_t) { Step(where_); });
+  for (size_t k = 0; k < done.size(); ++k) {
+    Collected& c = done[k];
+    if (!c.stands || !c.row.kept) continue;
+    RunRow& row = rows_[rowOf[k]];
+    for (ReceiptSink* sink : sinks_) sink->TakeFromWorker(*c.row.kept);
+    row.kept = std::move(c.row.kept);
+    // The receipt stands for the chart as it was read here: printed as it
+    // is kept while the file stays so.
+    row.stamp = list[k].stamp;
+    std::string().swap(row.bytes);
+    if (!c.notes.empty()) notesAhead_[rowOf[k]] = std::move(c.notes);
+    builtAhead_.push_back(rowOf[k]);
+    ++builtAheadCount_;
+  }
+  return last;
+}
+
 bool MonthlyRun::FolderFitsClaim(const std::vector<ListedChart>& list) {
   for (const ListedChart& listed : list) {
     if (!listed.read || !ReadRunChart(engine_, listed.path, listed.bytes, listed.stamp, true, /*fresh=*/true))
@@ -873,13 +933,21 @@ void MonthlyRun::PrintPhase() {
   // the run's own thread: a look in a held folder costs less than waking
   // another thread for it.
   const std::vector<size_t> order = PrintOrder(rows_, classification, BlocksOfClaim(claimRun ? ClaimKind : 0));
+  // The receipts the collect phase could not keep are built on the threads
+  // ahead of their print, where they were built on them before.
+  const bool ahead = KeepsOnWorkers();
+  readyAhead_.clear();
+  size_t builtTo = 0;
   for (size_t at = 0; at < order.size() && !stopped_; ++at) {
+    if (ahead && at == builtTo) builtTo = BuildAhead(order, at);
     stopped_ = !PrintRow(order[at]);
     Step(FormatText(claimRun ? "請求 %d/%d  " : "プリント %d/%d  ", static_cast<int>(at + 1),
                     static_cast<int>(order.size())) +
          PlaceOf(rows_[order[at]].path));
   }
   heldFolders_.clear();
+  builtAhead_.clear();
+  notesAhead_.clear();
   printing_.HoldTallyFiles(false);
   // The kept receipts go all at once: let go one by one between the pages
   // the printer makes, they left the heap to be given back and taken again
@@ -932,6 +1000,14 @@ bool MonthlyRun::PrintRow(size_t index) {
     files::FileStamp now;
     bool takeable = heldFolders_.at(row.folder)->StampOf(row.path, now) && now == row.stamp;
     for (const ReceiptSink* sink : sinks_) takeable = takeable && sink->CanTake(*kept);
+    // What the build on a thread left for the run's engine to pass on, in
+    // the run's order; a receipt built again here leaves its own.
+    const auto notes = notesAhead_.find(index);
+    if (notes != notesAhead_.end()) {
+      if (takeable)
+        for (const std::string& note : notes->second) engine_.Host().WriteMissingNote(note);
+      notesAhead_.erase(notes);
+    }
     if (takeable) {
       ++printed_;
       ++printedAsKept_;

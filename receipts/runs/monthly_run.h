@@ -159,6 +159,9 @@ public:
   int PrintedAsKept() const { return printedAsKept_; }
   // The charts the collect phase took as threads built them.
   int BuiltOnThreads() const { return builtOnThreads_; }
+  // The receipts the print phase had threads build ahead of their print
+  // (of those the collect phase could not keep).
+  int BuiltAhead() const { return builtAheadCount_; }
   // The receipts the run left out for a problem (a failed build, a chart
   // that no longer reads, a row no block takes), each named in its
   // folder's rp.chk.
@@ -169,6 +172,15 @@ public:
 private:
   bool CollectFolder(char letter, bool& stopCollecting);
   void PrintPhase();
+  // Whether the receipts can be built on the threads' engines and kept for
+  // their print: every sink keeps them there, and neither is switched off.
+  bool KeepsOnWorkers() const;
+  // Builds on the threads, and keeps, the receipts of the print order from
+  // first on that the collect phase did not keep, a part at a time ahead of
+  // their print. Returns where the part ends. What a thread could not
+  // build as the run's engine would (it would ask, or room ran out) is
+  // left to be built on the run's engine when it prints.
+  size_t BuildAhead(const std::vector<size_t>& order, size_t first);
   // Prints the row: as kept while its chart is as the collect phase read it
   // (looked at just before, in its held folder), else built again.
   // False when a sink stopped the run.
@@ -203,9 +215,15 @@ private:
   // The folders held while the print phase looks at each chart before it
   // prints it.
   std::map<char, std::unique_ptr<files::HeldFolder>> heldFolders_;
+  // The rows whose receipts BuildAhead kept, let go once printed; the notes
+  // of their builds, written as each prints.
+  std::vector<size_t> builtAhead_;
+  std::map<size_t, std::vector<std::string>> notesAhead_;
+  std::vector<char> readyAhead_;  // the workers that took the run's settings for the print phase
   int printed_ = 0;
   int printedAsKept_ = 0;
   int builtOnThreads_ = 0;
+  int builtAheadCount_ = 0;
   int leftOut_ = 0;
   size_t keptBytes_ = 0;
   bool stopped_ = false;

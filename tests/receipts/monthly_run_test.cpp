@@ -306,8 +306,9 @@ TEST_F(MonthlyRunTest, ThreadsBuildEveryFolderAsTheRunsOwnEngineDoes) {
                                     again.begin();
 
   // Bound to keep a few receipts, the threads keep no more than the bound
-  // while they build: their builds still stand, the receipts past it print
-  // built again, and the output is the same.
+  // while they build: their builds still stand, the receipts past it are
+  // built again (on the threads, ahead of their print, where there are
+  // threads), and the output is the same.
   printer.Clear();
   answers.boxes.clear();
   ASSERT_TRUE(files::DeleteFile(dir_.folder() + "zsyukei"));
@@ -318,11 +319,54 @@ TEST_F(MonthlyRunTest, ThreadsBuildEveryFolderAsTheRunsOwnEngineDoes) {
   ASSERT_EQ(bounded.Run(), MonthlyRun::Result::kDone);
   if (WorkThreads() > 1) {
     EXPECT_EQ(bounded.BuiltOnThreads(), 39);
+    EXPECT_GT(bounded.BuiltAhead(), 0);
   }
   EXPECT_EQ(bounded.Printed(), sequential.Printed());
   EXPECT_GT(bounded.PrintedAsKept(), 0);
-  EXPECT_LT(bounded.PrintedAsKept(), sequential.PrintedAsKept());
+  EXPECT_LT(bounded.PrintedAsKept() - bounded.BuiltAhead(), sequential.PrintedAsKept());
   EXPECT_TRUE(RunOutput(dir_.folder(), printer, answers) == once);
+}
+
+// The receipts the collect phase could not keep are built again ahead of
+// their print; a chart changed after that build, before its print, is
+// printed as it is now. The change is made as the first receipt prints.
+TEST_F(MonthlyRunTest, AChartChangedAfterItWasBuiltAheadPrintsAsItIsNow) {
+  CopyEveryChart(dir_.folder(), 4);
+  if (HasFatalFailure()) return;
+  const std::string changed = dir_.folder() + "c/c3";  // among the last receipts printed
+  struct ChangingSink : ReceiptSink {
+    std::function<void()> change;
+    SinkResult Take(ReceiptEngine&, RunReceipt&, std::string&) override {
+      if (change) change();
+      change = nullptr;
+      return SinkResult::kTaken;
+    }
+    bool CanKeepOnWorkers() const override { return true; }
+    std::unique_ptr<ReceiptSink> ForWorker(ReceiptEngine&, ReceiptPrinting&) const override {
+      return std::make_unique<ChangingSink>();
+    }
+  } changing;
+  changing.change = [&] { SetHeaderLine(changed, static_cast<int>(HeaderLine::PatientName), "改名　後子"); };
+  PrinterSink printerSink(printing);
+  TallySink tallySink(printing);
+  MonthlyRun run(testEngine, printing);
+  run.SetSinks({&changing, &printerSink, &tallySink});
+  run.KeptBytesLimit = 16 * 1024;
+  run.AskContinue = [](const std::string&, unsigned char&, unsigned char& continuous) -> int {
+    continuous = 1;
+    return 0;
+  };
+  ASSERT_EQ(run.Run(), MonthlyRun::Result::kDone);
+  if (WorkThreads() > 1) {
+    EXPECT_GT(run.BuiltAhead(), 0);
+  }
+  int pages = 0;
+  for (const std::string& page : Drawn(printer)) {
+    if (page.compare(0, page.find('\n'), "c\\c3") != 0) continue;
+    ++pages;
+    EXPECT_NE(page.find("改名　後子"), std::string::npos) << sjis::ToUtf8(page);
+  }
+  EXPECT_EQ(pages, 1);
 }
 
 // The tally lines are written a few dozen at a time after their receipts: a line that
