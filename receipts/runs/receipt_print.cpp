@@ -306,14 +306,28 @@ void PutInPlace(PageItem& item, const std::string& marker, const std::string& te
 }
 
 bool FitsPlace(int value) { return value >= INT16_MIN && value <= INT16_MAX; }
+bool FitsSmall(int value) { return value >= INT8_MIN && value <= INT8_MAX; }
+
+// A text this long of nothing but blanks is kept as its length.
+constexpr size_t kBlankRun = 8;
+
+bool IsBlankRun(std::string_view text) {
+  return text.size() >= kBlankRun && text.size() <= UINT16_MAX && text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 // Adds one item to the sheet; false when a number does not fit its place.
 bool KeepItem(KeptReceipt::Sheet& sheet, const PageItem& item) {
-  if (!FitsPlace(item.pitch) || !FitsPlace(item.y) || !FitsPlace(item.x) || !FitsPlace(item.size)) return false;
-  sheet.places.push_back({static_cast<int16_t>(item.pitch), static_cast<int16_t>(item.y),
-                          static_cast<int16_t>(item.x), static_cast<int16_t>(item.size)});
+  if (!FitsSmall(item.pitch) || !FitsPlace(item.y) || !FitsPlace(item.x) || !FitsSmall(item.size) ||
+      sheet.places.size() >= UINT16_MAX)
+    return false;
+  const size_t slot = sheet.places.size();
+  sheet.places.push_back({static_cast<int16_t>(item.y), static_cast<int16_t>(item.x),
+                          static_cast<int8_t>(item.pitch), static_cast<int8_t>(item.size)});
   sheet.hasText.push_back(item.text != nullptr);
-  if (item.text) sheet.texts.append(item.text.get(), std::strlen(item.text.get()) + 1);
+  if (!item.text) return true;
+  const std::string_view text(item.text.get());
+  if (IsBlankRun(text)) sheet.blanks.push_back({static_cast<uint16_t>(slot), static_cast<uint16_t>(text.size())});
+  else sheet.texts.append(text.data(), text.size() + 1);
   return true;
 }
 
@@ -325,22 +339,30 @@ bool TakeSheet(PageSheet& page, const std::string& marker, KeptReceipt::Sheet& s
   const int count = std::min(page.ItemCount, kMaxPageItems);
   sheet.places.reserve(static_cast<size_t>(count) + 2);
   sheet.hasText.reserve(static_cast<size_t>(count) + 2);
+  // The page's items, then the two OCR places.
+  const int ocrSlots[2] = {kMaxPageItems - 1, kMaxPageItems - 2};
   size_t textBytes = 0;
-  for (int i = 0; i < count; ++i)
-    if (page.Items[i].text) textBytes += std::strlen(page.Items[i].text.get()) + 1;
-  sheet.texts.reserve(textBytes + 2 * kOcrLineSize);
-  for (int i = 0; i < count; ++i) {
-    if (EndsWithMarker(page.Items[i], marker)) sheet.marked.push_back(i);
-    if (!KeepItem(sheet, page.Items[i])) return false;
-  }
-  for (int line = 0; line < 2; ++line) {
-    const int slot = kMaxPageItems - 1 - line;
+  auto measure = [&textBytes](const PageItem& item) {
+    if (item.text && !IsBlankRun(item.text.get())) textBytes += std::strlen(item.text.get()) + 1;
+  };
+  for (int i = 0; i < count; ++i) measure(page.Items[i]);
+  for (const int slot : ocrSlots) measure(page.Items[slot]);
+  for (int line = 0; line < 2; ++line) textBytes += strnlen(page.OcrLines[line], kOcrLineSize) + 1;
+  sheet.texts.reserve(textBytes);
+  auto keep = [&](int slot) {
     if (EndsWithMarker(page.Items[slot], marker)) sheet.marked.push_back(slot);
-    if (!KeepItem(sheet, page.Items[slot])) return false;
-    sheet.ocrLines[line] = std::string(page.OcrLines[line], strnlen(page.OcrLines[line], kOcrLineSize));
+    return KeepItem(sheet, page.Items[slot]);
+  };
+  for (int i = 0; i < count; ++i)
+    if (!keep(i)) return false;
+  for (const int slot : ocrSlots)
+    if (!keep(slot)) return false;
+  for (int line = 0; line < 2; ++line) {
+    sheet.texts.append(page.OcrLines[line], strnlen(page.OcrLines[line], kOcrLineSize));
+    sheet.texts.push_back('\0');
   }
-  sheet.places.shrink_to_fit();
-  sheet.texts.shrink_to_fit();
+  sheet.blanks.shrink_to_fit();
+  sheet.marked.shrink_to_fit();
   for (int i = 0; i < count; ++i) page.Items[i].text.reset();
   for (int line = 0; line < 2; ++line) page.Items[kMaxPageItems - 1 - line].text.reset();
   page.ItemCount = 0;
@@ -354,6 +376,8 @@ void PutOnPage(PageSheet& page, const KeptReceipt::Sheet& sheet) {
   for (int i = count; i < page.ItemCount && i < kMaxPageItems; ++i) page.Items[i].text.reset();
   page.ItemCount = count;
   const char* text = sheet.texts.c_str();
+  auto blank = sheet.blanks.begin();
+  std::string blanks;
   auto put = [&](PageItem& item, size_t k) {
     const KeptReceipt::Sheet::Place& place = sheet.places[k];
     item.pitch = place.pitch, item.y = place.y, item.x = place.x, item.size = place.size;
@@ -361,15 +385,23 @@ void PutOnPage(PageSheet& page, const KeptReceipt::Sheet& sheet) {
       item.text.reset();
       return;
     }
+    if (blank != sheet.blanks.end() && blank->slot == k) {
+      blanks.assign(blank->length, ' ');
+      ++blank;
+      if (!item.text.Assign(blanks)) throw std::bad_alloc();
+      return;
+    }
     const size_t size = std::strlen(text) + 1;
     if (!item.text.Assign(std::string_view(text, size - 1))) throw std::bad_alloc();
     text += size;
   };
   for (int i = 0; i < count; ++i) put(page.Items[i], static_cast<size_t>(i));
+  for (int line = 0; line < 2; ++line) put(page.Items[kMaxPageItems - 1 - line], static_cast<size_t>(count + line));
   for (int line = 0; line < 2; ++line) {
-    put(page.Items[kMaxPageItems - 1 - line], static_cast<size_t>(count + line));
+    const size_t size = std::strlen(text);
     std::memset(page.OcrLines[line], 0, kOcrLineSize);
-    std::memcpy(page.OcrLines[line], sheet.ocrLines[line].data(), std::min<size_t>(sheet.ocrLines[line].size(), kOcrLineSize - 1));
+    std::memcpy(page.OcrLines[line], text, std::min<size_t>(size, kOcrLineSize - 1));
+    text += size + 1;
   }
   page.PageReady = 1;
 }
@@ -412,10 +444,27 @@ bool ReceiptPrinting::KeepPages(KeptReceipt& kept) {
   return true;
 }
 
+namespace {
+
+// What a block of n bytes takes of the heap: the allocator adds a word and
+// rounds up to 16 bytes, 32 at the least (nothing for no block).
+size_t HeapBlock(size_t n) { return n == 0 ? 0 : std::max<size_t>(32, (n + 8 + 15) & ~size_t{15}); }
+// A string keeps a short text in itself.
+size_t HeapOf(const std::string& s) { return s.capacity() > 15 ? HeapBlock(s.capacity() + 1) : 0; }
+
+}  // namespace
+
+size_t KeptReceipt::Sheet::HeapBytes() const {
+  return HeapBlock(places.capacity() * sizeof(Place)) + HeapBlock((hasText.capacity() + 63) / 64 * 8) +
+         HeapOf(texts) + HeapBlock(blanks.capacity() * sizeof(Blank)) + HeapBlock(marked.capacity() * sizeof(int));
+}
+
 size_t KeptReceipt::Bytes() const {
-  size_t bytes = sizeof(KeptReceipt) + templatePath.capacity() + marker.capacity() + tallyLine.capacity() +
-                 tallyProblems.capacity();
-  for (const Sheet& sheet : sheets) bytes += sheet.Bytes();
+  // The receipt stands in a block of its own with the count of its shared
+  // pointer.
+  size_t bytes = HeapBlock(sizeof(KeptReceipt) + 16) + HeapOf(templatePath) + HeapOf(marker) + HeapOf(tallyLine) +
+                 HeapOf(tallyProblems) + HeapBlock(sheets.capacity() * sizeof(Sheet));
+  for (const Sheet& sheet : sheets) bytes += sheet.HeapBytes();
   return bytes;
 }
 

@@ -84,17 +84,23 @@ struct KeptReceipt {
   // items. Put back on a page, they are the page's items again.
   struct Sheet {
     struct Place {
-      int16_t pitch, y, x, size;
+      int16_t y, x;
+      int8_t pitch, size;
     };
     std::vector<Place> places;     // the page's items in their slots, then the two OCR places
     std::vector<bool> hasText;     // an empty slot has none
-    std::string texts;             // every text with its NUL, in slot order
-    std::string ocrLines[2];
+    // Every text with its NUL, in slot order, but the blank ones; then the
+    // two OCR lines, each with its NUL.
+    std::string texts;
+    // The texts of nothing but blanks (a form's empty rows), kept as their
+    // length: each a slot's (in places) and how many blanks it holds.
+    struct Blank {
+      uint16_t slot, length;
+    };
+    std::vector<Blank> blanks;
     std::vector<int> marked;  // the page slots of the items that end with the marker
-    size_t Bytes() const {
-      return sizeof(Sheet) + places.capacity() * sizeof(Place) + hasText.capacity() / 8 + texts.capacity() +
-             ocrLines[0].capacity() + ocrLines[1].capacity() + marked.capacity() * sizeof(int);
-    }
+    // What the sheet holds on the heap, the allocator's own share included.
+    size_t HeapBytes() const;
   };
   std::vector<Sheet> sheets;  // the receipt, then its continuation sheets
   std::string templatePath;   // the form they were laid out on
@@ -106,7 +112,8 @@ struct KeptReceipt {
   // What the claim writer keeps of the receipt (its records, held), for a
   // claim run; empty otherwise.
   std::any claim;
-  // About what the receipt holds in memory.
+  // About what the receipt holds in memory, the allocator's own share
+  // included (a receipt is many small blocks).
   size_t Bytes() const;
 };
 
