@@ -99,16 +99,17 @@ std::string SuspectedModifier(const DiseaseListView& list) {
 CodingCandidates FindCodingCandidates(const DiseaseListView& list, std::string_view baseName) {
   CodingCandidates c;
   if (baseName.empty()) return c;
+  // Most names are listed as typed: the claim run codes every disease of
+  // every receipt, and only a name not listed needs the walk below.
+  if (const int i = list.FindName(baseName); i >= 0) {
+    c.names[0] = i;
+    c.nameCount = 1;
+    c.exact = true;
+    return c;
+  }
   for (int i = list.NameBegin(); i < list.NameEnd(); ++i) {
     if (list.DiseaseCode(i) <= 0) continue;
     std::string_view entry = list.Text(i);
-    if (entry == baseName) {
-      c = CodingCandidates{};
-      c.names[0] = i;
-      c.nameCount = 1;
-      c.exact = true;
-      return c;
-    }
     if (c.nameCount < kCandidateCount &&
         (ContainsOnCharacters(entry, baseName) || ContainsOnCharacters(baseName, entry))) {
       c.names[c.nameCount++] = i;

@@ -7,6 +7,7 @@
 #include "core/reference_tables.h"
 
 #include <string_view>
+#include <vector>
 
 inline constexpr int kModifierCodeSize = 5;  // four characters and a NUL
 
@@ -24,7 +25,7 @@ extern thread_local char CodingResult[kCodingResultSize];
 struct DiseaseListView {
   explicit DiseaseListView(const DiseaseList& list);
 
-  int NameBegin() const { return 1; }
+  int NameBegin() const { return list_.NameBegin(); }
   int NameEnd() const { return nameEnd_; }         // the modifier start, at most the end record
   int ModifierBegin() const { return nameEnd_; }
   int ModifierEnd() const { return lines_; }       // the end record
@@ -38,8 +39,9 @@ struct DiseaseListView {
   // record i is none.
   bool ModifierCode(int i, char* code) const;
 
-  // The name entry (or modifier entry) whose text is exactly text; -1 when
-  // none.
+  // The name entry (or modifier entry) whose text is exactly text, the
+  // first in the list when several are; -1 when none. A list the loader
+  // indexed finds its name by halving.
   int FindName(std::string_view text) const;
   int FindModifier(std::string_view text) const;
   // The modifier entry whose four-digit code is code; -1 when none.
@@ -47,8 +49,8 @@ struct DiseaseListView {
 
 private:
   const DiseaseList& list_;
-  int lines_ = 0;
-  int nameEnd_ = 0;
+  int lines_;
+  int nameEnd_;
 };
 
 inline constexpr int kCandidateCount = 8;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 ItemTable ItemTables[kTableSlotCount];
 char YakList[kTableSlotCount][kYakEntryWidth];
@@ -188,6 +189,20 @@ void LoadUnits() {
   Units.letters[t] = '\0';
 }
 
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+// Orders the name entries of a list just read by their text.
+void IndexDiseaseNames(DiseaseList& list) {
+  list.nameIndex.clear();
+  for (int i = list.NameBegin(); i < list.NameEnd(); ++i)
+    if (DiseaseRecordCode(list.records[i]) > 0) list.nameIndex.push_back(i);
+  // An entry's text ends in front of the code column, so it is NUL-ended.
+  std::sort(list.nameIndex.begin(), list.nameIndex.end(), [&list](int a, int b) {
+    const int order = std::string_view(list.records[a]).compare(list.records[b]);
+    return order != 0 ? order < 0 : a < b;
+  });
+}
+
 // Reads diag.ref or diag.sub; false when the file is missing (the list stays
 // empty). previousStart is the modifier start to take when the file has no
 // "%sy" line (0: the list's own count).
@@ -215,10 +230,30 @@ bool LoadDiseaseList(TWindow* owner, const char* name, DiseaseList& list, int pr
   } else {
     list.modifierStart = previousStart > 0 ? previousStart : count;
   }
+  IndexDiseaseNames(list);
   return true;
 }
 
 }  // namespace
+
+bool HasDiseaseEntryText(const char* record) {
+  size_t length = strnlen(record, kItemRecordWidth);
+  return length > 0 && length < size_t(kDiseaseCodeColumn) && record[0] != '%';
+}
+
+long DiseaseRecordCode(const char* record) {
+  if (!HasDiseaseEntryText(record)) return 0;
+  const char* p = record + kDiseaseCodeColumn;
+  const char* end = record + kItemRecordWidth - 1;
+  while (p < end && *p == ' ') ++p;
+  long code = 0;
+  bool digits = false;
+  for (; p < end && IsDigitChar(*p); ++p) {
+    code = code * 10 + (*p - '0');
+    digits = true;
+  }
+  return digits ? code : 0;
+}
 
 ItemTable& TableOfKind(char letter) {
   if (letter >= 'a' && letter <= 'z') return ItemTables[letter - 'a'];

@@ -2,13 +2,16 @@
 // fee table const.cst with the values derived from it (core/const_table.h),
 // the unit letters and the disease-name lists. They are read from the own
 // work folder at start-up and on request, and are read-only between loads.
-// Only the user-interface thread touches them.
+// Only the user-interface thread loads them; the claim run's threads read
+// them between loads.
 #pragma once
 
 #include "core/const_table.h"
 #include "core/item_table.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 class TWindow;
 
@@ -38,10 +41,31 @@ struct UnitTable {
 };
 extern UnitTable Units;
 
+// A disease list's line holds its text in front of the code column and its
+// code from there: a name's number, or a modifier's four digits.
+inline constexpr int kDiseaseCodeColumn = 33;
+// Whether a record can be an entry at all: an empty line, a jump header
+// ("%ア", "%sy") and a line whose text runs into the code column cannot.
+bool HasDiseaseEntryText(const char* record);
+// The number in the code column of a record with entry text (blanks before
+// it skipped), 0 when there is none.
+long DiseaseRecordCode(const char* record);
+
 struct DiseaseList {
   char (*records)[kItemRecordWidth] = nullptr;
   int count = 0;          // records read, the end record included
   int modifierStart = 0;  // index of the first modifier record; count when there are none
+  // The name entries (NameBegin to NameEnd, with a code) ordered by their
+  // text, the lower index first among equal texts: the loader builds it so
+  // that a name is found by halving instead of by walking the whole list,
+  // once for every disease of every receipt. Empty on a list made by hand,
+  // which is then walked with the same result.
+  std::vector<int> nameIndex;
+
+  int Lines() const { return records && count > 0 ? count - 1 : 0; }  // before the end record
+  int NameBegin() const { return 1; }  // after the file's own first line
+  // The modifier start, kept within the lines.
+  int NameEnd() const { return std::clamp(modifierStart, std::min(1, Lines()), Lines()); }
 };
 enum : int { kDiagRef = 0, kDiagSub = 1 };
 extern DiseaseList DiseaseNameList[2];

@@ -380,6 +380,104 @@ TEST_F(DiseaseCoding, EveryFullTurnOfTheWheelMovesTheSelectionOneLine) {
   EXPECT_EQ(DiacodeDialog::WheelRest, 0);
 }
 
+// ---- looking names up in a loaded list
+
+// The loader orders a list's coded names for looking them up; the view
+// walks a list without that order. Both must give the same entry.
+// Record i is line i: 胃炎 three times, the first without a code; the
+// modifier 肺炎 bears a name's text; line 7 runs into the code column.
+const std::string kRunOn = "胃炎の長い長い長い長い説明文ですよ";
+std::string LookupList() {
+  return "diag.ref\r\n%イ\r\n胃炎\r\n" + Line("胃炎", "3509001") + Line("胃炎", "3509002") + "%ハ\r\n" +
+         Line("肺炎", "4860004") + kRunOn + "35090\r\n" + Line("痛風", "2749004") + "%sy\r\n" +
+         Line("肺炎", "2056") + Line("慢性", "2001");
+}
+
+class DiseaseNameLookup : public TablesTest {
+protected:
+  void SetUp() override {
+    UseFixture();
+    Write("diag.ref", LookupList());
+    ScopedModals quiet;
+    ASSERT_EQ(kTablesLoaded, Load());
+  }
+  static int Find(int slot, std::string_view name) { return DiseaseListView(DiseaseNameList[slot]).FindName(name); }
+};
+
+// A candidate set as one row: the names, a -1, the modifiers, whether exact.
+std::vector<int> Row(const CodingCandidates& c) {
+  std::vector<int> row(c.names, c.names + c.nameCount);
+  row.push_back(-1);
+  row.insert(row.end(), c.modifiers, c.modifiers + c.modifierCount);
+  row.push_back(c.exact);
+  return row;
+}
+
+TEST_F(DiseaseNameLookup, TheOrderedListFindsWhatWalkingTheListFinds) {
+  const DiseaseList& loaded = DiseaseNameList[kDiagRef];
+  ASSERT_EQ(loaded.nameIndex, (std::vector<int>{3, 4, 8, 6})) << "in the order of the texts' bytes";
+  DiseaseList walked = loaded;
+  walked.nameIndex.clear();
+  const DiseaseListView ordered(loaded), plain(walked);
+  ASSERT_EQ(Utf8(ordered.Text(7)), Utf8(kRunOn + "35090"));
+
+  struct Case {
+    std::string name;
+    int found;
+    const char* why;
+  } cases[] = {
+      {"胃炎", 3, "the first coded one of the three"},
+      {"肺炎", 6, "the name, not the modifier"},
+      {"痛風", 8, "ordered before 肺炎"},
+      {"慢性", -1, "only a modifier"},
+      {"骨折", -1, "not listed"},
+      {"", -1, "nothing"},
+      {"胃", -1, "the start of a name"},
+      {"胃炎炎", -1, "more than a name"},
+      {"慢性胃炎", -1, "a name within it"},
+      {"炎", -1, "within names"},
+      {kRunOn + "35090", -1, "the line run into the code column"},
+      {"%ハ", -1, "a jump header"},
+      {"diag.ref", -1, "the file's first line"},
+      {"0", -1, "before every name"},
+      {"\xEA\xA2", -1, "after every name"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ordered.FindName(c.name), c.found) << c.why;
+    EXPECT_EQ(plain.FindName(c.name), c.found) << c.why;
+    EXPECT_EQ(Row(FindCodingCandidates(ordered, c.name)), Row(FindCodingCandidates(plain, c.name))) << c.why;
+  }
+  EXPECT_EQ(Row(FindCodingCandidates(ordered, "慢性胃炎")), (std::vector<int>{3, 4, -1, 11, 0}));
+}
+
+TEST_F(DiseaseNameLookup, AReloadFindsOnlyTheNamesOfTheListNowRead) {
+  Write("diag.ref", "diag.ref\r\n" + Line("痛風", "2749004") + Line("胃炎", "3509001"));
+  Write("diag.sub", "diag.sub\r\n" + Line("肺炎", "4860004"));
+  {
+    ScopedModals quiet;
+    ASSERT_EQ(kTablesLoaded, Load());
+  }
+  EXPECT_EQ(Find(kDiagRef, "胃炎"), 2);
+  EXPECT_EQ(Find(kDiagRef, "痛風"), 1);
+  EXPECT_EQ(Find(kDiagRef, "肺炎"), -1);
+  EXPECT_EQ(Find(kDiagSub, "肺炎"), 1);
+  EXPECT_FALSE(DiseaseNameList[kDiagSub].nameIndex.empty()) << "diag.sub is ordered too";
+
+  Remove("diag.sub");
+  {
+    ScopedModals quiet;
+    ASSERT_EQ(kTablesLoaded, Load());
+  }
+  EXPECT_EQ(Find(kDiagSub, "肺炎"), -1);
+  EXPECT_TRUE(DiseaseNameList[kDiagSub].nameIndex.empty());
+
+  FreeReferenceTables();
+  for (int slot : {kDiagRef, kDiagSub}) {
+    EXPECT_TRUE(DiseaseNameList[slot].nameIndex.empty());
+    EXPECT_EQ(Find(slot, "痛風"), -1);
+  }
+}
+
 // ---- the demo clinic's lists
 
 class DemoDiseaseCoding : public TablesTest {
