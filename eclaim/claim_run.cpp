@@ -36,6 +36,7 @@ bool ClaimSink::Keep(ReceiptEngine& engine, KeptReceipt& kept) {
   if (&engine != &writer_.Engine()) return false;
   ClaimWriter::HeldPatient held;
   if (writer_.HoldPatientClaim(held) != 0) return false;
+  kept.claimBytes = held.bytes.capacity() + held.errors.capacity() + held.who.capacity() + sizeof held;
   kept.claim = std::move(held);
   return true;
 }
@@ -122,6 +123,7 @@ void ElectronicClaimRun::RunContinuous() {
   MonthlyRun& run = *continuous_;
   run.ClaimKind = writer_.ClaimKind;
   run.BuildOnThreads = BuildOnThreads;
+  if (KeptBytesLimit) run.KeptBytesLimit = KeptBytesLimit;
   TallySink tally(printing_);
   ClaimSink claim(writer_);
   run.SetSinks({&tally, &claim});

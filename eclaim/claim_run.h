@@ -64,6 +64,9 @@ public:
   // Off: the continuous run builds every receipt on the run's own engine
   // (the way to compare; see MonthlyRun::BuildOnThreads).
   bool BuildOnThreads = true;
+  // The most the continuous run keeps of its receipts and their records
+  // (0: the monthly run's own bound).
+  size_t KeptBytesLimit = 0;
   // The monthly run of the last continuous run; null before one.
   const MonthlyRun* Continuous() const { return continuous_.get(); }
 

@@ -463,7 +463,7 @@ size_t KeptReceipt::Bytes() const {
   // The receipt stands in a block of its own with the count of its shared
   // pointer.
   size_t bytes = HeapBlock(sizeof(KeptReceipt) + 16) + HeapOf(templatePath) + HeapOf(marker) + HeapOf(tallyLine) +
-                 HeapOf(tallyProblems) + HeapBlock(sheets.capacity() * sizeof(Sheet));
+                 HeapOf(tallyProblems) + HeapBlock(sheets.capacity() * sizeof(Sheet)) + claimBytes;
   for (const Sheet& sheet : sheets) bytes += sheet.HeapBytes();
   return bytes;
 }

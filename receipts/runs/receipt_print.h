@@ -110,8 +110,9 @@ struct KeptReceipt {
   std::string tallyProblems;
   bool printed = false;       // printing hands the sheets to the page: once
   // What the claim writer keeps of the receipt (its records, held), for a
-  // claim run; empty otherwise.
+  // claim run; empty otherwise. claimBytes: about what it holds in memory.
   std::any claim;
+  size_t claimBytes = 0;
   // About what the receipt holds in memory, the allocator's own share
   // included (a receipt is many small blocks).
   size_t Bytes() const;

@@ -209,6 +209,21 @@ TEST_F(ClaimRun, AChartChangedBeforeTheClaimIsBuiltAgain) {
   EXPECT_EQ(ClaimedCharts(file), (std::vector<std::string>{"k2", "k3", "h1", "j1", "k1"}));
 }
 
+// The records a run keeps count in its bound: bound to a few kilobytes,
+// it keeps some of the month's five receipts and builds the others again,
+// and the file is the same.
+TEST_F(ClaimRun, TheKeptRecordsCountInTheRunsBound) {
+  QuietHost quiet;
+  ClaimWindow window(quiet, claim_);
+  ElectronicClaimRun run(window.engine, window.printing);
+  run.KeptBytesLimit = 4 * 1024;
+  EXPECT_EQ(run.Run(kClaimKokuho, 1), 0);
+  ASSERT_NE(run.Continuous(), nullptr);
+  EXPECT_GT(run.Continuous()->PrintedAsKept(), 0);
+  EXPECT_LT(run.Continuous()->PrintedAsKept(), 5);
+  EXPECT_EQ(FirstDifference(Read("jcsvk.uke"), Fixture("kokuho_demo.uke")), "");
+}
+
 // Cancel leaves an earlier file as it was; a run with nothing to claim
 // still ends well.
 TEST_F(ClaimRun, CancelledOrEmptyRunsKeepEarlierFiles) {
