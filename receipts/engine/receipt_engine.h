@@ -295,6 +295,11 @@ protected:
 
 private:
   bool ReadChart(const char* name, bool showMessages, std::string_view fileBytes, bool kept);
+  // The field section of path onto the page, as LoadFields puts it there,
+  // read once while the form stays: the public-expense part of a receipt
+  // swaps the fields of "pkouhi.tmp" in and the form's own back for every
+  // receipt that has one.
+  [[nodiscard]] bool UseFields(const char* path);
   class EnginePage;
   struct SavedMonth;
   // Places text through the current field; what AddItem returns is not
@@ -371,6 +376,13 @@ private:
 
   ReceiptState state_;
   PageSheet* page_;
+  // The field sections UseFields has read, by path: dropped whenever the
+  // form is read (or taken) again, and by LoadFields.
+  struct ReadFields {
+    std::string path;
+    TemplateFieldSet fields;
+  };
+  std::vector<ReadFields> readFields_;
   std::unique_ptr<ChartBuffers> labourChart_;
   unsigned chartReads_ = 0;
   unsigned labourChartRead_ = 0;
