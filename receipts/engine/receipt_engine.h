@@ -22,6 +22,7 @@
 #include "receipts/engine/receipt_state.h"
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -366,6 +367,23 @@ private:
     const char* text = state_.Chart.recordText;
     if (pos >= kRecordTextSize || text[pos] == kEofByte) return true;
     return text[pos] == kMonthBlockMark && pos + 1 < kRecordTextSize && text[pos + 1] == '?';
+  }
+  // The first position from pos on where the month's stream ends (as
+  // StreamEnds tells it): a pass that steps over every byte and writes none
+  // compares with it instead of asking at each byte.
+  int StreamEnd(int pos) const {
+    if (pos >= kRecordTextSize) return pos;
+    const char* text = state_.Chart.recordText;
+    const void* eof = std::memchr(text + pos, kEofByte, static_cast<size_t>(kRecordTextSize - pos));
+    const int limit = eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
+    for (int at = pos; at < limit;) {
+      const void* mark = std::memchr(text + at, kMonthBlockMark, static_cast<size_t>(limit - at));
+      if (!mark) break;
+      at = static_cast<int>(static_cast<const char*>(mark) - text);
+      if (StreamEnds(at)) return at;
+      ++at;
+    }
+    return limit;
   }
   static constexpr char kMonthBlockMark = 0x04;
   // The working copy as read, before the labour-accident rules rewrote it:
