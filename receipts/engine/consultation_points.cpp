@@ -110,7 +110,10 @@ void ReceiptEngine::RewriteConsultationPoints() {
   char* text = s.Chart.recordText;
   const int month = s.Totals.TreatmentYearMonth;
   int day = 0;
-  for (int pos = s.StreamPos; !StreamEnds(pos); ++pos) {
+  // The end moves only where an item is rewritten; the stream is walked a
+  // byte at a time to it.
+  int end = StreamEnd(s.StreamPos);
+  for (int pos = s.StreamPos; pos < end; ++pos) {
     if (text[pos] == '!') {
       size_t at = static_cast<size_t>(pos + 1);
       day = static_cast<int>(ReadDigits(std::string_view(text, kRecordTextSize), at, 99));
@@ -149,5 +152,6 @@ void ReceiptEngine::RewriteConsultationPoints() {
     if (grow < 0) std::memset(text + kRecordTextSize + grow, 0, static_cast<size_t>(-grow));
     std::memcpy(text + codesEnd, amounts.data(), amounts.size());
     pos = codesEnd + static_cast<int>(amounts.size()) - 1;
+    end = StreamEnd(pos + 1);
   }
 }

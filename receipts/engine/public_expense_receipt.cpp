@@ -201,7 +201,7 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
       std::memcpy(s.PublicTopicalDispensingDays, publicTopical, sizeof s.PublicTopicalDispensingDays);
     }
     std::memcpy(TemplatePath, saved->templatePath, sizeof TemplatePath);
-    return LoadFields(TemplatePath);
+    return UseFields(TemplatePath);
   };
 
   std::memset(text, 0, kRecordTextSize);
@@ -209,7 +209,7 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
   char path[sizeof TemplatePath];
   std::snprintf(path, sizeof path, "%spkouhi.tmp", Settings.wpath[0]);
   std::memcpy(TemplatePath, path, sizeof TemplatePath);
-  if (!LoadFields(path)) {
+  if (!UseFields(path)) {
     out += "pkouhi.tmp がないので公費の部分を作れません。";
     (void)restore(false);
     return -1;

@@ -61,6 +61,7 @@ bool ReceiptEngine::ReadChart(const char* name, bool showMessages, std::string_v
 }
 
 TemplateLoad ReceiptEngine::LoadTemplate() {
+  readFields_.clear();
   std::string text;
   if (!TemplatePath[0] || !files::ReadFile(TemplatePath, text)) return TemplateLoad::kMissing;
   PageTemplate drawing;
@@ -77,6 +78,7 @@ TemplateLoad ReceiptEngine::LoadTemplate() {
 
 TemplateLoad ReceiptEngine::UseTemplate(const char* path) {
   if (std::strcmp(path, TemplatePath) == 0 && page_->TemplateLoaded) return TemplateLoad::kLoaded;
+  readFields_.clear();
   page_->FreeTemplate();
   (void)sjis::CopyBounded(TemplatePath, sizeof TemplatePath, path);
   return LoadTemplate();
@@ -85,6 +87,7 @@ TemplateLoad ReceiptEngine::UseTemplate(const char* path) {
 void ReceiptEngine::TakeSettingsOf(const ReceiptEngine& other) {
   state_ = other.state_;
   CheckRules = other.CheckRules;
+  readFields_.clear();
   // The form stays while it is the same file, as it does between builds.
   if (std::strcmp(TemplatePath, other.TemplatePath) != 0) {
     page_->FreeTemplate();
@@ -104,6 +107,7 @@ void ReceiptEngine::TakeSettingsOf(const ReceiptEngine& other) {
 }
 
 bool ReceiptEngine::LoadFields(const char* path) {
+  readFields_.clear();
   std::string text;
   if (!path || !files::ReadFile(path, text)) {
     char message[256];
@@ -118,6 +122,32 @@ bool ReceiptEngine::LoadFields(const char* path) {
     return false;
   }
   page_->TakeFields(std::move(fields));
+  return true;
+}
+
+bool ReceiptEngine::UseFields(const char* path) {
+  for (const ReadFields& read : readFields_) {
+    if (!path || read.path != path) continue;
+    TemplateFieldSet fields = read.fields;
+    page_->TakeFields(std::move(fields));
+    return true;
+  }
+  std::string text;
+  if (!path || !files::ReadFile(path, text)) {
+    char message[256];
+    std::snprintf(message, sizeof message, "%s が開けません。", path ? path : "");
+    host_.Tell(message, nullptr, MB_OK);
+    return false;
+  }
+  ReadFields read{path, TemplateFieldSet()};
+  TemplateError error;
+  if (!ParseTemplateFields(text, read.fields, &error)) {
+    host_.Tell(TemplateErrorMessage(path, error).c_str(), nullptr, MB_OK);
+    return false;
+  }
+  TemplateFieldSet fields = read.fields;
+  page_->TakeFields(std::move(fields));
+  readFields_.push_back(std::move(read));
   return true;
 }
 

@@ -22,6 +22,7 @@
 #include "receipts/engine/receipt_state.h"
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -295,6 +296,11 @@ protected:
 
 private:
   bool ReadChart(const char* name, bool showMessages, std::string_view fileBytes, bool kept);
+  // The field section of path onto the page, as LoadFields puts it there,
+  // read once while the form stays: the public-expense part of a receipt
+  // swaps the fields of "pkouhi.tmp" in and the form's own back for every
+  // receipt that has one.
+  [[nodiscard]] bool UseFields(const char* path);
   class EnginePage;
   struct SavedMonth;
   // Places text through the current field; what AddItem returns is not
@@ -362,6 +368,23 @@ private:
     if (pos >= kRecordTextSize || text[pos] == kEofByte) return true;
     return text[pos] == kMonthBlockMark && pos + 1 < kRecordTextSize && text[pos + 1] == '?';
   }
+  // The first position from pos on where the month's stream ends (as
+  // StreamEnds tells it): a pass that steps over every byte and writes none
+  // compares with it instead of asking at each byte.
+  int StreamEnd(int pos) const {
+    if (pos >= kRecordTextSize) return pos;
+    const char* text = state_.Chart.recordText;
+    const void* eof = std::memchr(text + pos, kEofByte, static_cast<size_t>(kRecordTextSize - pos));
+    const int limit = eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
+    for (int at = pos; at < limit;) {
+      const void* mark = std::memchr(text + at, kMonthBlockMark, static_cast<size_t>(limit - at));
+      if (!mark) break;
+      at = static_cast<int>(static_cast<const char*>(mark) - text);
+      if (StreamEnds(at)) return at;
+      ++at;
+    }
+    return limit;
+  }
   static constexpr char kMonthBlockMark = 0x04;
   // The working copy as read, before the labour-accident rules rewrote it:
   // a second build of the same chart starts from it again.
@@ -371,6 +394,13 @@ private:
 
   ReceiptState state_;
   PageSheet* page_;
+  // The field sections UseFields has read, by path: dropped whenever the
+  // form is read (or taken) again, and by LoadFields.
+  struct ReadFields {
+    std::string path;
+    TemplateFieldSet fields;
+  };
+  std::vector<ReadFields> readFields_;
   std::unique_ptr<ChartBuffers> labourChart_;
   unsigned chartReads_ = 0;
   unsigned labourChartRead_ = 0;

@@ -285,7 +285,8 @@ void ReceiptEngine::ReadMonthFlags() {
   const char* text = s.Chart.recordText;
   int last = -1, before = -1;
   bool visitBetween = false;
-  for (int pos = s.StreamPos; !StreamEnds(pos); ++pos) {
+  const int end = StreamEnd(s.StreamPos);
+  for (int pos = s.StreamPos; pos < end; ++pos) {
     if (text[pos] == '!') {
       visitBetween = true;
     } else if (text[pos] == '?') {

@@ -40,7 +40,7 @@ ReceiptState::ReceiptState() {
   std::memset(SubstituteRecipient, 0, sizeof SubstituteRecipient);
   std::memset(ReceiptMonthText, 0, sizeof ReceiptMonthText);
   std::memset(ReceiptYearText, 0, sizeof ReceiptYearText);
-  Days.Reset();
+  Days.ResetAll();
   std::memset(PublicDispensingDays, 0, sizeof PublicDispensingDays);
   std::memset(PublicTopicalDispensingDays, 0, sizeof PublicTopicalDispensingDays);
   Counters.Reset();

@@ -14,6 +14,7 @@
 #include "receipts/engine/labour_state.h"
 #include "receipts/engine/section_kind.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -108,15 +109,35 @@ struct DayTables {
   int RealDays;
   DayList HomeVisitDays;        // days of home-care groups marked "j"
   DayList HomeCareTypeDays[3];  // by home-care type 1, 2, 3
+  // The rows of GroupDayCount handed out for writing since the last reset,
+  // one bit an ordinal: every other row is all zeros. A month uses a few
+  // of its 360 rows, and the reset of every receipt clears only those.
+  unsigned GroupRowsWritten[kGroupDayKinds];
 
   int* GroupDays(char kind, int ordinal) {
     int k = GroupDayKindIndex(kind);
     if (k < 0 || ordinal < 0 || ordinal >= kGroupOrdinalSlots) return nullptr;
+    GroupRowsWritten[k] |= 1u << ordinal;
     return GroupDayCount[k][ordinal];
   }
-  const int* GroupDays(char kind, int ordinal) const { return const_cast<DayTables*>(this)->GroupDays(kind, ordinal); }
-  void Reset() { std::memset(this, 0, sizeof *this); }
+  const int* GroupDays(char kind, int ordinal) const {
+    int k = GroupDayKindIndex(kind);
+    if (k < 0 || ordinal < 0 || ordinal >= kGroupOrdinalSlots) return nullptr;
+    return GroupDayCount[k][ordinal];
+  }
+  // All zeros, as ResetAll leaves it: the rows written since are cleared,
+  // the rest of the tables whole.
+  void Reset() {
+    for (int k = 0; k < kGroupDayKinds; ++k)
+      for (unsigned rows = GroupRowsWritten[k]; rows != 0; rows &= rows - 1)
+        std::memset(GroupDayCount[k][__builtin_ctz(rows)], 0, sizeof GroupDayCount[k][0]);
+    static_assert(offsetof(DayTables, GroupDayCount) == 0, "the rows come first");
+    std::memset(reinterpret_cast<char*>(this) + sizeof GroupDayCount, 0, sizeof *this - sizeof GroupDayCount);
+  }
+  // Every byte, rows and marks alike (a state made afresh).
+  void ResetAll() { std::memset(this, 0, sizeof *this); }
 };
+static_assert(kGroupOrdinalSlots <= 32, "one bit an ordinal");
 
 // ---- month counters
 

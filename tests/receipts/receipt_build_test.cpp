@@ -293,6 +293,18 @@ TEST_F(ReceiptBuild, MissingPublicFormStopsThePartAndPutsTheMonthBack) {
   EXPECT_EQ(std::string(engine.TemplatePath), dir_.folder() + "recept.tmp");
 }
 
+// The public form is read once while the receipt's form stays; reading the
+// form again reads it again.
+TEST_F(ReceiptBuild, TheFormReadAgainReadsThePublicFormAgain) {
+  EXPECT_EQ(Build("j1"), 0) << Utf8Out();
+  ASSERT_TRUE(files::DeleteFile(dir_.folder() + "pkouhi.tmp"));
+  ASSERT_EQ(engine.LoadTemplate(), TemplateLoad::kLoaded);
+  ScopedModals modals;
+  modals.ExpectBox(dir_.folder() + "pkouhi.tmp が開けません。");
+  EXPECT_EQ(Build("j1"), -1);
+  EXPECT_EQ(out, "pkouhi.tmp がないので公費の部分を作れません。");
+}
+
 // The points of a first visit and a revisit written under another fee
 // table are worked out again in the receipt's copy of the record.
 TEST_F(ReceiptBuild, ConsultationPointsAreWorkedOutAgainInTheWorkingCopy) {
