@@ -107,22 +107,9 @@ void ReceiptEngine::TakeSettingsOf(const ReceiptEngine& other) {
 }
 
 bool ReceiptEngine::LoadFields(const char* path) {
+  // Read from the file as it is now, whatever was read of it before.
   readFields_.clear();
-  std::string text;
-  if (!path || !files::ReadFile(path, text)) {
-    char message[256];
-    std::snprintf(message, sizeof message, "%s が開けません。", path ? path : "");
-    host_.Tell(message, nullptr, MB_OK);
-    return false;
-  }
-  TemplateFieldSet fields;
-  TemplateError error;
-  if (!ParseTemplateFields(text, fields, &error)) {
-    host_.Tell(TemplateErrorMessage(path, error).c_str(), nullptr, MB_OK);
-    return false;
-  }
-  page_->TakeFields(std::move(fields));
-  return true;
+  return UseFields(path);
 }
 
 bool ReceiptEngine::UseFields(const char* path) {
