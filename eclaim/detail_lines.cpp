@@ -200,40 +200,48 @@ int ClaimWriter::FlushLines() {
   return 0;
 }
 
-int ClaimWriter::CollectItems(char kindLetter, std::vector<CollectedItem>& items, const char* recordText) const {
-  items.clear();
-  const char* text = recordText ? recordText : State().Chart.recordText;
+namespace {
+
+int RecordTextEnd(const char* text) {
   const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
-  const int end = eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
+  return eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
+}
+
+bool IsBurdenMark(const char* text, int i, int end) {
+  return text[i] == '#' && i + 1 < end && (text[i + 1] == 'K' || text[i + 1] == 'G');
+}
+
+// The items of kindLetter in text[0, end). nextStop(i) is the first place
+// from i on holding the kind letter or a burden mark (end when none): the
+// places between hold nothing the reading stops at.
+template <typename NextStop>
+int ReadItems(const char* text, int end, char kindLetter, char burdenClass, std::vector<CollectedItem>& items,
+              NextStop&& nextStop) {
   auto digitLike = [](char c) { return (c >= '0' && c <= '9') || c == 'd' || c == 'n' || c == 'i'; };
 
-  char current = BurdenClass;
+  char current = burdenClass;
   bool pending = false;
   int dispensing = 0;
   int i = 0;
-  while (i < end) {
+  while ((i = nextStop(i)) < end) {
     const char c = text[i];
     if (c == '#' && i + 1 < end && text[i + 1] == 'K') {
-      current = BurdenClass;
+      current = burdenClass;
       i += 2;
       continue;
     }
     if (c == '#' && i + 1 < end && text[i + 1] == 'G') {
-      if (BurdenClass > '0' && BurdenClass <= '9') current = static_cast<char>(BurdenClass - 1);
-      else if (BurdenClass == 'M' || BurdenClass == 'O') current = 'E';
+      if (burdenClass > '0' && burdenClass <= '9') current = static_cast<char>(burdenClass - 1);
+      else if (burdenClass == 'M' || burdenClass == 'O') current = 'E';
       i += 2;
       continue;
     }
-    if (c != kindLetter) {
-      ++i;
-      continue;
-    }
     ++i;  // past the kind letter
-    CollectedItem item;
+    CollectedItem& item = items.emplace_back();
     item.burden = current;
     if ((i < end && text[i] == kindLetter) || pending) {
       if (!pending) ++i;
-      item.id = std::string(1, kindLetter);
+      item.id.assign(1, kindLetter);
       while (i < end && text[i] >= '0' && text[i] <= '9') item.id += text[i++];
       pending = false;
       if (i < end) ++i;
@@ -258,7 +266,64 @@ int ClaimWriter::CollectItems(char kindLetter, std::vector<CollectedItem>& items
       if (i < end && text[i] == kindLetter) pending = true;
       item.count = times < 1 ? 1 : times;
     }
-    items.push_back(item);
+  }
+  return dispensing;
+}
+
+}  // namespace
+
+void RecordTextIndex::Build(const char* recordText) {
+  text = recordText;
+  end = RecordTextEnd(recordText);
+  marks.clear();
+  const char* const last = recordText + end;
+  for (const char* at = recordText; at < last; ++at) {
+    at = static_cast<const char*>(std::memchr(at, '#', static_cast<size_t>(last - at)));
+    if (!at) break;
+    const int i = static_cast<int>(at - recordText);
+    if (IsBurdenMark(recordText, i, end)) marks.push_back(i);
+  }
+}
+
+const char* ClaimWriter::CopyOfRecordText(RecordTextCopy make) {
+  if (patientInHand_ && copyMade_ == make) return textCopy_.data();
+  make(State().Chart.recordText, textCopy_);
+  copyMade_ = nullptr;
+  if (patientInHand_) {
+    copyIndex_.Build(textCopy_.data());
+    copyMade_ = make;
+  }
+  return textCopy_.data();
+}
+
+int ClaimWriter::CollectItems(char kindLetter, std::vector<CollectedItem>& items, const char* recordText) const {
+  items.clear();
+  const char* text = recordText ? recordText : State().Chart.recordText;
+  const RecordTextIndex* index = nullptr;
+  if (patientInHand_) {
+    if (text == textIndex_.text) index = &textIndex_;
+    else if (copyMade_ && text == copyIndex_.text) index = &copyIndex_;
+  }
+  int dispensing;
+  if (index) {
+    const int end = index->end;
+    const std::vector<int>& marks = index->marks;
+    size_t mark = 0;
+    int letter = -1;  // the next kind letter from where it was looked for
+    dispensing = ReadItems(text, end, kindLetter, BurdenClass, items, [&](int i) {
+      if (letter < i) {
+        const void* at = std::memchr(text + i, kindLetter, static_cast<size_t>(end - i));
+        letter = at ? static_cast<int>(static_cast<const char*>(at) - text) : end;
+      }
+      while (mark < marks.size() && marks[mark] < i) ++mark;
+      return mark < marks.size() && marks[mark] < letter ? marks[mark] : letter;
+    });
+  } else {
+    const int end = RecordTextEnd(text);
+    dispensing = ReadItems(text, end, kindLetter, BurdenClass, items, [&](int i) {
+      while (i < end && text[i] != kindLetter && !IsBurdenMark(text, i, end)) ++i;
+      return i;
+    });
   }
   const int stored = static_cast<int>(items.size());
   for (size_t j = 0; j < items.size(); ++j) {

@@ -85,8 +85,8 @@ int TextEnd(const char* text) {
 // claimed, just as the month tally leaves them out of the receipt. Text
 // characters of two bytes are stepped over whole, so a second byte that
 // happens to equal a letter is left alone.
-std::vector<char> WithoutOutsideDrugs(const char* record) {
-  std::vector<char> text(record, record + kRecordTextSize);
+void WithoutOutsideDrugs(const char* record, std::vector<char>& text) {
+  text.assign(record, record + kRecordTextSize);
   const int end = TextEnd(record);
   for (int visit = 0; visit < end; ++visit) {
     if (text[visit] != '!') continue;
@@ -108,7 +108,6 @@ std::vector<char> WithoutOutsideDrugs(const char* record) {
     }
     visit = next - 1;
   }
-  return text;
 }
 
 int SectionOfDrugKind(char kind) {
@@ -448,9 +447,10 @@ int WriteDrugSection(ClaimWriter& w, char kind) {
   for (int i = 0; i <= kLastGroupEntry; ++i) any = any || list[i].Times != 0;
   if (!any) return 0;
 
-  const std::vector<char> text = WithoutOutsideDrugs(s.Chart.recordText);
+  // The same copy serves the three drug kinds of the patient.
+  const char* text = w.CopyOfRecordText(WithoutOutsideDrugs);
   std::vector<CollectedItem> items;
-  const int m = w.CollectItems(kind, items, text.data());
+  const int m = w.CollectItems(kind, items, text);
   const char base = items.empty() ? entry : items.front().burden;
 
   // The section's remark lines: from its first line to the first line of
