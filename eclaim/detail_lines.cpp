@@ -4,6 +4,7 @@
 #include "eclaim/claim_writer.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
+#include "receipts/engine/digits.h"
 #include "receipts/engine/receipt_engine.h"
 
 #include <charconv>
@@ -15,25 +16,42 @@ namespace {
 
 // value / 10^places for a field of the claim: a whole value without its
 // point, a fraction with all its places or, trimmed, without its trailing
-// zeros; zero is an empty field.
-std::string FormatFixedPoint(long value, int places, bool trimFraction) {
-  if (value == 0) return "";
+// zeros; zero is an empty field. Written as "%ld" and "%ld.%0*ld" would
+// write it, without the formatter: it runs for every line of every patient.
+void AppendFixedPoint(std::string& out, long value, int places, bool trimFraction) {
+  if (value == 0) return;
   long scale = 1;
   for (int i = 0; i < places; ++i) scale *= 10;
-  const char* sign = value < 0 ? "-" : "";
   const long a = std::labs(value);
   long fraction = a % scale;
-  int digits = fraction == 0 ? 0 : places;
-  while (trimFraction && digits > 0 && fraction % 10 == 0) {
+  int width = fraction == 0 ? 0 : places;
+  while (trimFraction && width > 0 && fraction % 10 == 0) {
     fraction /= 10;
-    --digits;
+    --width;
   }
-  char text[48];
-  if (digits == 0)
-    std::snprintf(text, sizeof text, "%s%ld", sign, a / scale);
-  else
-    std::snprintf(text, sizeof text, "%s%ld.%0*ld", sign, a / scale, digits, fraction);
+  if (value < 0) out += '-';
+  digits::Append(out, a / scale);
+  if (width == 0) return;
+  out += '.';
+  digits::Append(out, fraction, width, '0');
+}
+
+std::string FormatFixedPoint(long value, int places, bool trimFraction) {
+  std::string text;
+  AppendFixedPoint(text, value, places, trimFraction);
   return text;
+}
+
+// The section field: two digits either way, since a payer's reader takes
+// no blank in a number.
+void AppendSection(std::string& out, int section, long claimCode) {
+  if (section != 0) {
+    digits::Append(out, section, 2, '0');
+    return;
+  }
+  char text[24];
+  digits::Into(text, claimCode, 9, '0');
+  out.append(text + 1, 2);
 }
 
 }  // namespace
@@ -43,14 +61,9 @@ std::string FormatThousandths(long q) { return FormatFixedPoint(q, 3, true); }
 std::string FormatPrice(long hundredths) { return FormatFixedPoint(hundredths, 2, false); }
 
 std::string FormatSection(int section, long claimCode) {
-  char text[24];
-  // Two digits either way: a payer's reader takes no blank in a number.
-  if (section != 0) {
-    std::snprintf(text, sizeof text, "%02d", section);
-    return text;
-  }
-  std::snprintf(text, sizeof text, "%09ld", claimCode);
-  return std::string(text + 1, 2);
+  std::string text;
+  AppendSection(text, section, claimCode);
+  return text;
 }
 
 std::string FieldText(std::string text) {
@@ -98,31 +111,25 @@ void AppendDetailRow(std::string& row, const DetailLine& line, long points, int 
   const bool material = tag == "TO";
   row.append(tag);
   row += ',';
-  if (!sectionEmpty) row += FormatSection(line.section, line.claimCode);
+  if (!sectionEmpty) AppendSection(row, line.section, line.claimCode);
   row += ',';
   row += burdenClass;
   row += ',';
-  char code[24];
-  std::snprintf(code, sizeof code, "%09ld", line.claimCode);
-  row += code;
+  digits::Append(row, line.claimCode, 9, '0');
   row += ',';
   if (tag == "SI")
     AppendNumberOrEmpty(row, line.quantity);
   else
-    row += FormatThousandths(line.quantity);
+    AppendFixedPoint(row, line.quantity, 3, true);
   row += ',';
   AppendNumber(row, points);
   row += ',';
   AppendNumber(row, count);
   if (material) {
     row += ',';
-    if (line.unitCode) {
-      char unit[16];
-      std::snprintf(unit, sizeof unit, "%03d", line.unitCode);
-      row += unit;
-    }
+    if (line.unitCode) digits::Append(row, line.unitCode, 3, '0');
     row += ',';
-    row += FormatPrice(line.unitPriceHundredths);
+    AppendFixedPoint(row, line.unitPriceHundredths, 2, false);
     row += ',';
     AppendFieldText(row, line.toText1);
     row += ',';
