@@ -32,15 +32,26 @@ constexpr long kDispensingCode = 120000710;
 
 // Whether the fee table holds a code (or its late-elderly line) at all: a
 // fee the clinic does not keep is no fee, not a missing one.
+// A record's name is its text up to its first blank or its end.
+bool NameIs(const char* record, std::string_view name) {
+  if (name.size() > static_cast<size_t>(kItemRecordWidth) || std::memcmp(record, name.data(), name.size()) != 0)
+    return false;
+  return name.size() == static_cast<size_t>(kItemRecordWidth) || record[name.size()] == ' ' ||
+         record[name.size()] == '\0';
+}
+
 bool HasFeeCode(const char* code) {
   const ItemTable& u = TableOfKind('u');
   const std::string x = std::string(code) + "X";
+  // A name holds no blank and no NUL; the records whose first byte differs
+  // are passed over without a measure (it runs once a patient over the
+  // whole fee table).
+  if (x.find_first_of(std::string_view(" \0", 2)) != std::string::npos) return false;
+  const std::string_view plain(x.data(), x.size() - 1);
   for (int i = 1; i < u.count; ++i) {
     const char* record = u.Record(i);
-    const size_t n = strnlen(record, kItemRecordWidth);
-    const size_t key = std::string_view(record, n).find(' ');
-    const std::string_view name(record, key == std::string_view::npos ? n : key);
-    if (name == code || name == x) return true;
+    if (record[0] != x[0] && !(plain.empty() && (record[0] == ' ' || record[0] == '\0'))) continue;
+    if (NameIs(record, plain) || NameIs(record, x)) return true;
   }
   return false;
 }
