@@ -199,6 +199,11 @@ private:
   bool committed_ = false;
   bool holdsOnly_ = false;
   bool storeWriteRefused_ = false;
+  // Rows written to the file, kept for the memory of the rows to come.
+  std::vector<std::string> spareRows_;
+  std::vector<std::string> flushedRows_;
+  // The fields of the RE record, kept for the same reason.
+  std::vector<std::string> reFields_;
   // The indexes of the patient in hand, valid only while HoldPatientClaim
   // writes it: the engine's text does not change under the writer then.
   bool patientInHand_ = false;

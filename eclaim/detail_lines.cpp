@@ -192,19 +192,38 @@ void ClaimWriter::AppendDetail(const DetailLine& line) {
       break;
     }
   }
+  // A row of a section written before lends its memory: every patient
+  // writes dozens of rows.
   std::string& row = ClaimLineTable.emplace_back();
-  row.reserve(160);
+  if (!spareRows_.empty()) {
+    row.swap(spareRows_.back());
+    spareRows_.pop_back();
+    row.clear();
+  } else {
+    row.reserve(160);
+  }
   AppendDetailRow(row, line, points, count, BurdenClass, line.mergeMode != kMergeNone);
 }
 
 int ClaimWriter::FlushLines() {
-  std::vector<std::string> rows;
+  std::vector<std::string>& rows = flushedRows_;
+  rows.clear();
   rows.swap(ClaimLineTable);
+  int result = 0;
   for (const std::string& row : rows) {
     ClaimLineBuffer = row;
-    if (WriteClaimLine(1) != 0) return -1;
+    if (WriteClaimLine(1) != 0) {
+      result = -1;
+      break;
+    }
   }
-  return 0;
+  // As many as a section's rows: the comment rows, which take no spare,
+  // would make the store grow patient by patient.
+  constexpr size_t kSpareRows = 64;
+  for (std::string& row : rows)
+    if (spareRows_.size() < kSpareRows) spareRows_.push_back(std::move(row));
+  rows.clear();
+  return result;
 }
 
 namespace {

@@ -108,7 +108,11 @@ int ClaimWriter::WriteReRecord() {
   else BurdenClass = '1';
   SavedBurdenClass = BurdenClass;
 
-  std::vector<std::string> f(38);
+  // The fields of the writer's last RE record, emptied: their memory serves
+  // again.
+  std::vector<std::string>& f = reFields_;
+  f.resize(38);
+  for (std::string& field : f) field.clear();
   f[0] = "RE";
   f[1] = Number(ClaimSerial);
   f[2] = Number(ReceiptTypeCode);
@@ -138,7 +142,11 @@ int ClaimWriter::WriteReRecord() {
     }
   }
   f[36] = FieldText(ToFullWidthText(WithoutBlanks(header.Trimmed(HeaderLine::Kana))));
-  ClaimLineBuffer = JoinClaimFields(f);
+  ClaimLineBuffer.clear();
+  for (size_t i = 0; i < f.size(); ++i) {
+    if (i) ClaimLineBuffer += ',';
+    ClaimLineBuffer += f[i];
+  }
   return WriteClaimLine(1);
 }
 
