@@ -141,10 +141,14 @@ void AppendDetailRow(std::string& row, const DetailLine& line, long points, int 
     row += ',';
     AppendFieldText(row, line.commentText[i]);
   }
+  // The 31 day fields, most of a row, go in with one append.
+  char days[kMonthDays * 12];
+  char* at = days;
   for (int d = 1; d < kMonthDays; ++d) {
-    row += ',';
-    AppendNumberOrEmpty(row, line.dayCounts[d]);
+    *at++ = ',';
+    if (line.dayCounts[d]) at = std::to_chars(at, days + sizeof days, line.dayCounts[d]).ptr;
   }
+  row.append(days, at);
 }
 
 // Where field n of a row begins (past its comma), and where it ends; npos
