@@ -167,6 +167,18 @@ int ClaimWriter::HoldPatientClaim(HeldPatient& held) {
   const size_t errorsStart = pendingErrors_.size();
   const long recordsStart = ClaimPayerRecords;
   ClaimLineTable.clear();
+  // Every section reads the record text: one index of it serves them all
+  // while this patient is written.
+  textIndex_.Build(s.Chart.recordText);
+  copyMade_ = nullptr;
+  patientInHand_ = true;
+  struct PatientInHand {
+    ClaimWriter& writer;
+    ~PatientInHand() {
+      writer.patientInHand_ = false;
+      writer.copyMade_ = nullptr;
+    }
+  } inHand{*this};
   if (WriteReRecord() != 0 || WriteInsuranceRecords() != 0 || WriteDiseaseRecords() != 0) return -1;
   (void)WriteClaimBody();
   if (WriteComments() != 0) return -1;

@@ -38,6 +38,17 @@ struct CollectedItem {
   char burden = '1';
 };
 
+// Where the burden marks ("#K", "#G") of one record text stand, found
+// once: the fifteen or so kinds a patient's sections collect then go from
+// kind letter to kind letter (found as memchr finds a byte) instead of
+// reading the whole text byte by byte once each.
+struct RecordTextIndex {
+  const char* text = nullptr;  // none indexed
+  int end = 0;                 // the text's 0x1A, or its size
+  std::vector<int> marks;
+  void Build(const char* recordText);
+};
+
 class ClaimWriter {
 public:
   explicit ClaimWriter(const ReceiptEngine& engine);
@@ -143,6 +154,12 @@ public:
   // recordText: a working copy of the record text (kRecordTextSize bytes)
   // to read in place of the engine's.
   int CollectItems(char kindLetter, std::vector<CollectedItem>& items, const char* recordText = nullptr) const;
+  // A working copy of the record text that make writes (from the record
+  // text alone), for CollectItems. While a patient's claim is held it is
+  // made once for the patient and read through an index like the record
+  // text's; outside one it is made afresh at each call.
+  using RecordTextCopy = void (*)(const char* recordText, std::vector<char>& copy);
+  const char* CopyOfRecordText(RecordTextCopy make);
   void AppendDetail(const DetailLine& line);
   // Writes every row of the table and empties it. 0 or -1.
   [[nodiscard]] int FlushLines();
@@ -182,4 +199,16 @@ private:
   bool committed_ = false;
   bool holdsOnly_ = false;
   bool storeWriteRefused_ = false;
+  // Rows written to the file, kept for the memory of the rows to come.
+  std::vector<std::string> spareRows_;
+  std::vector<std::string> flushedRows_;
+  // The fields of the RE record, kept for the same reason.
+  std::vector<std::string> reFields_;
+  // The indexes of the patient in hand, valid only while HoldPatientClaim
+  // writes it: the engine's text does not change under the writer then.
+  bool patientInHand_ = false;
+  RecordTextIndex textIndex_;
+  RecordTextCopy copyMade_ = nullptr;
+  std::vector<char> textCopy_;
+  RecordTextIndex copyIndex_;
 };

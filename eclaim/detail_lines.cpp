@@ -4,6 +4,7 @@
 #include "eclaim/claim_writer.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
+#include "receipts/engine/digits.h"
 #include "receipts/engine/receipt_engine.h"
 
 #include <charconv>
@@ -15,25 +16,42 @@ namespace {
 
 // value / 10^places for a field of the claim: a whole value without its
 // point, a fraction with all its places or, trimmed, without its trailing
-// zeros; zero is an empty field.
-std::string FormatFixedPoint(long value, int places, bool trimFraction) {
-  if (value == 0) return "";
+// zeros; zero is an empty field. Written as "%ld" and "%ld.%0*ld" would
+// write it, without the formatter: it runs for every line of every patient.
+void AppendFixedPoint(std::string& out, long value, int places, bool trimFraction) {
+  if (value == 0) return;
   long scale = 1;
   for (int i = 0; i < places; ++i) scale *= 10;
-  const char* sign = value < 0 ? "-" : "";
   const long a = std::labs(value);
   long fraction = a % scale;
-  int digits = fraction == 0 ? 0 : places;
-  while (trimFraction && digits > 0 && fraction % 10 == 0) {
+  int width = fraction == 0 ? 0 : places;
+  while (trimFraction && width > 0 && fraction % 10 == 0) {
     fraction /= 10;
-    --digits;
+    --width;
   }
-  char text[48];
-  if (digits == 0)
-    std::snprintf(text, sizeof text, "%s%ld", sign, a / scale);
-  else
-    std::snprintf(text, sizeof text, "%s%ld.%0*ld", sign, a / scale, digits, fraction);
+  if (value < 0) out += '-';
+  digits::Append(out, a / scale);
+  if (width == 0) return;
+  out += '.';
+  digits::Append(out, fraction, width, '0');
+}
+
+std::string FormatFixedPoint(long value, int places, bool trimFraction) {
+  std::string text;
+  AppendFixedPoint(text, value, places, trimFraction);
   return text;
+}
+
+// The section field: two digits either way, since a payer's reader takes
+// no blank in a number.
+void AppendSection(std::string& out, int section, long claimCode) {
+  if (section != 0) {
+    digits::Append(out, section, 2, '0');
+    return;
+  }
+  char text[24];
+  digits::Into(text, claimCode, 9, '0');
+  out.append(text + 1, 2);
 }
 
 }  // namespace
@@ -43,14 +61,9 @@ std::string FormatThousandths(long q) { return FormatFixedPoint(q, 3, true); }
 std::string FormatPrice(long hundredths) { return FormatFixedPoint(hundredths, 2, false); }
 
 std::string FormatSection(int section, long claimCode) {
-  char text[24];
-  // Two digits either way: a payer's reader takes no blank in a number.
-  if (section != 0) {
-    std::snprintf(text, sizeof text, "%02d", section);
-    return text;
-  }
-  std::snprintf(text, sizeof text, "%09ld", claimCode);
-  return std::string(text + 1, 2);
+  std::string text;
+  AppendSection(text, section, claimCode);
+  return text;
 }
 
 std::string FieldText(std::string text) {
@@ -98,31 +111,25 @@ void AppendDetailRow(std::string& row, const DetailLine& line, long points, int 
   const bool material = tag == "TO";
   row.append(tag);
   row += ',';
-  if (!sectionEmpty) row += FormatSection(line.section, line.claimCode);
+  if (!sectionEmpty) AppendSection(row, line.section, line.claimCode);
   row += ',';
   row += burdenClass;
   row += ',';
-  char code[24];
-  std::snprintf(code, sizeof code, "%09ld", line.claimCode);
-  row += code;
+  digits::Append(row, line.claimCode, 9, '0');
   row += ',';
   if (tag == "SI")
     AppendNumberOrEmpty(row, line.quantity);
   else
-    row += FormatThousandths(line.quantity);
+    AppendFixedPoint(row, line.quantity, 3, true);
   row += ',';
   AppendNumber(row, points);
   row += ',';
   AppendNumber(row, count);
   if (material) {
     row += ',';
-    if (line.unitCode) {
-      char unit[16];
-      std::snprintf(unit, sizeof unit, "%03d", line.unitCode);
-      row += unit;
-    }
+    if (line.unitCode) digits::Append(row, line.unitCode, 3, '0');
     row += ',';
-    row += FormatPrice(line.unitPriceHundredths);
+    AppendFixedPoint(row, line.unitPriceHundredths, 2, false);
     row += ',';
     AppendFieldText(row, line.toText1);
     row += ',';
@@ -134,10 +141,14 @@ void AppendDetailRow(std::string& row, const DetailLine& line, long points, int 
     row += ',';
     AppendFieldText(row, line.commentText[i]);
   }
+  // The 31 day fields, most of a row, go in with one append.
+  char days[kMonthDays * 12];
+  char* at = days;
   for (int d = 1; d < kMonthDays; ++d) {
-    row += ',';
-    AppendNumberOrEmpty(row, line.dayCounts[d]);
+    *at++ = ',';
+    if (line.dayCounts[d]) at = std::to_chars(at, days + sizeof days, line.dayCounts[d]).ptr;
   }
+  row.append(days, at);
 }
 
 // Where field n of a row begins (past its comma), and where it ends; npos
@@ -185,55 +196,82 @@ void ClaimWriter::AppendDetail(const DetailLine& line) {
       break;
     }
   }
+  // A row of a section written before lends its memory: every patient
+  // writes dozens of rows.
   std::string& row = ClaimLineTable.emplace_back();
-  row.reserve(160);
+  if (!spareRows_.empty()) {
+    row.swap(spareRows_.back());
+    spareRows_.pop_back();
+    row.clear();
+  } else {
+    row.reserve(160);
+  }
   AppendDetailRow(row, line, points, count, BurdenClass, line.mergeMode != kMergeNone);
 }
 
 int ClaimWriter::FlushLines() {
-  std::vector<std::string> rows;
+  std::vector<std::string>& rows = flushedRows_;
+  rows.clear();
   rows.swap(ClaimLineTable);
+  int result = 0;
   for (const std::string& row : rows) {
     ClaimLineBuffer = row;
-    if (WriteClaimLine(1) != 0) return -1;
+    if (WriteClaimLine(1) != 0) {
+      result = -1;
+      break;
+    }
   }
-  return 0;
+  // As many as a section's rows: the comment rows, which take no spare,
+  // would make the store grow patient by patient.
+  constexpr size_t kSpareRows = 64;
+  for (std::string& row : rows)
+    if (spareRows_.size() < kSpareRows) spareRows_.push_back(std::move(row));
+  rows.clear();
+  return result;
 }
 
-int ClaimWriter::CollectItems(char kindLetter, std::vector<CollectedItem>& items, const char* recordText) const {
-  items.clear();
-  const char* text = recordText ? recordText : State().Chart.recordText;
+namespace {
+
+int RecordTextEnd(const char* text) {
   const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
-  const int end = eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
+  return eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
+}
+
+bool IsBurdenMark(const char* text, int i, int end) {
+  return text[i] == '#' && i + 1 < end && (text[i + 1] == 'K' || text[i + 1] == 'G');
+}
+
+// The items of kindLetter in text[0, end). nextStop(i) is the first place
+// from i on holding the kind letter or a burden mark (end when none): the
+// places between hold nothing the reading stops at.
+template <typename NextStop>
+int ReadItems(const char* text, int end, char kindLetter, char burdenClass, std::vector<CollectedItem>& items,
+              NextStop&& nextStop) {
   auto digitLike = [](char c) { return (c >= '0' && c <= '9') || c == 'd' || c == 'n' || c == 'i'; };
 
-  char current = BurdenClass;
+  char current = burdenClass;
   bool pending = false;
   int dispensing = 0;
   int i = 0;
-  while (i < end) {
+  while ((i = nextStop(i)) < end) {
     const char c = text[i];
     if (c == '#' && i + 1 < end && text[i + 1] == 'K') {
-      current = BurdenClass;
+      current = burdenClass;
       i += 2;
       continue;
     }
     if (c == '#' && i + 1 < end && text[i + 1] == 'G') {
-      if (BurdenClass > '0' && BurdenClass <= '9') current = static_cast<char>(BurdenClass - 1);
-      else if (BurdenClass == 'M' || BurdenClass == 'O') current = 'E';
+      if (burdenClass > '0' && burdenClass <= '9') current = static_cast<char>(burdenClass - 1);
+      else if (burdenClass == 'M' || burdenClass == 'O') current = 'E';
       i += 2;
       continue;
     }
-    if (c != kindLetter) {
-      ++i;
-      continue;
-    }
     ++i;  // past the kind letter
-    CollectedItem item;
+    CollectedItem& item = items.emplace_back();
     item.burden = current;
     if ((i < end && text[i] == kindLetter) || pending) {
       if (!pending) ++i;
-      item.id = std::string(1, kindLetter);
+      item.id.assign(1, kindLetter);
       while (i < end && text[i] >= '0' && text[i] <= '9') item.id += text[i++];
       pending = false;
       if (i < end) ++i;
@@ -258,7 +296,64 @@ int ClaimWriter::CollectItems(char kindLetter, std::vector<CollectedItem>& items
       if (i < end && text[i] == kindLetter) pending = true;
       item.count = times < 1 ? 1 : times;
     }
-    items.push_back(item);
+  }
+  return dispensing;
+}
+
+}  // namespace
+
+void RecordTextIndex::Build(const char* recordText) {
+  text = recordText;
+  end = RecordTextEnd(recordText);
+  marks.clear();
+  const char* const last = recordText + end;
+  for (const char* at = recordText; at < last; ++at) {
+    at = static_cast<const char*>(std::memchr(at, '#', static_cast<size_t>(last - at)));
+    if (!at) break;
+    const int i = static_cast<int>(at - recordText);
+    if (IsBurdenMark(recordText, i, end)) marks.push_back(i);
+  }
+}
+
+const char* ClaimWriter::CopyOfRecordText(RecordTextCopy make) {
+  if (patientInHand_ && copyMade_ == make) return textCopy_.data();
+  make(State().Chart.recordText, textCopy_);
+  copyMade_ = nullptr;
+  if (patientInHand_) {
+    copyIndex_.Build(textCopy_.data());
+    copyMade_ = make;
+  }
+  return textCopy_.data();
+}
+
+int ClaimWriter::CollectItems(char kindLetter, std::vector<CollectedItem>& items, const char* recordText) const {
+  items.clear();
+  const char* text = recordText ? recordText : State().Chart.recordText;
+  const RecordTextIndex* index = nullptr;
+  if (patientInHand_) {
+    if (text == textIndex_.text) index = &textIndex_;
+    else if (copyMade_ && text == copyIndex_.text) index = &copyIndex_;
+  }
+  int dispensing;
+  if (index) {
+    const int end = index->end;
+    const std::vector<int>& marks = index->marks;
+    size_t mark = 0;
+    int letter = -1;  // the next kind letter from where it was looked for
+    dispensing = ReadItems(text, end, kindLetter, BurdenClass, items, [&](int i) {
+      if (letter < i) {
+        const void* at = std::memchr(text + i, kindLetter, static_cast<size_t>(end - i));
+        letter = at ? static_cast<int>(static_cast<const char*>(at) - text) : end;
+      }
+      while (mark < marks.size() && marks[mark] < i) ++mark;
+      return mark < marks.size() && marks[mark] < letter ? marks[mark] : letter;
+    });
+  } else {
+    const int end = RecordTextEnd(text);
+    dispensing = ReadItems(text, end, kindLetter, BurdenClass, items, [&](int i) {
+      while (i < end && text[i] != kindLetter && !IsBurdenMark(text, i, end)) ++i;
+      return i;
+    });
   }
   const int stored = static_cast<int>(items.size());
   for (size_t j = 0; j < items.size(); ++j) {

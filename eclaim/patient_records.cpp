@@ -17,6 +17,7 @@
 #include "platform/modal.h"
 #include "platform/sjis.h"
 #include "receipts/engine/public_claims.h"
+#include "receipts/engine/digits.h"
 #include "receipts/engine/receipt_engine.h"
 
 #include <cstdio>
@@ -26,11 +27,7 @@
 
 namespace {
 
-std::string Number(long value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%ld", value);
-  return text;
-}
+std::string Number(long value) { return digits::Text(value); }
 
 bool IsBlankAt(std::string_view text, size_t at) {
   if (text[at] == ' ') return true;
@@ -81,8 +78,12 @@ int BenefitTenths(std::string_view benefit) {
 std::string DateField(std::string_view text, int referenceYear) {
   DateYmd date;
   if (ParseEraDate(text, date, referenceYear, 1) <= 0) return std::string();
-  char out[16];
-  std::snprintf(out, sizeof out, "%04d%02d%02d", date.year, date.month, date.day);
+  // "%04d%02d%02d", cut at 15 characters as the formatter's field cut it.
+  std::string out;
+  digits::Append(out, date.year, 4, '0');
+  digits::Append(out, date.month, 2, '0');
+  digits::Append(out, date.day, 2, '0');
+  if (out.size() > 15) out.resize(15);
   return out;
 }
 
@@ -107,13 +108,16 @@ int ClaimWriter::WriteReRecord() {
   else BurdenClass = '1';
   SavedBurdenClass = BurdenClass;
 
-  std::vector<std::string> f(38);
+  // The fields of the writer's last RE record, emptied: their memory serves
+  // again.
+  std::vector<std::string>& f = reFields_;
+  f.resize(38);
+  for (std::string& field : f) field.clear();
   f[0] = "RE";
   f[1] = Number(ClaimSerial);
   f[2] = Number(ReceiptTypeCode);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d", s.Totals.TreatmentYearMonth / 100, s.Totals.TreatmentYearMonth % 100);
-  f[3] = text;
+  digits::Append(f[3], s.Totals.TreatmentYearMonth / 100, 4, '0');
+  digits::Append(f[3], s.Totals.TreatmentYearMonth % 100, 2, '0');
   f[4] = PatientNameField(header.Trimmed(HeaderLine::PatientName));
   f[5] = sjis::Contains(header.Sex(), "男") ? "1" : "2";
   f[6] = DateField(header.BirthDate(), s.Claim.Year);
@@ -124,8 +128,8 @@ int ClaimWriter::WriteReRecord() {
     if (tenths >= 0) f[7] = Number(10L * tenths);
   }
   const int code22 = s.Totals.HeaderLine22Value;
-  if (code22 >= 1 && code22 <= 99) std::snprintf(text, sizeof text, "%02d", code22), f[11] = text;
-  else if (code22 >= 100 && code22 <= 9999) std::snprintf(text, sizeof text, "%04d", code22), f[11] = text;
+  if (code22 >= 1 && code22 <= 99) f[11] = digits::Text(code22, 2, '0');
+  else if (code22 >= 100 && code22 <= 9999) f[11] = digits::Text(code22, 4, '0');
   const std::string_view place = header.Place();
   if (place.size() > 2) f[13] = FieldText(std::string(place.substr(2)));
   if (static_cast<unsigned char>(s.Totals.PackageKind) & 6) {
@@ -138,7 +142,11 @@ int ClaimWriter::WriteReRecord() {
     }
   }
   f[36] = FieldText(ToFullWidthText(WithoutBlanks(header.Trimmed(HeaderLine::Kana))));
-  ClaimLineBuffer = JoinClaimFields(f);
+  ClaimLineBuffer.clear();
+  for (size_t i = 0; i < f.size(); ++i) {
+    if (i) ClaimLineBuffer += ',';
+    ClaimLineBuffer += f[i];
+  }
   return WriteClaimLine(1);
 }
 
@@ -324,11 +332,23 @@ int ClaimWriter::WriteDiseaseRecords() {
           anyCorrected = true;
         }
       }
-      char head[48];
-      std::snprintf(head, sizeof head, "SY,%07ld,", code);
-      ClaimLineBuffer = head + start + "," + Number(outcome) + "," + modifiers + "," +
-                        (code == kUncodedDisease ? FieldText(part) : std::string()) + "," + main + "," +
-                        FieldText(supplement);
+      // Straight into the line buffer: a line for every disease of every
+      // patient.
+      std::string& line = ClaimLineBuffer;
+      line.assign("SY,");
+      digits::Append(line, code, 7, '0');
+      line += ',';
+      line += start;
+      line += ',';
+      digits::Append(line, outcome);
+      line += ',';
+      line += modifiers;
+      line += ',';
+      if (code == kUncodedDisease) line += FieldText(part);
+      line += ',';
+      line += main;
+      line += ',';
+      line += FieldText(supplement);
       if (WriteClaimLine(1) != 0) return -1;
     }
     if (anyCorrected) {

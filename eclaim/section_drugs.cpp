@@ -32,15 +32,26 @@ constexpr long kDispensingCode = 120000710;
 
 // Whether the fee table holds a code (or its late-elderly line) at all: a
 // fee the clinic does not keep is no fee, not a missing one.
+// A record's name is its text up to its first blank or its end.
+bool NameIs(const char* record, std::string_view name) {
+  if (name.size() > static_cast<size_t>(kItemRecordWidth) || std::memcmp(record, name.data(), name.size()) != 0)
+    return false;
+  return name.size() == static_cast<size_t>(kItemRecordWidth) || record[name.size()] == ' ' ||
+         record[name.size()] == '\0';
+}
+
 bool HasFeeCode(const char* code) {
   const ItemTable& u = TableOfKind('u');
   const std::string x = std::string(code) + "X";
+  // A name holds no blank and no NUL; the records whose first byte differs
+  // are passed over without a measure (it runs once a patient over the
+  // whole fee table).
+  if (x.find_first_of(std::string_view(" \0", 2)) != std::string::npos) return false;
+  const std::string_view plain(x.data(), x.size() - 1);
   for (int i = 1; i < u.count; ++i) {
     const char* record = u.Record(i);
-    const size_t n = strnlen(record, kItemRecordWidth);
-    const size_t key = std::string_view(record, n).find(' ');
-    const std::string_view name(record, key == std::string_view::npos ? n : key);
-    if (name == code || name == x) return true;
+    if (record[0] != x[0] && !(plain.empty() && (record[0] == ' ' || record[0] == '\0'))) continue;
+    if (NameIs(record, plain) || NameIs(record, x)) return true;
   }
   return false;
 }
@@ -85,8 +96,8 @@ int TextEnd(const char* text) {
 // claimed, just as the month tally leaves them out of the receipt. Text
 // characters of two bytes are stepped over whole, so a second byte that
 // happens to equal a letter is left alone.
-std::vector<char> WithoutOutsideDrugs(const char* record) {
-  std::vector<char> text(record, record + kRecordTextSize);
+void WithoutOutsideDrugs(const char* record, std::vector<char>& text) {
+  text.assign(record, record + kRecordTextSize);
   const int end = TextEnd(record);
   for (int visit = 0; visit < end; ++visit) {
     if (text[visit] != '!') continue;
@@ -108,7 +119,6 @@ std::vector<char> WithoutOutsideDrugs(const char* record) {
     }
     visit = next - 1;
   }
-  return text;
 }
 
 int SectionOfDrugKind(char kind) {
@@ -448,9 +458,10 @@ int WriteDrugSection(ClaimWriter& w, char kind) {
   for (int i = 0; i <= kLastGroupEntry; ++i) any = any || list[i].Times != 0;
   if (!any) return 0;
 
-  const std::vector<char> text = WithoutOutsideDrugs(s.Chart.recordText);
+  // The same copy serves the three drug kinds of the patient.
+  const char* text = w.CopyOfRecordText(WithoutOutsideDrugs);
   std::vector<CollectedItem> items;
-  const int m = w.CollectItems(kind, items, text.data());
+  const int m = w.CollectItems(kind, items, text);
   const char base = items.empty() ? entry : items.front().burden;
 
   // The section's remark lines: from its first line to the first line of
