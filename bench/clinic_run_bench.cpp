@@ -26,6 +26,8 @@
 // Each run reports beside its time the reading measured just before it in
 // the same process: read_ms, x_listing and x_reading (the run over each),
 // and extra_ms_per_receipt (what a receipt costs over reading its chart).
+// The monthly run also reports as_kept, the receipts it printed as built
+// before their print (the others were built again as they printed).
 //
 // Options (before the benchmark library's own):
 //   --charts=N    the clinic's size (3000)
