@@ -121,8 +121,8 @@ void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
     }
     if (kind == 'i' && k == kBloodCollectionEntry) {
       if (e.Times == 0) continue;
-      const int jb = ConstPoints("JB", s.ElderlyRates);
-      const int infant = jb + ConstPoints("JBB", s.ElderlyRates);
+      const int jb = FeePoints("JB", s.ElderlyRates);
+      const int infant = jb + FeePoints("JBB", s.ElderlyRates);
       const char* text = "採血料(その他)";
       int column = 20;
       if (e.Points == jb) text = "採血料", column = 12;
