@@ -14,14 +14,14 @@ namespace {
 
 // The points of count consultations of code; 0 for none (or a code the
 // table lacks, which the look-up has told).
-long Fee(const char* code, long count, int rates) {
+long Fee(ReceiptEngine& engine, const char* code, long count, int rates) {
   if (count == 0) return 0;
-  const int points = ConstPoints(code, rates);
+  const int points = engine.FeePoints(code, rates);
   return points > 0 ? points * count : 0;
 }
 
-int Unit(const char* code, int rates) {
-  const int points = ConstPoints(code, rates);
+int Unit(ReceiptEngine& engine, const char* code, int rates) {
+  const int points = engine.FeePoints(code, rates);
   return points > 0 ? points : 0;
 }
 
@@ -45,18 +45,18 @@ void ReceiptEngine::DrawFirstVisit() {
     f.FieldX = f.FieldX2;
     digits::Into(text, count, 2);
     Place(text, 20);
-    points = Fee("JF", F[0], rates) + Fee("JFDF", L[kFirstLetterD], rates);
+    points = Fee(*this, "JF", F[0], rates) + Fee(*this, "JFDF", L[kFirstLetterD], rates);
   }
   // The infant's time additions are priced without the elderly rates.
   const bool infant = F[5] != 0 || s.Counters.PackagedInfantFirstVisits != 0;
-  points += infant ? Fee("JFEP", F[1], 0) : Fee("JFE", F[1], rates);
-  points += infant ? Fee("JFHP", F[2], 0) : Fee("JFH", F[2], rates);
-  points += infant ? Fee("JFNP", F[3], 0) : Fee("JFN", F[3], rates);
-  if (F[4] != 0) points += static_cast<long>(Unit("JF", rates) + Unit("JFJ", rates)) * F[4];
-  points += Fee("JF", F[5], rates) + Fee("JFYS", F[6], rates);
-  points += Fee("JFEP", F[7], rates) + Fee("JFHP", F[8], rates) + Fee("JFNP", F[9], rates);
-  points += Fee("JFKT", L[kFirstLetterI], rates) + Fee("JFGK", L[kFirstLetterG], rates) +
-            Fee("JFHK", L[kFirstLetterH], rates);
+  points += infant ? Fee(*this, "JFEP", F[1], 0) : Fee(*this, "JFE", F[1], rates);
+  points += infant ? Fee(*this, "JFHP", F[2], 0) : Fee(*this, "JFH", F[2], rates);
+  points += infant ? Fee(*this, "JFNP", F[3], 0) : Fee(*this, "JFN", F[3], rates);
+  if (F[4] != 0) points += static_cast<long>(Unit(*this, "JF", rates) + Unit(*this, "JFJ", rates)) * F[4];
+  points += Fee(*this, "JF", F[5], rates) + Fee(*this, "JFYS", F[6], rates);
+  points += Fee(*this, "JFEP", F[7], rates) + Fee(*this, "JFHP", F[8], rates) + Fee(*this, "JFNP", F[9], rates);
+  points += Fee(*this, "JFKT", L[kFirstLetterI], rates) + Fee(*this, "JFGK", L[kFirstLetterG], rates) +
+            Fee(*this, "JFHK", L[kFirstLetterH], rates);
   s.Class.FirstVisitPoints = static_cast<int>(points);
   if (points != 0) {
     f.FieldX = f.FieldX3;
@@ -111,45 +111,48 @@ void ReceiptEngine::DrawRevisit(int n) {
   switch (n) {
     case 0: {
       if (packaged && R[8] == 0) return;
-      const int jr = Unit("JR", rates);
-      const int jrb = R[5] != 0 ? Unit("JRB", rates) : 0;
+      const int jr = Unit(*this, "JR", rates);
+      const int jrb = R[5] != 0 ? Unit(*this, "JRB", rates) : 0;
       if (R[5] != 0 && R[0] != 0) {
         DrawFourSmallNumbers(R[5], R[0], jr + jrb, jr);
       } else {
         unitAndCount(jr + jrb, R[0] + R[5] + R[6] + R[8]);
       }
       points = static_cast<long>(jr) * (R[0] + R[6] + R[8]) + static_cast<long>(jr + jrb) * R[5] +
-               Fee("JRCK", K[kRevisitK], rates) + Fee("JRMS", K[kRevisitJ], rates) +
-               Fee("JRKT", K[kRevisitI], rates) + Fee("JRGK", K[kRevisitG], rates) + Fee("JRHK", K[kRevisitH], rates);
+               Fee(*this, "JRCK", K[kRevisitK], rates) + Fee(*this, "JRMS", K[kRevisitJ], rates) +
+               Fee(*this, "JRKT", K[kRevisitI], rates) + Fee(*this, "JRGK", K[kRevisitG], rates) +
+               Fee(*this, "JRHK", K[kRevisitH], rates);
       placePoints(points);
       break;
     }
     case 1: {
       if (packaged) return;
-      const int unit = Unit("JRP", rates);
+      const int unit = Unit(*this, "JRP", rates);
       // The labour-accident special case of the fee, counted by the
       // labour rules, is claimed on the same line.
       const int special = s.Form.RosaiReceipt ? s.Labour.RosaiSpecialCount : 0;
       unitAndCount(unit, R[1] + special);
-      points = static_cast<long>(unit) * R[1] + (special ? static_cast<long>(Unit("JRPR", rates)) * special : 0);
+      points = static_cast<long>(unit) * R[1] + (special ? static_cast<long>(Unit(*this, "JRPR", rates)) * special : 0);
       placePoints(points);
       break;
     }
     case 2:
       if ((R[2] != 0 || R[6] != 0) && R[9] != 0) {
-        const int e = R[6] != 0 ? Unit("JREP", 0) : Unit("JRE", rates);
+        const int e = R[6] != 0 ? Unit(*this, "JREP", 0) : Unit(*this, "JRE", rates);
         const int count = R[6] != 0 ? R[6] : R[2];
-        const int ys = Unit("JRYS", rates);
+        const int ys = Unit(*this, "JRYS", rates);
         DrawFourSmallNumbers(count, R[9], e, ys);
         points = static_cast<long>(e) * count + static_cast<long>(ys) * R[9];
       } else if (R[2] != 0 || R[6] != 0 || N[2] != 0) {
-        const int unit = R[6] != 0 ? Unit("JREP", 0) : N[2] != 0 ? Unit("JREN", rates) : Unit("JRE", rates);
+        const int unit = R[6] != 0   ? Unit(*this, "JREP", 0)
+                         : N[2] != 0 ? Unit(*this, "JREN", rates)
+                                     : Unit(*this, "JRE", rates);
         const int count = R[2] + S[2] + N[2];
         unitAndCount(unit, count);
         points = static_cast<long>(unit) * count;
         placePoints(points);
       } else if (R[9] != 0) {
-        const int unit = Unit("JRYS", rates);
+        const int unit = Unit(*this, "JRYS", rates);
         unitAndCount(unit, R[9]);
         points = static_cast<long>(unit) * R[9];
         placePoints(points);
@@ -158,9 +161,9 @@ void ReceiptEngine::DrawRevisit(int n) {
     case 3:
     case 4: {
       const bool night = n == 4;
-      const int unit = R[6] != 0   ? Unit(night ? "JRNP" : "JRHP", 0)
-                       : N[n] != 0 ? Unit(night ? "JRNN" : "JRHN", 0)
-                                   : Unit(night ? "JRN" : "JRH", rates);
+      const int unit = R[6] != 0   ? Unit(*this, night ? "JRNP" : "JRHP", 0)
+                       : N[n] != 0 ? Unit(*this, night ? "JRNN" : "JRHN", 0)
+                                   : Unit(*this, night ? "JRN" : "JRH", rates);
       const int count = R[n] + S[n] + N[n];
       unitAndCount(unit, count);
       points = static_cast<long>(unit) * count;

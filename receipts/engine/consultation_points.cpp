@@ -34,11 +34,11 @@ struct Amounts {
 // lacks is looked up (and told) each time, as before.
 class PointSource {
 public:
-  explicit PointSource(int rates) : rates_(rates) {}
+  PointSource(ReceiptEngine& engine, int rates) : engine_(engine), rates_(rates) {}
   int operator()(const char* code) const {
     for (const Known& k : known_)
       if (std::strcmp(k.code, code) == 0) return k.points;
-    const int points = ConstPoints(code, rates_);
+    const int points = engine_.FeePoints(code, rates_);
     if (points < 0) return 0;
     known_.push_back(Known{code, points > 0 ? points : 0});
     return known_.back().points;
@@ -49,6 +49,7 @@ private:
     const char* code;
     int points;
   };
+  ReceiptEngine& engine_;
   int rates_;
   mutable std::vector<Known> known_;
 };
@@ -105,8 +106,8 @@ void ReceiptEngine::RewriteConsultationPoints() {
   ReceiptState& s = state_;
   const ChartHeader header(s.Chart);
   if (header.SpareFlags().find("*0") != std::string_view::npos) return;
-  if (ConstPoints("JCKF", s.ElderlyRates) <= 0) return;
-  const PointSource points(s.ElderlyRates);
+  if (FeePoints("JCKF", s.ElderlyRates) <= 0) return;
+  const PointSource points(*this, s.ElderlyRates);
   char* text = s.Chart.recordText;
   const int month = s.Totals.TreatmentYearMonth;
   int day = 0;

@@ -165,13 +165,13 @@ void ReceiptEngine::PriceRecordEntry(SectionList& list) {
     const int rates = s.ElderlyRates;
     switch (kind) {
       case 'm':
-        entry.Points = ConstPoints("JIM", rates);
+        entry.Points = FeePoints("JIM", rates);
         break;
       case 'v': {
-        entry.Points = ConstPoints("JIV", rates);
+        entry.Points = FeePoints("JIV", rates);
         const int month = s.Totals.TreatmentYearMonth;
         if (InfantAgeClass(ChartHeader(chart).BirthDate(), DateYmd{month / 100, month % 100, 28}) != 0)
-          entry.Points += ConstPoints("JVJ", rates);
+          entry.Points += FeePoints("JVJ", rates);
         break;
       }
       case 'q':
@@ -204,8 +204,8 @@ void ReceiptEngine::PriceRecordEntry(SectionList& list) {
         break;
     }
     if (kind == 'm' || kind == 'v' || kind == 'q') {
-      if (markW) entry.Points += ConstPoints("JMI", rates);
-      if (markB) entry.Points += ConstPoints("JMB", rates);
+      if (markW) entry.Points += FeePoints("JMI", rates);
+      if (markB) entry.Points += FeePoints("JMB", rates);
     }
   }
 

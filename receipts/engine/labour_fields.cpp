@@ -79,7 +79,7 @@ int ReceiptEngine::ApplyLabourField(const FieldDescriptor& field) {
       bool filled = false;
       for (const RosaiFeeEntry& e : in.RosaiFeeEntries) filled = filled || std::strcmp(e.Text, kFeeRowText) == 0;
       if (in.RosaiStartCode != kRosaiFirstVisit || filled || row.Text[0] != '\0') return 0;
-      row.Amount = ConstPoints("JL5", 0);
+      row.Amount = FeePoints("JL5", 0);
       std::snprintf(row.Text, sizeof row.Text, "%s", kFeeRowText);
       return 1;
     }
@@ -114,7 +114,7 @@ void ReceiptEngine::DrawLabourField() {
   auto at = [&](int x) { f.FieldX = x; };
   switch (f.FieldCode) {
     case 'F': {
-      const int yen = newForm ? ConstPoints("JF", rates) * 10 : ConstPoints("JLFF", rates);
+      const int yen = newForm ? FeePoints("JF", rates) * 10 : FeePoints("JLFF", rates);
       std::snprintf(text, sizeof text, "%d", yen);
       Place(text, 20);
       t.LabourExtraAmount += yen;
@@ -123,7 +123,7 @@ void ReceiptEngine::DrawLabourField() {
     case 'G': {
       std::snprintf(text, sizeof text, "%2d", revisits);
       Place(text, 20);
-      const int yen = newForm ? ConstPoints("JR", rates) * revisits * 10 : ConstPoints("JLRR", rates) * revisits;
+      const int yen = newForm ? FeePoints("JR", rates) * revisits * 10 : FeePoints("JLRR", rates) * revisits;
       int length = std::snprintf(text, sizeof text, "%4d", yen);
       if (in.RosaiSpecialCount != 0)
         std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "    特 %d 回", in.RosaiSpecialCount);
@@ -135,7 +135,7 @@ void ReceiptEngine::DrawLabourField() {
     case 'J': {
       std::snprintf(text, sizeof text, "%2d", revisits);
       Place(text, 20);
-      const int yen = ConstPoints("JLI", rates) * revisits;
+      const int yen = FeePoints("JLI", rates) * revisits;
       std::snprintf(text, sizeof text, "%4d", yen);
       at(f.FieldX2);
       Place(text, 20);
@@ -240,7 +240,7 @@ void ReceiptEngine::DrawLabourField() {
     }
     case 'W':
       if (!automobile) {
-        t.LabourAmount = ConstPoints("JLU", rates) * t.TotalPoints;
+        t.LabourAmount = FeePoints("JLU", rates) * t.TotalPoints;
         std::snprintf(text, sizeof text, "%5ld", static_cast<long>(t.TotalPoints));
         Place(text, 20);
         std::snprintf(text, sizeof text, "%6ld", static_cast<long>(t.LabourAmount));
@@ -291,16 +291,16 @@ void ReceiptEngine::DrawLabourField() {
         Place(text, 24);
         break;
       }
-      const long percent = ConstPoints("JJU", rates);
+      const long percent = FeePoints("JJU", rates);
       long value = 0;
       switch (n) {
         case 0:
           value = newForm ? percent * (t.TotalPoints - t.DrugPoints) * 10 / 100
-                          : ConstPoints("JLU", rates) * static_cast<long>(t.TotalPoints - t.DrugPoints) * percent / 100;
+                          : FeePoints("JLU", rates) * static_cast<long>(t.TotalPoints - t.DrugPoints) * percent / 100;
           t.TotalPoints = static_cast<int>(value);
           break;
         case 1:
-          value = static_cast<long>(t.DrugPoints) * (newForm ? 10 : ConstPoints("JLU", rates));
+          value = static_cast<long>(t.DrugPoints) * (newForm ? 10 : FeePoints("JLU", rates));
           t.DrugPoints = static_cast<int>(value);
           break;
         case 2:

@@ -215,9 +215,9 @@ int ReceiptEngine::ApplyLabourRules(std::string& out, const std::string& disease
 
     // The visit's closing block: the additions, then every group again.
     if (firstVisits == 0) brushing = false;
-    if (brushing) list.push_back({'t', "ﾌﾞﾗｼﾝｸﾞ", ConstPoints("JLB", 0), false, 0, 0, 0});
-    if (guidance) list.push_back({'o', "機能回復指導", ConstPoints("JLF", 0), false, 0, 0, 0});
-    const int management = ConstPoints("JRP", 0);
+    if (brushing) list.push_back({'t', "ﾌﾞﾗｼﾝｸﾞ", FeePoints("JLB", 0), false, 0, 0, 0});
+    if (guidance) list.push_back({'o', "機能回復指導", FeePoints("JLF", 0), false, 0, 0, 0});
+    const int management = FeePoints("JRP", 0);
     for (size_t i = 0; i < list.size(); ++i) {
       RuleGroup& g = list[i];
       if (firstVisits == 0 && g.points < management) {

@@ -249,7 +249,7 @@ int ReceiptEngine::PrepareLayoutItems(std::string& out, int mode) {
         if (packaged) break;
         if (n == 0) WritePrescriptionFeeRemarks();
         const bool any = b[0] != 0 || b[3] != 0;
-        uses = n == 0 ? any : n == 1 && any && ConstPoints("JDT", s.ElderlyRates) > 0;
+        uses = n == 0 ? any : n == 1 && any && FeePoints("JDT", s.ElderlyRates) > 0;
         break;
       }
       case 'B': {

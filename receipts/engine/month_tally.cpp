@@ -104,6 +104,7 @@ void ReceiptEngine::FirstPass(int start) {
   ReceiptState& s = state_;
   const char* text = s.Chart.recordText;
   DayTables& days = s.Days;
+  s.VisitSlips.size = 0;
   int day = 0;
   for (int pos = start; !StreamEnds(pos);) {
     const char c = text[pos];
@@ -111,6 +112,7 @@ void ReceiptEngine::FirstPass(int start) {
       day = ReadDay(text, pos);
       if (!ValidDay(day)) Report("受診日 " + std::to_string(day) + " は月の日ではないので数えません。");
       s.Counters.SlipInVisit = CountSlipItems(text, pos);
+      s.VisitSlips.Add(pos, s.Counters.SlipInVisit);
       ++pos;
       continue;
     }
@@ -239,11 +241,15 @@ void ReceiptEngine::SecondPass(int start) {
   // kind for the rest of the month.
   bool nSeen = false;
   int day = 0;
+  int visit = 0;  // the next visit of the first walk's counts
+  const VisitSlipCounts& slips = s.VisitSlips;
   for (int pos = start; !StreamEnds(pos);) {
     const char c = text[pos];
     if (c == '!') {
       day = ReadDay(text, pos);
-      s.Counters.SlipInVisit = CountSlipItems(text, pos);
+      while (visit < slips.size && slips.at[visit] < pos) ++visit;
+      const bool counted = visit < slips.size && slips.at[visit] == pos;
+      s.Counters.SlipInVisit = counted ? slips.count[visit] : CountSlipItems(text, pos);
       ++pos;
       continue;
     }

@@ -186,7 +186,7 @@ void ReceiptEngine::DrawPatientBurden(int n) {
       const int age = YearsSince(header.BirthDate(), DateYmd{treatment / 100, treatment % 100, 1});
       if (age >= 70 && (s.Totals.PackageMark & 3)) {
         const char* code = ratio == 2 ? "JIH" : sjis::FindChar(header.BirthDate(), 'L') != std::string_view::npos ? "JIL" : "JIN";
-        const int cap = ConstPoints(code, 1);
+        const int cap = FeePoints(code, 1);
         if (cap >= 0 && cap < amount) printed = cap;
       }
       const std::string insurer(header.InsurerNumber());

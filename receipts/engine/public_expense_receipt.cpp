@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -79,7 +80,8 @@ int LastItem(const char* text, int start, int end, char letter) {
 }  // namespace
 
 // What the receipt's build had found of the whole month, kept while the
-// public-expense part is built in its place.
+// public-expense part is built in its place. Plain bytes throughout (made
+// without being cleared, then filled member by member).
 struct ReceiptEngine::SavedMonth {
   char recordText[kRecordTextSize];
   // The part's page marks the record lines it writes into its remarks;
@@ -122,7 +124,10 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
     return 0;
   }
 
-  auto saved = std::make_unique<SavedMonth>();
+  // Every member is written here before anything reads it: the 110 KB are
+  // not cleared first.
+  static_assert(std::is_trivially_default_constructible_v<SavedMonth>, "made without being cleared");
+  std::unique_ptr<SavedMonth> saved(new SavedMonth);
   std::memcpy(saved->recordText, text, sizeof saved->recordText);
   std::memcpy(saved->recordLines, s.Chart.recordLines, sizeof saved->recordLines);
   saved->days = s.Days;

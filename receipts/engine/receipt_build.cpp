@@ -44,6 +44,8 @@ bool ReceiptEngine::ChooseTemplate(std::string& out) {
 int ReceiptEngine::BuildReceipt(std::string& out, int closing, int showErrors) {
   ReceiptState& s = state_;
   PageSheet& page = *page_;
+  // The fee codes this build looks up, read from the tables as they are now.
+  const FeeLookupMemo::Scope feeLookups(fees_, counting_.calls);
   page.PageReady = 0;
   s.Problems.clear();
   // The problems the build found go to the caller with its own text.

@@ -18,6 +18,7 @@
 
 #include "core/page_sheet.h"
 #include "receipts/engine/check_rules.h"
+#include "receipts/engine/fee_lookup_memo.h"
 #include "receipts/engine/receipt_host.h"
 #include "receipts/engine/receipt_state.h"
 
@@ -234,6 +235,11 @@ public:
   // Appends one line to Problems.
   void Report(const std::string& line);
 
+  // The engine's fee-code look-ups: ConstPoints and JtPoints, each (code,
+  // variant) looked up once while a build runs (see fee_lookup_memo.h).
+  int FeePoints(const char* code, int variant) { return fees_.Points(code, variant, counting_.calls); }
+  int JudgementFeePoints(int index, int variant) { return fees_.JudgementPoints(index, variant, counting_.calls); }
+
   // ---- labour-accident and automobile receipts (labour_*.cpp)
 
   // Asks what such a receipt needs beyond the chart and, for the
@@ -394,6 +400,7 @@ private:
 
   ReceiptState state_;
   PageSheet* page_;
+  FeeLookupMemo fees_;
   // The field sections UseFields has read, by path: dropped whenever the
   // form is read (or taken) again, and by LoadFields.
   struct ReadFields {

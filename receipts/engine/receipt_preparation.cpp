@@ -134,7 +134,7 @@ void ReceiptEngine::ReadPackageMarks() {
   const int treatment = s.Totals.TreatmentYearMonth;
   const int age = YearsSince(header.BirthDate(), DateYmd{treatment / 100, treatment % 100, 28});
   // A fee code missing from the table (told by the look-up) is no package.
-  if (ConstPoints("JCKF", s.ElderlyRates) > 0 && age >= 0 && age < 3) s.Totals.PackageKind = '1';
+  if (FeePoints("JCKF", s.ElderlyRates) > 0 && age >= 0 && age < 3) s.Totals.PackageKind = '1';
   const std::string_view flags = header.Text(HeaderLine::SpareFlags);
   const size_t star = flags.find('*');
   if (star != std::string_view::npos && star + 1 < flags.size() && flags[star + 1] != ' ')

@@ -161,6 +161,24 @@ struct MonthCounters {
   void Reset() { std::memset(this, 0, sizeof *this); }
 };
 
+// The "#B" items of each visit of the month as the tally's first walk
+// counted them, by the position of the visit's "!". The second walk steps
+// over the same visits of the same text (neither walk changes it) and takes
+// each count from here; a visit past the room, or one not found here, is
+// counted again.
+struct VisitSlipCounts {
+  static constexpr int kCapacity = 64;
+  int at[kCapacity] = {};
+  int count[kCapacity] = {};
+  int size = 0;
+  void Add(int pos, int slips) {
+    if (size >= kCapacity) return;
+    at[size] = pos;
+    count[size] = slips;
+    ++size;
+  }
+};
+
 // ---- the totals block
 
 struct ReceiptTotals {
@@ -300,6 +318,7 @@ struct ReceiptState {
   int PublicDispensingDays[kDaySlots];
   int PublicTopicalDispensingDays[kDaySlots];
   MonthCounters Counters;
+  VisitSlipCounts VisitSlips;  // the tally's, while it walks the month
   ReceiptTotals Totals;
   ReceiptClass Class;
   Remarks RemarkText;

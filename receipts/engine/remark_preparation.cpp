@@ -91,7 +91,7 @@ void ReceiptEngine::WritePrescriptionFeeRemarks() {
   bool opened = false;
   auto write = [&](const char* head, const char* rest, const char* code) {
     if (opened) --s.RemarkText.Count;  // back onto the empty line
-    std::snprintf(text, sizeof text, "%s%s %d 点", opened ? "   " : head, rest, ConstPoints(code, s.ElderlyRates));
+    std::snprintf(text, sizeof text, "%s%s %d 点", opened ? "   " : head, rest, FeePoints(code, s.ElderlyRates));
     w.Put(0, text);
     (void)w.Next();
     (void)w.Next();
@@ -108,7 +108,7 @@ void ReceiptEngine::WriteSlipRemarks() {
   ReceiptState& s = state_;
   RemarkWriter w(s.RemarkText, s.Problems);
   const int* slip = s.Counters.SlipFeeDigits;
-  auto points = [&](const char* code) { return ConstPoints(code, s.ElderlyRates); };
+  auto points = [&](const char* code) { return FeePoints(code, s.ElderlyRates); };
   char text[96];
   std::string head = "80 処方箋 ";
   if (slip[0] != 0) {
@@ -153,7 +153,7 @@ int ReceiptEngine::FormatJudgementFees(std::string& text) {
   for (int i = 0; i < 7; ++i) {
     if (s.MonthFlags[i] == '0' && s.LastVisitFlags[i] == '0') continue;
     text += kNames[i];
-    const int points = JtPoints(i, s.ElderlyRates);
+    const int points = JudgementFeePoints(i, s.ElderlyRates);
     sum += points > 0 ? points : 0;
     if (publicFlags && publicFlags[i] == '0') s.PublicMarks[1][kMarkJudgment + i] = 1;
   }

@@ -3,6 +3,7 @@
 #include "platform/sjis.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 std::string_view RemarkWriter::Text(int line) const {
@@ -20,12 +21,21 @@ size_t RemarkWriter::Put(int line, int column, std::string_view text, int limit)
   limit = std::clamp(limit, 0, kLastColumn + 1);
   column = std::clamp(column, 0, limit);
   const size_t length = strnlen(at, kRemarkLineWidth - 1);
+  const size_t cut = sjis::SafeCutLength(text, static_cast<size_t>(limit - column));
+  // A text taken from this very line is copied aside before the line is
+  // filled under it.
+  char aside[kRemarkLineWidth];
+  const char* from = text.data();
+  const auto address = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+  if (cut > 0 && address(from) < address(at + kRemarkLineWidth) && address(at) < address(from + cut)) {
+    std::memcpy(aside, from, cut);
+    from = aside;
+  }
   if (length < static_cast<size_t>(column)) std::memset(at + length, ' ', static_cast<size_t>(column) - length);
-  const std::string cut = sjis::Cut(std::string(text), static_cast<size_t>(limit - column));
-  std::memcpy(at + column, cut.data(), cut.size());
-  at[static_cast<size_t>(column) + cut.size()] = '\0';
+  if (cut > 0) std::memcpy(at + column, from, cut);
+  at[static_cast<size_t>(column) + cut] = '\0';
   at[kRemarkLineWidth - 1] = '\0';
-  return cut.size();
+  return cut;
 }
 
 void RemarkWriter::SetCode(const char* code) {
@@ -71,7 +81,7 @@ void RemarkWriter::Append(std::string_view text, int width) {
     if (blank != std::string_view::npos && blank > 0) {
       cut = blank;
     } else {
-      cut = sjis::Cut(std::string(text), room).size();
+      cut = sjis::SafeCutLength(text, room);
     }
     if (cut == 0 && at > kRemarkTextColumn) {
       // Nothing of it fits behind what the line holds: a line of its own.
@@ -87,7 +97,10 @@ void RemarkWriter::Append(std::string_view text, int width) {
 }
 
 bool RemarkWriter::IsEmptyLine(const char* line) {
-  return strnlen(line, kRemarkLineWidth) <= static_cast<size_t>(kRemarkTextColumn) || line[kRemarkTextColumn] == ' ';
+  // The line ends at or before its text column, or has a blank there.
+  for (int i = 0; i <= kRemarkTextColumn; ++i)
+    if (line[i] == '\0') return true;
+  return line[kRemarkTextColumn] == ' ';
 }
 
 bool RemarkWriter::IsGroupHead(const char* line) { return line[0] != ' ' && line[0] != '\0'; }

@@ -117,7 +117,7 @@ void ReceiptEngine::DrawDispensingFee(const SectionList& list, const char* code)
   ReceiptState& s = state_;
   const SectionEntry& total = list[kSectionTotals];
   char number[32];
-  digits::Into(number, ConstPoints(code, s.ElderlyRates), 2);
+  digits::Into(number, FeePoints(code, s.ElderlyRates), 2);
   Place(number, 20);
   PlaceTimesAndPoints(total.FirstLine, total.Points, 4);
   s.Totals.TotalPoints += total.Points;
@@ -187,7 +187,7 @@ void ReceiptEngine::DrawHomeCareSection(int n) {
 void ReceiptEngine::DrawDispensePrescribe() {
   ReceiptState& s = state_;
   FieldDescriptor& f = Field();
-  const int unit = ConstPoints("JMY", s.ElderlyRates) + ConstPoints("JMD", s.ElderlyRates);
+  const int unit = FeePoints("JMY", s.ElderlyRates) + FeePoints("JMD", s.ElderlyRates);
   const int count = s.Counters.NarcoticCount;
   char text[64];
   std::snprintf(text, sizeof text, "調･処 %d x %d  ", unit, count);
@@ -205,7 +205,7 @@ void ReceiptEngine::DrawPrescriptionFees(int which) {
   const int rates = s.ElderlyRates;
   const int* b = s.Counters.PrescriptionFeeDigits;
   const int* slips = s.Counters.SlipFeeDigits;
-  auto points = [&](const char* code) { return ConstPoints(code, rates); };
+  auto points = [&](const char* code) { return FeePoints(code, rates); };
   int count = 0;
   int fee = 0;
   char text[64];

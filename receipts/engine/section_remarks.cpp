@@ -38,14 +38,17 @@ int SummaryLine(const ChartBuffers& chart, int first) {
 }
 
 // An item line as it goes into the remarks: "m" becomes "mL", the unit
-// letter after the quantity its unit text.
-std::string ItemText(std::string_view line) {
-  char text[kRecordLineWidth + 16] = {};
-  const size_t n = std::min(line.size(), sizeof text - 4);
+// letter after the quantity its unit text. Written into slot from its
+// second byte on: the first is left for a blank the caller may put before.
+constexpr size_t kItemTextSize = kRecordLineWidth + 16;
+std::string_view ItemText(std::string_view line, char (&slot)[1 + kItemTextSize]) {
+  char* text = slot + 1;
+  std::memset(text, 0, kItemTextSize);
+  const size_t n = std::min(line.size(), kItemTextSize - 4);
   std::memcpy(text, line.data(), n);
   if (n > 0 && text[n - 1] == 'm') text[n] = 'L';
-  if (HasQuantity(line)) (void)NormalizeUnit(text, static_cast<int>(sizeof text));
-  return text;
+  if (HasQuantity(line)) (void)NormalizeUnit(text, static_cast<int>(kItemTextSize));
+  return std::string_view(text, strnlen(text, kItemTextSize));
 }
 
 // Comments of one group, written after it as "   (%s)".
@@ -57,7 +60,9 @@ struct Comments {
   }
   void Write(RemarkWriter& w, int width) {
     for (const std::string& c : texts) {
-      w.Append("(" + c + ")", width);
+      ShortText<kCommentWidth + 3> line;
+      line << "(" << c << ")";
+      w.Append(line.View(), width);
       (void)w.Next();
     }
     texts.clear();
@@ -85,21 +90,20 @@ const char* SectionCode(char kind) {
 }
 
 // "  P x T" at column of the current line, then the next line.
-std::string TimesText(long points, long times) {
-  std::string text = "  ";
-  digits::Append(text, points);
-  text += " x ";
-  digits::Append(text, std::labs(times));
+using TimesText = ShortText<48>;
+TimesText Times(long points, long times) {
+  TimesText text;
+  text << "  " << points << " x " << std::labs(times);
   return text;
 }
 
-void AppendTimes(RemarkWriter& w, int column, const std::string& text) {
+void AppendTimes(RemarkWriter& w, int column, std::string_view text) {
   w.Put(column, text);
   (void)w.Next();
 }
 
 void AppendTimes(RemarkWriter& w, int column, long points, long times) {
-  AppendTimes(w, column, TimesText(points, times));
+  AppendTimes(w, column, Times(points, times).View());
 }
 
 }  // namespace
@@ -121,8 +125,8 @@ void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
     }
     if (kind == 'i' && k == kBloodCollectionEntry) {
       if (e.Times == 0) continue;
-      const int jb = ConstPoints("JB", s.ElderlyRates);
-      const int infant = jb + ConstPoints("JBB", s.ElderlyRates);
+      const int jb = FeePoints("JB", s.ElderlyRates);
+      const int infant = jb + FeePoints("JBB", s.ElderlyRates);
       const char* text = "採血料(その他)";
       int column = 20;
       if (e.Points == jb) text = "採血料", column = 12;
@@ -157,13 +161,15 @@ void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
           comments.Add(record);
           return;
         }
-        const std::string text = ItemText(record);
+        char slot[1 + kItemTextSize];
+        const std::string_view text = ItemText(record, slot);
         if (!first && !wrapped) {
           if (!w.Next()) return;
         }
         const int before = w.Current();
         if (!first && wrapped) {
-          w.Append(" " + text, width);
+          slot[0] = ' ';
+          w.Append(std::string_view(slot, 1 + text.size()), width);
         } else {
           w.Append(text, width);
         }
@@ -193,14 +199,14 @@ void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
     else if (kind == 'p') points = std::labs(e.UnitPoints);
     else if ((kind == 'm' || kind == 'v' || kind == 'q') && s.Form.JibaiReceipt) points = std::labs(e.UnitPoints);
     else points = std::labs(e.UnitPoints) + std::labs(e.Points);
-    const std::string times = TimesText(points, e.Times);
+    const TimesText times = Times(points, e.Times);
     int end = std::max(w.Length(w.Current()), kRemarkTextColumn);
-    if (width - end < 9 || end + static_cast<int>(times.size()) > RemarkWriter::kLastColumn + 1) {
+    if (width - end < 9 || end + static_cast<int>(times.Size()) > RemarkWriter::kLastColumn + 1) {
       if (!w.Next()) break;
       w.Put(kRemarkTextColumn, "..");
       end = 8;
     }
-    AppendTimes(w, end, times);
+    AppendTimes(w, end, times.View());
     comments.Write(w, width);
     (void)w.Next();
   }
@@ -220,7 +226,8 @@ void ReceiptEngine::WriteReductionRemark(SectionList& list) {
     int line = e.FirstLine;
     int last = -1;
     for (; !EndsGroup(chart, line); ++line) {
-      w.Put(kRemarkTextColumn, ItemText(RecordText(chart, line)));
+      char slot[1 + kItemTextSize];
+      w.Put(kRemarkTextColumn, ItemText(RecordText(chart, line), slot));
       if (ElectronicClaimMode && !w.Full())
         s.RemarkText.Lines[w.Current()][2] = static_cast<char>(k + (e.Times < 0 ? 100 : 0));
       last = w.Current();
@@ -228,9 +235,9 @@ void ReceiptEngine::WriteReductionRemark(SectionList& list) {
     }
     const long unit = std::labs(e.UnitPoints), days = std::labs(e.Points);
     if (last >= 0) {
-      char text[48];
-      std::snprintf(text, sizeof text, " %ld x %ld", unit, days);
-      w.Put(last, w.Length(last), text);
+      ShortText<48> text;
+      text << " " << unit << " x " << days;
+      w.Put(last, w.Length(last), text.View());
     }
     sum += unit * days;
   }

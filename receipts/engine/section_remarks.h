@@ -2,7 +2,9 @@
 #pragma once
 
 #include "core/chart_buffers.h"
+#include "receipts/engine/digits.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -32,3 +34,38 @@ inline bool EndsGroup(const ChartBuffers& chart, int line) {
   return line < 0 || line >= kRecordLineCount || chart.recordLines[line][0] == ' ' ||
          chart.recordLines[line][0] == '\0';
 }
+
+// A short text of words and numbers built in place, as snprintf into a
+// buffer of N would build it (cut at N - 1 bytes): the section writers make
+// one for nearly every remark line, and neither the formatter nor the heap
+// is worth that.
+template <size_t N>
+class ShortText {
+public:
+  ShortText() { text_[0] = '\0'; }
+  ShortText& operator<<(std::string_view text) {
+    for (char c : text) Put(c);
+    return *this;
+  }
+  // value as "%ld" writes it.
+  ShortText& operator<<(long value) {
+    digits::Write(value, 0, ' ', [this](char c) { Put(c); });
+    return *this;
+  }
+  ShortText& operator<<(int value) { return *this << static_cast<long>(value); }
+  // A char would be taken for a number: write it as a text of one.
+  ShortText& operator<<(char) = delete;
+  std::string_view View() const { return std::string_view(text_, size_); }
+  const char* CStr() const { return text_; }
+  size_t Size() const { return size_; }
+  void Clear() { size_ = 0, text_[0] = '\0'; }
+
+private:
+  void Put(char c) {
+    if (size_ + 1 >= N) return;
+    text_[size_++] = c;
+    text_[size_] = '\0';
+  }
+  char text_[N];
+  size_t size_ = 0;
+};

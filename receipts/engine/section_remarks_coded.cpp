@@ -8,6 +8,7 @@
 #include "core/fee_lookup.h"
 #include "core/reference_tables.h"
 #include "platform/sjis.h"
+#include "receipts/engine/digits.h"
 #include "receipts/engine/remark_writer.h"
 #include "receipts/engine/section_remarks.h"
 
@@ -49,7 +50,9 @@ struct Comments {
   void Write(RemarkWriter& w) {
     for (const std::string& c : texts) {
       (void)w.Next();
-      w.Append("(" + c + ")", RemarkWriter::kSectionWidth);
+      ShortText<kRecordLineWidth + 3> line;
+      line << "(" << c << ")";
+      w.Append(line.View(), RemarkWriter::kSectionWidth);
     }
     texts.clear();
   }
@@ -156,13 +159,12 @@ void ReceiptEngine::WriteCodedSectionRemarks(SectionList& list, int fieldNumber)
       }
       const int unit = std::abs(e.Points) + e.UnitPoints;
       const int times = std::abs(e.Times);
-      char text[96];
+      ShortText<96> tail;
       if (s.Form.JibaiReceipt && imaging) {
-        std::snprintf(text, sizeof text, "%d+%d x ", std::abs(e.Points), e.UnitPoints);
+        tail << std::abs(e.Points) << "+" << e.UnitPoints << " x ";
       } else {
-        std::snprintf(text, sizeof text, "%d x ", unit);
+        tail << unit << " x ";
       }
-      std::string tail = text;
       const ItemTable& table = TableOfKind(kind == 0 ? 'h' : kind);
       const int at = name.empty() ? -1 : FindTableItem(name.c_str(), table, s.ElderlyRates, 0);
       const char type = at >= 0 && at < table.count ? table.records[at][kTypeColumn] : 0;
@@ -170,15 +172,14 @@ void ReceiptEngine::WriteCodedSectionRemarks(SectionList& list, int fieldNumber)
       if (full != 0 && times > full) {
         // Half the unit, rounded up, from the time after the last full one.
         const int half = (unit + 1) / 2;
-        std::snprintf(text, sizeof text, "%d  %d x %d", full, half, times - full);
-        tail += text;
+        tail << full << "  " << half << " x " << (times - full);
         const int lost = (times - full) * (unit - half);
         list[kSectionTotals].Points -= lost;
         list.Reduction[i] += lost;
       } else {
-        tail += std::to_string(times);
+        tail << times;
       }
-      w.Put(end, tail);
+      w.Put(end, tail.View());
       comments.Write(w);
       (void)w.Next();
     }
@@ -219,13 +220,13 @@ void ReceiptEngine::WriteCodedSectionRemarks(SectionList& list, int fieldNumber)
       const bool keep = Contains(text, "酸素") || EndsGroup(chart, line + 1);
       w.Put(kRemarkTextColumn, keep ? std::string(text) : Normalized(text));
     }
-    char price[48];
-    std::snprintf(price, sizeof price, "  %d x %d", -e.UnitPoints, std::abs(e.Times));
+    ShortText<48> price;
+    price << "  " << -e.UnitPoints << " x " << std::abs(e.Times);
     const int end = std::max(w.Length(w.Current()), kRemarkTextColumn);
-    if (end + static_cast<int>(std::strlen(price)) > kNegativePriceEnd) {
-      if (w.Next()) w.Put(4, price + 2);
+    if (end + static_cast<int>(price.Size()) > kNegativePriceEnd) {
+      if (w.Next()) w.Put(4, price.View().substr(2));
     } else {
-      w.Put(end, price);
+      w.Put(end, price.View());
     }
     comments.Write(w);
     (void)w.Next();
@@ -262,12 +263,15 @@ void ReceiptEngine::WriteHomeCareRemarks(int fieldNumber) {
     std::snprintf(text, sizeof text, "%s 在宅患者訪問診療料 (%d日", opened ? "  " : "14", visits.days[0]);
     w.Put(0, text);
     for (int d = 1; d < visits.count && d < kDaySlots; ++d) {
-      std::snprintf(text, sizeof text, " %d日", visits.days[d]);
       if (w.Length(w.Current()) > kHouseCallDaysEnd) {
         if (!w.Next()) return;
-        w.Put(kRemarkTextColumn, std::string("  ") + (text + 1));
+        ShortText<17> day;
+        day << "  " << visits.days[d] << "日";
+        w.Put(kRemarkTextColumn, day.View());
       } else {
-        w.Put(w.Length(w.Current()), text);
+        ShortText<16> day;
+        day << " " << visits.days[d] << "日";
+        w.Put(w.Length(w.Current()), day.View());
       }
     }
     w.Put(w.Length(w.Current()), ")");
@@ -289,21 +293,24 @@ void ReceiptEngine::WriteHomeCareRemarks(int fieldNumber) {
       w.SetCode("14");
       started = true;
     }
-    std::string text(FirstWord(RecordText(chart, e.FirstLine)));
-    if (!EndsGroup(chart, e.FirstLine + 1))
-      text += std::string(" ") + std::string(FirstWord(RecordText(chart, e.FirstLine + 1)));
-    text += " x " + std::to_string(std::abs(e.Times));
+    // One blank before it for a text that follows another on its line.
+    std::string text(" ");
+    text += FirstWord(RecordText(chart, e.FirstLine));
+    if (!EndsGroup(chart, e.FirstLine + 1)) text.append(" ").append(FirstWord(RecordText(chart, e.FirstLine + 1)));
+    text += " x ";
+    digits::Append(text, std::abs(e.Times));
     for (int line = e.FirstLine; !EndsGroup(chart, line); ++line) {
       const std::string_view c = RecordText(chart, line);
       if (!c.empty() && c[0] == '*') comments.emplace_back(c.substr(1));
     }
     const int at = std::max(w.Length(w.Current()), kRemarkTextColumn);
-    if (at > kRemarkTextColumn) text = " " + text;
-    if (at + static_cast<int>(text.size()) > kHomeCareLineEnd && at > kRemarkTextColumn) {
+    std::string_view shown(text);
+    if (at <= kRemarkTextColumn) shown.remove_prefix(1);
+    if (at + static_cast<int>(shown.size()) > kHomeCareLineEnd && at > kRemarkTextColumn) {
       if (!w.Next()) return;
-      w.Put(kRemarkTextColumn, text.substr(1));
+      w.Put(kRemarkTextColumn, shown.substr(1));
     } else {
-      w.Put(at, text);
+      w.Put(at, shown);
     }
   }
   if (!started) return;
@@ -314,21 +321,25 @@ void ReceiptEngine::WriteHomeCareRemarks(int fieldNumber) {
     } else if (w.Next()) {
       w.Put(kRemarkTextColumn, "  (");
     }
-    char day[16];
     for (int d = 0; d < own.count && d < kDaySlots; ++d) {
-      std::snprintf(day, sizeof day, " %d日", own.days[d]);
       if (w.Length(w.Current()) > kHomeCareDaysEnd) {
         if (!w.Next()) return;
-        w.Put(kRemarkTextColumn, std::string("  ") + (day + 1));
+        ShortText<17> day;
+        day << "  " << own.days[d] << "日";
+        w.Put(kRemarkTextColumn, day.View());
       } else {
-        w.Put(w.Length(w.Current()), day);
+        ShortText<16> day;
+        day << " " << own.days[d] << "日";
+        w.Put(w.Length(w.Current()), day.View());
       }
     }
     w.Put(w.Length(w.Current()), ")");
   }
   for (const std::string& c : comments) {
     (void)w.Next();
-    w.Put(0, "   (" + c + ")");
+    ShortText<kRecordLineWidth + 8> line;
+    line << "   (" << c << ")";
+    w.Put(0, line.View());
   }
   (void)w.Next();
   (void)w.Next();

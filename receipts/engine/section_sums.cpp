@@ -159,6 +159,6 @@ void ReceiptEngine::SumSection(SectionKind section) {
       priced.Times += times;
     }
   }
-  if (kind == 'p') totals.Points = ConstPoints("JDP", s.ElderlyRates) * totals.FirstLine;
-  if (kind == 'c') totals.Points = ConstPoints("JDC", s.ElderlyRates) * totals.FirstLine;
+  if (kind == 'p') totals.Points = FeePoints("JDP", s.ElderlyRates) * totals.FirstLine;
+  if (kind == 'c') totals.Points = FeePoints("JDC", s.ElderlyRates) * totals.FirstLine;
 }

@@ -7,6 +7,10 @@
 // JRB 38, JRE 65, JRP 52.
 #include "tests/receipts/receipt_test_support.h"
 
+#include "core/fee_lookup.h"
+
+#include <cstring>
+
 namespace {
 
 // The form's rows: f0 at y 1350, r0 1398, r1 1446, r2 1494; the unit at
@@ -28,6 +32,21 @@ TEST_F(DemoReceipts, FirstVisitWithItsAdditionAndTheRevisits) {
                                  // outpatient management: JRP once
                                  {560, 1446, 20, " 52"}, {700, 1446, 20, " 1"}, {765, 1446, 20, "  52"}}));
   EXPECT_EQ(s.Class.FirstVisitPoints, 297);
+}
+
+// A build looks a fee code up once, and remembers it only while it runs:
+// the fee table changed between two builds prices the second one anew.
+TEST_F(DemoReceipts, AFeeChangedBetweenBuildsPricesTheNextBuild) {
+  ASSERT_EQ(Build("a2"), 0) << Utf8Out();
+  ASSERT_EQ(s.Class.FirstVisitPoints, 297);
+  const int jf = FindConstCode("JF", s.ElderlyRates);
+  ASSERT_GT(jf, 0);
+  char* points = TableOfKind('u').records[jf] + kConstPointsColumn;
+  points += std::strspn(points, " ");
+  ASSERT_EQ(std::string(points, 3), "291");
+  std::memcpy(points, "300", 3);
+  ASSERT_EQ(Build("a2"), 0) << Utf8Out();
+  EXPECT_EQ(s.Class.FirstVisitPoints, 306);
 }
 
 TEST_F(DemoReceipts, InfantFirstVisitAndRevisit) {
