@@ -51,6 +51,9 @@ bool HasFeeCode(const char* code) {
   for (int i = 1; i < u.count; ++i) {
     const char* record = u.Record(i);
     if (record[0] != x[0] && !(plain.empty() && (record[0] == ' ' || record[0] == '\0'))) continue;
+    // Most fee codes share "J": the second byte sorts those out too (a
+    // record of either name has it, the code being two bytes or more).
+    if (plain.size() >= 2 && record[1] != plain[1]) continue;
     if (NameIs(record, plain) || NameIs(record, x)) return true;
   }
   return false;
