@@ -59,6 +59,14 @@ bool HasFeeCode(const char* code) {
   return false;
 }
 
+// sjis::Contains, with the search for the raw bytes first: a line that does
+// not hold them anywhere holds them at no character boundary either, and
+// that is nearly every line, so the walk by characters is left for the few
+// that do.
+bool HoldsText(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos && sjis::Contains(text, part);
+}
+
 int SumDays(const int* days) {
   int sum = 0;
   for (int d = 0; d < kDaySlots; ++d) sum += days[d];
@@ -175,7 +183,7 @@ DrugRemark ReadRemark(const char* line) {
   if (length <= static_cast<size_t>(kRemarkTextColumn) || line[kRemarkTextColumn] == ' ') return r;
   r.text.assign(line + kRemarkTextColumn, length - kRemarkTextColumn);
   while (!r.text.empty() && r.text.back() == ' ') r.text.pop_back();
-  if (sjis::Contains(r.text, "減点")) {
+  if (HoldsText(r.text, "減点")) {
     r.kind = DrugRemark::kReduction;
     return r;
   }
@@ -479,7 +487,7 @@ int WriteDrugSection(ClaimWriter& w, char kind) {
   while (to < last && (LeadingNumber(remarks.Lines[to]) == 0 || LeadingNumber(remarks.Lines[to]) == section)) ++to;
   int reduction = -1;
   for (int i = from; i < to; ++i)
-    if (sjis::Contains(remarks.Lines[i], "（減）")) reduction = i;
+    if (HoldsText(remarks.Lines[i], "（減）")) reduction = i;
 
   DrugSectionWriter writer(w, kind, section, base);
   // The groups before the reduction are claimed as they stand; those after
