@@ -78,10 +78,14 @@ void RevisitBurdenClass(ClaimWriter& w) {
 // (firstPart true) or to the revisits: the month tally counts the letter of
 // both into one row, and a first visit takes its day's count first.
 void LetterDays(const DayTables& days, const int* row, bool firstPart, int* out) {
+  // The first visits of each day, summed row by row (each row whole at a
+  // time, as the rows lie in memory).
+  int first[kDaySlots];
+  for (int d = 0; d < kDaySlots; ++d) first[d] = days.FirstVisitMark25[d] + days.FirstVisitDaysD[d];
+  for (int r = 0; r < kDigitRows; ++r)
+    for (int d = 0; d < kDaySlots; ++d) first[d] += days.FirstVisitDays[r][d];
   for (int d = 0; d < kDaySlots; ++d) {
-    int first = days.FirstVisitMark25[d] + days.FirstVisitDaysD[d];
-    for (int r = 0; r < kDigitRows; ++r) first += days.FirstVisitDays[r][d];
-    const int mine = row[d] < first ? row[d] : first;
+    const int mine = row[d] < first[d] ? row[d] : first[d];
     out[d] = firstPart ? mine : row[d] - mine;
   }
 }
@@ -296,11 +300,16 @@ int WriteRevisitSection(ClaimWriter& w) {
       line(sixFee[digit], m.RevisitDigit6Count[digit], kMergeNone, days.RevisitDays6[digit]);
   if (D[9] != 0) line("JRYS", D[9], kMergeNone, nullptr);  // 3.15
   const int G = m.RevisitLetterCount[kRevisitG], H = m.RevisitLetterCount[kRevisitH];
-  int rowG[kDaySlots], rowH[kDaySlots];
-  LetterDays(days, days.ConsultDaysG, false, rowG);
-  LetterDays(days, days.ConsultDaysH, false, rowH);
-  if (G != 0) line("JRGK", G, kMergeNone, rowG);  // 3.16
-  if (H != 0) line("JRHK", H, kMergeNone, rowH);
+  // The letters' days only for a letter the month counted.
+  int letterRow[kDaySlots];
+  if (G != 0) {  // 3.16
+    LetterDays(days, days.ConsultDaysG, false, letterRow);
+    line("JRGK", G, kMergeNone, letterRow);
+  }
+  if (H != 0) {
+    LetterDays(days, days.ConsultDaysH, false, letterRow);
+    line("JRHK", H, kMergeNone, letterRow);
+  }
   if (m.RevisitNCount[3] != 0) line("JRHN", m.RevisitNCount[3], kMergeNone, days.RevisitDays[3]);  // 3.17
   if (m.RevisitNCount[4] != 0) line("JRNN", m.RevisitNCount[4], kMergeNone, days.RevisitDays[4]);
   if (D[1] != 0) line("JRP", D[1], kMergeNone, days.RevisitDays[1]);  // 3.18
