@@ -110,13 +110,19 @@ int TextEnd(const char* text) {
 void WithoutOutsideDrugs(const char* record, std::vector<char>& text) {
   text.assign(record, record + kRecordTextSize);
   const int end = TextEnd(record);
-  for (int visit = 0; visit < end; ++visit) {
-    if (text[visit] != '!') continue;
-    int next = visit + 1;
-    while (next < end && text[next] != '!') ++next;
+  // The visits' marks and the slip's "#" are found as memchr finds a byte;
+  // the letters changed are neither, so the search reads the copy alike.
+  const char* const at = text.data();
+  auto find = [&](char c, int from, int to) {
+    const void* hit = from < to ? std::memchr(at + from, c, static_cast<size_t>(to - from)) : nullptr;
+    return hit ? static_cast<int>(static_cast<const char*>(hit) - at) : -1;
+  };
+  for (int visit = find('!', 0, end); visit >= 0;) {
+    int next = find('!', visit + 1, end);
+    if (next < 0) next = end;
     int slip = -1;
-    for (int i = visit + 1; i + 1 < next; ++i)
-      if (text[i] == '#' && text[i + 1] == 'B') {
+    for (int i = find('#', visit + 1, next - 1); i >= 0; i = find('#', i + 1, next - 1))
+      if (text[i + 1] == 'B') {
         slip = i;
         break;
       }
@@ -128,7 +134,7 @@ void WithoutOutsideDrugs(const char* record, std::vector<char>& text) {
       }
       if (c == 'p' || c == 's' || c == 'c') text[i] = '0';
     }
-    visit = next - 1;
+    visit = next < end ? next : -1;
   }
 }
 
