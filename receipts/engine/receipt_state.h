@@ -235,17 +235,26 @@ struct Remarks {
   int Sheet;        // the sheet in hand
   int Width;        // characters per line as the template's remark rows hold them
   int PendingSheets;
+  // The lines from here on are as Reset leaves them: every writer of a line
+  // raises it past that line (Touch), so a reset refills only the lines
+  // before it. A receipt writes a few of its hundred lines; a Remarks made
+  // afresh holds anything, and its first reset fills them all.
+  int Touched = kRemarkLineCount;
 
   // Every line blank-filled with its NUL at character 0; Count 1.
   void Reset() {
-    std::memset(this, 0, sizeof *this);
-    for (auto& line : Lines) {
-      std::memset(line, ' ', sizeof line - 1);
-      line[0] = '\0';
-      line[kRemarkLineWidth - 1] = '\0';
-    }
+    const int touched = Touched >= 0 && Touched < kRemarkLineCount ? Touched : kRemarkLineCount;
+    for (int i = 0; i < touched; ++i) BlankLine(Lines[i]);
     Count = 1;
+    RowsPrinted = 0;
+    Sheet = 0;
     Width = kDefaultRemarkWidth;
+    PendingSheets = 0;
+    Touched = 0;
+  }
+  // Marks line as written: the next Reset refills it.
+  void Touch(int line) {
+    if (line >= Touched) Touched = line < kRemarkLineCount ? line + 1 : kRemarkLineCount;
   }
   // Writes text at column of line Count (the line blank-filled first) and
   // moves Count on: the text is cut at the line's end on a character
@@ -253,6 +262,13 @@ struct Remarks {
   [[nodiscard]] bool Add(const char* text, int column = 0);
   // Moves Count on over an empty line; false when the lines are full.
   [[nodiscard]] bool AddEmpty();
+
+ private:
+  static void BlankLine(char* line) {
+    std::memset(line, ' ', kRemarkLineWidth - 1);
+    line[0] = '\0';
+    line[kRemarkLineWidth - 1] = '\0';
+  }
 };
 
 // ---- marks of the public-expense part

@@ -176,6 +176,7 @@ void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
         if (w.Current() != before) wrapped = true;
         if (first && ElectronicClaimMode && before >= 0 && before < kRemarkLineCount) {
           // The claim writer finds the group of the line here.
+          s.RemarkText.Touch(before);
           s.RemarkText.Lines[before][2] = static_cast<char>(k + (e.Times < 0 ? 100 : 0));
         }
         first = false;
@@ -228,8 +229,10 @@ void ReceiptEngine::WriteReductionRemark(SectionList& list) {
     for (; !EndsGroup(chart, line); ++line) {
       char slot[1 + kItemTextSize];
       w.Put(kRemarkTextColumn, ItemText(RecordText(chart, line), slot));
-      if (ElectronicClaimMode && !w.Full())
+      if (ElectronicClaimMode && !w.Full()) {
+        s.RemarkText.Touch(w.Current());
         s.RemarkText.Lines[w.Current()][2] = static_cast<char>(k + (e.Times < 0 ? 100 : 0));
+      }
       last = w.Current();
       (void)w.Next();
     }
