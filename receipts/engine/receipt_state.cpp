@@ -48,6 +48,6 @@ ReceiptState::ReceiptState() {
   Totals.Reset();
   Class.Reset();
   RemarkText.Reset();
-  Sections.Reset();
+  Sections.ResetAll();
   Labour.Reset();
 }

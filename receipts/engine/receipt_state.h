@@ -15,6 +15,7 @@
 #include "receipts/engine/section_kind.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -44,15 +45,41 @@ struct SectionList {
   // Points an entry lost to a lower price for its later times (its remark
   // shows them): its own line on the form counts without them.
   int Reduction[kSectionEntries];
-  SectionEntry& operator[](int i) { return entries[i]; }
+  // The entries handed out for writing since the last reset, one bit an
+  // entry: every other entry, and its Reduction, is all zeros. Any access
+  // through the non-const operator[] counts as a write; a writer of
+  // Reduction marks its entry (MarkWritten). A month fills a few of the 48
+  // groups of a few sections, and the reset of every receipt clears only
+  // those.
+  std::uint64_t Written;
+  SectionEntry& operator[](int i) {
+    MarkWritten(i);
+    return entries[i];
+  }
   const SectionEntry& operator[](int i) const { return entries[i]; }
+  // An entry read without marking it, for the walks over a list in hand.
+  const SectionEntry& At(int i) const { return entries[i]; }
+  void MarkWritten(int i) { Written |= std::uint64_t{1} << (static_cast<unsigned>(i) & 63u); }
 };
+static_assert(kSectionEntries <= 64, "one bit an entry");
 
 struct SectionLists {
   SectionList lists[kSectionKindCount];
   SectionList& operator[](SectionKind kind) { return lists[static_cast<int>(kind)]; }
   const SectionList& operator[](SectionKind kind) const { return lists[static_cast<int>(kind)]; }
-  void Reset() { std::memset(this, 0, sizeof *this); }
+  // All zeros, as ResetAll leaves it: the entries written since are cleared.
+  void Reset() {
+    for (SectionList& list : lists) {
+      for (std::uint64_t bits = list.Written; bits != 0; bits &= bits - 1) {
+        const int i = __builtin_ctzll(bits);
+        list.entries[i] = SectionEntry{};
+        list.Reduction[i] = 0;
+      }
+      list.Written = 0;
+    }
+  }
+  // Every byte (a state made afresh).
+  void ResetAll() { std::memset(this, 0, sizeof *this); }
 };
 
 // ---- day tables

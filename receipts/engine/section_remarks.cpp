@@ -117,8 +117,8 @@ void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
   bool codeWritten = false;
   bool reduced = false;
   for (int k = 1; k <= kLastWrittenEntry; ++k) {
+    if (list.At(k).Times == 0 && list.At(k).Points == 0) continue;
     SectionEntry& e = list[k];
-    if (e.Times == 0 && e.Points == 0) continue;
     if (!codeWritten) {
       w.SetCode(SectionCode(kind));
       codeWritten = true;
@@ -222,7 +222,7 @@ void ReceiptEngine::WriteReductionRemark(SectionList& list) {
   (void)w.Next();
   long sum = 0;
   for (int k = 1; k <= kLastGroupEntry; ++k) {
-    const SectionEntry& e = list[k];
+    const SectionEntry& e = list.At(k);
     if (e.Points == 0) continue;
     int line = e.FirstLine;
     int last = -1;
