@@ -140,6 +140,15 @@ struct DayTables {
   // one bit an ordinal: every other row is all zeros. A month uses a few
   // of its 360 rows, and the reset of every receipt clears only those.
   unsigned GroupRowsWritten[kGroupDayKinds];
+  // The days of the month whose visits the tally walked since the last
+  // reset, one bit a day (MarkDay). The tally is the program's only writer
+  // of the day rows (VisitDayCode to SlipDays), and it writes them at the
+  // day of the visit in hand, so the other days' places are all zeros:
+  // the tally's own reset (ResetWalked) clears only the days marked. A
+  // writer of the rows outside the tally clears them with Reset.
+  unsigned DaysWritten;
+
+  void MarkDay(int day) { DaysWritten |= 1u << (static_cast<unsigned>(day) & 31u); }
 
   int* GroupDays(char kind, int ordinal) {
     int k = GroupDayKindIndex(kind);
@@ -155,16 +164,41 @@ struct DayTables {
   // All zeros, as ResetAll leaves it: the rows written since are cleared,
   // the rest of the tables whole.
   void Reset() {
+    ResetGroupRows();
+    static_assert(offsetof(DayTables, GroupDayCount) == 0, "the rows come first");
+    std::memset(reinterpret_cast<char*>(this) + sizeof GroupDayCount, 0, sizeof *this - sizeof GroupDayCount);
+  }
+  // All zeros as Reset leaves them, when the tally's walks were the only
+  // writers since the last reset: the group rows and the days marked are
+  // cleared, the day lists and counts whole.
+  void ResetWalked() {
+    ResetGroupRows();
+    for (unsigned days = DaysWritten; days != 0; days &= days - 1) ClearDay(__builtin_ctz(days));
+    std::memset(reinterpret_cast<char*>(this) + offsetof(DayTables, RealDays), 0,
+                sizeof *this - offsetof(DayTables, RealDays));
+  }
+  void ResetGroupRows() {
     for (int k = 0; k < kGroupDayKinds; ++k)
       for (unsigned rows = GroupRowsWritten[k]; rows != 0; rows &= rows - 1)
         std::memset(GroupDayCount[k][__builtin_ctz(rows)], 0, sizeof GroupDayCount[k][0]);
-    static_assert(offsetof(DayTables, GroupDayCount) == 0, "the rows come first");
-    std::memset(reinterpret_cast<char*>(this) + sizeof GroupDayCount, 0, sizeof *this - sizeof GroupDayCount);
+  }
+  // The place of day d in every day row.
+  void ClearDay(int d) {
+    // A day row added to the tables is cleared here too.
+    static_assert(offsetof(DayTables, RealDays) - offsetof(DayTables, VisitDayCode) ==
+                      sizeof(int[kDaySlots]) * (14 + kJudgmentRows + 5 * kDigitRows),
+                  "every day row is cleared below");
+    VisitDayCode[d] = MultiConsultDays[d] = DispensingDays[d] = TopicalDispensingDays[d] = NarcoticDays[d] = 0;
+    FirstVisitMark25[d] = FirstVisitDaysD[d] = FirstVisitDaysN[d] = ConsultDaysG[d] = ConsultDaysH[d] = 0;
+    RevisitPlainDays[d] = RevisitDaysK[d] = RevisitDaysJ[d] = RevisitDaysN[d] = 0;
+    for (auto& row : JudgmentDays) row[d] = 0;
+    for (int r = 0; r < kDigitRows; ++r)
+      FirstVisitDays[r][d] = RevisitDays[r][d] = RevisitDays6[r][d] = PrescriptionDays[r][d] = SlipDays[r][d] = 0;
   }
   // Every byte, rows and marks alike (a state made afresh).
   void ResetAll() { std::memset(this, 0, sizeof *this); }
 };
-static_assert(kGroupOrdinalSlots <= 32, "one bit an ordinal");
+static_assert(kGroupOrdinalSlots <= 32 && kDaySlots <= 32, "one bit an ordinal, one bit a day");
 
 // ---- month counters
 
