@@ -55,9 +55,11 @@ int FindConstCode(const char* code, int variant) {
   std::string_view c(code ? code : "");
   if (u.records && c.size() <= static_cast<size_t>(kMaxCodeLength)) {
     if (variant && c != "JRP") {
-      char x[kMaxCodeLength + 2];
-      std::snprintf(x, sizeof x, "%.*sX", static_cast<int>(c.size()), c.data());
-      int i = FindKey(u, x);
+      // The code and its "X": the size checked above leaves room for both.
+      char x[kMaxCodeLength + 1];
+      std::memcpy(x, c.data(), c.size());
+      x[c.size()] = 'X';
+      int i = FindKey(u, std::string_view(x, c.size() + 1));
       if (i >= 0) return i;
     }
     int i = FindKey(u, c);

@@ -81,7 +81,7 @@ int ReceiptEngine::ApplyCodedSection(const FieldDescriptor& field, SectionKind s
   SectionList& list = state_.Sections[section];
   int count = 0;
   for (int i = 1; i <= kLastGroupEntry; ++i)
-    if (list[i].Times != 0 && list[i].UnitPoints >= 0) ++count;
+    if (list.At(i).Times != 0 && list.At(i).UnitPoints >= 0) ++count;
   // The entries drawn one a line (or summed in one line) are counted where
   // the drawing reads them; a section with only table-priced groups has
   // just its negative-item line.
@@ -106,9 +106,10 @@ int ReceiptEngine::ApplyHomeCare(const FieldDescriptor& field) {
     // The supplies: the groups of type 5 (their type kept as 0) and those
     // priced from the tables leave the home-care list.
     for (int i = 1; i <= kLastGroupEntry; ++i) {
+      const SectionEntry& seen = home.At(i);
+      if (seen.Times == 0 && seen.Points == 0) continue;
+      if (seen.UnitPoints != 5 && seen.UnitPoints >= 0) continue;
       SectionEntry& e = home[i];
-      if (e.Times == 0 && e.Points == 0) continue;
-      if (e.UnitPoints != 5 && e.UnitPoints >= 0) continue;
       supply[i] = e;
       if (supply[i].UnitPoints == 5) supply[i].UnitPoints = 0;
       e = SectionEntry{};
@@ -122,7 +123,7 @@ int ReceiptEngine::ApplyHomeCare(const FieldDescriptor& field) {
   if (n == 6) return supply[kTablePricedTotals].UnitPoints != 0 ? 1 : 0;
   int uses = 0;
   for (int i = 1; i <= kLastGroupEntry; ++i) {
-    const SectionEntry& e = home[i];
+    const SectionEntry& e = home.At(i);
     if ((e.Times != 0 || e.Points != 0) && e.UnitPoints == n) ++uses;
   }
   return uses;

@@ -73,7 +73,7 @@ void ReceiptEngine::AddToMonthSum(int& sum, long add, const char* what) {
 
 int ReceiptEngine::TallyMonth() {
   ReceiptState& s = state_;
-  s.Days.Reset();
+  s.Days.ResetWalked();
   s.Counters.Reset();
   char value[8];
   s.Totals.HouseCallNote = GetExtraSetting("ousinbikisai", value, sizeof value) ? 1 : 0;
@@ -110,7 +110,8 @@ void ReceiptEngine::FirstPass(int start) {
     const char c = text[pos];
     if (c == '!') {
       day = ReadDay(text, pos);
-      if (!ValidDay(day)) Report("受診日 " + std::to_string(day) + " は月の日ではないので数えません。");
+      if (ValidDay(day)) days.MarkDay(day);
+      else Report("受診日 " + std::to_string(day) + " は月の日ではないので数えません。");
       s.Counters.SlipInVisit = CountSlipItems(text, pos);
       s.VisitSlips.Add(pos, s.Counters.SlipInVisit);
       ++pos;
@@ -247,6 +248,7 @@ void ReceiptEngine::SecondPass(int start) {
     const char c = text[pos];
     if (c == '!') {
       day = ReadDay(text, pos);
+      if (ValidDay(day)) s.Days.MarkDay(day);  // the first walk marked it too
       while (visit < slips.size && slips.at[visit] < pos) ++visit;
       const bool counted = visit < slips.size && slips.at[visit] == pos;
       s.Counters.SlipInVisit = counted ? slips.count[visit] : CountSlipItems(text, pos);

@@ -13,6 +13,7 @@ int GroupDayKindIndex(char kind) {
 
 bool Remarks::Add(const char* text, int column) {
   if (Count < 0 || Count >= kRemarkLineCount) return false;
+  Touch(Count);
   char* line = Lines[Count];
   std::memset(line, ' ', kRemarkLineWidth - 1);
   line[kRemarkLineWidth - 1] = '\0';
@@ -47,6 +48,6 @@ ReceiptState::ReceiptState() {
   Totals.Reset();
   Class.Reset();
   RemarkText.Reset();
-  Sections.Reset();
+  Sections.ResetAll();
   Labour.Reset();
 }

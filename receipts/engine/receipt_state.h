@@ -15,6 +15,7 @@
 #include "receipts/engine/section_kind.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -44,15 +45,41 @@ struct SectionList {
   // Points an entry lost to a lower price for its later times (its remark
   // shows them): its own line on the form counts without them.
   int Reduction[kSectionEntries];
-  SectionEntry& operator[](int i) { return entries[i]; }
+  // The entries handed out for writing since the last reset, one bit an
+  // entry: every other entry, and its Reduction, is all zeros. Any access
+  // through the non-const operator[] counts as a write; a writer of
+  // Reduction marks its entry (MarkWritten). A month fills a few of the 48
+  // groups of a few sections, and the reset of every receipt clears only
+  // those.
+  std::uint64_t Written;
+  SectionEntry& operator[](int i) {
+    MarkWritten(i);
+    return entries[i];
+  }
   const SectionEntry& operator[](int i) const { return entries[i]; }
+  // An entry read without marking it, for the walks over a list in hand.
+  const SectionEntry& At(int i) const { return entries[i]; }
+  void MarkWritten(int i) { Written |= std::uint64_t{1} << (static_cast<unsigned>(i) & 63u); }
 };
+static_assert(kSectionEntries <= 64, "one bit an entry");
 
 struct SectionLists {
   SectionList lists[kSectionKindCount];
   SectionList& operator[](SectionKind kind) { return lists[static_cast<int>(kind)]; }
   const SectionList& operator[](SectionKind kind) const { return lists[static_cast<int>(kind)]; }
-  void Reset() { std::memset(this, 0, sizeof *this); }
+  // All zeros, as ResetAll leaves it: the entries written since are cleared.
+  void Reset() {
+    for (SectionList& list : lists) {
+      for (std::uint64_t bits = list.Written; bits != 0; bits &= bits - 1) {
+        const int i = __builtin_ctzll(bits);
+        list.entries[i] = SectionEntry{};
+        list.Reduction[i] = 0;
+      }
+      list.Written = 0;
+    }
+  }
+  // Every byte (a state made afresh).
+  void ResetAll() { std::memset(this, 0, sizeof *this); }
 };
 
 // ---- day tables
@@ -113,6 +140,15 @@ struct DayTables {
   // one bit an ordinal: every other row is all zeros. A month uses a few
   // of its 360 rows, and the reset of every receipt clears only those.
   unsigned GroupRowsWritten[kGroupDayKinds];
+  // The days of the month whose visits the tally walked since the last
+  // reset, one bit a day (MarkDay). The tally is the program's only writer
+  // of the day rows (VisitDayCode to SlipDays), and it writes them at the
+  // day of the visit in hand, so the other days' places are all zeros:
+  // the tally's own reset (ResetWalked) clears only the days marked. A
+  // writer of the rows outside the tally clears them with Reset.
+  unsigned DaysWritten;
+
+  void MarkDay(int day) { DaysWritten |= 1u << (static_cast<unsigned>(day) & 31u); }
 
   int* GroupDays(char kind, int ordinal) {
     int k = GroupDayKindIndex(kind);
@@ -128,16 +164,41 @@ struct DayTables {
   // All zeros, as ResetAll leaves it: the rows written since are cleared,
   // the rest of the tables whole.
   void Reset() {
+    ResetGroupRows();
+    static_assert(offsetof(DayTables, GroupDayCount) == 0, "the rows come first");
+    std::memset(reinterpret_cast<char*>(this) + sizeof GroupDayCount, 0, sizeof *this - sizeof GroupDayCount);
+  }
+  // All zeros as Reset leaves them, when the tally's walks were the only
+  // writers since the last reset: the group rows and the days marked are
+  // cleared, the day lists and counts whole.
+  void ResetWalked() {
+    ResetGroupRows();
+    for (unsigned days = DaysWritten; days != 0; days &= days - 1) ClearDay(__builtin_ctz(days));
+    std::memset(reinterpret_cast<char*>(this) + offsetof(DayTables, RealDays), 0,
+                sizeof *this - offsetof(DayTables, RealDays));
+  }
+  void ResetGroupRows() {
     for (int k = 0; k < kGroupDayKinds; ++k)
       for (unsigned rows = GroupRowsWritten[k]; rows != 0; rows &= rows - 1)
         std::memset(GroupDayCount[k][__builtin_ctz(rows)], 0, sizeof GroupDayCount[k][0]);
-    static_assert(offsetof(DayTables, GroupDayCount) == 0, "the rows come first");
-    std::memset(reinterpret_cast<char*>(this) + sizeof GroupDayCount, 0, sizeof *this - sizeof GroupDayCount);
+  }
+  // The place of day d in every day row.
+  void ClearDay(int d) {
+    // A day row added to the tables is cleared here too.
+    static_assert(offsetof(DayTables, RealDays) - offsetof(DayTables, VisitDayCode) ==
+                      sizeof(int[kDaySlots]) * (14 + kJudgmentRows + 5 * kDigitRows),
+                  "every day row is cleared below");
+    VisitDayCode[d] = MultiConsultDays[d] = DispensingDays[d] = TopicalDispensingDays[d] = NarcoticDays[d] = 0;
+    FirstVisitMark25[d] = FirstVisitDaysD[d] = FirstVisitDaysN[d] = ConsultDaysG[d] = ConsultDaysH[d] = 0;
+    RevisitPlainDays[d] = RevisitDaysK[d] = RevisitDaysJ[d] = RevisitDaysN[d] = 0;
+    for (auto& row : JudgmentDays) row[d] = 0;
+    for (int r = 0; r < kDigitRows; ++r)
+      FirstVisitDays[r][d] = RevisitDays[r][d] = RevisitDays6[r][d] = PrescriptionDays[r][d] = SlipDays[r][d] = 0;
   }
   // Every byte, rows and marks alike (a state made afresh).
   void ResetAll() { std::memset(this, 0, sizeof *this); }
 };
-static_assert(kGroupOrdinalSlots <= 32, "one bit an ordinal");
+static_assert(kGroupOrdinalSlots <= 32 && kDaySlots <= 32, "one bit an ordinal, one bit a day");
 
 // ---- month counters
 
@@ -235,17 +296,26 @@ struct Remarks {
   int Sheet;        // the sheet in hand
   int Width;        // characters per line as the template's remark rows hold them
   int PendingSheets;
+  // The lines from here on are as Reset leaves them: every writer of a line
+  // raises it past that line (Touch), so a reset refills only the lines
+  // before it. A receipt writes a few of its hundred lines; a Remarks made
+  // afresh holds anything, and its first reset fills them all.
+  int Touched = kRemarkLineCount;
 
   // Every line blank-filled with its NUL at character 0; Count 1.
   void Reset() {
-    std::memset(this, 0, sizeof *this);
-    for (auto& line : Lines) {
-      std::memset(line, ' ', sizeof line - 1);
-      line[0] = '\0';
-      line[kRemarkLineWidth - 1] = '\0';
-    }
+    const int touched = Touched >= 0 && Touched < kRemarkLineCount ? Touched : kRemarkLineCount;
+    for (int i = 0; i < touched; ++i) BlankLine(Lines[i]);
     Count = 1;
+    RowsPrinted = 0;
+    Sheet = 0;
     Width = kDefaultRemarkWidth;
+    PendingSheets = 0;
+    Touched = 0;
+  }
+  // Marks line as written: the next Reset refills it.
+  void Touch(int line) {
+    if (line >= Touched) Touched = line < kRemarkLineCount ? line + 1 : kRemarkLineCount;
   }
   // Writes text at column of line Count (the line blank-filled first) and
   // moves Count on: the text is cut at the line's end on a character
@@ -253,6 +323,13 @@ struct Remarks {
   [[nodiscard]] bool Add(const char* text, int column = 0);
   // Moves Count on over an empty line; false when the lines are full.
   [[nodiscard]] bool AddEmpty();
+
+ private:
+  static void BlankLine(char* line) {
+    std::memset(line, ' ', kRemarkLineWidth - 1);
+    line[0] = '\0';
+    line[kRemarkLineWidth - 1] = '\0';
+  }
 };
 
 // ---- marks of the public-expense part

@@ -86,7 +86,10 @@ int ReceiptEngine::LayoutRemarkRows() {
   for (int i = 1; i < count; ++i) {
     char* line = r.Lines[i];
     const std::string_view text(line, strnlen(line, kRemarkLineWidth));
-    if (text.size() > 4 && text.find_first_not_of(' ', kRemarkTextColumn) == std::string_view::npos) line[4] = '\0';
+    if (text.size() > 4 && text.find_first_not_of(' ', kRemarkTextColumn) == std::string_view::npos) {
+      r.Touch(i);
+      line[4] = '\0';
+    }
   }
   r.PendingSheets = TextRemains(r, r.RowsPrinted) ? 1 : 0;
   if (r.PendingSheets) {
@@ -96,6 +99,7 @@ int ReceiptEngine::LayoutRemarkRows() {
     if (next < count && !RemarkWriter::IsGroupHead(r.Lines[next])) {
       for (int up = next - 1; up >= 1; --up) {
         if (RemarkWriter::IsGroupHead(r.Lines[up])) {
+          r.Touch(next);
           r.Lines[next][0] = r.Lines[up][0];
           r.Lines[next][1] = r.Lines[up][1];
           break;

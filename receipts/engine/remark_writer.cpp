@@ -17,6 +17,7 @@ size_t RemarkWriter::Put(int line, int column, std::string_view text, int limit)
     TellFull();
     return 0;
   }
+  r_.Touch(line);
   char* at = r_.Lines[line];
   limit = std::clamp(limit, 0, kLastColumn + 1);
   column = std::clamp(column, 0, limit);
@@ -43,6 +44,7 @@ void RemarkWriter::SetCode(const char* code) {
     TellFull();
     return;
   }
+  r_.Touch(r_.Count);
   char* at = r_.Lines[r_.Count];
   // A line not written yet is opened as blanks up to its text column.
   if (strnlen(at, kRemarkLineWidth - 1) < static_cast<size_t>(kRemarkTextColumn)) {

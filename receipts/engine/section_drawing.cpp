@@ -71,7 +71,7 @@ void ReceiptEngine::DrawCodedSection(SectionList& list) {
   }
   int k = 0;
   for (int i = 1; i <= kLastGroupEntry; ++i) {
-    const SectionEntry& e = list[i];
+    const SectionEntry& e = list.At(i);
     if (e.Times == 0 || e.UnitPoints < 0) continue;
     if (k++ != f.FieldNumber) continue;
     DrawSectionLine(e, list.Reduction[i]);

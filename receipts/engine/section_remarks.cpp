@@ -117,8 +117,8 @@ void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
   bool codeWritten = false;
   bool reduced = false;
   for (int k = 1; k <= kLastWrittenEntry; ++k) {
+    if (list.At(k).Times == 0 && list.At(k).Points == 0) continue;
     SectionEntry& e = list[k];
-    if (e.Times == 0 && e.Points == 0) continue;
     if (!codeWritten) {
       w.SetCode(SectionCode(kind));
       codeWritten = true;
@@ -176,6 +176,7 @@ void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
         if (w.Current() != before) wrapped = true;
         if (first && ElectronicClaimMode && before >= 0 && before < kRemarkLineCount) {
           // The claim writer finds the group of the line here.
+          s.RemarkText.Touch(before);
           s.RemarkText.Lines[before][2] = static_cast<char>(k + (e.Times < 0 ? 100 : 0));
         }
         first = false;
@@ -221,15 +222,17 @@ void ReceiptEngine::WriteReductionRemark(SectionList& list) {
   (void)w.Next();
   long sum = 0;
   for (int k = 1; k <= kLastGroupEntry; ++k) {
-    const SectionEntry& e = list[k];
+    const SectionEntry& e = list.At(k);
     if (e.Points == 0) continue;
     int line = e.FirstLine;
     int last = -1;
     for (; !EndsGroup(chart, line); ++line) {
       char slot[1 + kItemTextSize];
       w.Put(kRemarkTextColumn, ItemText(RecordText(chart, line), slot));
-      if (ElectronicClaimMode && !w.Full())
+      if (ElectronicClaimMode && !w.Full()) {
+        s.RemarkText.Touch(w.Current());
         s.RemarkText.Lines[w.Current()][2] = static_cast<char>(k + (e.Times < 0 ? 100 : 0));
+      }
       last = w.Current();
       (void)w.Next();
     }

@@ -86,7 +86,7 @@ void ReceiptEngine::WriteCodedSectionRemarks(SectionList& list, int fieldNumber)
   int count = 0;
   bool negatives = false;
   for (int i = 1; i <= kLastGroupEntry; ++i) {
-    const SectionEntry& e = list[i];
+    const SectionEntry& e = list.At(i);
     if (e.Times == 0) continue;
     if (e.UnitPoints >= 0) ++count;
     else negatives = true;
@@ -100,8 +100,8 @@ void ReceiptEngine::WriteCodedSectionRemarks(SectionList& list, int fieldNumber)
     const bool summary = CodedSummaryForm(Field(), list);
     int lastEntry = -1;
     for (int i = 1; i <= kLastGroupEntry; ++i) {
+      if (list.At(i).Times == 0 || list.At(i).UnitPoints < 0) continue;
       SectionEntry& e = list[i];
-      if (e.Times == 0 || e.UnitPoints < 0) continue;
       if (!written) SetRemarkSectionCode();
       written = true;
       lastEntry = i;
@@ -175,6 +175,7 @@ void ReceiptEngine::WriteCodedSectionRemarks(SectionList& list, int fieldNumber)
         tail << full << "  " << half << " x " << (times - full);
         const int lost = (times - full) * (unit - half);
         list[kSectionTotals].Points -= lost;
+        list.MarkWritten(i);
         list.Reduction[i] += lost;
       } else {
         tail << times;
@@ -203,7 +204,7 @@ void ReceiptEngine::WriteCodedSectionRemarks(SectionList& list, int fieldNumber)
   }
   if (!negatives) return;
   for (int i = 1; i <= kLastGroupEntry; ++i) {
-    const SectionEntry& e = list[i];
+    const SectionEntry& e = list.At(i);
     if (e.Times == 0 || e.UnitPoints >= 0) continue;
     if (!written) SetRemarkSectionCode();
     written = true;
@@ -287,7 +288,7 @@ void ReceiptEngine::WriteHomeCareRemarks(int fieldNumber) {
   bool started = false;
   std::vector<std::string> comments;
   for (int i = 1; i <= kLastGroupEntry; ++i) {
-    const SectionEntry& e = home[i];
+    const SectionEntry& e = home.At(i);
     if ((e.Times == 0 && e.Points == 0) || e.UnitPoints != n) continue;
     if (!started) {
       w.SetCode("14");

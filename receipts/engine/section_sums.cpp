@@ -114,8 +114,9 @@ void ReceiptEngine::ApplyPackageExclusion(SectionList& list, char kind) {
   }
   if (kind != 'a') return;
   for (int n = 1; n < kSectionEntries; ++n) {
+    const SectionEntry& seen = list.At(n);
+    if (seen.Times == 0 && seen.Points == 0 && seen.UnitPoints == 0) continue;
     SectionEntry& entry = list[n];
-    if (entry.Times == 0 && entry.Points == 0 && entry.UnitPoints == 0) continue;
     const char* line = s.Chart.recordLines[entry.FirstLine];
     if (IsPackageFeeGroup(line)) continue;
     bool clear = false;
@@ -141,7 +142,7 @@ void ReceiptEngine::SumSection(SectionKind section) {
   totals.UnitPoints = totals.Points = totals.Times = 0;
   priced = SectionEntry{};
   for (int i = 1; i <= kLastGroupEntry; ++i) {
-    const SectionEntry& e = list[i];
+    const SectionEntry& e = list.At(i);
     if (e.Times == 0 && e.Points == 0) continue;
     const int times = std::abs(e.Times);
     const int points = std::abs(e.Points);
