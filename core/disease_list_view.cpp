@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 thread_local char CodingResult[kCodingResultSize];
 

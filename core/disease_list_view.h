@@ -7,7 +7,6 @@
 #include "core/reference_tables.h"
 
 #include <string_view>
-#include <vector>
 
 inline constexpr int kModifierCodeSize = 5;  // four characters and a NUL
 
