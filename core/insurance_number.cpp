@@ -389,6 +389,9 @@ int AgeBurdenClass(const char lines[][kHeaderWidth], int yearMonth, int lateElde
 
   DateYmd first{yearMonth / 100, yearMonth % 100, 1};
   int age = YearsSince(header.BirthDate(), first);
+  // A baby born after the 1st of the month is in its first year, not without
+  // a class: only a date that does not read, or one after the month, is.
+  if (age < 0 && YearsSince(header.BirthDate(), DateYmd{first.year, first.month, 31}) == 0) age = 0;
   if (age < 0) return -1;
   if (age >= 70) {
     if (burden >= 0 && burden <= 2) return 1;
