@@ -109,23 +109,70 @@ long DrugPoints(long amount) {
   return tenths / 100 + (tenths % 100 > 50 ? 1 : 0);
 }
 
+// A group as both writers take it before its lines: where its lines are,
+// the act's count and day counts, and its recorded points with whether
+// they are split between its materials and its drugs (a group of only one
+// of them keeps the recorded points on every line).
+struct AttachedGroup {
+  GroupLines lines;
+  int n = 0;
+  const int* days = nullptr;
+  long recorded = 0;
+  bool split = false;
+};
+
+// 1 with the group read, 0 when the chart has no such group, -1 when one of
+// its items is missing from the table.
+int ReadAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call, AttachedGroup& group) {
+  const ReceiptState& s = w.State();
+  group.lines = FindGroup(s, call.kind, call.ordinal);
+  if (group.lines.first < 0) return 0;
+  group.n = static_cast<int>(std::labs(call.count));
+  group.days = call.days ? call.days : s.Days.GroupDays(call.kind, call.ordinal);
+  int materialCount = 0, drugCount = 0;
+  if (CountItems(w, call.kind, group.lines, materialCount, drugCount) != 0) return -1;
+  group.recorded = std::atol(s.Chart.recordLines[group.lines.summary] + 1);
+  group.split = !((materialCount > 0) != (drugCount > 0));
+  return 1;
+}
+
+// An item line of a group with its table record and claim code; the code is
+// left in LastClaimCode, as every look-up leaves it.
+struct GroupItem {
+  std::string name;
+  const char* record = nullptr;
+  long code = 0;
+};
+
+// False when the item is missing from the table (noted in the file).
+bool ReadGroupItem(ClaimWriter& w, char kind, const char* line, GroupItem& item) {
+  item.name = NameOf(line);
+  const int found = LookUp(w, kind, item.name);
+  if (found < 0) return false;
+  item.record = TableOfKind(kind).Record(found);
+  LastClaimCode = static_cast<int>(ClaimCodeOf(kind, found));
+  item.code = LastClaimCode;
+  return true;
+}
+
+// The group's recorded points into the patient's sum: the claim keeps
+// them even when the split ones do not add up to them, which is told.
+void AddGroupPoints(ClaimWriter& w, const AttachedGroup& group, long materials, long drugs) {
+  if (group.split && materials + drugs != group.recorded)
+    TellPointSplitMismatch(w, group.recorded, materials, drugs);
+  w.jsum += static_cast<long>(group.n) * group.recorded;
+}
+
 }  // namespace
 
 int WriteAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call) {
+  AttachedGroup group;
+  if (const int read = ReadAttachedGroup(w, call, group); read <= 0) return read;
   const ReceiptState& s = w.State();
-  const char kind = call.kind;
-  const GroupLines g = FindGroup(s, kind, call.ordinal);
-  if (g.first < 0) return 0;
-  const int n = static_cast<int>(std::labs(call.count));
-  const int* days = call.days ? call.days : s.Days.GroupDays(kind, call.ordinal);
-  const ItemTable& table = TableOfKind(kind);
-
-  int materialCount = 0, drugCount = 0;
-  if (CountItems(w, kind, g, materialCount, drugCount) != 0) return -1;
-  const long S = std::atol(s.Chart.recordLines[g.summary] + 1);
-  const bool split = !((materialCount > 0) != (drugCount > 0));
-  long G = split ? 0 : S;
-  const long T = S;
+  const int n = group.n;
+  const int* days = group.days;
+  const bool split = group.split;
+  long G = split ? 0 : group.recorded;
 
   std::vector<std::string> comments;
   long M = 0, A = 0, D = 0;
@@ -134,18 +181,17 @@ int WriteAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call) {
   int k = 0;
   bool materialWritten = false, drugWritten = false;
   const int section = call.undatedGroups > 0 ? 0 : call.section;
-  for (int i = g.first; i < g.summary; ++i) {
+  for (int i = group.lines.first; i < group.lines.summary; ++i) {
     const char* line = s.Chart.recordLines[i];
     if (line[0] == '*') {
       if (static_cast<int>(comments.size()) < kMaxComments) comments.push_back(Trimmed(line + 1, kRecordLineWidth - 1));
       continue;
     }
-    const std::string name = NameOf(line);
-    const int found = LookUp(w, kind, name);
-    if (found < 0) return -1;
-    const char* record = table.Record(found);
-    LastClaimCode = static_cast<int>(ClaimCodeOf(kind, found));
-    const long code = LastClaimCode;
+    GroupItem item;
+    if (!ReadGroupItem(w, call.kind, line, item)) return -1;
+    const std::string& name = item.name;
+    const char* record = item.record;
+    const long code = item.code;
     long q = 0;
     {
       int p = static_cast<int>(name.size());
@@ -198,39 +244,29 @@ int WriteAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call) {
     w.AppendDetail(detail);
     k = detail.mergeMode + 1;
   }
-  if (split && M + D != T) TellPointSplitMismatch(w, T, M, D);
-  if (split) G = T;
-  w.jsum += static_cast<long>(n) * G;
+  AddGroupPoints(w, group, M, D);
   WriteGroupComments(w, CommentVariant::B, comments);
   return 0;
 }
 
 int WriteAttachedExaminationGroup(ClaimWriter& w, const AttachedGroupCall& call) {
+  AttachedGroup group;
+  if (const int read = ReadAttachedGroup(w, call, group); read <= 0) return read;
   const ReceiptState& s = w.State();
-  const char kind = call.kind;
-  const GroupLines g = FindGroup(s, kind, call.ordinal);
-  if (g.first < 0) return 0;
-  const int n = static_cast<int>(std::labs(call.count));
-  const int* days = call.days ? call.days : s.Days.GroupDays(kind, call.ordinal);
-  const ItemTable& table = TableOfKind(kind);
-
-  int materialCount = 0, drugCount = 0;
-  if (CountItems(w, kind, g, materialCount, drugCount) != 0) return -1;
-  const long S = std::atol(s.Chart.recordLines[g.summary] + 1);
-  const bool split = !((materialCount > 0) != (drugCount > 0));
-  long G = split ? 0 : S;
-  const long T = S;
+  const int n = group.n;
+  const int* days = group.days;
+  // The points a line carries: the recorded ones unless the group is split.
+  long G = group.split ? 0 : group.recorded;
   long M = 0, A = 0, D = 0;
   bool drugWritten = false;
-  for (int i = g.first; i < g.summary; ++i) {
+  for (int i = group.lines.first; i < group.lines.summary; ++i) {
     const char* line = s.Chart.recordLines[i];
     if (line[0] == '*') continue;
-    const std::string name = NameOf(line);
-    const int found = LookUp(w, kind, name);
-    if (found < 0) return -1;
-    const char* record = table.Record(found);
-    LastClaimCode = static_cast<int>(ClaimCodeOf(kind, found));
-    const long code = LastClaimCode;
+    GroupItem item;
+    if (!ReadGroupItem(w, call.kind, line, item)) return -1;
+    const std::string& name = item.name;
+    const char* record = item.record;
+    const long code = item.code;
     const std::string text = Trimmed(line, kRecordLineWidth);
     const size_t blank = text.find(' ');
     const long q = blank == std::string::npos ? 0 : ReadScaled(text.c_str() + blank, 3);
@@ -275,7 +311,7 @@ int WriteAttachedExaminationGroup(ClaimWriter& w, const AttachedGroupCall& call)
       }
       continue;
     }
-    if (split) {
+    if (group.split) {
       A += ReadScaled(record + 33, 2) * (q / 100);
       D = DrugPoints(A);
       G = D;
@@ -293,8 +329,6 @@ int WriteAttachedExaminationGroup(ClaimWriter& w, const AttachedGroupCall& call)
     if (days) std::memcpy(detail.dayCounts, days, sizeof detail.dayCounts);
     w.AppendDetail(detail);
   }
-  if (split && M + D != T) TellPointSplitMismatch(w, T, M, D);
-  if (split) G = T;
-  w.jsum += static_cast<long>(n) * G;
+  AddGroupPoints(w, group, M, D);
   return 0;
 }
