@@ -23,21 +23,6 @@
 
 namespace {
 
-// An SI line of the fee; nothing when the fee is missing or the count is
-// not above 0 (a count the counters leave at 0 or below claims nothing).
-bool AppendFee(ClaimWriter& w, int section, const SectionFee& fee, long points, int count, int mode, const int* days) {
-  if (!fee.found || count <= 0) return false;
-  DetailLine line;
-  line.section = section;
-  line.claimCode = fee.code;
-  line.points = points;
-  line.count = count;
-  line.mergeMode = mode;
-  CopyDayCounts(line, days);
-  w.AppendDetail(line);
-  return true;
-}
-
 // Digits in their full-width form.
 std::string FullWidthDigits(const char* digits) {
   char wide[64];

@@ -80,21 +80,6 @@ char Shifted(char c) {
   return c;
 }
 
-// An SI line; nothing when the fee is missing or the count is not above
-// 0. Adds points x count to the patient's sum when written.
-bool AppendFee(ClaimWriter& w, int section, const SectionFee& fee, long points, int count, int mode, const int* days) {
-  if (!fee.found || count <= 0) return false;
-  DetailLine line;
-  line.section = section;
-  line.claimCode = fee.code;
-  line.points = points;
-  line.count = count;
-  line.mergeMode = mode;
-  CopyDayCounts(line, days);
-  w.AppendDetail(line);
-  return true;
-}
-
 // The end of the record text (its 0x1A, or its size).
 int TextEnd(const char* text) {
   const void* eof = std::memchr(text, kEofByte, kRecordTextSize);

@@ -26,6 +26,19 @@ void CopyDayCounts(DetailLine& line, const int* days) {
   if (days) std::memcpy(line.dayCounts, days, sizeof line.dayCounts);
 }
 
+bool AppendFee(ClaimWriter& w, int section, const SectionFee& fee, long points, int count, int mode, const int* days) {
+  if (!fee.found || count <= 0) return false;
+  DetailLine line;
+  line.section = section;
+  line.claimCode = fee.code;
+  line.points = points;
+  line.count = count;
+  line.mergeMode = mode;
+  CopyDayCounts(line, days);
+  w.AppendDetail(line);
+  return true;
+}
+
 void TellPointSplitMismatch(ClaimWriter& w, long recorded, long materials, long drugs) {
   const ChartHeader header(w.State().Chart);
   char text[512];

@@ -17,6 +17,13 @@ SectionFee LookUpSectionFee(ClaimWriter& writer, const char* feeCode);
 // The line's day counts from a day row (31 counts), when there is one.
 void CopyDayCounts(DetailLine& line, const int* days);
 
+// An SI line of the fee under its claim code, carrying points; nothing when
+// the fee is missing or the count is not above 0 (a count the counters leave
+// at 0 or below claims nothing). True when written: the caller adds the
+// points it claims to the patient's sum.
+bool AppendFee(ClaimWriter& writer, int section, const SectionFee& fee, long points, int count, int mode,
+               const int* days);
+
 // Tells that the points of a group's materials and drugs do not add up to
 // the group's recorded points; the lines stay as written.
 void TellPointSplitMismatch(ClaimWriter& writer, long recorded, long materials, long drugs);
