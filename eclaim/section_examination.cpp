@@ -280,10 +280,7 @@ void WriteCategories(ClaimWriter& w, Bucket (&buckets)[kCategories + 1], int n, 
 int WriteExaminationSection(ClaimWriter& w) {
   w.ClaimLineTable.clear();
   const ReceiptState& s = w.State();
-  const SectionList& list = s.Sections[SectionKind::Examination];
-  bool any = false;
-  for (int k = 0; k <= kLastGroupEntry; ++k) any = any || list[k].Times != 0;
-  if (!any) return 0;
+  if (!AnyEntryDone(s.Sections[SectionKind::Examination])) return 0;
   const MonthFlagDigits flags = ReadFlags(MonthStream(w));
   std::vector<CollectedItem> items;
   w.CollectItems('i', items);

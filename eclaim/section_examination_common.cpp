@@ -5,6 +5,7 @@
 #include "core/text_convert.h"
 #include "eclaim/claim_writer.h"
 #include "receipts/engine/receipt_engine.h"
+#include "receipts/engine/receipt_state.h"
 #include "record/drug_points.h"
 #include "record/visit_record_stream.h"
 
@@ -54,6 +55,12 @@ long RecordNumberAt(const char* record, int column) { return std::atol(std::stri
 long RecordHundredthsAt(const char* record, int column) {
   const int64_t value = DecimalTenThousandths(ColumnText(record, column));
   return value < 0 ? 0 : static_cast<long>(value / 100);
+}
+
+bool AnyEntryDone(const SectionList& list) {
+  for (int k = 0; k <= kLastGroupEntry; ++k)
+    if (list[k].Times != 0) return true;
+  return false;
 }
 
 std::string MonthStream(ClaimWriter& w) {

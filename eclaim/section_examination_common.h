@@ -9,6 +9,7 @@
 #include <string>
 
 class ClaimWriter;
+struct SectionList;
 
 // A fee code of const.cst: its points and claim code. A code the table
 // lacks, or one without a claim code, is noted in the file (the run then
@@ -35,6 +36,10 @@ ExamItem FindExamItem(ClaimWriter& w, char kind, const std::string& name);
 long RecordNumberAt(const char* record, int column);
 // The same in hundredths ("62.00" 6200, "1.48" 148).
 long RecordHundredthsAt(const char* record, int column);
+
+// Whether the receipt counted the section at all: its totals entry or a
+// group entry done at least once.
+bool AnyEntryDone(const SectionList& list);
 
 // The record text of the month built: from its start to its end byte or the
 // next month's block.

@@ -491,10 +491,7 @@ private:
 int WriteImagingSection(ClaimWriter& w) {
   w.ClaimLineTable.clear();
   const ReceiptState& s = w.State();
-  const SectionList& list = s.Sections[SectionKind::Imaging];
-  bool any = false;
-  for (int k = 0; k <= kLastGroupEntry; ++k) any = any || list[k].Times != 0;
-  if (!any) return 0;
+  if (!AnyEntryDone(s.Sections[SectionKind::Imaging])) return 0;
   std::vector<CollectedItem> items;
   w.CollectItems('x', items);
   if (items.empty()) return 0;
