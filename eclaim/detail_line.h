@@ -55,3 +55,11 @@ std::string JoinClaimFields(const std::vector<std::string>& fields);
 std::string FieldText(std::string text);
 // A text in full width (as it is when a character has none) fit for a field.
 std::string FullWidthField(std::string_view text);
+
+// A blank between the parts of a name or a place at text[at]: a half-width
+// blank, or a full-width one standing as a whole character.
+bool NameBlankAt(std::string_view text, size_t at);
+// The text before its first blank, walked character by character so that
+// no second byte is taken for a blank; rest is what follows the blanks
+// after it.
+std::string_view SplitAtFirstBlank(std::string_view text, std::string_view& rest);

@@ -425,3 +425,17 @@ std::string JoinClaimFields(const std::vector<std::string>& fields) {
 }
 
 std::string FullWidthField(std::string_view text) { return FieldText(ToFullWidthText(text)); }
+
+bool NameBlankAt(std::string_view text, size_t at) {
+  if (text[at] == ' ') return true;
+  return at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0x81 && text[at + 1] == 0x40;
+}
+
+std::string_view SplitAtFirstBlank(std::string_view text, std::string_view& rest) {
+  size_t at = 0;
+  while (at < text.size() && !NameBlankAt(text, at)) at = sjis::NextChar(text, at);
+  const size_t end = at;
+  while (at < text.size() && NameBlankAt(text, at)) at += text[at] == ' ' ? 1 : 2;
+  rest = text.substr(at);
+  return text.substr(0, end);
+}

@@ -34,11 +34,6 @@ namespace {
 constexpr int kChartNameHelp = 61315;
 constexpr int kClaimCountHelp = 61323;
 
-bool IsBlankAt(std::string_view text, size_t at) {
-  if (text[at] == ' ') return true;
-  return at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0x81 && text[at + 1] == 0x40;
-}
-
 // A date as the claim's records write it: the era code, the era year, the
 // month and the day ("9060615"); zeros for a date that is none.
 std::string EraCoded(DateYmd date) {
@@ -57,21 +52,10 @@ std::string EraCodedText(std::string_view text, int referenceYear, bool* ok = nu
 // Family name, one full-width blank, given name, whatever blanks the chart
 // puts between them.
 std::string JoinedName(std::string_view name) {
-  size_t at = 0;
-  std::string family, given;
-  while (at < name.size() && !IsBlankAt(name, at)) {
-    const size_t next = sjis::NextChar(name, at);
-    family.append(name.substr(at, next - at));
-    at = next;
-  }
-  while (at < name.size() && IsBlankAt(name, at)) at += name[at] == ' ' ? 1 : 2;
-  while (at < name.size()) {
-    const size_t next = sjis::NextChar(name, at);
-    given.append(name.substr(at, next - at));
-    at = next;
-  }
-  while (!given.empty() && given.back() == ' ') given.pop_back();
-  return family + "　" + given;
+  std::string_view given;
+  std::string joined(SplitAtFirstBlank(name, given));
+  while (!given.empty() && given.back() == ' ') given.remove_suffix(1);
+  return joined.append("　").append(given);
 }
 
 bool IsHalfWidthKana(unsigned char c) { return c >= 0xA1 && c <= 0xDF; }
@@ -101,11 +85,9 @@ std::string PayerKana(std::string_view kana) {
 
 // The bureau and the office of header line 23, split at its first blank.
 void SplitBureauOffice(std::string_view line, std::string& bureau, std::string& office) {
-  size_t at = 0;
-  while (at < line.size() && !IsBlankAt(line, at)) at = sjis::NextChar(line, at);
-  bureau = std::string(line.substr(0, at));
-  while (at < line.size() && IsBlankAt(line, at)) at += line[at] == ' ' ? 1 : 2;
-  office = std::string(line.substr(at));
+  std::string_view rest;
+  bureau = std::string(SplitAtFirstBlank(line, rest));
+  office = std::string(rest);
   while (!office.empty() && office.back() == ' ') office.pop_back();
 }
 

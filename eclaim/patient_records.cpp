@@ -24,39 +24,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
 std::string Number(long value) { return digits::Text(value); }
 
-bool IsBlankAt(std::string_view text, size_t at) {
-  if (text[at] == ' ') return true;
-  return at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0x81 && text[at + 1] == 0x40;
-}
-
 // Family name, one full-width blank, given name, whatever blanks the chart
 // puts between them.
 std::string PatientNameField(std::string_view name) {
-  size_t at = 0;
-  std::string family, given;
-  while (at < name.size() && !IsBlankAt(name, at)) {
-    const size_t next = sjis::NextChar(name, at);
-    family.append(name.substr(at, next - at));
-    at = next;
-  }
-  while (at < name.size() && IsBlankAt(name, at)) at += name[at] == ' ' ? 1 : 2;
-  while (at < name.size() && !IsBlankAt(name, at)) {
-    const size_t next = sjis::NextChar(name, at);
-    given.append(name.substr(at, next - at));
-    at = next;
-  }
-  return FieldText(family + "　" + given);
+  std::string_view rest, afterGiven;
+  std::string joined(SplitAtFirstBlank(name, rest));
+  joined.append("　").append(SplitAtFirstBlank(rest, afterGiven));
+  return FieldText(std::move(joined));
 }
 
 std::string WithoutBlanks(std::string_view text) {
   std::string out;
   for (size_t at = 0; at < text.size();) {
-    if (IsBlankAt(text, at)) {
+    if (NameBlankAt(text, at)) {
       at += text[at] == ' ' ? 1 : 2;
       continue;
     }
