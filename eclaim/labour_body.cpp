@@ -19,6 +19,7 @@
 #include "receipts/engine/receipt_engine.h"
 #include "record/record_lines.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +110,8 @@ std::string Thousandths(long q) {
   return text;
 }
 
+bool Usable(const CollectedItem& item) { return !item.id.empty() && item.id[0] != ' '; }
+
 }  // namespace labour_lines
 
 using namespace labour_lines;
@@ -127,11 +130,15 @@ bool HasFee(const char* code) {
   return false;
 }
 
-// Collected ids that name a group of their own (a blank first character
-// marks one merged into an earlier id).
-bool Usable(const CollectedItem& item) { return !item.id.empty() && item.id[0] != ' '; }
-
 }  // namespace
+
+std::vector<CollectedItem> LabourClaim::GroupItems(char kind) {
+  std::vector<CollectedItem> items;
+  writer_.CollectItems(kind, items);
+  items.erase(std::remove_if(items.begin(), items.end(), [](const CollectedItem& item) { return !Usable(item); }),
+              items.end());
+  return items;
+}
 
 void LabourClaim::AppendRosaiDetail(const char* tag, int section, long code, long quantity, long points, int count,
                                     long yen, int mergeMode) {
@@ -211,10 +218,7 @@ void LabourClaim::WriteRosaiBody() {
 
 void LabourClaim::WriteRosaiFirstVisit() {
   const ReceiptState& s = State();
-  std::vector<CollectedItem> items;
-  writer_.CollectItems('f', items);
-  for (const CollectedItem& item : items) {
-    if (!Usable(item)) continue;
+  for (const CollectedItem& item : GroupItems('f')) {
     long yen = 0, code = 0;
     if (Fee(s, "JLFF", yen, code)) {
       AppendRosaiDetail("SI", 11, code, 0, 0, item.count, yen, kRosaiNewLine);
@@ -389,13 +393,11 @@ void LabourClaim::WriteRosaiPrescriptionSlipFee() {
 void LabourClaim::WriteRosaiInjections(char kind) {
   const ReceiptState& s = State();
   if (!AnyTimes(s, kind)) return;
-  std::vector<CollectedItem> items;
-  writer_.CollectItems(kind, items);
+  const std::vector<CollectedItem> items = GroupItems(kind);
   const int section = kind == 'm' ? 31 : kind == 'v' ? 32 : 33;
   const ItemTable& table = TableOfKind(kind);
   long points = 0, code = 0;
   for (const CollectedItem& item : items) {
-    if (!Usable(item)) continue;
     const int first = GroupFirstLine(s, kind, item.id);
     const int summary = SummaryLine(s, first);
     if (first < 0 || summary < 0) continue;
@@ -452,10 +454,7 @@ void LabourClaim::WriteRosaiInjections(char kind) {
 
 void LabourClaim::WriteRosaiComments() {
   const ReceiptState& s = State();
-  std::vector<CollectedItem> items;
-  writer_.CollectItems('g', items);
-  for (const CollectedItem& item : items) {
-    if (!Usable(item)) continue;
+  for (const CollectedItem& item : GroupItems('g')) {
     const int first = GroupFirstLine(s, 'g', item.id);
     if (first < 0) continue;
     for (int i = first; i < kRecordLineCount; ++i) {

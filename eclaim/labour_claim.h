@@ -22,6 +22,7 @@
 #include <vector>
 
 class ClaimWriter;
+struct CollectedItem;
 class ReceiptEngine;
 class ReceiptPagePrinter;
 struct ReceiptState;
@@ -130,6 +131,9 @@ private:
   bool Load(const std::string& path);
   // Asks the claim count of the loaded chart; -1 on Cancel.
   int AskClaimCount();
+  // The month's items of a kind that name a group of their own, without
+  // the ids merged into an earlier one.
+  std::vector<CollectedItem> GroupItems(char kind);
   // A comment line into the table.
   void AppendComment(const char* section, long code, const std::string& text);
   void WriteExaminationJudgement(int category, bool* written);

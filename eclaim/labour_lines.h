@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+struct CollectedItem;
 struct ReceiptState;
 struct ItemTable;
 
@@ -38,5 +39,8 @@ std::string_view RecordText(const ReceiptState& s);
 bool AnyTimes(const ReceiptState& s, char kind);
 // The IY and TO quantity in thousandths: "2", "1.500"; "" for 0.
 std::string Thousandths(long q);
+// Whether a collected id names a group of its own (a blank first character
+// marks one merged into an earlier id).
+bool Usable(const CollectedItem& item);
 
 }  // namespace labour_lines

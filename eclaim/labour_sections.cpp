@@ -29,8 +29,6 @@ namespace {
 
 constexpr int kBodyPartHelp = 61311;
 
-bool Usable(const CollectedItem& item) { return !item.id.empty() && item.id[0] != ' '; }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number that starts at or after at, and where it ended; 0 for none.
@@ -286,14 +284,12 @@ void LabourClaim::WriteExaminationJudgement(int category, bool* written) {
 void LabourClaim::WriteRosaiExaminations() {
   ReceiptState& s = State();
   if (!AnyTimes(s, 'i')) return;
-  std::vector<CollectedItem> items;
-  writer_.CollectItems('i', items);
+  const std::vector<CollectedItem> items = GroupItems('i');
   const ItemTable& table = TableOfKind('i');
   const ItemTable& bundles = TableOfKind('n');
   bool judged[7] = {};
   int blood = 0;
   for (const CollectedItem& item : items) {
-    if (!Usable(item)) continue;
     const int c = item.count;
     // The daily record writes a blood collection as an item of its own
     // (41) and the judgement fees as 42 to 48; the judgement fees are
@@ -414,8 +410,7 @@ void LabourClaim::WriteRosaiExaminations() {
 void LabourClaim::WriteRosaiXrays() {
   ReceiptState& s = State();
   if (!AnyTimes(s, 'x')) return;
-  std::vector<CollectedItem> items;
-  writer_.CollectItems('x', items);
+  const std::vector<CollectedItem> items = GroupItems('x');
   const ItemTable& table = TableOfKind('x');
   const ItemTable& films = TableOfKind('w');
   const std::string birth = BirthDateOf(s);
@@ -423,7 +418,6 @@ void LabourClaim::WriteRosaiXrays() {
   const DateYmd day28{ym / 100, ym % 100, 28};
   long points = 0, code = 0;
   for (const CollectedItem& item : items) {
-    if (!Usable(item)) continue;
     const int c = item.count;
     const int first = GroupFirstLine(s, 'x', item.id);
     const int summary = SummaryLine(s, first);
