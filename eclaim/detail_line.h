@@ -34,6 +34,13 @@ struct DetailLine {
   std::string commentText[3];
 };
 
+// The line's day counts from a day row (31 counts), when there is one.
+void CopyDayCounts(DetailLine& line, const int* days);
+// An SI line (a writer sets another tag after) with its numbers and, when
+// there is a day row, its day counts.
+DetailLine DetailLineOf(int section, long claimCode, long quantity, long points, int count, int mergeMode,
+                        const int* days);
+
 // Thousandths as the claim writes a quantity: 1500 "1.5", 1250 "1.25",
 // 1005 "1.005", 2000 "2"; 0 gives "".
 std::string FormatThousandths(long quantity);

@@ -167,6 +167,23 @@ bool FieldSpan(const std::string& row, int n, size_t& begin, size_t& end) {
 
 }  // namespace
 
+void CopyDayCounts(DetailLine& line, const int* days) {
+  if (days) std::memcpy(line.dayCounts, days, sizeof line.dayCounts);
+}
+
+DetailLine DetailLineOf(int section, long claimCode, long quantity, long points, int count, int mergeMode,
+                        const int* days) {
+  DetailLine line;
+  line.section = section;
+  line.claimCode = claimCode;
+  line.quantity = quantity;
+  line.points = points;
+  line.count = count;
+  line.mergeMode = mergeMode;
+  CopyDayCounts(line, days);
+  return line;
+}
+
 std::string FormatDetailRow(const DetailLine& line, char burdenClass, bool sectionEmpty) {
   std::string row;
   row.reserve(160);

@@ -118,15 +118,7 @@ long BundlePoints(char letter, size_t items) {
 bool IsBundleLetter(char c) { return c != '\0' && std::strchr(kBundleLetters, c) != nullptr; }
 
 void AppendExamLine(ClaimWriter& w, long code, long quantity, long points, int count, int mode, const int* days) {
-  DetailLine line;
-  line.section = kSection;
-  line.claimCode = code;
-  line.quantity = quantity;
-  line.points = points;
-  line.count = count;
-  line.mergeMode = mode;
-  if (days) std::memcpy(line.dayCounts, days, sizeof line.dayCounts);
-  w.AppendDetail(line);
+  w.AppendDetail(DetailLineOf(kSection, code, quantity, points, count, mode, days));
 }
 
 std::vector<std::string> FirstOf(const std::vector<std::string>& comments, size_t n) {

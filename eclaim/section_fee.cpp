@@ -22,20 +22,9 @@ SectionFee LookUpSectionFee(ClaimWriter& w, const char* feeCode) {
   return SectionFee{points, LastClaimCode, true};
 }
 
-void CopyDayCounts(DetailLine& line, const int* days) {
-  if (days) std::memcpy(line.dayCounts, days, sizeof line.dayCounts);
-}
-
 bool AppendFee(ClaimWriter& w, int section, const SectionFee& fee, long points, int count, int mode, const int* days) {
   if (!fee.found || count <= 0) return false;
-  DetailLine line;
-  line.section = section;
-  line.claimCode = fee.code;
-  line.points = points;
-  line.count = count;
-  line.mergeMode = mode;
-  CopyDayCounts(line, days);
-  w.AppendDetail(line);
+  w.AppendDetail(DetailLineOf(section, fee.code, 0, points, count, mode, days));
   return true;
 }
 

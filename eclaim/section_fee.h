@@ -14,9 +14,6 @@ struct SectionFee {
 };
 SectionFee LookUpSectionFee(ClaimWriter& writer, const char* feeCode);
 
-// The line's day counts from a day row (31 counts), when there is one.
-void CopyDayCounts(DetailLine& line, const int* days);
-
 // An SI line of the fee under its claim code, carrying points; nothing when
 // the fee is missing or the count is not above 0 (a count the counters leave
 // at 0 or below claims nothing). True when written: the caller adds the

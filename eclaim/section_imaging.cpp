@@ -142,15 +142,8 @@ ExamItem FindFilm(ClaimWriter& w, const std::string& word) {
 
 void AppendLine(ClaimWriter& w, const char* tag, long code, long quantity, long points, int count, int mode,
                 const int (&days)[kMonthDays]) {
-  DetailLine line;
+  DetailLine line = DetailLineOf(kSection, code, quantity, points, count, mode, days);
   line.tag = tag;
-  line.section = kSection;
-  line.claimCode = code;
-  line.quantity = quantity;
-  line.points = points;
-  line.count = count;
-  line.mergeMode = mode;
-  std::memcpy(line.dayCounts, days, sizeof line.dayCounts);
   w.AppendDetail(line);
 }
 

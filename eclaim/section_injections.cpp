@@ -58,17 +58,6 @@ long RecordHundredths(const char* record, int column) {
   return tenThousandths < 0 ? 0 : static_cast<long>(tenThousandths / 100);
 }
 
-DetailLine ActLine(int section, long code, long points, int count, int mode, const int* days) {
-  DetailLine line;
-  line.section = section;
-  line.claimCode = code;
-  line.points = points;
-  line.count = count;
-  line.mergeMode = mode;
-  CopyDayCounts(line, days);
-  return line;
-}
-
 // One item line of a group, looked up in the kind's table.
 struct GroupItem {
   int record = 0;
@@ -163,7 +152,7 @@ private:
     } else {
       const SectionFee fee = LookUpSectionFee(w_, kind_ == 'v' ? "JIV" : "JIM");
       if (fee.found) {
-        w_.AppendDetail(ActLine(Section(), fee.code, fee.points, n, kMergeNone, days_));
+        w_.AppendDetail(DetailLineOf(Section(), fee.code, 0, fee.points, n, kMergeNone, days_));
         w_.jsum += n * fee.points;
         lineOpen = true;
       }
@@ -195,7 +184,8 @@ private:
   void AddAddition(const char* code, int n, bool& lineOpen) {
     const SectionFee fee = LookUpSectionFee(w_, code);
     if (!fee.found) return;
-    w_.AppendDetail(ActLine(Section(), fee.code, fee.points, n, lineOpen ? kMergeCarryPoints : kMergeNone, days_));
+    w_.AppendDetail(
+        DetailLineOf(Section(), fee.code, 0, fee.points, n, lineOpen ? kMergeCarryPoints : kMergeNone, days_));
     w_.jsum += n * fee.points;
     lineOpen = true;
   }
@@ -211,7 +201,7 @@ private:
       return false;
     }
     long points = RecordHundredths(table.Record(found), kPointsColumn) / 100;
-    w_.AppendDetail(ActLine(Section(), ClaimCodeOf(table, found), points, n, kMergeNone, days_));
+    w_.AppendDetail(DetailLineOf(Section(), ClaimCodeOf(table, found), 0, points, n, kMergeNone, days_));
     const char* text = s_.Chart.recordLines[line];
     const bool addition = LineText(text).size() > kRecordJColumn && text[kRecordJColumn] == 'j' &&
                           line + 1 < kRecordLineCount &&
@@ -219,7 +209,7 @@ private:
                           found + 1 < table.count - 1;
     if (addition) {
       points += RecordHundredths(table.Record(found + 1), kPointsColumn) / 100;
-      w_.AppendDetail(ActLine(0, ClaimCodeOf(table, found + 1), points, n, kMergeGroupEnd, days_));
+      w_.AppendDetail(DetailLineOf(0, ClaimCodeOf(table, found + 1), 0, points, n, kMergeGroupEnd, days_));
     }
     w_.jsum += n * points;
     return true;
@@ -257,8 +247,8 @@ private:
     for (const GroupItem& item : drugs) {
       drugSum += item.quantity / 100 * RecordHundredths(table.Record(item.record), kPointsColumn) / 10;
       drugPoints = DrugPoints(drugSum);
-      DetailLine line = ActLine(Section(), ClaimCodeOf(table, item.record), running ? drugPoints : p, n,
-                                anyLine ? kMergeGroupEnd : lineOpen ? kMergeSameSection : kMergeNone, days_);
+      DetailLine line = DetailLineOf(Section(), ClaimCodeOf(table, item.record), 0, running ? drugPoints : p, n,
+                                     anyLine ? kMergeGroupEnd : lineOpen ? kMergeSameSection : kMergeNone, days_);
       line.tag = "IY";
       line.quantity = item.quantity;
       w_.AppendDetail(line);
@@ -268,8 +258,8 @@ private:
     for (const GroupItem& item : materials) {
       const char* record = table.Record(item.record);
       materialPoints += MaterialPoints(item.quantity * RecordHundredths(record, kPointsColumn) / 1000);
-      DetailLine line = ActLine(Section(), ClaimCodeOf(table, item.record), running ? materialPoints : p, n,
-                                materialBefore ? kMergeGroupEnd : anyLine ? kMergeSameSection : kMergeNone, days_);
+      DetailLine line = DetailLineOf(Section(), ClaimCodeOf(table, item.record), 0, running ? materialPoints : p, n,
+                                     materialBefore ? kMergeGroupEnd : anyLine ? kMergeSameSection : kMergeNone, days_);
       line.tag = "TO";
       line.quantity = item.quantity;
       if (record[kClassColumn] != 's') {

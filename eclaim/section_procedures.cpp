@@ -113,18 +113,6 @@ const int* DayRow(const ClaimWriter& w, const SectionCall& call, int ordinal) {
   return w.State().Days.GroupDays(call.kind, ordinal);
 }
 
-DetailLine Line(int section, long code, long quantity, long points, int count, int mode, const int* days) {
-  DetailLine line;
-  line.section = section;
-  line.claimCode = code;
-  line.quantity = quantity;
-  line.points = points;
-  line.count = count;
-  line.mergeMode = mode;
-  if (days) std::memcpy(line.dayCounts, days, sizeof line.dayCounts);
-  return line;
-}
-
 void AppendComment(ClaimWriter& w, int section, long code, const std::string& text) {
   char head[48];
   if (section != 0)
@@ -427,7 +415,7 @@ int TreatmentWriter::WriteGroup(const CollectedItem& item, int ordinal) {
       const long code = std::atol(TableOfKind('u').ClaimCode(package));
       const char savedClass = w.BurdenClass;
       if (w.BurdenClass == 'M') w.AskBurdenClass(code, "指導、処置、手術");
-      w.AppendDetail(Line(13, code, 0, G, n, kMergeNone, days));
+      w.AppendDetail(DetailLineOf(13, code, 0, G, n, kMergeNone, days));
       w.jsum += static_cast<long>(n) * G;
       w.BurdenClass = savedClass;
       return 0;
@@ -478,9 +466,9 @@ int TreatmentWriter::WriteGroup(const CollectedItem& item, int ordinal) {
         AppendComment(w, siteWritten ? 0 : section, kTreatmentDate, FullWidthTwoDigits(f.first) + D);
       else
         AppendComment(w, siteWritten ? 0 : section, kDayOfAct, D);
-      w.AppendDetail(Line(kind == 'o' ? 0 : section, code, kind == 'o' ? Q : 0, P, n, kMergeSameSection, days));
+      w.AppendDetail(DetailLineOf(kind == 'o' ? 0 : section, code, kind == 'o' ? Q : 0, P, n, kMergeSameSection, days));
     } else {
-      w.AppendDetail(Line(13, code, 0, P, n, kMergeNone, days));
+      w.AppendDetail(DetailLineOf(13, code, 0, P, n, kMergeNone, days));
       const int ym = s.Totals.TreatmentYearMonth;
       char issued[16];
       std::snprintf(issued, sizeof issued, "%02d%02d%02d", EraYear(ym) % 100, ym % 100, N % 100);
@@ -498,9 +486,9 @@ int TreatmentWriter::WriteGroup(const CollectedItem& item, int ordinal) {
     ++call_.undatedWritten;
   }
 
-  if (A != 0) w.AppendDetail(Line(section, A, 0, G, n, kMergeGroupEnd, days));
-  if (T != 0) w.AppendDetail(Line(section, T, 0, G, n, kMergeGroupEnd, days));
-  if (Holds(f.name, "真皮")) w.AppendDetail(Line(section, kDermisAddition, 0, G, n, kMergeGroupEnd, days));
+  if (A != 0) w.AppendDetail(DetailLineOf(section, A, 0, G, n, kMergeGroupEnd, days));
+  if (T != 0) w.AppendDetail(DetailLineOf(section, T, 0, G, n, kMergeGroupEnd, days));
+  if (Holds(f.name, "真皮")) w.AppendDetail(DetailLineOf(section, kDermisAddition, 0, G, n, kMergeGroupEnd, days));
 
   WriteGroupComments(w, CommentVariant::A, comments);
   if (!jsumAdded) w.jsum += static_cast<long>(n) * G;
@@ -531,8 +519,8 @@ int TreatmentWriter::WriteUndated(const FirstLine& f, const char* record, int fi
   if (kind == 'h' && f.classChar >= '1' && f.classChar <= '3') {
     const int call = LookUpItem(w, 'h', "往診");
     if (call < 0) return -1;
-    w.AppendDetail(Line(14, ClaimCodeOf('h', call), 0, std::atol(TableOfKind('h').Record(call) + 33), n, kMergeNone,
-                        days));
+    w.AppendDetail(DetailLineOf(14, ClaimCodeOf('h', call), 0, std::atol(TableOfKind('h').Record(call) + 33), n,
+                                kMergeNone, days));
     const char* second = s.Chart.recordLines[first + 1];
     if (first + 1 == summary) {
       dayComments(kHouseCallDay, dayTables.HomeCareTypeDays[0]);
@@ -540,19 +528,19 @@ int TreatmentWriter::WriteUndated(const FirstLine& f, const char* record, int fi
       const FirstLine addition = ReadFirstLine(second, 'h');
       const int found = LookUpItem(w, 'h', addition.name);
       if (found < 0) return -1;
-      w.AppendDetail(Line(14, ClaimCodeOf('h', found), 0, G, n, kMergeGroupEnd, days));
+      w.AppendDetail(DetailLineOf(14, ClaimCodeOf('h', found), 0, G, n, kMergeGroupEnd, days));
       if (addition.classChar == '2') dayComments(kHouseCallDay, dayTables.HomeCareTypeDays[1]);
       if (addition.classChar == '3') dayComments(kHouseCallDay, dayTables.HomeCareTypeDays[2]);
     }
     return 0;
   }
   if (kind == 'h' && f.classChar == '4' && dayTables.HomeVisitDays.count > 0) {
-    w.AppendDetail(Line(14, code, 0, std::atol(record + 33), n, kMergeNone, days));
+    w.AppendDetail(DetailLineOf(14, code, 0, std::atol(record + 33), n, kMergeNone, days));
     dayComments(kHomeVisitDay, dayTables.HomeVisitDays);
     return 0;
   }
   if (kind == 'a' && Holds(f.text, "薬剤情報")) {
-    w.AppendDetail(Line(13, code, 0, P, n, kMergeNone, days));
+    w.AppendDetail(DetailLineOf(13, code, 0, P, n, kMergeNone, days));
     addOwn();
     return 0;
   }
@@ -577,7 +565,7 @@ int TreatmentWriter::WriteUndated(const FirstLine& f, const char* record, int fi
       std::string typed;
       if (AskValue(w, "血中濃度測定薬剤名", "血中濃度測定薬剤名を入れて下さい", typed) == IDOK) v = typed;
     }
-    w.AppendDetail(Line(13, code, 0, P, n, kMergeNone, days));
+    w.AppendDetail(DetailLineOf(13, code, 0, P, n, kMergeNone, days));
     AppendComment(w, 0, kDrugMeasured, ToFullWidthText(v));
     addOwn();
     return 0;
@@ -586,7 +574,7 @@ int TreatmentWriter::WriteUndated(const FirstLine& f, const char* record, int fi
   const bool concentrator = kind == 'h' && Holds(f.text, "在宅酸素療法酸素濃縮装置") && call_.saturationFound == 0;
   const bool glucose = kind == 'h' && Holds(f.text, "血糖自己測定");
   if (homeOxygen || concentrator || glucose) {
-    DetailLine line = Line(14, code, 0, P, n, kMergeNone, days);
+    DetailLine line = DetailLineOf(14, code, 0, P, n, kMergeNone, days);
     line.commentCode[0] = glucose ? kSelfMeasurements : kSaturation;
     line.commentText[0] = glucose ? MeasuredValue(w, comments, true, call_.selfMeasurementFound)
                                   : MeasuredValue(w, comments, false, call_.saturationFound);
@@ -605,27 +593,27 @@ int TreatmentWriter::WriteUndated(const FirstLine& f, const char* record, int fi
   if (supply) {
     const int mode = call_.homeOxygenPending == 0 ? kMergeNone : kMergeSameSection;
     const int lineSection = kind == 't' || kind == 'o' || kind == 'e' ? section : 0;
-    w.AppendDetail(Line(lineSection, code, 0, P, n, mode, days));
+    w.AppendDetail(DetailLineOf(lineSection, code, 0, P, n, mode, days));
     addOwn();
     return 0;
   }
   if (addition && !Holds(f.text, "時間加算")) {
-    w.AppendDetail(Line(0, code, 0, P, n, kind == 'h' ? kMergeCarrySum : kMergeSameSection, days));
+    w.AppendDetail(DetailLineOf(0, code, 0, P, n, kind == 'h' ? kMergeCarrySum : kMergeSameSection, days));
     addOwn();
     return 0;
   }
   if (addition) {
     const size_t blank = f.text.find(' ');
     const long minutes = blank == std::string::npos ? 0 : std::atol(f.text.c_str() + blank + 1);
-    w.AppendDetail(Line(0, code, minutes, G, n, kMergeCarrySum, days));
+    w.AppendDetail(DetailLineOf(0, code, minutes, G, n, kMergeCarrySum, days));
     w.jsum += static_cast<long>(n) * G;
     added = true;
     return 0;
   }
   if (siteWritten)
-    w.AppendDetail(Line(0, code, 0, P, n, kMergeSameSection, days));
+    w.AppendDetail(DetailLineOf(0, code, 0, P, n, kMergeSameSection, days));
   else
-    w.AppendDetail(Line(section, code, 0, P, n, kMergeNone, days));
+    w.AppendDetail(DetailLineOf(section, code, 0, P, n, kMergeNone, days));
   call_.homeOxygenPending = 0;
   addOwn();
   return 0;
