@@ -163,6 +163,11 @@ public:
   void AppendDetail(const DetailLine& line);
   // Writes every row of the table and empties it. 0 or -1.
   [[nodiscard]] int FlushLines();
+  // The two ends of a section writer, each giving BurdenClass back as the
+  // section found it: its lines written (0, or -1 from FlushLines), or
+  // dropped after a failure (-1), so that no half section reaches the file.
+  [[nodiscard]] int EndSection(char entryClass);
+  int DropSection(char entryClass);
   // Asks whether the lines of a section of burden class "M" keep it; No
   // makes BurdenClass "O". Returns IDYES or IDNO.
   int AskBurdenClass(long claimCode, const char* label);

@@ -247,6 +247,18 @@ int ClaimWriter::FlushLines() {
   return result;
 }
 
+int ClaimWriter::EndSection(char entryClass) {
+  const int result = FlushLines();
+  BurdenClass = entryClass;
+  return result;
+}
+
+int ClaimWriter::DropSection(char entryClass) {
+  ClaimLineTable.clear();
+  BurdenClass = entryClass;
+  return -1;
+}
+
 namespace {
 
 int RecordTextEnd(const char* text) {

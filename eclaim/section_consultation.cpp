@@ -205,9 +205,7 @@ int WriteFirstVisitSection(ClaimWriter& w) {
     const SectionFee fee = LookUpSectionFee(w, l.fee);
     if (AppendFee(w, 11, fee, fee.points, l.count, kMergeNone, row)) w.jsum += fee.points * l.count;
   }
-  const int result = w.FlushLines();
-  w.BurdenClass = entry;
-  return result;
+  return w.EndSection(entry);
 }
 
 int WriteRevisitSection(ClaimWriter& w) {
@@ -300,7 +298,5 @@ int WriteRevisitSection(ClaimWriter& w) {
   if (D[1] != 0) line("JRP", D[1], kMergeNone, days.RevisitDays[1]);  // 3.18
 
   w.BurdenClass = saved;
-  const int result = w.FlushLines();
-  w.BurdenClass = entry;
-  return result;
+  return w.EndSection(entry);
 }

@@ -485,16 +485,10 @@ int WriteDrugSection(ClaimWriter& w, char kind) {
   // it carry the reduction.
   int result = writer.WriteLines(from, reduction < 0 ? to : reduction, false);
   if (result == 0 && reduction >= 0) result = writer.WriteLines(reduction + 1, to, true);
-  if (result != 0) {
-    w.ClaimLineTable.clear();
-    w.BurdenClass = entry;
-    return -1;
-  }
+  if (result != 0) return w.DropSection(entry);
   writer.WriteDispensing(m);
   if (kind != 'c') writer.WriteKeptComments();
-  result = w.FlushLines();
-  w.BurdenClass = entry;
-  return result;
+  return w.EndSection(entry);
 }
 
 int WritePrescriptionFeeSection(ClaimWriter& w) {
@@ -556,9 +550,7 @@ int WritePrescriptionFeeSection(ClaimWriter& w) {
     const SectionFee jdt = LookUpSectionFee(w, "JDT");
     if (jdt.points != 0 && AppendFee(w, 27, jdt, jdt.points, 1, kMergeNone, plain)) w.jsum += jdt.points;
   }
-  const int result = w.FlushLines();
-  w.BurdenClass = entry;
-  return result;
+  return w.EndSection(entry);
 }
 
 int WriteSlipFeeSection(ClaimWriter& w) {
@@ -594,7 +586,5 @@ int WriteSlipFeeSection(ClaimWriter& w) {
   line("JDRG1", digits[8], rows[8]);
   line("JDRG2", digits[9], rows[9]);
   if (digits[6] != 0 || digits[7] != 0) line("JDTYS", 1, rows[6]);
-  const int result = w.FlushLines();
-  w.BurdenClass = entry;
-  return result;
+  return w.EndSection(entry);
 }

@@ -278,11 +278,6 @@ int WriteExaminationSection(ClaimWriter& w) {
   w.CollectItems('i', items);
   if (items.empty()) return 0;
   const char saved = w.BurdenClass;
-  auto fail = [&]() {
-    w.ClaimLineTable.clear();
-    w.BurdenClass = saved;
-    return -1;
-  };
 
   int bloodCollections = 0;
   for (const CollectedItem& id : items) {
@@ -294,7 +289,7 @@ int WriteExaminationSection(ClaimWriter& w) {
       call.ordinal = std::atoi(id.id.c_str() + 1);
       call.count = id.count;
       call.section = kSection;
-      if (WriteAttachedExaminationGroup(w, call) != 0) return fail();
+      if (WriteAttachedExaminationGroup(w, call) != 0) return w.DropSection(saved);
       continue;
     }
     if (id.id[0] < '0' || id.id[0] > '9') continue;
@@ -305,7 +300,7 @@ int WriteExaminationSection(ClaimWriter& w) {
     const int first = FindPointer('i', ordinal, s.Chart.pointers);
     if (first < 0) continue;
     Bucket buckets[kCategories + 1];
-    if (!ReadGroup(w, first, buckets)) return fail();
+    if (!ReadGroup(w, first, buckets)) return w.DropSection(saved);
     int days[kMonthDays];
     CopyGroupDays(w, 'i', ordinal, days);
     int n = id.count;
@@ -349,6 +344,5 @@ int WriteExaminationSection(ClaimWriter& w) {
     w.jsum += fee.points;
   }
 
-  w.BurdenClass = saved;
-  return w.FlushLines();
+  return w.EndSection(saved);
 }

@@ -504,14 +504,8 @@ int WriteImagingSection(ClaimWriter& w) {
     int result = 0;
     if (id.id[0] >= '0' && id.id[0] <= '9') result = writer.Group(std::atoi(id.id.c_str()), id.count);
     else if (id.id[0] == 'x') result = writer.Drugs(std::atoi(id.id.c_str() + 1), id.count);
-    if (result != 0) {
-      w.ClaimLineTable.clear();
-      w.BurdenClass = entry;
-      return -1;
-    }
+    if (result != 0) return w.DropSection(entry);
   }
-  const int result = w.FlushLines();
   // Later sections start from the patient's class, not the first group's.
-  w.BurdenClass = entry;
-  return result;
+  return w.EndSection(entry);
 }

@@ -99,13 +99,10 @@ public:
       if (WriteGroup(item) != 0) {
         // The section is not written: its lines stay out of the file, the
         // item is named there, and the run ends with its ".err" copy.
-        w_.ClaimLineTable.clear();
-        w_.BurdenClass = entry;
-        return -1;
+        return w_.DropSection(entry);
       }
     }
-    w_.BurdenClass = entry;
-    return w_.FlushLines();
+    return w_.EndSection(entry);
   }
 
 private:

@@ -348,22 +348,12 @@ int TreatmentWriter::Write(const SectionList& list, bool homeCareList) {
       a.enemaMark = call_.enemaMark;
       a.undatedGroups = call_.undatedWritten;
       if (call_.kind == 'e') a.days = DayRow(w, call_, ordinal);
-      if (WriteAttachedGroup(w, a) != 0) {
-        w.ClaimLineTable.clear();
-        w.BurdenClass = entry;
-        return -1;
-      }
+      if (WriteAttachedGroup(w, a) != 0) return w.DropSection(entry);
       continue;
     }
-    if (WriteGroup(item, ordinal) != 0) {
-      w.ClaimLineTable.clear();
-      w.BurdenClass = entry;
-      return -1;
-    }
+    if (WriteGroup(item, ordinal) != 0) return w.DropSection(entry);
   }
-  const int result = w.FlushLines();
-  w.BurdenClass = entry;
-  return result;
+  return w.EndSection(entry);
 }
 
 int TreatmentWriter::WriteGroup(const CollectedItem& item, int ordinal) {
