@@ -34,6 +34,18 @@ struct DetailLine {
   std::string commentText[3];
 };
 
+// The section of the lines of a procedure kind: management "a" 13, home
+// care "h" 14, treatments "t" 40, operations "o" 50, any other kind 80.
+constexpr int ProcedureSectionOf(char kind) {
+  switch (kind) {
+    case 'a': return 13;
+    case 'h': return 14;
+    case 't': return 40;
+    case 'o': return 50;
+    default: return 80;
+  }
+}
+
 // The line's day counts from a day row (31 counts), when there is one.
 void CopyDayCounts(DetailLine& line, const int* days);
 // An SI line (a writer sets another tag after) with its numbers and, when

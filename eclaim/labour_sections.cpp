@@ -39,16 +39,6 @@ long NextNumber(std::string_view text, size_t& at) {
   return value;
 }
 
-int SectionOfKind(char kind) {
-  switch (kind) {
-    case 'a': return 13;
-    case 'h': return 14;
-    case 't': return 40;
-    case 'o': return 50;
-    default: return 80;
-  }
-}
-
 std::string TwoDigits(long value) {
   char text[24];
   std::snprintf(text, sizeof text, "%02ld", value);
@@ -115,7 +105,7 @@ void LabourClaim::WriteRosaiTreatments(char kind) {
   if (!AnyTimes(s, kind)) return;
   std::vector<CollectedItem> items;
   writer_.CollectItems(kind, items);
-  const int section = SectionOfKind(kind);
+  const int section = ProcedureSectionOf(kind);
   const ItemTable& table = TableOfKind(kind);
   const ChartHeader header(s.Chart);
   for (size_t k = 0; k < items.size(); ++k) {

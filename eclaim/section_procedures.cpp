@@ -51,16 +51,6 @@ constexpr int kMaxComments = 6;
 constexpr int kMaxHomeOrdinals = 24;
 constexpr int kClassColumn = 30;
 
-int SectionOf(char kind) {
-  switch (kind) {
-    case 'a': return 13;
-    case 'h': return 14;
-    case 't': return 40;
-    case 'o': return 50;
-    default: return 80;
-  }
-}
-
 // What one call of the writer keeps from group to group.
 struct SectionCall {
   char kind = 't';
@@ -294,7 +284,7 @@ class TreatmentWriter {
 public:
   TreatmentWriter(ClaimWriter& w, char kind) : w_(w) {
     call_.kind = kind;
-    call_.section = SectionOf(kind);
+    call_.section = ProcedureSectionOf(kind);
   }
 
   int Write(const SectionList& list, bool homeCareList);
