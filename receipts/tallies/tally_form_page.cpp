@@ -4,6 +4,7 @@
 #include "core/page_sheet.h"
 #include "core/program_state.h"
 #include "platform/files.h"
+#include "platform/modal.h"
 #include "receipts/engine/page_printer.h"
 #include "receipts/tallies/tally_books.h"
 
@@ -109,6 +110,18 @@ bool TallyFormPage::Print(const char* title, int paperKind, PrintDialogAt dialog
   books_.PrinterDialogNow = dialog ? 1 : 0;
   if (books_.FormPrinter) return books_.FormPrinter->PrintPage(page_, title, dialog);
   return books_.PrintPageSheet(title, dialog);
+}
+
+bool TallyFormPage::AskAndPrint(const std::string& question, const char* title, int paperKind,
+                                PrintDialogAt dialogAt) {
+  bool print = page_.ContinuousFlag != 0;
+  if (!print) {
+    const int answer = books_.AskPage(question.c_str());
+    if (answer == IDCANCEL) return false;
+    print = answer == IDOK || page_.ContinuousFlag;
+  }
+  if (print) (void)Print(title, paperKind, dialogAt);
+  return true;
 }
 
 void TallyFormPage::Done() {

@@ -24,6 +24,13 @@ enum class Continuous { kHolds, kEnds };
 // before every sheet.
 enum class PrintDialogAt { kFirstPrint, kEveryPrint };
 
+// The choices of a claim sheet's question, after what it prints and on what.
+inline constexpr char kSheetChoices[] =
+    "\n\n        パス：このページをパスします。\n"
+    "        連続： 全部を止まる事なくプリントします。\n"
+    "        続行：このページを印刷します。\n"
+    "        中止：中止します。";
+
 class TallyFormPage {
 public:
   explicit TallyFormPage(TallyBooks& books);
@@ -49,6 +56,11 @@ public:
   // Prints the page as one job on the paper kind; false when nothing was
   // printed.
   bool Print(const char* title, int paperKind, PrintDialogAt dialogAt);
+  // Asks the question of the sheet shown, unless 連続 is on, and prints it
+  // as Print does when the answer (or 連続) says so. False on 中止: the
+  // sheet is not printed and the command goes no further.
+  [[nodiscard]] bool AskAndPrint(const std::string& question, const char* title, int paperKind,
+                                 PrintDialogAt dialogAt);
   // After a form: no template stays behind for the text pages, and 連続
   // ends with the command.
   void Done();

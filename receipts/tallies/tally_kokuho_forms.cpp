@@ -17,12 +17,6 @@
 
 namespace {
 
-const char kPageChoices[] =
-    "\n\n        パス：このページをパスします。\n"
-    "        連続： 全部を止まる事なくプリントします。\n"
-    "        続行：このページを印刷します。\n"
-    "        中止：中止します。";
-
 bool RowField(int n) { return n >= 0 && n < kKokuhoRows && n != 11; }
 
 bool OwnPrefecture(const TallyBooks& w, long number) {
@@ -147,16 +141,11 @@ bool PrintElectronicTemplate(TallyBooks& w, const std::vector<const KokuhoInsure
     }
     next = current;
     form.Render();
-    bool print = w.TallyPage().ContinuousFlag != 0;
-    int answer = 0;
-    if (!print) {
-      answer = w.AskPage(FormatText("国保請求書 %d の  %d 枚目 のプリントをします。Ａ４の用紙を入れて下さい。%s", prefecture,
-                                number, kPageChoices)
-                             .c_str());
-      print = answer == IDOK || w.TallyPage().ContinuousFlag;
-    }
-    if (print) (void)form.Print("国保請求書", kPaperA4Landscape, PrintDialogAt::kEveryPrint);
-    if (answer == IDCANCEL || lastPage) return true;
+    const bool asked = form.AskAndPrint(
+        FormatText("国保請求書 %d の  %d 枚目 のプリントをします。Ａ４の用紙を入れて下さい。%s", prefecture, number,
+                   kSheetChoices),
+        "国保請求書", kPaperA4Landscape, PrintDialogAt::kEveryPrint);
+    if (!asked || lastPage) return true;
   }
 }
 
@@ -217,16 +206,10 @@ void TallyBooks::PrintKokuhoClaim() {
       }
     }
     form.Render();
-    bool print = TallyPage().ContinuousFlag != 0;
-    if (!print) {
-      const int answer = AskPage(
-          FormatText("国保請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。%s", sheet,
-                 total, kPageChoices)
-              .c_str());
-      if (answer == IDCANCEL) break;
-      print = answer == IDOK || TallyPage().ContinuousFlag;
-    }
-    if (print) (void)form.Print("国保請求書", 0, PrintDialogAt::kFirstPrint);
+    if (!form.AskAndPrint(FormatText("国保請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。%s",
+                                     sheet, total, kSheetChoices),
+                          "国保請求書", 0, PrintDialogAt::kFirstPrint))
+      break;
     ++sheet;
   }
   form.Done();
@@ -324,11 +307,11 @@ void TallyBooks::PrintKokuhoSummary() {
     }
   }
   form.Render();
+  // The summary is asked for even after 連続.
   TallyPage().ContinuousFlag = 0;
-  const int answer = AskPage(
+  (void)form.AskAndPrint(
       "国保診療報酬総括票のプリントをします。\n\n        パス：これをパスします。\n        連続： プリントします。\n"
-      "        続行：プリントします。\n        中止：パスし終わります。");
-  if (answer == IDOK || TallyPage().ContinuousFlag)
-    (void)form.Print("国保診療報酬総括票", 0, PrintDialogAt::kEveryPrint);
+      "        続行：プリントします。\n        中止：パスし終わります。",
+      "国保診療報酬総括票", 0, PrintDialogAt::kEveryPrint);
   form.Done();
 }

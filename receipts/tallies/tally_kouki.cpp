@@ -4,7 +4,6 @@
 #include "core/era_date.h"
 #include "core/page_sheet.h"
 #include "core/program_state.h"
-#include "platform/modal.h"
 #include "platform/sjis.h"
 #include "receipts/tallies/tally_form_page.h"
 #include "receipts/tallies/tally_kokuho.h"
@@ -242,18 +241,10 @@ void TallyBooks::PrintKoukiClaim() {
       }
     }
     form.Render();
-    bool print = TallyPage().ContinuousFlag != 0;
-    if (!print) {
-      const int answer = AskPage(FormatText("%s請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。"
-                                          "\n\n        パス：このページをパスします。\n"
-                                          "        連続： 全部を止まる事なくプリントします。\n"
-                                          "        続行：このページを印刷します。\n        中止：中止します。",
-                                          name.c_str(), sheet, total)
-                                       .c_str());
-      if (answer == IDCANCEL) break;
-      print = answer == IDOK || TallyPage().ContinuousFlag;
-    }
-    if (print) (void)form.Print("後期高齢者請求書", 0, PrintDialogAt::kFirstPrint);
+    if (!form.AskAndPrint(FormatText("%s請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。%s",
+                                     name.c_str(), sheet, total, kSheetChoices),
+                          "後期高齢者請求書", 0, PrintDialogAt::kFirstPrint))
+      break;
     ++sheet;
   }
   form.Done();
