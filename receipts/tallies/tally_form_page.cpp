@@ -94,6 +94,32 @@ void TallyFormPage::PlaceClaimMonth(int field) {
   PlaceAt(field, x2, y, FormatText("%2d", books_.Claim.Month));
 }
 
+bool TallyFormPage::PlaceInsurerSheetField(int field, const TallySums* row, int sheet, int total) {
+  if (field < 0 || field >= kMaxTemplateFields) return false;
+  const FieldDescriptor& f = page_.FieldTable[field];
+  const int n = f.FieldNumber;
+  const bool counted = row && row->count != 0;
+  switch (f.FieldCode) {
+    case '*':
+      if (books_.HomeCareMode && n >= 0 && n < kTextTableSlots) Place(field, page_.StarTexts[n]);
+      return true;
+    case 'd': PlaceToday(field); return true;
+    case 'f':
+      if (counted) Place(field, FormatText("%3d", row->count));
+      return true;
+    case 'm': Place(field, FormatText("%2d", books_.Claim.Month)); return true;
+    case 'n': Place(field, FormatText("%d/%d", sheet, total), kFormSheetNumberSize); return true;
+    case 'p':
+      if (counted) Place(field, FormatText("%6ld", row->points));
+      return true;
+    case 't':
+      if (counted) Place(field, FormatText("%4d", row->days));
+      return true;
+    case 'y': Place(field, ClaimEraYear()); return true;
+    default: return false;
+  }
+}
+
 std::string TallyFormPage::ClaimEraYear() const {
   return FormatText("%2d", FormEraYear(books_.Claim.Year, books_.Claim.Month, 1));
 }

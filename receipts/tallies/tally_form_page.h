@@ -12,6 +12,7 @@
 
 class PageSheet;
 class TallyBooks;
+struct TallySums;
 
 inline constexpr int kFormTextSize = 20;  // 10-point Gothic
 inline constexpr int kFormSheetNumberSize = 16;
@@ -49,6 +50,12 @@ public:
   void PlaceToday(int field);
   // The claim month at field i's two places: the year in its era, the month.
   void PlaceClaimMonth(int field);
+  // The letters the 国保 and 後期高齢者 claim sheets share, at field i of
+  // sheet `sheet` of `total` whose row of sums is row (null where the field
+  // names none): the 在宅 texts (*), today (d), the claim month (m) and
+  // year (y), the sheet (n), and a counted row's receipts (f), points (p)
+  // and days (t). False when the field's letter is none of these.
+  bool PlaceInsurerSheetField(int field, const TallySums* row, int sheet, int total);
   // The claim month's year in its era, "%2d".
   std::string ClaimEraYear() const;
   // Draws the page for the preview.

@@ -179,29 +179,14 @@ void TallyBooks::PrintKokuhoClaim() {
       const FieldDescriptor f = TallyPage().FieldTable[i];
       const int n = f.FieldNumber;
       const TallySums* row = RowField(n) ? &k.rows[n] : nullptr;
+      if (form.PlaceInsurerSheetField(i, row, sheet, total)) continue;
       const bool counted = row && row->count != 0;
       switch (f.FieldCode) {
-        case '*':
-          if (HomeCareMode && n >= 0 && n < kTextTableSlots) form.Place(i, TallyPage().StarTexts[n]);
-          break;
-        case 'd': form.PlaceToday(i); break;
-        case 'f':
-          if (counted) form.Place(i, FormatText("%3d", row->count));
-          break;
         case 'h': form.Place(i, n == 0 ? k.name : FormatText("%6ld", k.number)); break;
         case 'l':
           if (HomeCareMode && counted) form.Place(i, FormatText("%6ld", row->publicPoints));
           break;
-        case 'm': form.Place(i, FormatText("%2d", Claim.Month)); break;
-        case 'n': form.Place(i, FormatText("%d/%d", sheet, total), kFormSheetNumberSize); break;
-        case 'p':
-          if (counted) form.Place(i, FormatText("%6ld", row->points));
-          break;
-        case 't':
-          if (counted) form.Place(i, FormatText("%4d", row->days));
-          break;
         case 'w': form.Place(i, n == k.rows[kKokuhoTotalRow].marker ? "○" : " "); break;
-        case 'y': form.Place(i, form.ClaimEraYear()); break;
         default: break;
       }
     }

@@ -196,30 +196,16 @@ void TallyBooks::PrintKoukiClaim() {
       const FieldDescriptor f = TallyPage().FieldTable[i];
       const int n = f.FieldNumber;
       const TallySums* row = n >= 0 && n < kKokuhoRows ? &k.rows[n] : nullptr;
+      if (form.PlaceInsurerSheetField(i, row, sheet, total)) continue;
       const bool counted = row && row->count != 0;
       const KoukiExpenseKind* kind = n >= 0 && n < kKoukiRatios * kKoukiExpenseKinds
                                          ? &k.expense[n / kKoukiExpenseKinds][n % kKoukiExpenseKinds]
                                          : nullptr;
       if (kind && kind->programme == 0) kind = nullptr;
       switch (f.FieldCode) {
-        case '*':
-          if (HomeCareMode && n >= 0 && n < kTextTableSlots) form.Place(i, TallyPage().StarTexts[n]);
-          break;
-        case 'd': form.PlaceToday(i); break;
-        case 'f':
-          if (counted) form.Place(i, FormatText("%3d", row->count));
-          break;
         case 'h': form.Place(i, n == 0 ? name : FormatText("%8ld", k.number)); break;
         case 'l':
           if (counted) form.Place(i, FormatText("%6ld", row->publicPoints));
-          break;
-        case 'm': form.Place(i, FormatText("%2d", Claim.Month)); break;
-        case 'n': form.Place(i, FormatText("%d/%d", sheet, total), kFormSheetNumberSize); break;
-        case 'p':
-          if (counted) form.Place(i, FormatText("%6ld", row->points));
-          break;
-        case 't':
-          if (counted) form.Place(i, FormatText("%4d", row->days));
           break;
         case 'q':
           if (kind) form.Place(i, FormatText("%2d", kind->programme));
@@ -236,7 +222,6 @@ void TallyBooks::PrintKoukiClaim() {
         case 'v':
           if (kind) form.Place(i, FormatText("%5ld", kind->publicPoints));
           break;
-        case 'y': form.Place(i, form.ClaimEraYear()); break;
         default: break;
       }
     }
