@@ -353,6 +353,11 @@ private:
   void DrawPrescriptionFees(int which);
   // A section total below 0 is drawn and counted as it is, and told.
   void TellNegativeTotal(char kind, long value);
+  // Walks the month's record stream from start as the record's grammar
+  // reads it: visit(pos) at each visit's "!", item(kind, at, end) at each
+  // item, its "#" and kind letter followed by the body [at, end).
+  template <class Visit, class Item>
+  void WalkMonth(int start, Visit&& visit, Item&& item);
   void FirstPass(int start);
   void CountHomeVisit(int n, int day);
   void SecondPass(int start);
