@@ -97,25 +97,27 @@ void PpWdw::ShowPage(TDC& dc) {
 
 void PpWdw::ReportNoMemory() { MessageBox(this, "No Memory", ApplicationBoxCaption(), MB_OK); }
 
-void PpWdw::CmScrollUp() {
-  ScrollPos = ScrollPos - 10 < 0 ? 0 : ScrollPos - 10;
-  Scroller->ScrollTo(Scroller->XPos, ScrollPos);
+void ScrollPageUp(TScroller& scroller, int& pos) {
+  pos = pos - 10 < 0 ? 0 : pos - 10;
+  scroller.ScrollTo(scroller.XPos, pos);
 }
 
-void PpWdw::CmScrollDown() {
-  // Held within the scroller's range, so that the way back up starts from
-  // what is shown.
-  ScrollPos = ScrollPos + 10 > Scroller->YRange ? int(Scroller->YRange) : ScrollPos + 10;
-  Scroller->ScrollTo(Scroller->XPos, ScrollPos);
+void ScrollPageDown(TScroller& scroller, int& pos) {
+  pos = pos + 10 > scroller.YRange ? int(scroller.YRange) : pos + 10;
+  scroller.ScrollTo(scroller.XPos, pos);
 }
 
-void PpWdw::EvRButtonDown(unsigned, const TPoint&) {
-  if (RightClickToggle) {
-    Scroller->ScrollTo(Scroller->XPos, 0);
-    RightClickToggle = 0;
+void ToggleRpscrollPlace(TScroller& scroller, int& pos, int& atRpscroll) {
+  if (atRpscroll) {
+    scroller.ScrollTo(scroller.XPos, 0);
+    atRpscroll = 0;
   } else {
-    Scroller->ScrollTo(Scroller->XPos, Settings.rpscroll[0]);
-    RightClickToggle = 1;
+    scroller.ScrollTo(scroller.XPos, Settings.rpscroll[0]);
+    atRpscroll = 1;
   }
-  ScrollPos = int(Scroller->YPos);
+  pos = int(scroller.YPos);
 }
+
+void PpWdw::CmScrollUp() { ScrollPageUp(*Scroller, ScrollPos); }
+void PpWdw::CmScrollDown() { ScrollPageDown(*Scroller, ScrollPos); }
+void PpWdw::EvRButtonDown(unsigned, const TPoint&) { ToggleRpscrollPlace(*Scroller, ScrollPos, RightClickToggle); }

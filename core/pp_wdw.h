@@ -16,6 +16,15 @@
 // The preview's scrolling commands.
 enum : unsigned { CM_PAGESCROLLUP = 401, CM_PAGESCROLLDOWN = 402 };
 
+// The preview's scrolling, for any window whose scroller shows a page, its
+// place kept in pos: a step of 10 up or down, held within the scroller's
+// range so that the way back starts from what is shown; and the right
+// button's move between the top of the page and the place of the rpscroll
+// setting, atRpscroll saying where the last one went.
+void ScrollPageUp(TScroller& scroller, int& pos);
+void ScrollPageDown(TScroller& scroller, int& pos);
+void ToggleRpscrollPlace(TScroller& scroller, int& pos, int& atRpscroll);
+
 enum TemplateLoadResult : int {
   kTemplateLoaded = 0,
   kTemplateNotLoaded = -1,  // no path, no file, or a broken one (told, and the window closes)

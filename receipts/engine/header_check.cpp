@@ -15,6 +15,16 @@
 #include <string>
 #include <string_view>
 
+int ReceiptEngine::CheckBuiltReceiptHeader(std::string& out) {
+  const int checked = CheckReceiptHeader(out);
+  if (checked < 0 && ElectronicClaimMode) {
+    const ChartHeader header(state_.Chart);
+    out += "  " + std::string(header.ChartName()) + " " + std::string(header.PatientName());
+    host_.WriteMissingNote(out);
+  }
+  return checked;
+}
+
 int ReceiptEngine::CheckReceiptHeader(std::string& out) {
   ReceiptState& s = state_;
   const ChartHeader header(s.Chart);

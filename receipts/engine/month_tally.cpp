@@ -100,32 +100,39 @@ int ReceiptEngine::TallyMonth() {
   return 0;
 }
 
+template <class Visit, class Item>
+void ReceiptEngine::WalkMonth(int start, Visit&& visit, Item&& item) {
+  const char* text = state_.Chart.recordText;
+  for (int pos = start; !StreamEnds(pos);) {
+    if (text[pos] == '!') {
+      visit(pos);
+      ++pos;
+    } else if (text[pos] == '#' && pos + 1 < kRecordTextSize) {
+      const int at = pos + 2;
+      const int end = ItemEnd(text, at);
+      item(text[pos + 1], at, end);
+      pos = end;
+    } else {
+      ++pos;
+    }
+  }
+}
+
 void ReceiptEngine::FirstPass(int start) {
   ReceiptState& s = state_;
   const char* text = s.Chart.recordText;
   DayTables& days = s.Days;
   s.VisitSlips.size = 0;
   int day = 0;
-  for (int pos = start; !StreamEnds(pos);) {
-    const char c = text[pos];
-    if (c == '!') {
-      day = ReadDay(text, pos);
-      if (ValidDay(day)) days.MarkDay(day);
-      else Report("受診日 " + std::to_string(day) + " は月の日ではないので数えません。");
-      s.Counters.SlipInVisit = CountSlipItems(text, pos);
-      s.VisitSlips.Add(pos, s.Counters.SlipInVisit);
-      ++pos;
-      continue;
-    }
-    if (c != '#' || pos + 1 >= kRecordTextSize) {
-      ++pos;
-      continue;
-    }
-    const char kind = text[pos + 1];
-    int at = pos + 2;
-    const int end = ItemEnd(text, at);
-    pos = end;
-    if (!ValidDay(day)) continue;
+  auto visit = [&](int pos) {
+    day = ReadDay(text, pos);
+    if (ValidDay(day)) days.MarkDay(day);
+    else Report("受診日 " + std::to_string(day) + " は月の日ではないので数えません。");
+    s.Counters.SlipInVisit = CountSlipItems(text, pos);
+    s.VisitSlips.Add(pos, s.Counters.SlipInVisit);
+  };
+  auto item = [&](char kind, int at, int end) {
+    if (!ValidDay(day)) return;
     // Adds one count of group n of the kind on the day, or tells why it
     // has no place.
     auto countGroup = [&](char k, int n, int add) {
@@ -211,7 +218,8 @@ void ReceiptEngine::FirstPass(int start) {
       default:
         break;
     }
-  }
+  };
+  WalkMonth(start, visit, item);
 }
 
 void ReceiptEngine::CountHomeVisit(int n, int day) {
@@ -242,34 +250,21 @@ void ReceiptEngine::SecondPass(int start) {
   // kind for the rest of the month.
   bool nSeen = false;
   int day = 0;
-  int visit = 0;  // the next visit of the first walk's counts
+  int next = 0;  // the next visit of the first walk's counts
   const VisitSlipCounts& slips = s.VisitSlips;
-  for (int pos = start; !StreamEnds(pos);) {
-    const char c = text[pos];
-    if (c == '!') {
-      day = ReadDay(text, pos);
-      if (ValidDay(day)) s.Days.MarkDay(day);  // the first walk marked it too
-      while (visit < slips.size && slips.at[visit] < pos) ++visit;
-      const bool counted = visit < slips.size && slips.at[visit] == pos;
-      s.Counters.SlipInVisit = counted ? slips.count[visit] : CountSlipItems(text, pos);
-      ++pos;
-      continue;
-    }
-    if (c != '#' || pos + 1 >= kRecordTextSize) {
-      ++pos;
-      continue;
-    }
-    const char kind = text[pos + 1];
-    const int at = pos + 2;
-    const int end = ItemEnd(text, at);
+  auto visit = [&](int pos) {
+    day = ReadDay(text, pos);
+    if (ValidDay(day)) s.Days.MarkDay(day);  // the first walk marked it too
+    while (next < slips.size && slips.at[next] < pos) ++next;
+    const bool counted = next < slips.size && slips.at[next] == pos;
+    s.Counters.SlipInVisit = counted ? slips.count[next] : CountSlipItems(text, pos);
+  };
+  auto item = [&](char kind, int at, int end) {
     s.StreamPos = at;
     // The fees of a visit without a day of the month have no day to go in
     // (the first walk told it); its groups are still priced.
     const int rowDay = day;
-    if (!ValidDay(day) && std::strchr("frbB", kind)) {
-      pos = end;
-      continue;
-    }
+    if (!ValidDay(day) && std::strchr("frbB", kind)) return;
     SectionKind section;
     switch (kind) {
       case 'K':
@@ -311,8 +306,8 @@ void ReceiptEngine::SecondPass(int start) {
         PriceRecordEntry(s.Sections[section]);
         break;
     }
-    pos = end;
-  }
+  };
+  WalkMonth(start, visit, item);
 }
 
 void ReceiptEngine::CountSlipFee(int day, int at, int end) {

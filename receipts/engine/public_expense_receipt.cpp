@@ -10,8 +10,6 @@
 // engine after the build see the receipt that was printed.
 #include "receipts/engine/receipt_engine.h"
 
-#include "core/chart_header.h"
-#include "core/claim_mode.h"
 #include "core/settings.h"
 #include "platform/modal.h"
 
@@ -230,12 +228,7 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
   }
   std::memcpy(page.OcrLines, saved->ocrLines, sizeof page.OcrLines);
   TallyMonth();
-  if (CheckReceiptHeader(out) < 0) {
-    if (ElectronicClaimMode) {
-      const ChartHeader header(s.Chart);
-      out += "  " + std::string(header.ChartName()) + " " + std::string(header.PatientName());
-      host_.WriteMissingNote(out);
-    }
+  if (CheckBuiltReceiptHeader(out) < 0) {
     (void)restore(false);
     return -1;
   }

@@ -78,14 +78,7 @@ int ReceiptEngine::BuildReceipt(std::string& out, int closing, int showErrors) {
   // The labour-accident and automobile inputs come with their forms.
   if (labourForm && AskRosaiDetails(out) < 0) return fail();
   TallyMonth();
-  if (CheckReceiptHeader(out) < 0) {
-    if (ElectronicClaimMode) {
-      const ChartHeader header(s.Chart);
-      out += "  " + std::string(header.ChartName()) + " " + std::string(header.PatientName());
-      host_.WriteMissingNote(out);
-    }
-    return fail();
-  }
+  if (CheckBuiltReceiptHeader(out) < 0) return fail();
   if (PrepareLayoutItems(out, 0) < 0) return fail();
   if (!CheckRules.Empty() && CheckRules.CheckReceiptRules(s, page, out) < 0) return fail();
   DrawReceiptItems(0);

@@ -353,6 +353,15 @@ private:
   void DrawPrescriptionFees(int which);
   // A section total below 0 is drawn and counted as it is, and told.
   void TellNegativeTotal(char kind, long value);
+  // CheckReceiptHeader for a receipt being built: in an electronic claim
+  // run the gaps of a header that fails are noted, with the chart and the
+  // patient, among what the claim misses.
+  [[nodiscard]] int CheckBuiltReceiptHeader(std::string& out);
+  // Walks the month's record stream from start as the record's grammar
+  // reads it: visit(pos) at each visit's "!", item(kind, at, end) at each
+  // item, its "#" and kind letter followed by the body [at, end).
+  template <class Visit, class Item>
+  void WalkMonth(int start, Visit&& visit, Item&& item);
   void FirstPass(int start);
   void CountHomeVisit(int n, int day);
   void SecondPass(int start);

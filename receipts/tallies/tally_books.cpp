@@ -162,85 +162,74 @@ bool TallyBooks::RefuseAfterFault() {
   return true;
 }
 
-void TallyBooks::TallyShaho() {
-  if (RefuseAfterFault()) return;
-  const unsigned char quiet = QuietPages;
-  PageNumber = 0;
+bool TallyBooks::BeginCommand() {
+  if (RefuseAfterFault()) return false;
   PrinterDialogNow = 0;
   PrinterDialogShown = 0;
+  return true;
+}
+
+void TallyBooks::TallyShaho() {
+  if (!BeginCommand()) return;
+  const unsigned char quiet = QuietPages;
+  PageNumber = 0;
   ShahoTallied = RunShahoTally() ? 1 : 0;
   QuietPages = quiet;
 }
 
 void TallyBooks::TallyKokuho() {
-  if (RefuseAfterFault()) return;
+  if (!BeginCommand()) return;
   const unsigned char quiet = QuietPages;
   // The books printed one after the other are numbered through: the 国保
   // book goes on from the 社保 one.
   if (!ShahoTallied) PageNumber = 0;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
   KokuhoTallied = RunKokuhoTally() ? 1 : 0;
   QuietPages = quiet;
 }
 
 void TallyBooks::TallyKouki() {
-  if (RefuseAfterFault()) return;
+  if (!BeginCommand()) return;
   const unsigned char quiet = QuietPages;
   if (!ShahoTallied) PageNumber = 0;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
   KoukiTallied = RunKoukiTally() ? 1 : 0;
   QuietPages = quiet;
 }
 
-void TallyBooks::QuietTally(void (TallyBooks::*tally)()) {
-  const unsigned char quiet = QuietPages;
-  QuietPages = 1;
-  (this->*tally)();
-  QuietPages = quiet;
+bool TallyBooks::NeedTally(const unsigned char& tallied, void (TallyBooks::*tally)()) {
+  if (!tallied) {
+    const unsigned char quiet = QuietPages;
+    QuietPages = 1;
+    (this->*tally)();
+    QuietPages = quiet;
+  }
+  return tallied != 0;
 }
 
 void TallyBooks::WelfareClaim() {
-  if (RefuseAfterFault()) return;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
-  if (!ShahoTallied) QuietTally(&TallyBooks::TallyShaho);
-  if (ShahoTallied) RunWelfareClaim();
+  if (BeginCommand() && NeedTally(ShahoTallied, &TallyBooks::TallyShaho)) RunWelfareClaim();
 }
 
 void TallyBooks::ShahoClaim() {
-  if (RefuseAfterFault()) return;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
-  if (!ShahoTallied) QuietTally(&TallyBooks::TallyShaho);
-  if (ShahoTallied) RunShahoClaim();
+  if (BeginCommand() && NeedTally(ShahoTallied, &TallyBooks::TallyShaho)) RunShahoClaim();
 }
 
 void TallyBooks::KokuhoClaim() {
-  if (RefuseAfterFault()) return;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
-  if (!KokuhoTallied) QuietTally(&TallyBooks::TallyKokuho);
-  if (KokuhoTallied) RunKokuhoClaim();
+  if (BeginCommand() && NeedTally(KokuhoTallied, &TallyBooks::TallyKokuho)) RunKokuhoClaim();
 }
 
 void TallyBooks::KoukiClaim() {
-  if (RefuseAfterFault()) return;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
-  if (!KoukiTallied) QuietTally(&TallyBooks::TallyKouki);
+  if (!BeginCommand()) return;
+  const bool tallied = NeedTally(KoukiTallied, &TallyBooks::TallyKouki);
   page_.ContinuousFlag = 0;
-  if (KoukiTallied) RunKoukiClaim();
+  if (tallied) RunKoukiClaim();
 }
 
 void TallyBooks::KokuhoSummary() {
-  if (RefuseAfterFault()) return;
-  PrinterDialogNow = 0;
-  PrinterDialogShown = 0;
-  if (!ShahoTallied) QuietTally(&TallyBooks::TallyShaho);
-  if (!KokuhoTallied) QuietTally(&TallyBooks::TallyKokuho);
-  if (!KoukiTallied) QuietTally(&TallyBooks::TallyKouki);
+  if (!BeginCommand()) return;
+  // The summary adds all three tallies; each runs, even after one that did not.
+  (void)NeedTally(ShahoTallied, &TallyBooks::TallyShaho);
+  (void)NeedTally(KokuhoTallied, &TallyBooks::TallyKokuho);
+  (void)NeedTally(KoukiTallied, &TallyBooks::TallyKouki);
   if (ShahoTallied && KokuhoTallied && KoukiTallied) RunKokuhoSummary();
 }
 
@@ -260,8 +249,7 @@ void TallyBooks::RunKoukiClaim() {
     return;
   }
   // The electronic variant is the 国保 form: it prints from the 国保 tally.
-  if (!KokuhoTallied) QuietTally(&TallyBooks::TallyKokuho);
-  if (KokuhoTallied) PrintKokuhoClaimElectronic();
+  if (NeedTally(KokuhoTallied, &TallyBooks::TallyKokuho)) PrintKokuhoClaimElectronic();
 }
 
 void TallyBooks::RunKokuhoSummary() { PrintKokuhoSummary(); }

@@ -160,8 +160,12 @@ protected:
   bool RefuseAfterFault();
 
 private:
-  // Runs a tally that a claim form needs, its pages neither shown nor printed.
-  void QuietTally(void (TallyBooks::*tally)());
+  // The start of every tally and claim command: false after a faulty
+  // reading (told); else the print dialog comes again at the first print.
+  bool BeginCommand();
+  // Runs a tally that a claim form needs unless it ran already, its pages
+  // neither shown nor printed; whether its figures are there.
+  bool NeedTally(const unsigned char& tallied, void (TallyBooks::*tally)());
 
   PageSheet& page_;
   std::unique_ptr<ChartBuffers> chart_;

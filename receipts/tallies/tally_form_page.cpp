@@ -4,6 +4,7 @@
 #include "core/page_sheet.h"
 #include "core/program_state.h"
 #include "platform/files.h"
+#include "platform/modal.h"
 #include "receipts/engine/page_printer.h"
 #include "receipts/tallies/tally_books.h"
 
@@ -93,6 +94,32 @@ void TallyFormPage::PlaceClaimMonth(int field) {
   PlaceAt(field, x2, y, FormatText("%2d", books_.Claim.Month));
 }
 
+bool TallyFormPage::PlaceInsurerSheetField(int field, const TallySums* row, int sheet, int total) {
+  if (field < 0 || field >= kMaxTemplateFields) return false;
+  const FieldDescriptor& f = page_.FieldTable[field];
+  const int n = f.FieldNumber;
+  const bool counted = row && row->count != 0;
+  switch (f.FieldCode) {
+    case '*':
+      if (books_.HomeCareMode && n >= 0 && n < kTextTableSlots) Place(field, page_.StarTexts[n]);
+      return true;
+    case 'd': PlaceToday(field); return true;
+    case 'f':
+      if (counted) Place(field, FormatText("%3d", row->count));
+      return true;
+    case 'm': Place(field, FormatText("%2d", books_.Claim.Month)); return true;
+    case 'n': Place(field, FormatText("%d/%d", sheet, total), kFormSheetNumberSize); return true;
+    case 'p':
+      if (counted) Place(field, FormatText("%6ld", row->points));
+      return true;
+    case 't':
+      if (counted) Place(field, FormatText("%4d", row->days));
+      return true;
+    case 'y': Place(field, ClaimEraYear()); return true;
+    default: return false;
+  }
+}
+
 std::string TallyFormPage::ClaimEraYear() const {
   return FormatText("%2d", FormEraYear(books_.Claim.Year, books_.Claim.Month, 1));
 }
@@ -109,6 +136,18 @@ bool TallyFormPage::Print(const char* title, int paperKind, PrintDialogAt dialog
   books_.PrinterDialogNow = dialog ? 1 : 0;
   if (books_.FormPrinter) return books_.FormPrinter->PrintPage(page_, title, dialog);
   return books_.PrintPageSheet(title, dialog);
+}
+
+bool TallyFormPage::AskAndPrint(const std::string& question, const char* title, int paperKind,
+                                PrintDialogAt dialogAt) {
+  bool print = page_.ContinuousFlag != 0;
+  if (!print) {
+    const int answer = books_.AskPage(question.c_str());
+    if (answer == IDCANCEL) return false;
+    print = answer == IDOK || page_.ContinuousFlag;
+  }
+  if (print) (void)Print(title, paperKind, dialogAt);
+  return true;
 }
 
 void TallyFormPage::Done() {

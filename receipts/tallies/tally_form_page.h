@@ -12,6 +12,7 @@
 
 class PageSheet;
 class TallyBooks;
+struct TallySums;
 
 inline constexpr int kFormTextSize = 20;  // 10-point Gothic
 inline constexpr int kFormSheetNumberSize = 16;
@@ -23,6 +24,13 @@ enum class Continuous { kHolds, kEnds };
 // The print dialog (with printerDLG on): at the command's first print, or
 // before every sheet.
 enum class PrintDialogAt { kFirstPrint, kEveryPrint };
+
+// The choices of a claim sheet's question, after what it prints and on what.
+inline constexpr char kSheetChoices[] =
+    "\n\n        パス：このページをパスします。\n"
+    "        連続： 全部を止まる事なくプリントします。\n"
+    "        続行：このページを印刷します。\n"
+    "        中止：中止します。";
 
 class TallyFormPage {
 public:
@@ -42,6 +50,12 @@ public:
   void PlaceToday(int field);
   // The claim month at field i's two places: the year in its era, the month.
   void PlaceClaimMonth(int field);
+  // The letters the 国保 and 後期高齢者 claim sheets share, at field i of
+  // sheet `sheet` of `total` whose row of sums is row (null where the field
+  // names none): the 在宅 texts (*), today (d), the claim month (m) and
+  // year (y), the sheet (n), and a counted row's receipts (f), points (p)
+  // and days (t). False when the field's letter is none of these.
+  bool PlaceInsurerSheetField(int field, const TallySums* row, int sheet, int total);
   // The claim month's year in its era, "%2d".
   std::string ClaimEraYear() const;
   // Draws the page for the preview.
@@ -49,6 +63,11 @@ public:
   // Prints the page as one job on the paper kind; false when nothing was
   // printed.
   bool Print(const char* title, int paperKind, PrintDialogAt dialogAt);
+  // Asks the question of the sheet shown, unless 連続 is on, and prints it
+  // as Print does when the answer (or 連続) says so. False on 中止: the
+  // sheet is not printed and the command goes no further.
+  [[nodiscard]] bool AskAndPrint(const std::string& question, const char* title, int paperKind,
+                                 PrintDialogAt dialogAt);
   // After a form: no template stays behind for the text pages, and 連続
   // ends with the command.
   void Done();

@@ -17,12 +17,6 @@
 
 namespace {
 
-const char kPageChoices[] =
-    "\n\n        パス：このページをパスします。\n"
-    "        連続： 全部を止まる事なくプリントします。\n"
-    "        続行：このページを印刷します。\n"
-    "        中止：中止します。";
-
 bool RowField(int n) { return n >= 0 && n < kKokuhoRows && n != 11; }
 
 bool OwnPrefecture(const TallyBooks& w, long number) {
@@ -147,16 +141,11 @@ bool PrintElectronicTemplate(TallyBooks& w, const std::vector<const KokuhoInsure
     }
     next = current;
     form.Render();
-    bool print = w.TallyPage().ContinuousFlag != 0;
-    int answer = 0;
-    if (!print) {
-      answer = w.AskPage(FormatText("国保請求書 %d の  %d 枚目 のプリントをします。Ａ４の用紙を入れて下さい。%s", prefecture,
-                                number, kPageChoices)
-                             .c_str());
-      print = answer == IDOK || w.TallyPage().ContinuousFlag;
-    }
-    if (print) (void)form.Print("国保請求書", kPaperA4Landscape, PrintDialogAt::kEveryPrint);
-    if (answer == IDCANCEL || lastPage) return true;
+    const bool asked = form.AskAndPrint(
+        FormatText("国保請求書 %d の  %d 枚目 のプリントをします。Ａ４の用紙を入れて下さい。%s", prefecture, number,
+                   kSheetChoices),
+        "国保請求書", kPaperA4Landscape, PrintDialogAt::kEveryPrint);
+    if (!asked || lastPage) return true;
   }
 }
 
@@ -190,43 +179,22 @@ void TallyBooks::PrintKokuhoClaim() {
       const FieldDescriptor f = TallyPage().FieldTable[i];
       const int n = f.FieldNumber;
       const TallySums* row = RowField(n) ? &k.rows[n] : nullptr;
+      if (form.PlaceInsurerSheetField(i, row, sheet, total)) continue;
       const bool counted = row && row->count != 0;
       switch (f.FieldCode) {
-        case '*':
-          if (HomeCareMode && n >= 0 && n < kTextTableSlots) form.Place(i, TallyPage().StarTexts[n]);
-          break;
-        case 'd': form.PlaceToday(i); break;
-        case 'f':
-          if (counted) form.Place(i, FormatText("%3d", row->count));
-          break;
         case 'h': form.Place(i, n == 0 ? k.name : FormatText("%6ld", k.number)); break;
         case 'l':
           if (HomeCareMode && counted) form.Place(i, FormatText("%6ld", row->publicPoints));
           break;
-        case 'm': form.Place(i, FormatText("%2d", Claim.Month)); break;
-        case 'n': form.Place(i, FormatText("%d/%d", sheet, total), kFormSheetNumberSize); break;
-        case 'p':
-          if (counted) form.Place(i, FormatText("%6ld", row->points));
-          break;
-        case 't':
-          if (counted) form.Place(i, FormatText("%4d", row->days));
-          break;
         case 'w': form.Place(i, n == k.rows[kKokuhoTotalRow].marker ? "○" : " "); break;
-        case 'y': form.Place(i, form.ClaimEraYear()); break;
         default: break;
       }
     }
     form.Render();
-    bool print = TallyPage().ContinuousFlag != 0;
-    if (!print) {
-      const int answer = AskPage(
-          FormatText("国保請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。%s", sheet,
-                 total, kPageChoices)
-              .c_str());
-      if (answer == IDCANCEL) break;
-      print = answer == IDOK || TallyPage().ContinuousFlag;
-    }
-    if (print) (void)form.Print("国保請求書", 0, PrintDialogAt::kFirstPrint);
+    if (!form.AskAndPrint(FormatText("国保請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。%s",
+                                     sheet, total, kSheetChoices),
+                          "国保請求書", 0, PrintDialogAt::kFirstPrint))
+      break;
     ++sheet;
   }
   form.Done();
@@ -324,11 +292,11 @@ void TallyBooks::PrintKokuhoSummary() {
     }
   }
   form.Render();
+  // The summary is asked for even after 連続.
   TallyPage().ContinuousFlag = 0;
-  const int answer = AskPage(
+  (void)form.AskAndPrint(
       "国保診療報酬総括票のプリントをします。\n\n        パス：これをパスします。\n        連続： プリントします。\n"
-      "        続行：プリントします。\n        中止：パスし終わります。");
-  if (answer == IDOK || TallyPage().ContinuousFlag)
-    (void)form.Print("国保診療報酬総括票", 0, PrintDialogAt::kEveryPrint);
+      "        続行：プリントします。\n        中止：パスし終わります。",
+      "国保診療報酬総括票", 0, PrintDialogAt::kEveryPrint);
   form.Done();
 }

@@ -4,7 +4,6 @@
 #include "core/era_date.h"
 #include "core/page_sheet.h"
 #include "core/program_state.h"
-#include "platform/modal.h"
 #include "platform/sjis.h"
 #include "receipts/tallies/tally_form_page.h"
 #include "receipts/tallies/tally_kokuho.h"
@@ -197,30 +196,16 @@ void TallyBooks::PrintKoukiClaim() {
       const FieldDescriptor f = TallyPage().FieldTable[i];
       const int n = f.FieldNumber;
       const TallySums* row = n >= 0 && n < kKokuhoRows ? &k.rows[n] : nullptr;
+      if (form.PlaceInsurerSheetField(i, row, sheet, total)) continue;
       const bool counted = row && row->count != 0;
       const KoukiExpenseKind* kind = n >= 0 && n < kKoukiRatios * kKoukiExpenseKinds
                                          ? &k.expense[n / kKoukiExpenseKinds][n % kKoukiExpenseKinds]
                                          : nullptr;
       if (kind && kind->programme == 0) kind = nullptr;
       switch (f.FieldCode) {
-        case '*':
-          if (HomeCareMode && n >= 0 && n < kTextTableSlots) form.Place(i, TallyPage().StarTexts[n]);
-          break;
-        case 'd': form.PlaceToday(i); break;
-        case 'f':
-          if (counted) form.Place(i, FormatText("%3d", row->count));
-          break;
         case 'h': form.Place(i, n == 0 ? name : FormatText("%8ld", k.number)); break;
         case 'l':
           if (counted) form.Place(i, FormatText("%6ld", row->publicPoints));
-          break;
-        case 'm': form.Place(i, FormatText("%2d", Claim.Month)); break;
-        case 'n': form.Place(i, FormatText("%d/%d", sheet, total), kFormSheetNumberSize); break;
-        case 'p':
-          if (counted) form.Place(i, FormatText("%6ld", row->points));
-          break;
-        case 't':
-          if (counted) form.Place(i, FormatText("%4d", row->days));
           break;
         case 'q':
           if (kind) form.Place(i, FormatText("%2d", kind->programme));
@@ -237,23 +222,14 @@ void TallyBooks::PrintKoukiClaim() {
         case 'v':
           if (kind) form.Place(i, FormatText("%5ld", kind->publicPoints));
           break;
-        case 'y': form.Place(i, form.ClaimEraYear()); break;
         default: break;
       }
     }
     form.Render();
-    bool print = TallyPage().ContinuousFlag != 0;
-    if (!print) {
-      const int answer = AskPage(FormatText("%s請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。"
-                                          "\n\n        パス：このページをパスします。\n"
-                                          "        連続： 全部を止まる事なくプリントします。\n"
-                                          "        続行：このページを印刷します。\n        中止：中止します。",
-                                          name.c_str(), sheet, total)
-                                       .c_str());
-      if (answer == IDCANCEL) break;
-      print = answer == IDOK || TallyPage().ContinuousFlag;
-    }
-    if (print) (void)form.Print("後期高齢者請求書", 0, PrintDialogAt::kFirstPrint);
+    if (!form.AskAndPrint(FormatText("%s請求書 %d/%d 枚目 のプリントをします。用紙はＡ４のカセットに所定の紙を入れて下さい。%s",
+                                     name.c_str(), sheet, total, kSheetChoices),
+                          "後期高齢者請求書", 0, PrintDialogAt::kFirstPrint))
+      break;
     ++sheet;
   }
   form.Done();

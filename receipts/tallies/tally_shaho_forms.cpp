@@ -242,13 +242,7 @@ void TallyBooks::PrintWelfareClaim() {
           form.Place(i, text);
         }
         form.Render();
-        bool print = page.ContinuousFlag != 0;
-        if (!print) {
-          const int answer = AskPage(kWelfareQuestion);
-          if (answer == IDCANCEL) stop = true;
-          print = answer == IDOK || page.ContinuousFlag;
-        }
-        if (print && !stop) (void)form.Print("福祉医療費請求書", 0, PrintDialogAt::kFirstPrint);
+        stop = !form.AskAndPrint(kWelfareQuestion, "福祉医療費請求書", 0, PrintDialogAt::kFirstPrint);
       }
     }
   }

@@ -4,6 +4,7 @@
 #include "core/chart_hed.h"
 #include "core/claim_mode.h"
 #include "core/mok_client.h"
+#include "core/pp_wdw.h"
 #include "core/program_state.h"
 #include "core/settings.h"
 #include "platform/frame_window.h"
@@ -218,28 +219,12 @@ void RpWindowCl::CmElectronicMedia() {
     NotYet("電算書込");
 }
 
-void RpWindowCl::CmScrollUp() {
-  ScrollPos = ScrollPos - 10 < 0 ? 0 : ScrollPos - 10;
-  Scroller->ScrollTo(Scroller->XPos, ScrollPos);
-}
-
-void RpWindowCl::CmScrollDown() {
-  ScrollPos = ScrollPos + 10 > Scroller->YRange ? int(Scroller->YRange) : ScrollPos + 10;
-  Scroller->ScrollTo(Scroller->XPos, ScrollPos);
-}
+void RpWindowCl::CmScrollUp() { ScrollPageUp(*Scroller, ScrollPos); }
+void RpWindowCl::CmScrollDown() { ScrollPageDown(*Scroller, ScrollPos); }
 
 void RpWindowCl::EvLButtonDown(unsigned, const TPoint&) {
   // Outside the closing pass a click on the receipt does nothing.
   if (byChart_.ClickReceipt() == ChartByChart::Click::kAskNext) byChart_.PrintClaims();
 }
 
-void RpWindowCl::EvRButtonDown(unsigned, const TPoint&) {
-  if (RightClickToggle) {
-    Scroller->ScrollTo(Scroller->XPos, 0);
-    RightClickToggle = 0;
-  } else {
-    Scroller->ScrollTo(Scroller->XPos, Settings.rpscroll[0]);
-    RightClickToggle = 1;
-  }
-  ScrollPos = int(Scroller->YPos);
-}
+void RpWindowCl::EvRButtonDown(unsigned, const TPoint&) { ToggleRpscrollPlace(*Scroller, ScrollPos, RightClickToggle); }
