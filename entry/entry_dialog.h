@@ -49,6 +49,21 @@ protected:
     int doList;
     int commentList;
   };
+  // The controls of a template whose rows are edits (the procedure,
+  // examination and imaging dialogs). Their do boxes take a whole code as
+  // OK reads it (DoCodes): a priced group's code of three digits, "yi123".
+  template <size_t kRows, size_t kBoxes>
+  static Controls EditRowControls(const int (&itemEdits)[kRows], const int (&quantityCombos)[kRows],
+                                  const int (&doBoxes)[kBoxes], int itemList, int doList, int commentList) {
+    return {{itemEdits, quantityCombos, static_cast<int>(kRows)},
+            EntryRows::ItemControl::kEdit,
+            doBoxes,
+            static_cast<int>(kBoxes),
+            kDoCodeBytes,
+            itemList,
+            doList,
+            commentList};
+  }
   // wheelRest: the dialog's own rest of the wheel, which outlives it.
   EntryDialog(DwWindowCl& opener, int resourceId, const Controls& controls, int& wheelRest);
 

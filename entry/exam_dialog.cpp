@@ -21,7 +21,6 @@ int InsDialog::WheelRest = 0;
 namespace {
 
 constexpr char kKind = 'i';
-constexpr unsigned kDoBoxTextLimit = 5;  // a priced DoCode of three digits: "yi123"
 constexpr unsigned char kMarkItem = 0, kMarkDrug = 1, kMarkComment = 255;
 
 const char* const kTableFault = "ERR テーブルに間違いがあります。";
@@ -47,9 +46,7 @@ DEFINE_RESPONSE_TABLE(InsDialog, EntryDialog,
 
 InsDialog::InsDialog(DwWindowCl& opener, int resourceId)
     : EntryDialog(opener, resourceId,
-                  {{kItemEdits, kQuantityCombos, kRowCount}, EntryRows::ItemControl::kEdit, kDoBoxes, kDoBoxCount,
-                   kDoBoxTextLimit, kItemList, kDoList, kCommentList},
-                  WheelRest) {
+                  EditRowControls(kItemEdits, kQuantityCombos, kDoBoxes, kItemList, kDoList, kCommentList), WheelRest) {
   window_.ResultLines.Blank();
 }
 

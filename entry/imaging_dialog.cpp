@@ -24,7 +24,6 @@ int XzDialog::WheelRest = 0;
 
 namespace {
 
-constexpr unsigned kDoBoxTextLimit = 5;  // a priced DoCode of three digits: "yx123"
 constexpr unsigned kFieldLimit = 8;      // part, directions, film size, count
 constexpr unsigned kAdditionLimit = 24;
 constexpr unsigned kOtherKindLimit = 40;
@@ -112,9 +111,7 @@ DEFINE_RESPONSE_TABLE(XzDialog, EntryDialog,
 
 XzDialog::XzDialog(DwWindowCl& opener, int resourceId)
     : EntryDialog(opener, resourceId,
-                  {{kItemEdits, kQuantityCombos, kRowCount}, EntryRows::ItemControl::kEdit, kDoBoxes, kDoBoxCount,
-                   kDoBoxTextLimit, kItemList, kDoList, kCommentList},
-                  WheelRest),
+                  EditRowControls(kItemEdits, kQuantityCombos, kDoBoxes, kItemList, kDoList, kCommentList), WheelRest),
       together_(new TCheckBox(this, kTogether)) {
   for (int b = 0; b < kFilmBlockCount; ++b)
     for (int f = 0; f < kFilmFieldCount; ++f)
