@@ -3,8 +3,9 @@
 // visit state they read and write; the rows the user fills; the do-number
 // boxes; the lists of the kind's items, of this month's groups and of the
 // canned comments; and the handlers that treat these alike (the drug
-// dialog has delete handlers of its own). Each dialog keeps its own response
-// table, since the ids of these controls differ between the templates.
+// dialog has delete handlers of its own). The wheel is taken here; each
+// dialog binds its controls' notifications in a response table of its own,
+// since the ids of these controls differ between the templates.
 #pragma once
 
 #include "core/mo_dialog.h"
@@ -21,6 +22,8 @@ class DwWindowCl;
 class TListBox;
 
 class EntryDialog : public SyohDialog {
+  DECLARE_RESPONSE_TABLE(EntryDialog);
+
 public:
   const EntryRows& Rows() const { return rows_; }
 

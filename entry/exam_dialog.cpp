@@ -41,8 +41,7 @@ DEFINE_RESPONSE_TABLE(InsDialog, EntryDialog,
   EV_COMMAND(kJumpAlnum, CmJumpAlnum),
   EV_COMMAND(kJumpKanji, CmJumpKanji),
   EV_COMMAND(kSeparator, CmSeparator),
-  EV_COMMAND(kJumpSet, CmJumpSet),
-  EV_MESSAGE(WM_MOUSEWHEEL, EvMouseWheel));
+  EV_COMMAND(kJumpSet, CmJumpSet));
 
 InsDialog::InsDialog(DwWindowCl& opener, int resourceId)
     : EntryDialog(opener, resourceId,

@@ -106,8 +106,7 @@ DEFINE_RESPONSE_TABLE(XzDialog, EntryDialog,
   EV_NOTIFY(kCommentList, LBN_SELCHANGE, EvCommentSelChange),
   EV_COMMAND(IDOK, CmOk),
   EV_COMMAND(kDeleteLastRow, CmDeleteLastRow),
-  EV_COMMAND(kDeleteDoNumber, CmDeleteDoNumber),
-  EV_MESSAGE(WM_MOUSEWHEEL, EvMouseWheel));
+  EV_COMMAND(kDeleteDoNumber, CmDeleteDoNumber));
 
 XzDialog::XzDialog(DwWindowCl& opener, int resourceId)
     : EntryDialog(opener, resourceId,

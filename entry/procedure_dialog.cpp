@@ -44,8 +44,7 @@ DEFINE_RESPONSE_TABLE(OthDialog, EntryDialog,
   EV_NOTIFY(kCommentList, LBN_SELCHANGE, EvCommentSelChange),
   EV_COMMAND(IDOK, CmOk),
   EV_COMMAND(kDeleteDoNumber, CmDeleteDoNumber),
-  EV_COMMAND(kDeleteLastRow, CmDeleteLastRow),
-  EV_MESSAGE(WM_MOUSEWHEEL, EvMouseWheel));
+  EV_COMMAND(kDeleteLastRow, CmDeleteLastRow));
 
 OthDialog::OthDialog(DwWindowCl& opener, int resourceId)
     : EntryDialog(opener, resourceId,
