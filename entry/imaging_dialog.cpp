@@ -42,24 +42,13 @@ unsigned char MarkOf(const char* record) {
   return record[kTypeLetterColumn] == 'z' ? kImagingMaterialRow : kImagingItemRow;
 }
 
-// The words of a text, between runs of blanks.
-std::vector<std::string> Words(const std::string& text) {
-  std::vector<std::string> words;
-  for (size_t at = text.find_first_not_of(' '); at != std::string::npos; at = text.find_first_not_of(' ', at)) {
-    size_t end = text.find(' ', at);
-    words.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    at = end;
-  }
-  return words;
-}
-
 // The words of a set member's 40 columns (the NUL the table keeps after
 // its name read as a blank).
 std::vector<std::string> MemberWords(const char* member) {
   std::string text(member, kMemberColumns);
   for (char& c : text)
     if (c == '\0') c = ' ';
-  return Words(text);
+  return sjis::Words(text);
 }
 
 bool EndsWith(const std::string& text, std::string_view end) {
@@ -79,7 +68,7 @@ std::string UpToDoubleByte(const std::string& text) {
 // ".", or, at the row's end, a number with a single letter other than "j"
 // and "x". A comment row holds none.
 bool HoldsPricedQuantity(const std::string& row) {
-  const std::vector<std::string> words = Words(row);
+  const std::vector<std::string> words = sjis::Words(row);
   // A comment's numbers are the user's own words.
   if (!words.empty() && words[0][0] == '*') return false;
   for (size_t i = 1; i < words.size(); ++i) {
