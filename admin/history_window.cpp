@@ -54,6 +54,22 @@ TModButtonGadget* Button(int command, const char* caption) {
   return new TModButtonGadget(kButtonGlyph, command, TButtonGadget::Command, true, TButtonGadget::Up, false, caption);
 }
 
+// A white picture of width x height selected into dc, which then writes in
+// the window's face without painting behind its texts; null (after a box)
+// when there is no memory for it.
+std::unique_ptr<TBitmap> StartPicture(TWindow* owner, TMemoryDC& dc, int width, int height) {
+  auto picture = std::make_unique<TBitmap>(width, height);
+  if (!picture->IsValid()) {
+    MessageBox(owner, "Can't alloc hbitmap memories", "履歴", MB_OK);
+    return nullptr;
+  }
+  dc.SelectObject(*picture);
+  dc.FillRect(TRect{0, 0, width, height}, TBrush{RGB(255, 255, 255), HS_SOLID});
+  dc.SelectFont(kFace, 0);
+  dc.SetBkMode(TRANSPARENT);
+  return picture;
+}
+
 std::string WorkFolder() { return std::string(Settings.wpath[0], strnlen(Settings.wpath[0], kFolderPathSize)); }
 
 // A bar with its top and right side shaded: a magenta box with a black
@@ -195,16 +211,9 @@ void HistWindowCl::DrawTable() {
   }
   const int width = std::max(edges_.back(), charWidth * 40);
   const int height = std::max(static_cast<int>(table_.rows.size() + 1) * lh, kMinPictureHeight);
-  auto picture = std::make_unique<TBitmap>(width, height);
-  if (!picture->IsValid()) {
-    MessageBox(this, "Can't alloc hbitmap memories", "履歴", MB_OK);
-    return;
-  }
   TMemoryDC dc;
-  dc.SelectObject(*picture);
-  dc.FillRect(TRect{0, 0, width, height}, TBrush{RGB(255, 255, 255), HS_SOLID});
-  dc.SelectFont(kFace, 0);
-  dc.SetBkMode(TRANSPARENT);
+  std::unique_ptr<TBitmap> picture = StartPicture(this, dc, width, height);
+  if (!picture) return;
   dc.TextOut(0, 0, table_.title.c_str());
   const int shown = view_ == View::kList ? -1 : chosen_;
   for (size_t r = 0; r < table_.rows.size(); ++r) {
@@ -269,16 +278,9 @@ void HistWindowCl::DrawItemGraph(int column) {
   const ReferenceRange range = ReadReferenceRange(nval, item, female);
 
   const int lh = LineHeight();
-  auto picture = std::make_unique<TBitmap>(kGraphWidth, kMinPictureHeight);
-  if (!picture->IsValid()) {
-    MessageBox(this, "Can't alloc hbitmap memories", "履歴", MB_OK);
-    return;
-  }
   TMemoryDC dc;
-  dc.SelectObject(*picture);
-  dc.FillRect(TRect{0, 0, kGraphWidth, kMinPictureHeight}, TBrush{RGB(255, 255, 255), HS_SOLID});
-  dc.SelectFont(kFace, 0);
-  dc.SetBkMode(TRANSPARENT);
+  std::unique_ptr<TBitmap> picture = StartPicture(this, dc, kGraphWidth, kMinPictureHeight);
+  if (!picture) return;
   char text[160];
   std::snprintf(text, sizeof text, "    %s 様　%s データ", std::string(header.PatientName()).c_str(), item.c_str());
   dc.TextOut(0, 0, text);

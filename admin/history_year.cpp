@@ -20,30 +20,10 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::string Trimmed(const char* text, size_t width) {
-  std::string_view s(text, strnlen(text, width));
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
 std::string RecordTextOf(const ChartBuffers& chart) {
   const void* eof = std::memchr(chart.recordText, kEofByte, kRecordTextSize);
   size_t n = eof ? static_cast<size_t>(static_cast<const char*>(eof) - chart.recordText) : kRecordTextSize;
   return std::string(chart.recordText, strnlen(chart.recordText, n));
-}
-
-std::vector<std::string> Words(std::string_view s) {
-  std::vector<std::string> words;
-  size_t at = 0;
-  while (at < s.size()) {
-    size_t start = s.find_first_not_of(' ', at);
-    if (start == std::string_view::npos) break;
-    size_t stop = s.find(' ', start);
-    if (stop == std::string_view::npos) stop = s.size();
-    words.emplace_back(s.substr(start, stop - start));
-    at = stop;
-  }
-  return words;
 }
 
 // The items of one month's record text: each "#" item's text up to its
@@ -125,7 +105,7 @@ void HistoryYear::ReadMonth(int month, const std::string& path) {
   for (int i = 0; i < kDiseaseCount; ++i) {
     const char* record = chart_->diseases[i];
     if (record[0] == ' ' && record[1] == ' ') break;
-    std::string text = Trimmed(record, kDiseaseWidth);
+    std::string text = sjis::SlotText(record, kDiseaseWidth);
     if (std::find(diseases_.begin(), diseases_.end(), text) == diseases_.end() && diseases_.size() < kDiseasesMax)
       diseases_.push_back(text);
   }
@@ -146,7 +126,7 @@ void HistoryYear::ReadMonth(int month, const std::string& path) {
   if (chart_->recordLines[kRecordLineCount - 1][0] == '*') {
     for (int l = kRecordLineCount - 1; l >= 0 && chart_->recordLines[l][0] != ' '; --l) {
       if (resultLines_.size() >= kResultLinesMax) break;
-      resultLines_.push_back(Trimmed(chart_->recordLines[l], kRecordLineWidth));
+      resultLines_.push_back(sjis::SlotText(chart_->recordLines[l], kRecordLineWidth));
     }
   }
 }
@@ -171,8 +151,9 @@ std::vector<std::string> HistoryYear::KindList(char kind) const {
     std::snprintf(head, sizeof head, "%c%d:", kind, n);
     rows.push_back(head);
     for (; line < kRecordLineCount && chart_->recordLines[line][0] != ' '; ++line)
-      rows.push_back("\t" + Trimmed(chart_->recordLines[line], kRecordLineWidth));
-    if (line < kRecordLineCount) rows.push_back("\t" + Trimmed(chart_->recordLines[line], kRecordLineWidth) + "点");
+      rows.push_back("\t" + sjis::SlotText(chart_->recordLines[line], kRecordLineWidth));
+    if (line < kRecordLineCount)
+      rows.push_back("\t" + sjis::SlotText(chart_->recordLines[line], kRecordLineWidth) + "点");
   }
   return rows;
 }
@@ -205,7 +186,7 @@ std::string HistoryYear::ExamCsv() const {
     for (size_t j = i + 1; j < resultLines_.size(); ++j) {
       const std::string& line = resultLines_[j];
       if (line.empty() || line[0] == ' ' || line[0] == '*') break;
-      for (std::string& w : Words(line)) words.push_back(std::move(w));
+      for (std::string& w : sjis::Words(line)) words.push_back(std::move(w));
     }
     bool dated = false;
     for (int k = 0; k < count && static_cast<size_t>(k) < words.size(); ++k) {

@@ -31,12 +31,6 @@ std::string Format(const char* format, const std::string& a) {
   return std::string(out.data());
 }
 
-std::string LineText(const char* line, size_t width) {
-  std::string_view s(line, strnlen(line, width));
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
 std::string RecordTextOf(const ChartBuffers& chart) {
   const void* eof = std::memchr(chart.recordText, kEofByte, kRecordTextSize);
   size_t n = eof ? static_cast<size_t>(static_cast<const char*>(eof) - chart.recordText) : kRecordTextSize;
@@ -53,20 +47,6 @@ int DigitsAt(const std::string& text, size_t& pos) {
     ++pos;
   }
   return static_cast<int>(value);
-}
-
-// The words of one value line, in order.
-void WordsOf(const char* line, std::vector<std::string>& words) {
-  std::string_view s(line, strnlen(line, kRecordLineWidth));
-  size_t at = 0;
-  while (at < s.size()) {
-    size_t start = s.find_first_not_of(' ', at);
-    if (start == std::string_view::npos) break;
-    size_t stop = s.find(' ', start);
-    if (stop == std::string_view::npos) stop = s.size();
-    words.emplace_back(s.substr(start, stop - start));
-    at = stop;
-  }
 }
 
 // The lines a row of words takes when each is followed by a blank and a
@@ -181,11 +161,11 @@ int Gdata::PlaceResults(OrderItems items, const std::vector<std::pair<std::strin
 
   int start = KeptEndBlockStart(work);
   for (int h = start; h < kRecordLineCount; ++h) {
-    if (LineText(work[h], kRecordLineWidth) != header) continue;
+    if (sjis::SlotText(work[h], kRecordLineWidth) != header) continue;
     std::vector<std::string> old;
     int top = h;
     for (int l = h - 1; l >= start && work[l][0] != '*' && work[l][0] != ' '; --l) {
-      WordsOf(work[l], old);
+      for (std::string& w : sjis::Words(sjis::SlotText(work[l], kRecordLineWidth))) old.push_back(std::move(w));
       top = l;
     }
     for (size_t i = 0; i < items.values.size() && i < old.size(); ++i)

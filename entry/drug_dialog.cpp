@@ -90,8 +90,7 @@ DEFINE_RESPONSE_TABLE(YakDialog2, EntryDialog,
   EV_COMMAND(kSwitchTable, CmSwitchTable),
   EV_COMMAND(kDeleteLastRow, CmDeleteLastRow),
   EV_COMMAND(kDeleteDoRow, CmDeleteDoNumber),
-  EV_MESSAGE(WM_HOOKKEY, EvHookKey),
-  EV_MESSAGE(WM_MOUSEWHEEL, EvMouseWheel));
+  EV_MESSAGE(WM_HOOKKEY, EvHookKey));
 
 YakDialog2::YakDialog2(DwWindowCl& opener, int resourceId)
     : EntryDialog(opener, resourceId,

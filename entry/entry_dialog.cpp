@@ -7,6 +7,9 @@
 #include "platform/sjis.h"
 #include "record/dw_window.h"
 
+DEFINE_RESPONSE_TABLE(EntryDialog, SyohDialog,
+  EV_MESSAGE(WM_MOUSEWHEEL, EvMouseWheel));
+
 EntryDialog::EntryDialog(DwWindowCl& opener, int resourceId, const Controls& controls, int& wheelRest)
     : SyohDialog(&opener, resourceId),
       window_(opener),

@@ -3,8 +3,9 @@
 // visit state they read and write; the rows the user fills; the do-number
 // boxes; the lists of the kind's items, of this month's groups and of the
 // canned comments; and the handlers that treat these alike (the drug
-// dialog has delete handlers of its own). Each dialog keeps its own response
-// table, since the ids of these controls differ between the templates.
+// dialog has delete handlers of its own). The wheel is taken here; each
+// dialog binds its controls' notifications in a response table of its own,
+// since the ids of these controls differ between the templates.
 #pragma once
 
 #include "core/mo_dialog.h"
@@ -21,6 +22,8 @@ class DwWindowCl;
 class TListBox;
 
 class EntryDialog : public SyohDialog {
+  DECLARE_RESPONSE_TABLE(EntryDialog);
+
 public:
   const EntryRows& Rows() const { return rows_; }
 
@@ -49,6 +52,21 @@ protected:
     int doList;
     int commentList;
   };
+  // The controls of a template whose rows are edits (the procedure,
+  // examination and imaging dialogs). Their do boxes take a whole code as
+  // OK reads it (DoCodes): a priced group's code of three digits, "yi123".
+  template <size_t kRows, size_t kBoxes>
+  static Controls EditRowControls(const int (&itemEdits)[kRows], const int (&quantityCombos)[kRows],
+                                  const int (&doBoxes)[kBoxes], int itemList, int doList, int commentList) {
+    return {{itemEdits, quantityCombos, static_cast<int>(kRows)},
+            EntryRows::ItemControl::kEdit,
+            doBoxes,
+            static_cast<int>(kBoxes),
+            kDoCodeBytes,
+            itemList,
+            doList,
+            commentList};
+  }
   // wheelRest: the dialog's own rest of the wheel, which outlives it.
   EntryDialog(DwWindowCl& opener, int resourceId, const Controls& controls, int& wheelRest);
 

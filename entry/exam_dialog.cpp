@@ -21,7 +21,6 @@ int InsDialog::WheelRest = 0;
 namespace {
 
 constexpr char kKind = 'i';
-constexpr unsigned kDoBoxTextLimit = 5;  // a priced DoCode of three digits: "yi123"
 constexpr unsigned char kMarkItem = 0, kMarkDrug = 1, kMarkComment = 255;
 
 const char* const kTableFault = "ERR テーブルに間違いがあります。";
@@ -42,14 +41,11 @@ DEFINE_RESPONSE_TABLE(InsDialog, EntryDialog,
   EV_COMMAND(kJumpAlnum, CmJumpAlnum),
   EV_COMMAND(kJumpKanji, CmJumpKanji),
   EV_COMMAND(kSeparator, CmSeparator),
-  EV_COMMAND(kJumpSet, CmJumpSet),
-  EV_MESSAGE(WM_MOUSEWHEEL, EvMouseWheel));
+  EV_COMMAND(kJumpSet, CmJumpSet));
 
 InsDialog::InsDialog(DwWindowCl& opener, int resourceId)
     : EntryDialog(opener, resourceId,
-                  {{kItemEdits, kQuantityCombos, kRowCount}, EntryRows::ItemControl::kEdit, kDoBoxes, kDoBoxCount,
-                   kDoBoxTextLimit, kItemList, kDoList, kCommentList},
-                  WheelRest) {
+                  EditRowControls(kItemEdits, kQuantityCombos, kDoBoxes, kItemList, kDoList, kCommentList), WheelRest) {
   window_.ResultLines.Blank();
 }
 

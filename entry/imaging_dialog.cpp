@@ -24,7 +24,6 @@ int XzDialog::WheelRest = 0;
 
 namespace {
 
-constexpr unsigned kDoBoxTextLimit = 5;  // a priced DoCode of three digits: "yx123"
 constexpr unsigned kFieldLimit = 8;      // part, directions, film size, count
 constexpr unsigned kAdditionLimit = 24;
 constexpr unsigned kOtherKindLimit = 40;
@@ -43,24 +42,13 @@ unsigned char MarkOf(const char* record) {
   return record[kTypeLetterColumn] == 'z' ? kImagingMaterialRow : kImagingItemRow;
 }
 
-// The words of a text, between runs of blanks.
-std::vector<std::string> Words(const std::string& text) {
-  std::vector<std::string> words;
-  for (size_t at = text.find_first_not_of(' '); at != std::string::npos; at = text.find_first_not_of(' ', at)) {
-    size_t end = text.find(' ', at);
-    words.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    at = end;
-  }
-  return words;
-}
-
 // The words of a set member's 40 columns (the NUL the table keeps after
 // its name read as a blank).
 std::vector<std::string> MemberWords(const char* member) {
   std::string text(member, kMemberColumns);
   for (char& c : text)
     if (c == '\0') c = ' ';
-  return Words(text);
+  return sjis::Words(text);
 }
 
 bool EndsWith(const std::string& text, std::string_view end) {
@@ -80,7 +68,7 @@ std::string UpToDoubleByte(const std::string& text) {
 // ".", or, at the row's end, a number with a single letter other than "j"
 // and "x". A comment row holds none.
 bool HoldsPricedQuantity(const std::string& row) {
-  const std::vector<std::string> words = Words(row);
+  const std::vector<std::string> words = sjis::Words(row);
   // A comment's numbers are the user's own words.
   if (!words.empty() && words[0][0] == '*') return false;
   for (size_t i = 1; i < words.size(); ++i) {
@@ -107,14 +95,11 @@ DEFINE_RESPONSE_TABLE(XzDialog, EntryDialog,
   EV_NOTIFY(kCommentList, LBN_SELCHANGE, EvCommentSelChange),
   EV_COMMAND(IDOK, CmOk),
   EV_COMMAND(kDeleteLastRow, CmDeleteLastRow),
-  EV_COMMAND(kDeleteDoNumber, CmDeleteDoNumber),
-  EV_MESSAGE(WM_MOUSEWHEEL, EvMouseWheel));
+  EV_COMMAND(kDeleteDoNumber, CmDeleteDoNumber));
 
 XzDialog::XzDialog(DwWindowCl& opener, int resourceId)
     : EntryDialog(opener, resourceId,
-                  {{kItemEdits, kQuantityCombos, kRowCount}, EntryRows::ItemControl::kEdit, kDoBoxes, kDoBoxCount,
-                   kDoBoxTextLimit, kItemList, kDoList, kCommentList},
-                  WheelRest),
+                  EditRowControls(kItemEdits, kQuantityCombos, kDoBoxes, kItemList, kDoList, kCommentList), WheelRest),
       together_(new TCheckBox(this, kTogether)) {
   for (int b = 0; b < kFilmBlockCount; ++b)
     for (int f = 0; f < kFilmFieldCount; ++f)

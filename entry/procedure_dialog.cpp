@@ -23,7 +23,6 @@ int OthDialog::WheelRest = 0;
 
 namespace {
 
-constexpr unsigned kDoBoxTextLimit = 5;  // a DoCode of 4 bytes is what OK reads
 constexpr int kLimitColumn = 32;
 
 const char* const kTableFault = "err テーブルに間違いがあります。";
@@ -45,14 +44,11 @@ DEFINE_RESPONSE_TABLE(OthDialog, EntryDialog,
   EV_NOTIFY(kCommentList, LBN_SELCHANGE, EvCommentSelChange),
   EV_COMMAND(IDOK, CmOk),
   EV_COMMAND(kDeleteDoNumber, CmDeleteDoNumber),
-  EV_COMMAND(kDeleteLastRow, CmDeleteLastRow),
-  EV_MESSAGE(WM_MOUSEWHEEL, EvMouseWheel));
+  EV_COMMAND(kDeleteLastRow, CmDeleteLastRow));
 
 OthDialog::OthDialog(DwWindowCl& opener, int resourceId)
     : EntryDialog(opener, resourceId,
-                  {{kItemEdits, kQuantityCombos, kRowCount}, EntryRows::ItemControl::kEdit, kDoBoxes, kDoBoxCount,
-                   kDoBoxTextLimit, kItemList, kDoList, kCommentList},
-                  WheelRest),
+                  EditRowControls(kItemEdits, kQuantityCombos, kDoBoxes, kItemList, kDoList, kCommentList), WheelRest),
       drugList_(new TListBox(this, kDrugList)) {
   wheelLists_.insert(wheelLists_.begin() + 1, drugList_);
   window_.ResultLines.Blank();

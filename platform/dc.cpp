@@ -444,17 +444,18 @@ void PainterDC::DoFocusRect(const TRect& r) {
 
 // ---- memory DC
 
-struct TMemoryDC::Painter {
+struct TMemoryDC::BitmapPainter {
   QPainter painter;
 };
 
-TMemoryDC::TMemoryDC() : painter_(new Painter) {}
+TMemoryDC::TMemoryDC() : PainterDC(nullptr), bitmapPainter_(new BitmapPainter) {}
 TMemoryDC::TMemoryDC(TDC&) : TMemoryDC() {}
 
 TMemoryDC::~TMemoryDC() { ReleaseBitmap(); }
 
 void TMemoryDC::ReleaseBitmap() {
-  if (painter_->painter.isActive()) painter_->painter.end();
+  SetPainter(nullptr);
+  if (bitmapPainter_->painter.isActive()) bitmapPainter_->painter.end();
   if (bitmap_) bitmap_->GetImage().selectedInto = nullptr;
   bitmap_ = nullptr;
 }
@@ -463,27 +464,9 @@ void TMemoryDC::SelectObject(TBitmap& bitmap) {
   ReleaseBitmap();
   bitmap_ = &bitmap;
   bitmap.GetImage().selectedInto = this;
-  if (bitmap.IsValid()) painter_->painter.begin(&bitmap.GetImage().image);
-}
-
-void TMemoryDC::DoLine(int x1, int y1, int x2, int y2) {
-  if (painter_->painter.isActive()) painting::Line(painter_->painter, *this, x1, y1, x2, y2);
-}
-void TMemoryDC::DoText(int x, int y, std::string_view text) {
-  if (painter_->painter.isActive()) painting::Text(painter_->painter, *this, x, y, text);
-}
-void TMemoryDC::DoRectangle(const TRect& r, bool outline, const TBrush& fill) {
-  if (painter_->painter.isActive()) painting::Rectangle(painter_->painter, *this, r, outline, fill);
-}
-void TMemoryDC::DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) {
-  if (painter_->painter.isActive()) painting::Bitmap(painter_->painter, *this, x, y, w, h, bitmap, sx, sy);
-}
-
-void TMemoryDC::DoInvert(const TRect& r) {
-  if (painter_->painter.isActive()) painting::Invert(painter_->painter, *this, r);
-}
-void TMemoryDC::DoFocusRect(const TRect& r) {
-  if (painter_->painter.isActive()) painting::FocusRect(painter_->painter, *this, r);
+  // Drawn into only once the painter is on the bitmap.
+  if (bitmap.IsValid() && bitmapPainter_->painter.begin(&bitmap.GetImage().image))
+    SetPainter(&bitmapPainter_->painter);
 }
 
 // ---- recording DC

@@ -86,6 +86,7 @@ private:
   std::unique_ptr<Image> image_;
 };
 
+class QPainter;
 class TMemoryDC;
 
 class TDC {
@@ -195,9 +196,30 @@ private:
   int mapMode_;
 };
 
+// A DC that draws with a Qt painter, and draws nothing while it has none:
+// a window's paint, the printer's page, a memory DC's bitmap. Only the
+// platform makes one with a painter of its own; the program sees the
+// memory DC.
+class PainterDC : public TDC {
+public:
+  explicit PainterDC(QPainter* painter) : painter_(painter) {}
+
+protected:
+  void DoLine(int x1, int y1, int x2, int y2) override;
+  void DoText(int x, int y, std::string_view text) override;
+  void DoRectangle(const TRect& r, bool outline, const TBrush& fill) override;
+  void DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) override;
+  void DoInvert(const TRect& r) override;
+  void DoFocusRect(const TRect& r) override;
+  void SetPainter(QPainter* p) { painter_ = p; }
+
+private:
+  QPainter* painter_;
+};
+
 // A DC that draws into a bitmap selected into it (a window's off-screen
 // page). Drawing before a bitmap is selected does nothing.
-class TMemoryDC : public TDC {
+class TMemoryDC : public PainterDC {
 public:
   TMemoryDC();
   explicit TMemoryDC(TDC& compatibleWith);
@@ -210,17 +232,9 @@ public:
   // Ends drawing into the selected bitmap (its picture is complete).
   void ReleaseBitmap();
 
-protected:
-  void DoLine(int x1, int y1, int x2, int y2) override;
-  void DoText(int x, int y, std::string_view text) override;
-  void DoRectangle(const TRect& r, bool outline, const TBrush& fill) override;
-  void DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) override;
-  void DoInvert(const TRect& r) override;
-  void DoFocusRect(const TRect& r) override;
-
 private:
-  struct Painter;
-  std::unique_ptr<Painter> painter_;
+  struct BitmapPainter;
+  std::unique_ptr<BitmapPainter> bitmapPainter_;
   TBitmap* bitmap_ = nullptr;
 };
 

@@ -47,103 +47,77 @@ ModalDriver::~ModalDriver() {
 
 ModalDriver* ModalDriver::Active() { return g_active; }
 
-ModalDriver& ModalDriver::ExpectBox(std::string expectedText, int answer) {
-  Step s;
-  s.isBox = true;
-  s.expectedText = std::move(expectedText);
-  s.answer = answer;
-  steps_.push_back(std::move(s));
+ModalDriver& ModalDriver::Add(Step step) {
+  steps_.push_back(std::move(step));
   return *this;
+}
+
+std::optional<ModalDriver::Step> ModalDriver::Take(StepKind kind) {
+  if (steps_.empty() || steps_.front().kind != kind) return std::nullopt;
+  Step step = std::move(steps_.front());
+  steps_.pop_front();
+  return step;
+}
+
+ModalDriver& ModalDriver::ExpectBox(std::string expectedText, int answer) {
+  return Add(Step(StepKind::kBox, std::move(expectedText), answer));
 }
 
 ModalDriver& ModalDriver::OnDialog(int resourceId, DialogAction action) {
-  Step s;
-  s.isBox = false;
-  s.resourceId = resourceId;
-  s.action = std::move(action);
-  steps_.push_back(std::move(s));
-  return *this;
+  Step step(StepKind::kDialog);
+  step.resourceId = resourceId;
+  step.action = std::move(action);
+  return Add(std::move(step));
 }
 
-ModalDriver& ModalDriver::ExpectPrintDialog(int answer) {
-  Step s;
-  s.isBox = false;
-  s.isPrintDialog = true;
-  s.answer = answer;
-  steps_.push_back(std::move(s));
-  return *this;
-}
+ModalDriver& ModalDriver::ExpectPrintDialog(int answer) { return Add(Step(StepKind::kPrintDialog, {}, answer)); }
 
 ModalDriver& ModalDriver::OnFrame(std::string captionPart, FrameAction action) {
-  Step s;
-  s.isBox = false;
-  s.isFrame = true;
-  s.expectedText = std::move(captionPart);
-  s.frameAction = std::move(action);
-  steps_.push_back(std::move(s));
-  return *this;
+  Step step(StepKind::kFrame, std::move(captionPart));
+  step.frameAction = std::move(action);
+  return Add(std::move(step));
 }
 
-ModalDriver& ModalDriver::ExpectOpenFile(std::string path) {
-  Step s;
-  s.isBox = false;
-  s.isOpenFile = true;
-  s.expectedText = std::move(path);
-  steps_.push_back(std::move(s));
-  return *this;
-}
+ModalDriver& ModalDriver::ExpectOpenFile(std::string path) { return Add(Step(StepKind::kOpenFile, std::move(path))); }
 
-ModalDriver& ModalDriver::ExpectFolder(std::string path) {
-  Step s;
-  s.isBox = false;
-  s.isFolder = true;
-  s.expectedText = std::move(path);
-  steps_.push_back(std::move(s));
-  return *this;
+ModalDriver& ModalDriver::ExpectFolder(std::string path) { return Add(Step(StepKind::kFolder, std::move(path))); }
+
+bool ModalDriver::AnswerPath(StepKind kind, const char* unscripted, std::string& path) {
+  std::optional<Step> step = Take(kind);
+  if (!step) {
+    failures_.push_back(unscripted);
+    return false;
+  }
+  if (step->expectedText.empty()) return false;
+  path = std::move(step->expectedText);
+  return true;
 }
 
 bool ModalDriver::ChooseFolder(TWindow*, std::string& path) {
-  if (steps_.empty() || !steps_.front().isFolder) {
-    failures_.push_back("unscripted folder browser");
-    return false;
-  }
-  std::string answer = std::move(steps_.front().expectedText);
-  steps_.pop_front();
-  if (answer.empty()) return false;
-  path = std::move(answer);
-  return true;
+  return AnswerPath(StepKind::kFolder, "unscripted folder browser", path);
 }
 
 bool ModalDriver::OpenFile(TWindow*, const OpenFileRequest&, std::string& path) {
-  if (steps_.empty() || !steps_.front().isOpenFile) {
-    failures_.push_back("unscripted file-open dialog");
-    return false;
-  }
-  std::string answer = std::move(steps_.front().expectedText);
-  steps_.pop_front();
-  if (answer.empty()) return false;
-  path = std::move(answer);
-  return true;
+  return AnswerPath(StepKind::kOpenFile, "unscripted file-open dialog", path);
 }
 
 void ModalDriver::RunFrame(TFrameWindow& frame) {
   const std::string caption = frame.GetCaption();
-  if (steps_.empty() || !steps_.front().isFrame) {
+  const std::optional<Step> step = Take(StepKind::kFrame);
+  if (!step) {
     failures_.push_back("unscripted modal window \"" + sjis::ToUtf8(caption) + "\" (" + frame.GetClassName() + ")");
     frame.Destroy(0);
     return;
   }
-  Step step = std::move(steps_.front());
-  steps_.pop_front();
-  if (caption.find(step.expectedText) == std::string::npos) {
-    failures_.push_back("modal window \"" + sjis::ToUtf8(caption) + "\" is not \"" + sjis::ToUtf8(step.expectedText) +
-                        "\"");
+  if (caption.find(step->expectedText) == std::string::npos) {
+    failures_.push_back("modal window \"" + sjis::ToUtf8(caption) + "\" is not \"" +
+                        sjis::ToUtf8(step->expectedText) + "\"");
   } else {
     frame.Show();
     if (QWidget* w = frame.GetWidget()) w->activateWindow();
     ModalDriver* outer = g_active;
     g_active = this;
-    if (step.frameAction) step.frameAction(frame);
+    if (step->frameAction) step->frameAction(frame);
     Flush();
     g_active = outer;
   }
@@ -151,13 +125,12 @@ void ModalDriver::RunFrame(TFrameWindow& frame) {
 }
 
 int ModalDriver::PrintDialog(TWindow*, TPrinter&) {
-  if (steps_.empty() || !steps_.front().isPrintDialog) {
+  const std::optional<Step> step = Take(StepKind::kPrintDialog);
+  if (!step) {
     failures_.push_back("unscripted print dialog");
     return IDCANCEL;
   }
-  int answer = steps_.front().answer;
-  steps_.pop_front();
-  return answer;
+  return step->answer;
 }
 
 int ModalDriver::Box(TWindow* owner, const char* text, const char* caption, unsigned flags) {
@@ -168,30 +141,27 @@ int ModalDriver::Box(TWindow* owner, const char* text, const char* caption, unsi
   seen.flags = flags;
   boxes_.push_back(seen);
   if (onBox) onBox(seen);
-  if (steps_.empty() || !steps_.front().isBox) {
+  const std::optional<Step> step = Take(StepKind::kBox);
+  if (!step) {
     failures_.push_back("unscripted message box: [" + sjis::ToUtf8(seen.caption) + "] " + sjis::ToUtf8(seen.text));
     return IDCANCEL;
   }
-  Step step = std::move(steps_.front());
-  steps_.pop_front();
-  if (seen.text.find(step.expectedText) == std::string::npos) {
+  if (seen.text.find(step->expectedText) == std::string::npos) {
     failures_.push_back("message box text \"" + sjis::ToUtf8(seen.text) + "\" does not contain \"" +
-                        sjis::ToUtf8(step.expectedText) + "\"");
+                        sjis::ToUtf8(step->expectedText) + "\"");
   }
-  return step.answer;
+  return step->answer;
 }
 
 int ModalDriver::Run(TDialog& dialog) {
-  if (steps_.empty() || steps_.front().isBox || steps_.front().isPrintDialog || steps_.front().isFrame ||
-      steps_.front().isOpenFile || steps_.front().isFolder) {
+  const std::optional<Step> step = Take(StepKind::kDialog);
+  if (!step) {
     failures_.push_back("unscripted dialog " + std::to_string(dialog.GetResourceId()) + " (" + dialog.GetClassName() +
                         ")");
     return IDCANCEL;
   }
-  Step step = std::move(steps_.front());
-  steps_.pop_front();
-  if (step.resourceId != 0 && step.resourceId != dialog.GetResourceId()) {
-    failures_.push_back("expected dialog " + std::to_string(step.resourceId) + ", got dialog " +
+  if (step->resourceId != 0 && step->resourceId != dialog.GetResourceId()) {
+    failures_.push_back("expected dialog " + std::to_string(step->resourceId) + ", got dialog " +
                         std::to_string(dialog.GetResourceId()));
     return IDCANCEL;
   }
@@ -202,7 +172,7 @@ int ModalDriver::Run(TDialog& dialog) {
   }
   ModalDriver* outer = g_active;
   g_active = this;
-  int result = step.action ? step.action(dialog) : IDCANCEL;
+  int result = step->action ? step->action(dialog) : IDCANCEL;
   Flush();
   g_active = outer;
   return dialog.HasEnded() ? dialog.GetResult() : result;

@@ -8,7 +8,9 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -80,18 +82,25 @@ public:
   void Fault(const std::string& what) override { failures_.push_back(what); }
 
 private:
+  enum class StepKind { kBox, kDialog, kPrintDialog, kFrame, kOpenFile, kFolder };
   struct Step {
-    bool isBox = true;
-    bool isPrintDialog = false;
-    bool isFrame = false;
-    bool isOpenFile = false;
-    bool isFolder = false;
-    std::string expectedText;
+    explicit Step(StepKind k, std::string text = {}, int answerGiven = IDOK)
+        : kind(k), expectedText(std::move(text)), answer(answerGiven) {}
+    StepKind kind;
+    std::string expectedText;  // a box's text, a frame's caption, a path answered
     int answer = IDOK;
     int resourceId = 0;
     DialogAction action;
     FrameAction frameAction;
   };
+  // Puts step at the end of the script.
+  ModalDriver& Add(Step step);
+  // The script's next step, taken off it, when it is of kind; none
+  // otherwise (the caller records the run as unscripted).
+  std::optional<Step> Take(StepKind kind);
+  // The file-open dialog and the folder browser: the path the step answers
+  // with, false when it cancels or no step of kind is next.
+  bool AnswerPath(StepKind kind, const char* unscripted, std::string& path);
   std::deque<Step> steps_;
   std::vector<BoxSeen> boxes_;
   std::vector<std::string> failures_;

@@ -55,21 +55,3 @@ void Bitmap(QPainter& painter, const TDC& dc, int x, int y, int w, int h, const 
 void Invert(QPainter& painter, const TDC& dc, const TRect& r);
 void FocusRect(QPainter& painter, const TDC& dc, const TRect& r);
 }  // namespace painting
-
-// A TDC that draws with a QPainter: a window's paint and the printer.
-class PainterDC : public TDC {
-public:
-  explicit PainterDC(QPainter* painter) : painter_(painter) {}
-
-protected:
-  void DoLine(int x1, int y1, int x2, int y2) override;
-  void DoText(int x, int y, std::string_view text) override;
-  void DoRectangle(const TRect& r, bool outline, const TBrush& fill) override;
-  void DoBitmap(int x, int y, int w, int h, const TBitmap& bitmap, int sx, int sy) override;
-  void DoInvert(const TRect& r) override;
-  void DoFocusRect(const TRect& r) override;
-  void SetPainter(QPainter* p) { painter_ = p; }
-
-private:
-  QPainter* painter_;
-};

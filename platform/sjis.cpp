@@ -45,6 +45,22 @@ bool Contains(std::string_view text, std::string_view part) {
   return false;
 }
 
+std::string SlotText(const char* slot, size_t width) {
+  std::string_view text(slot, strnlen(slot, width));
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  for (size_t at = text.find_first_not_of(' '); at != std::string_view::npos; at = text.find_first_not_of(' ', at)) {
+    const size_t stop = std::min(text.find(' ', at), text.size());
+    words.emplace_back(text.substr(at, stop - at));
+    at = stop;
+  }
+  return words;
+}
+
 bool CopyBounded(char* dst, size_t cap, std::string_view src) {
   if (cap == 0) return false;
   // An empty view may have no data at all: nothing is searched or copied.

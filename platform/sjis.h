@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QString;
 
@@ -56,6 +57,13 @@ bool Contains(std::string_view text, std::string_view part);
 size_t SafeCutLength(std::string_view text, size_t maxBytes);
 // The text cut so, as a string of its own.
 std::string Cut(std::string_view text, size_t maxBytes);
+
+// The text in a slot of width bytes: up to its NUL (or the slot's end),
+// without its trailing blanks. A blank is never the second byte of a
+// double-byte character, so no character is cut.
+std::string SlotText(const char* slot, size_t width);
+// The words of text, between runs of blanks.
+std::vector<std::string> Words(std::string_view text);
 
 // Copies src into dst of capacity cap (including the NUL), cut on a character
 // boundary. Returns false when src did not fit whole.
