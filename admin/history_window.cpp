@@ -356,10 +356,7 @@ std::string CaptionOf(const HistoryYear& year) {
 
 HistWindow::HistWindow(TWindow* parent, HistWindowCl* client)
     : TDecoratedFrame(parent, CaptionOf(client->Year()).c_str(), client), client_(client) {
-  Attr.X = FrameGeometry.x;
-  Attr.Y = FrameGeometry.y;
-  Attr.W = FrameGeometry.width;
-  Attr.H = FrameGeometry.height;
+  PlaceAtFrameGeometry(Attr);
   SetAcceleratorTable(kAccelerators);
   auto* bar = new TControlBar(this);
   bar->SetGadgetFont(kFace, 10);

@@ -169,10 +169,7 @@ DEFINE_RESPONSE_TABLE(ChwWindow, TDecoratedFrame,
 
 ChwWindow::ChwWindow(TWindow* parent, const char* title, ChwWindowCl* client)
     : TDecoratedFrame(parent, title, client), client_(client) {
-  Attr.X = FrameGeometry.x;
-  Attr.Y = FrameGeometry.y;
-  Attr.W = FrameGeometry.width;
-  Attr.H = FrameGeometry.height;
+  PlaceAtFrameGeometry(Attr);
   SetAcceleratorTable(kAccelerators);
   auto* bar = new TControlBar(this);
   bar->SetGadgetFont("ＭＳ ゴシック", 10);

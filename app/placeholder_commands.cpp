@@ -29,10 +29,7 @@ private:
 
 void OpenPlaceholder(MokWindow& frame, const std::string& caption) {
   auto* window = new TDecoratedFrame(&frame, caption.c_str(), new PlaceholderClient(caption));
-  window->Attr.X = FrameGeometry.x;
-  window->Attr.Y = FrameGeometry.y;
-  window->Attr.W = FrameGeometry.width;
-  window->Attr.H = FrameGeometry.height;
+  PlaceAtFrameGeometry(window->Attr);
   if (window->Create()) window->Show(SW_SHOWNORMAL);
 }
 

@@ -77,10 +77,7 @@ MokWindow::MokWindow(TWindow* parent, const char* title, MokClient* client, bool
   settingsRead_ = true;
 
   FrameGeometry = {0, 0, 1024, 740};
-  Attr.X = FrameGeometry.x;
-  Attr.Y = FrameGeometry.y;
-  Attr.W = FrameGeometry.width;
-  Attr.H = FrameGeometry.height;
+  PlaceAtFrameGeometry(Attr);
   Scroller = new TScroller(this, 10, 10, 100, 100);
 
   toolBar1_ = new TControlBar(this);

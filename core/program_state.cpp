@@ -1,9 +1,18 @@
 #include "core/program_state.h"
 
+#include "platform/window.h"
+
 #include <cstdio>
 #include <sys/utsname.h>
 
 FrameGeometryRecord FrameGeometry{0, 0, 1024, 740};
+
+void PlaceAtFrameGeometry(TWindowAttr& attr) {
+  attr.X = FrameGeometry.x;
+  attr.Y = FrameGeometry.y;
+  attr.W = FrameGeometry.width;
+  attr.H = FrameGeometry.height;
+}
 const char* const StatusBarFontFace = "ＭＳ ゴシック";
 int ElectronicClaimsEnabled = 0;
 int PrintDialogWanted = 0;

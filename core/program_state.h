@@ -3,12 +3,15 @@
 
 class TFont;
 class MokClient;
+struct TWindowAttr;
 
 // Every frame window of the program takes its place and size from these.
 struct FrameGeometryRecord {
   int x, y, width, height;
 };
 extern FrameGeometryRecord FrameGeometry;
+// Places a frame window (its Attr) where FrameGeometry says, at its size.
+void PlaceAtFrameGeometry(TWindowAttr& attr);
 
 // The status lines' font face and height, shared by every frame.
 extern const char* const StatusBarFontFace;

@@ -108,10 +108,7 @@ LyWindow::LyWindow(TWindow* parent, const char* caption, LyWindowCl* client, Cha
       chart_(chart),
       carriedMonth_(carriedMonth),
       record_(chart) {
-  Attr.X = FrameGeometry.x;
-  Attr.Y = FrameGeometry.y;
-  Attr.W = FrameGeometry.width;
-  Attr.H = FrameGeometry.height;
+  PlaceAtFrameGeometry(Attr);
   SetAcceleratorTable(kAccelerators);
   if (client_) {
     client_->Diseases = &chart_.diseases;

@@ -15,10 +15,7 @@
 // ---- frame
 
 DwWindow::DwWindow(TWindow* parent, const char* title, TWindow* client) : TDecoratedFrame(parent, title, client) {
-  Attr.X = FrameGeometry.x;
-  Attr.Y = FrameGeometry.y;
-  Attr.W = FrameGeometry.width;
-  Attr.H = FrameGeometry.height;
+  PlaceAtFrameGeometry(Attr);
   SetAcceleratorTable(kDailyRecordAccelerators);
 }
 
