@@ -21,8 +21,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 std::string RecordTextOf(const ChartBuffers& chart) {
-  const void* eof = std::memchr(chart.recordText, kEofByte, kRecordTextSize);
-  size_t n = eof ? static_cast<size_t>(static_cast<const char*>(eof) - chart.recordText) : kRecordTextSize;
+  const size_t n = static_cast<size_t>(RecordTextEnd(chart.recordText));
   return std::string(chart.recordText, strnlen(chart.recordText, n));
 }
 

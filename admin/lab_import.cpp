@@ -32,9 +32,7 @@ std::string Format(const char* format, const std::string& a) {
 }
 
 std::string RecordTextOf(const ChartBuffers& chart) {
-  const void* eof = std::memchr(chart.recordText, kEofByte, kRecordTextSize);
-  size_t n = eof ? static_cast<size_t>(static_cast<const char*>(eof) - chart.recordText) : kRecordTextSize;
-  n = strnlen(chart.recordText, n);
+  const size_t n = strnlen(chart.recordText, static_cast<size_t>(RecordTextEnd(chart.recordText)));
   return std::string(chart.recordText, n);
 }
 

@@ -135,7 +135,7 @@ bool TakeApart(const std::string& name, const std::string& bytes, Shape& shape) 
   shape.name = name;
   if (ParseChartFile(bytes, *shape.chart) != ChartSection::None) return false;
   const char* text = shape.chart->recordText;
-  const char* end = static_cast<const char*>(std::memchr(text, kEofByte, kRecordTextSize));
+  const char* end = RecordTextEof(text);
   if (!end) return false;
   std::string stream(text, static_cast<size_t>(end - text));
   if (!stream.empty() && stream.back() == 0x04) stream.pop_back();
@@ -317,7 +317,7 @@ public:
 };
 
 bool HoldsVisit(const ChartBuffers& chart) {
-  const char* end = static_cast<const char*>(std::memchr(chart.recordText, kEofByte, kRecordTextSize));
+  const char* end = RecordTextEof(chart.recordText);
   return std::memchr(chart.recordText, '!', end ? static_cast<size_t>(end - chart.recordText) : 0) != nullptr;
 }
 

@@ -3,6 +3,8 @@
 // inside its slot; slots not in use are blank-filled.
 #pragma once
 
+#include <cstring>
+
 constexpr int kHeaderLines = 26;
 constexpr int kHeaderWidth = 50;
 constexpr int kHeaderFileLines = 24;  // lines 24 and 25 live in memory only
@@ -23,3 +25,19 @@ struct ChartBuffers {
   char pointers[kPointerCount][kPointerWidth];
   char recordText[kRecordTextSize];
 };
+
+// The record text ends at its first 0x1A (closing marks may follow it); a
+// text full to its last byte may have none. Inline: the receipt and claim
+// runs ask for it on every chart.
+
+// The record text's 0x1A, or nullptr when it has none.
+inline const char* RecordTextEof(const char* text) {
+  return static_cast<const char*>(std::memchr(text, kEofByte, kRecordTextSize));
+}
+
+// Where the record text ends, looked for from `from` on (0 to kRecordTextSize):
+// the offset of its 0x1A, or kRecordTextSize when it has none.
+inline int RecordTextEnd(const char* text, int from = 0) {
+  const void* eof = std::memchr(text + from, kEofByte, static_cast<std::size_t>(kRecordTextSize - from));
+  return eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
+}

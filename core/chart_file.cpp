@@ -336,7 +336,7 @@ ChartSection ParseChartFile(std::string_view bytes, ChartBuffers& chart, ChartFi
   int filled = textReader.filled();
   if (filled < kRecordTextSize) {
     chart.recordText[filled] = kEofByte;
-  } else if (!std::memchr(chart.recordText, kEofByte, kRecordTextSize)) {
+  } else if (!RecordTextEof(chart.recordText)) {
     // full to the last byte without its end mark
     return damaged(ChartSection::RecordText, textStart + static_cast<size_t>(kRecordTextSize) - 1);
   }

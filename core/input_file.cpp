@@ -269,8 +269,7 @@ InputFile::FilePlace InputFile::PlaceIn(const std::string& file, std::string_vie
 void InputFile::ApplyResetRule(bool prefixOfThisYear) {
   int reset = 0;
   const char* text = chart_.recordText;
-  const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
-  size_t length = eof ? static_cast<size_t>(static_cast<const char*>(eof) - text) : kRecordTextSize;
+  const size_t length = static_cast<size_t>(RecordTextEnd(text));
   if (length >= 10) {
     // The month header runs from after the eight flags to the first visit.
     size_t end = 9;

@@ -27,7 +27,7 @@ void Show(TWindow* owner, const std::string& text) {
 // The closing marks that follow a closed chart's record text: the store
 // writes the text up to its 0x1A, so they are put back after it.
 int ClosingMarks(const ChartBuffers& chart) {
-  const char* eof = static_cast<const char*>(std::memchr(chart.recordText, kEofByte, kRecordTextSize));
+  const char* eof = RecordTextEof(chart.recordText);
   int marks = 0;
   for (const char* p = eof ? eof + 1 : chart.recordText + kRecordTextSize; p < chart.recordText + kRecordTextSize && *p == '*'; ++p)
     ++marks;

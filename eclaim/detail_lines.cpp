@@ -261,11 +261,6 @@ int ClaimWriter::DropSection(char entryClass) {
 
 namespace {
 
-int RecordTextEnd(const char* text) {
-  const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
-  return eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
-}
-
 bool IsBurdenMark(const char* text, int i, int end) {
   return text[i] == '#' && i + 1 < end && (text[i + 1] == 'K' || text[i + 1] == 'G');
 }

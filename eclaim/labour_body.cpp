@@ -86,9 +86,8 @@ long RowCode(const ItemTable& table, int row) { return std::atol(table.ClaimCode
 
 std::string_view RecordText(const ReceiptState& s) {
   const char* text = s.Chart.recordText;
-  const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
-  return std::string_view(text, eof ? static_cast<size_t>(static_cast<const char*>(eof) - text)
-                                    : strnlen(text, kRecordTextSize));
+  const char* eof = RecordTextEof(text);
+  return std::string_view(text, eof ? static_cast<size_t>(eof - text) : strnlen(text, kRecordTextSize));
 }
 
 bool AnyTimes(const ReceiptState& s, char kind) {

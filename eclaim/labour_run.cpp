@@ -322,8 +322,8 @@ int LabourClaim::WriteRosaiReRecord() {
   const std::string patientName(header.Trimmed(HeaderLine::PatientName));
   {
     const char* text = s.Chart.recordText;
-    const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
-    const size_t end = eof ? static_cast<size_t>(static_cast<const char*>(eof) - text) : strnlen(text, kRecordTextSize);
+    const char* eof = RecordTextEof(text);
+    const size_t end = eof ? static_cast<size_t>(eof - text) : strnlen(text, kRecordTextSize);
     if (std::string_view(text, end).find('!') == std::string_view::npos) {
       Tell(chartName + " " + patientName + " 記録がありません。", MB_OK);
       return -1;

@@ -392,9 +392,8 @@ void ClaimWriter::WriteBackDisease(int recordIndex, const std::string& newName) 
   char* field = fresh->diseases[found];
   std::memset(field, ' ', DiseaseRecord::kNameWidth);
   std::memcpy(field, newName.data(), newName.size());
-  const void* eof = std::memchr(fresh->recordText, kEofByte, kRecordTextSize);
-  const int end = eof ? static_cast<int>(static_cast<const char*>(eof) - fresh->recordText) : -1;
-  const bool closed = end >= 0 && end + 1 < kRecordTextSize && fresh->recordText[end + 1] == '*';
+  const int end = RecordTextEnd(fresh->recordText);
+  const bool closed = end + 1 < kRecordTextSize && fresh->recordText[end + 1] == '*';
   if (SendFile(engine_.Host().Owner(), *fresh) != kStoreOk) return;
   if (closed) {
     (void)AppendClosingMark(engine_.Host().Owner(), ownChart);

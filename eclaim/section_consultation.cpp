@@ -41,8 +41,7 @@ void AppendComment(ClaimWriter& w, long code, const std::string& text) {
 // class before "#G" in the visit that holds the first "#r".
 void RevisitBurdenClass(ClaimWriter& w) {
   const char* text = w.State().Chart.recordText;
-  const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
-  const int end = eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
+  const int end = RecordTextEnd(text);
   int r = -1;
   for (int i = 0; i + 1 < end; ++i)
     if (text[i] == '#' && text[i + 1] == 'r') {

@@ -80,12 +80,6 @@ char Shifted(char c) {
   return c;
 }
 
-// The end of the record text (its 0x1A, or its size).
-int TextEnd(const char* text) {
-  const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
-  return eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
-}
-
 // The record text as the drug writers read it: in a visit whose
 // prescription went to an outside pharmacy ("#B"), the drug letters before
 // the slip become "0", so neither the drugs nor their dispensing marks are
@@ -94,7 +88,7 @@ int TextEnd(const char* text) {
 // happens to equal a letter is left alone.
 void WithoutOutsideDrugs(const char* record, std::vector<char>& text) {
   text.assign(record, record + kRecordTextSize);
-  const int end = TextEnd(record);
+  const int end = RecordTextEnd(record);
   // The visits' marks and the slip's "#" are found as memchr finds a byte;
   // the letters changed are neither, so the search reads the copy alike.
   const char* const at = text.data();
@@ -496,7 +490,7 @@ int WritePrescriptionFeeSection(ClaimWriter& w) {
   w.ClaimLineTable.clear();
   const ReceiptState& s = w.State();
   const char* text = s.Chart.recordText;
-  const int end = TextEnd(text);
+  const int end = RecordTextEnd(text);
   bool any = false;
   for (int i = 0; i + 1 < end; ++i) {
     if (text[i] != '#' || text[i + 1] != 'b') continue;
@@ -558,7 +552,7 @@ int WriteSlipFeeSection(ClaimWriter& w) {
   w.ClaimLineTable.clear();
   const ReceiptState& s = w.State();
   const char* text = s.Chart.recordText;
-  const int end = TextEnd(text);
+  const int end = RecordTextEnd(text);
   int slip = -1;
   for (int i = 0; i + 1 < end && slip < 0; ++i)
     if (text[i] == '#' && text[i + 1] == 'B') slip = i;

@@ -203,8 +203,7 @@ void LyWindow::CmCarryExamination() {
 }
 
 void LyWindow::CmShowFile() {
-  const char* end = static_cast<const char*>(std::memchr(chart_.recordText, kEofByte, kRecordTextSize));
-  const int length = end ? int(end - chart_.recordText) : kRecordTextSize;
+  const int length = RecordTextEnd(chart_.recordText);
   FileDispDialog dialog(this, kChartViewDialogId, chart_.header, chart_.diseases, chart_.recordLines, chart_.pointers,
                         chart_.recordText, length);
   CurrentDialog = &dialog;

@@ -54,10 +54,10 @@ std::string DamagedChartMessage(const std::string& file, const char* section, si
 
 std::string RecordTextDamage(const ChartBuffers& chart, const RecordTextPlace& place) {
   const char* text = chart.recordText;
-  const void* eof = std::memchr(text, kEofByte, kRecordTextSize);
+  const char* eof = RecordTextEof(text);
   if (!eof) return DamagedChartMessage(place.file, ChartSectionName(ChartSection::RecordText), place.byte, place.line,
                                        visit_stream::StreamErrorText(visit_stream::StreamError::NoEofByte));
-  const size_t length = static_cast<size_t>(static_cast<const char*>(eof) - text);
+  const size_t length = static_cast<size_t>(eof - text);
   auto message = [&](size_t at, visit_stream::StreamError error) {
     return DamagedChartMessage(place.file, ChartSectionName(ChartSection::RecordText), place.byte + at, place.line,
                                visit_stream::StreamErrorText(error));
@@ -102,8 +102,8 @@ void StartNewMonth(ChartBuffers& chart) {
 }
 
 int StoredRecordLength(const ChartBuffers& chart) {
-  const void* eof = std::memchr(chart.recordText, kEofByte, kRecordTextSize);
-  int length = eof ? static_cast<int>(static_cast<const char*>(eof) - chart.recordText) : kRecordTextSize - 1;
+  const char* eof = RecordTextEof(chart.recordText);
+  int length = eof ? static_cast<int>(eof - chart.recordText) : kRecordTextSize - 1;
   if (length > 0 && chart.recordText[length - 1] == kEndMarker) --length;
   return length;
 }

@@ -29,9 +29,9 @@ DateYmd VisitDateAt(const std::string& text, size_t bang, int thisYear) {
 }  // namespace
 
 void DwWindowCl::RecomputeCopayments() {
-  const void* eof = std::memchr(Chart.recordText, kEofByte, kRecordTextSize);
+  const char* eof = RecordTextEof(Chart.recordText);
   if (!eof) return;
-  const std::string copy(Chart.recordText, static_cast<const char*>(eof) - Chart.recordText + 1);
+  const std::string copy(Chart.recordText, eof - Chart.recordText + 1);
   std::string out(1, copy[0]);  // the month header's "?"
   size_t i = 1;
   bool fits = true;

@@ -139,7 +139,7 @@ void ReceiptEngine::RewriteConsultationPoints() {
     if (a.time != 0) amounts += ":" + std::to_string(a.time);
     const int oldLength = itemEnd - codesEnd;
     if (std::string_view(text + codesEnd, static_cast<size_t>(oldLength)) == amounts) continue;
-    const char* eof = static_cast<const char*>(std::memchr(text, kEofByte, kRecordTextSize));
+    const char* eof = RecordTextEof(text);
     const int used = eof ? static_cast<int>(eof - text) + 1 : kRecordTextSize;
     const int grow = static_cast<int>(amounts.size()) - oldLength;
     if (used + grow > kRecordTextSize) {

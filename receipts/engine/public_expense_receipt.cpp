@@ -154,8 +154,7 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
   std::string stream = part;
   {
     const int start = monthStart;
-    const char* eof = static_cast<const char*>(std::memchr(text, kEofByte, kRecordTextSize));
-    const int end = eof ? static_cast<int>(eof - text) : kRecordTextSize;
+    const int end = RecordTextEnd(text);
     const int g = LastItem(text, start, end, 'G');
     const int k = LastItem(text, start, end, 'K');
     const int afterG = g < 0 ? -1 : FlagBlockAfter(text, g, end);

@@ -389,8 +389,7 @@ private:
   int StreamEnd(int pos) const {
     if (pos >= kRecordTextSize) return pos;
     const char* text = state_.Chart.recordText;
-    const void* eof = std::memchr(text + pos, kEofByte, static_cast<size_t>(kRecordTextSize - pos));
-    const int limit = eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
+    const int limit = RecordTextEnd(text, pos);
     for (int at = pos; at < limit;) {
       const void* mark = std::memchr(text + at, kMonthBlockMark, static_cast<size_t>(limit - at));
       if (!mark) break;

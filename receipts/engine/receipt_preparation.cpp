@@ -33,12 +33,6 @@ long LeadingNumber(std::string_view text) {
   return ReadDigits(text, at);
 }
 
-// The position of the record text's 0x1A, or -1 for a text full to its end.
-int RecordTextEnd(const ChartBuffers& chart) {
-  const void* end = std::memchr(chart.recordText, kEofByte, kRecordTextSize);
-  return end ? static_cast<int>(static_cast<const char*>(end) - chart.recordText) : -1;
-}
-
 }  // namespace
 
 void ReceiptEngine::ResetReceipt(bool keepItems) {
@@ -96,8 +90,7 @@ int ReceiptEngine::LocateMonth(std::string& out) {
   const char* text = s.Chart.recordText;
   int start = text[0] == 0x04 ? 1 : 0;
   s.StreamPos = start;
-  const char* end = static_cast<const char*>(std::memchr(text + start, kEofByte, kRecordTextSize - start));
-  const int length = end ? static_cast<int>(end - text) : kRecordTextSize;
+  const int length = RecordTextEnd(text, start);
   const char* bang = static_cast<const char*>(std::memchr(text + start, '!', static_cast<size_t>(length - start)));
   const int header = start + 9;
   if (!bang) {
@@ -201,7 +194,8 @@ void ReceiptEngine::ReadInsuredClass() {
   if (burdenClass == -1 && sjis::FindChar(header.Benefit(), '(') == std::string_view::npos) {
     // The question adds "(n)" to the working copy's benefit line; the chart
     // is stored with that line alone, read afresh.
-    if (AskBurdenRatio(host_.Owner(), s.Chart, RecordTextEnd(s.Chart), StoreChart::kNo) == BenefitAsked::kAdded) {
+    if (AskBurdenRatio(host_.Owner(), s.Chart, RecordTextEnd(s.Chart.recordText), StoreChart::kNo) ==
+        BenefitAsked::kAdded) {
       (void)StoreHeaderLine(static_cast<int>(HeaderLine::Benefit), s.Chart.header[static_cast<int>(HeaderLine::Benefit)]);
       burdenClass = AgeBurdenClass(s.Chart.header, s.Claim.YearMonth, s.ElderlyRates);
     }
@@ -255,8 +249,8 @@ bool ReceiptEngine::StoreChartChange(const std::function<bool(ChartBuffers&)>& c
   }
   // The store writes the record text up to its 0x1A; a closed chart keeps
   // its closing mark after it.
-  const int end = RecordTextEnd(*fresh);
-  const bool closed = end >= 0 && end + 1 < kRecordTextSize && fresh->recordText[end + 1] == '*';
+  const int end = RecordTextEnd(fresh->recordText);
+  const bool closed = end + 1 < kRecordTextSize && fresh->recordText[end + 1] == '*';
   const std::string place(ChartHeader(*fresh).Place());
   // The store leaves the mark out until it is appended again: noted, so
   // that a closed chart cut short between the two is closed by the next
