@@ -41,3 +41,12 @@ inline int RecordTextEnd(const char* text, int from = 0) {
   const void* eof = std::memchr(text + from, kEofByte, static_cast<std::size_t>(kRecordTextSize - from));
   return eof ? static_cast<int>(static_cast<const char*>(eof) - text) : kRecordTextSize;
 }
+
+// The closing marks ("*") that follow a closed chart's 0x1A. The store
+// writes the text up to its 0x1A, so whoever stores a closed chart puts
+// them back after it.
+inline int ClosingMarks(const char* text) {
+  int marks = 0;
+  for (int at = RecordTextEnd(text) + 1; at < kRecordTextSize && text[at] == '*'; ++at) ++marks;
+  return marks;
+}

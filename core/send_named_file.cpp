@@ -24,16 +24,6 @@ void Show(TWindow* owner, const std::string& text) {
   MessageBox(owner, text.c_str(), ApplicationBoxCaption(), MB_OK);
 }
 
-// The closing marks that follow a closed chart's record text: the store
-// writes the text up to its 0x1A, so they are put back after it.
-int ClosingMarks(const ChartBuffers& chart) {
-  const char* eof = RecordTextEof(chart.recordText);
-  int marks = 0;
-  for (const char* p = eof ? eof + 1 : chart.recordText + kRecordTextSize; p < chart.recordText + kRecordTextSize && *p == '*'; ++p)
-    ++marks;
-  return marks;
-}
-
 SendNamedResult SendChart(TWindow* owner, const std::string& typed) {
   // A name with a year (and month) in front reads a closed month: storing it
   // would put an old month over this month's chart in every folder.
@@ -59,7 +49,7 @@ SendNamedResult SendChart(TWindow* owner, const std::string& typed) {
   WritableChartHeader header(*chart);
   std::string name0(header.ChartName());
   (void)header.Set(HeaderLine::ChartName, name0.substr(0, name0.find('#')));  // shorter: always fits
-  int marks = ClosingMarks(*chart);
+  int marks = ClosingMarks(chart->recordText);
   if (SendFile(owner, *chart) != kStoreOk) return SendNamedResult::kNotStored;
   if (marks > 0) {
     std::string place(header.Place());

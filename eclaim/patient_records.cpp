@@ -392,8 +392,7 @@ void ClaimWriter::WriteBackDisease(int recordIndex, const std::string& newName) 
   char* field = fresh->diseases[found];
   std::memset(field, ' ', DiseaseRecord::kNameWidth);
   std::memcpy(field, newName.data(), newName.size());
-  const int end = RecordTextEnd(fresh->recordText);
-  const bool closed = end + 1 < kRecordTextSize && fresh->recordText[end + 1] == '*';
+  const bool closed = ClosingMarks(fresh->recordText) > 0;
   if (SendFile(engine_.Host().Owner(), *fresh) != kStoreOk) return;
   if (closed) {
     (void)AppendClosingMark(engine_.Host().Owner(), ownChart);

@@ -249,8 +249,7 @@ bool ReceiptEngine::StoreChartChange(const std::function<bool(ChartBuffers&)>& c
   }
   // The store writes the record text up to its 0x1A; a closed chart keeps
   // its closing mark after it.
-  const int end = RecordTextEnd(fresh->recordText);
-  const bool closed = end + 1 < kRecordTextSize && fresh->recordText[end + 1] == '*';
+  const bool closed = ClosingMarks(fresh->recordText) > 0;
   const std::string place(ChartHeader(*fresh).Place());
   // The store leaves the mark out until it is appended again: noted, so
   // that a closed chart cut short between the two is closed by the next
