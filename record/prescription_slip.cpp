@@ -304,8 +304,9 @@ LRESULT RpprWindow::EvBuild(WPARAM, LPARAM) {
 void RpprWindow::Paint(TDC& dc, bool, const TRect&) {
   ShowPage(dc);
   // The slip is on the screen now: the clerk sees what would be printed
-  // before being asked. The question cannot run inside the paint itself.
-  if (!AskPending) return;
+  // before being asked. The question cannot run inside the paint itself;
+  // the build asks it after a paint of its own.
+  if (!AskPending || buildPainting_) return;
   AskPending = false;
   PostMessage(kAskMessage);
 }
@@ -338,9 +339,19 @@ void RpprWindow::BuildPrescription() {
   RenderPage(PageHeight / DisplayUnit, PageHeight / DisplayUnit);
 
   (void)AppendPrescriptionFile(PrescriptionFileText(Client->Chart, Texts, Body), today);
-  // Printing is offered once the page has been painted on the screen.
+  // Printing is offered once the page has been painted on the screen: at
+  // once where the window is on the screen already, else after the paint
+  // that first shows it.
   AskPending = true;
   Invalidate();
+  const int paints = PaintCount();
+  buildPainting_ = true;
+  UpdateWindow();
+  buildPainting_ = false;
+  if (PaintCount() > paints && AskPending) {
+    AskPending = false;
+    PrintSlip();
+  }
 }
 
 void RpprWindow::PlaceFields() {

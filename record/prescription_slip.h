@@ -96,6 +96,7 @@ private:
   void PlaceFields();
   void PrintSlip();
   void CloseSlip();
+  bool buildPainting_ = false;  // the build's own paint, after which it asks itself
 };
 
 // The command "処方箋B" of the daily-record window.
