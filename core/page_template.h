@@ -49,6 +49,11 @@ struct FieldDescriptor {
   int FieldOption = 0;
 };
 
+// The font size (half points) a field's own line gives the texts placed
+// through it: its seventh value. 0, or less, where the line gives none and
+// the form's own size holds.
+inline int FieldOwnSize(const FieldDescriptor& field) { return field.FieldX2; }
+
 struct TemplateLine {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // or left, top, right, bottom
 };

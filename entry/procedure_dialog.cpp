@@ -111,6 +111,9 @@ void OthDialog::PickItem(int index) {
   }
   if (RefusePick(record)) return;
   FillRow(row, index, nullptr);
+  // Its quantity is typed next: the keys go to the row's quantity, not to
+  // the list the item was clicked in.
+  rows_.QuantityCombo(row)->SetFocus();
 }
 
 // Each member of the set fills a row, with the quantity the set gives it;

@@ -6,6 +6,14 @@
 
 namespace clock_source {
 
+int WeekdayOf(int y, int m, int d) {
+  if (m < 1 || m > 12) return 0;
+  // Sakamoto's method.
+  static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  if (m < 3) y -= 1;
+  return ((y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7 + 7) % 7;
+}
+
 namespace {
 std::mutex g_lock;
 bool g_pinned = false;
@@ -16,12 +24,6 @@ bool g_running = false;
 std::time_t g_startSeconds = 0;
 std::chrono::steady_clock::time_point g_startedAt;
 
-int WeekdayOf(int y, int m, int d) {
-  // Sakamoto's method.
-  static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-  if (m < 3) y -= 1;
-  return (y + y / 4 - y / 100 + y / 400 + t[(m - 1) % 12] + d) % 7;
-}
 LocalTime FromTm(const std::tm& tm) {
   LocalTime t;
   t.year = tm.tm_year + 1900;

@@ -10,6 +10,9 @@ struct LocalTime {
 namespace clock_source {
 
 LocalTime Now();
+// The weekday of a date of the Gregorian calendar (0 Sunday .. 6 Saturday);
+// 0 for a month that is none.
+int WeekdayOf(int year, int month, int day);
 // Pins the clock to t (weekday is computed); a null pointer gives the real
 // clock back.
 void Pin(const LocalTime* t);

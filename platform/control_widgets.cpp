@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
 
 const char* const kMultiLineLimitProperty = "mokLimit";
 
@@ -73,7 +75,29 @@ QString Fitting(const QString& text, size_t room) {
   return text.left(n);
 }
 
+// Draws every control character of the edit's text (a tab apart) in no
+// colour and at the smallest size: present, found by the caret, not seen.
+class ControlCharacterHider : public QSyntaxHighlighter {
+public:
+  using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+  void highlightBlock(const QString& text) override {
+    QTextCharFormat hidden;
+    hidden.setForeground(Qt::transparent);
+    hidden.setFontPointSize(1);
+    for (int i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i].unicode();
+      if ((c < 0x20 && c != u'\t') || c == 0x7F) setFormat(i, 1, hidden);
+    }
+  }
+};
+
 }  // namespace
+
+LimitedTextEdit::LimitedTextEdit(const QString& text, QWidget* parent) : QPlainTextEdit(text, parent) {
+  new ControlCharacterHider(document());
+}
 
 size_t LimitedTextEdit::Room() const {
   unsigned limit = property(kMultiLineLimitProperty).toUInt();

@@ -37,9 +37,14 @@ extern const char* const kMultiLineLimitProperty;
 // A multi-line edit that holds a person's typing to its byte limit: a key
 // that would pass it is refused, as a line edit's validator refuses it, and
 // a paste or an input method's text is cut to fit, never inside a character.
+//
+// Control bytes the text holds (the record text's end marker 0x04 among
+// the visits) stay in the text, so what is read back is what was set, but
+// are drawn as nothing: no font has a glyph for them, and a crossed box
+// would stand where the clerk sees no character.
 class LimitedTextEdit : public QPlainTextEdit {
 public:
-  using QPlainTextEdit::QPlainTextEdit;
+  LimitedTextEdit(const QString& text, QWidget* parent);
 
 protected:
   void keyPressEvent(QKeyEvent* e) override;

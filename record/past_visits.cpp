@@ -1,5 +1,6 @@
 #include "record/past_visits.h"
 
+#include "core/reference_tables.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "record/copayment.h"
@@ -7,6 +8,7 @@
 #include "record/record_display.h"
 #include "record/visit_fees.h"
 #include "record/visit_record_stream.h"
+#include "record/visit_time.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -148,6 +150,23 @@ void ListStoredItems(DwWindowCl& w, int from, int to, ListPass pass) {
     const bool further = std::string_view("ixtoh").find(kind) != std::string_view::npos;
     if (further && groups.size() > 1) points += w.ShowItemLines(static_cast<int>(groups[1]->ordinal.value), 0);
     if (!(kind == 'a' && pass == ListPass::kNonPublic)) add(CategoryOfKind(kind), points);
+  }
+}
+
+// "診療加算" among the header boxes.
+constexpr int kAdditionsBox = 9;
+
+// The additions box of a reopened visit names what its consultation item
+// was priced for (kind 'f' or 'r'), as the box did when the visit was begun.
+// A first visit's child special case is named by its time class.
+std::string ReopenedAdditions(char kind, const VisitEntryState& state, const std::string& holiday) {
+  std::string text = DayTypeText(state.DayType, holiday);
+  if (!text.empty() || kind != 'f') return text;
+  switch (state.TimeClass) {
+    case 7: return "特例休日";
+    case 8: return "特例時間外";
+    case 9: return "特例深夜";
+    default: return std::string();
   }
 }
 
@@ -341,6 +360,11 @@ void ReopenPreviousVisit(DwWindowCl& w, int p) {
     w.NoFeeLines = 1;
   }
   ReadOpener(w, opener, p);
+  if (IsConsultation(text, cut) && w.ControlsBuilt) {
+    const std::string holiday =
+        HolidayTextOn(w.VisitDate[0], w.VisitDate[1], w.VisitDate[2], &TableOfKind('k'));
+    w.HeaderBoxes[kAdditionsBox]->SetText(ReopenedAdditions(text[cut + 1], w, holiday).c_str());
+  }
   if (w.EntryList) w.EntryList->ClearList();
   ShowFlagsBefore(w, opener);
 

@@ -25,6 +25,7 @@
 namespace {
 
 constexpr unsigned kBuildMessage = WM_USER + 60;
+constexpr unsigned kAskMessage = WM_USER + 61;
 
 std::string Cut(std::string text, size_t bytes) {
   text.resize(sjis::SafeCutLength(text, bytes));
@@ -264,7 +265,8 @@ bool AppendPrescriptionFile(const std::string& text, const TodayInfo& today) {
 // ---- the slip window
 
 DEFINE_RESPONSE_TABLE(RpprWindow, PpWdw,
-  EV_MESSAGE(kBuildMessage, EvBuild));
+  EV_MESSAGE(kBuildMessage, EvBuild),
+  EV_MESSAGE(kAskMessage, EvAsk));
 
 RpprWindow::RpprWindow(DwWindowCl* client, const char* title, int mode)
     : PpWdw(title, client), Client(client) {
@@ -299,7 +301,20 @@ LRESULT RpprWindow::EvBuild(WPARAM, LPARAM) {
   return 0;
 }
 
-void RpprWindow::Paint(TDC& dc, bool, const TRect&) { ShowPage(dc); }
+void RpprWindow::Paint(TDC& dc, bool, const TRect&) {
+  ShowPage(dc);
+  // The slip is on the screen now: the clerk sees what would be printed
+  // before being asked. The question cannot run inside the paint itself;
+  // the build asks it after a paint of its own.
+  if (!AskPending || buildPainting_) return;
+  AskPending = false;
+  PostMessage(kAskMessage);
+}
+
+LRESULT RpprWindow::EvAsk(WPARAM, LPARAM) {
+  PrintSlip();
+  return 0;
+}
 
 void RpprWindow::DrawPage(TDC& dc) { PpWdw::DrawPage(dc); }
 
@@ -322,10 +337,21 @@ void RpprWindow::BuildPrescription() {
   PlaceFields();
   PageReady = 1;
   RenderPage(PageHeight / DisplayUnit, PageHeight / DisplayUnit);
-  Invalidate();
 
   (void)AppendPrescriptionFile(PrescriptionFileText(Client->Chart, Texts, Body), today);
-  PrintSlip();
+  // Printing is offered once the page has been painted on the screen: at
+  // once where the window is on the screen already, else after the paint
+  // that first shows it.
+  AskPending = true;
+  Invalidate();
+  const int paints = PaintCount();
+  buildPainting_ = true;
+  UpdateWindow();
+  buildPainting_ = false;
+  if (PaintCount() > paints && AskPending) {
+    AskPending = false;
+    PrintSlip();
+  }
 }
 
 void RpprWindow::PlaceFields() {
@@ -474,6 +500,13 @@ RpprWindow* ShowPrescriptionPrint(DwWindowCl& window, int mode) {
   auto* slip = new RpprWindow(&window, "処方箋", mode);
   slip->ShowPrintDialog = prompt;
   auto* frame = new TFrameWindow(&window, "処方せん", slip);
+  // The frame holds the page at the preview's scale, where the program's
+  // frames stand; a screen too small for it gets it as large as it holds.
+  const int scale = DisplayRateScale();
+  frame->Attr.X = FrameGeometry.x;
+  frame->Attr.Y = FrameGeometry.y;
+  frame->Attr.W = kPageWidth / scale;
+  frame->Attr.H = kPageHeight / scale;
   if (!frame->Create()) return nullptr;
   frame->Show();
   return slip;

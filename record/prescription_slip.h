@@ -64,7 +64,8 @@ std::string PrescriptionFileName(const TodayInfo& today);
 bool AppendPrescriptionFile(const std::string& text, const TodayInfo& today);
 
 // The slip window: a page window on "rp.tmp" (or "rpseiho.tmp" for public
-// assistance alone) whose items are built once, after it is first shown.
+// assistance alone) whose items are built once, after it is first shown;
+// printing is offered once the built page is on the screen.
 class RpprWindow : public PpWdw {
   DECLARE_RESPONSE_TABLE(RpprWindow);
 
@@ -76,8 +77,8 @@ public:
   void SetupWindow() override;
   void DrawPage(TDC& dc) override;
 
-  // Lays out the body, places the fields, writes the day's file and offers
-  // to print; runs once.
+  // Lays out the body, places the fields and writes the day's file; runs
+  // once. Printing is offered after the page has been painted (Paint).
   void BuildPrescription();
 
   DwWindowCl* Client;
@@ -85,14 +86,17 @@ public:
   bool FullWidth = false;
   bool ShowPrintDialog = false;
   bool BuildPending = false;
+  bool AskPending = false;  // built, not yet painted: printing not yet offered
   SlipBody Body;
   SlipTexts Texts;
 
 private:
   LRESULT EvBuild(WPARAM, LPARAM);
+  LRESULT EvAsk(WPARAM, LPARAM);
   void PlaceFields();
   void PrintSlip();
   void CloseSlip();
+  bool buildPainting_ = false;  // the build's own paint, after which it asks itself
 };
 
 // The command "処方箋B" of the daily-record window.

@@ -33,7 +33,8 @@ std::string AgeSexText(const ChartBuffers& chart, const DateYmd& visit) {
 
 std::string DayTypeText(int dayType, const std::string& holidayText) {
   switch (dayType) {
-    case 7: return holidayText + "で休日診療";
+    // A holiday of the clinic's own has no name to give.
+    case 7: return holidayText.empty() ? std::string("休日診療") : holidayText + "で休日診療";
     case 8: return "時間外診療";
     case 9: return "深夜診療";
     default: return std::string();

@@ -12,7 +12,8 @@
 
 // "%d才　%s性": the completed years at the visit and header line 4.
 std::string AgeSexText(const ChartBuffers& chart, const DateYmd& visit);
-// "<holiday>で休日診療", "時間外診療", "深夜診療", or "" for a weekday.
+// "<holiday>で休日診療" ("休日診療" without a name), "時間外診療",
+// "深夜診療", or "" for a weekday.
 std::string DayTypeText(int dayType, const std::string& holidayText);
 // "%d年%d月%d日", with "%d:%02d" after it unless the time is 0:00.
 std::string VisitDayText(int year, int month, int day, int hour, int minute);

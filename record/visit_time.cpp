@@ -2,6 +2,7 @@
 
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 
 #include <cstring>
@@ -216,4 +217,9 @@ VisitClass ClassifyVisitTime(const ConsultationHours& hours, int weekday, int mo
     out.timeClass = w0 == kDayTypeHoliday ? kTimeClassHoliday : 0;
   }
   return out;
+}
+
+std::string HolidayTextOn(int year, int month, int day, const ItemTable* monthTable) {
+  if (const char* holiday = FindHoliday(monthTable, month * 100 + day)) return HolidayName(holiday);
+  return clock_source::WeekdayOf(year, month, day) == 0 ? "日曜日" : "";
 }

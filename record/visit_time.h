@@ -78,3 +78,7 @@ struct VisitClass {
 // column 32); null for none.
 VisitClass ClassifyVisitTime(const ConsultationHours& hours, int weekday, int month, int day, int hour, int minute,
                              const ItemTable* monthTable);
+// What the additions box names a holiday visit of this date by, as on the
+// day it was begun: the holiday's name from the month table, "日曜日" on a
+// Sunday, or empty.
+std::string HolidayTextOn(int year, int month, int day, const ItemTable* monthTable);

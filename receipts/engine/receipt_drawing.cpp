@@ -57,7 +57,7 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
   char text[96];
   switch (f.FieldCode) {
     case '*':
-      if (n >= 0 && n < kTextTableSlots) Place(page.StarTexts[n], f.FieldX2);
+      if (n >= 0 && n < kTextTableSlots) Place(page.StarTexts[n], FieldOwnSize(f));
       break;
     case '#': {
       if (n < 0 || n >= kTextTableSlots) break;

@@ -35,10 +35,13 @@ std::string EraDateText(std::string_view text, int referenceYear) {
   return out;
 }
 
+// A field whose template line gives a size of its own is drawn in it; the
+// size here is the form's choice for a field that gives none.
 void Put(PageSheet& page, int field, const std::string& text, int size) {
   if (text.empty()) return;
   page.CurrentField = field;
-  (void)page.AddItem(text.c_str(), size);
+  const int own = FieldOwnSize(page.FieldTable[field]);
+  (void)page.AddItem(text.c_str(), own > 0 ? own : size);
 }
 
 }  // namespace

@@ -109,8 +109,14 @@ TEST_F(ProcedureDialog, PicksFillTheFirstFreeRowAndTheButtonsClearTheLast) {
     Pick(dd, kItemList, "創傷処置(100cm2未)");
     EXPECT_EQ(dd.GetText(kItemEdits[0]), "創傷処置(100cm2未)");
     EXPECT_EQ(dd.GetText(kQuantityCombos[0]), "");
+    // The quantity is typed next, into the row just filled.
+    EXPECT_EQ(dd.FocusedId(), kQuantityCombos[0]);
+    dd.Type("2");
+    EXPECT_EQ(dd.GetText(kQuantityCombos[0]), "2");
+    dd.SetText(kQuantityCombos[0], "");
     Pick(dd, kDrugList, "ﾕﾍﾞﾗ軟膏");
     EXPECT_EQ(d.Rows().Mark(1), 1);  // a drug
+    EXPECT_EQ(dd.FocusedId(), kQuantityCombos[1]);
     EXPECT_GT(d.Rows().TableIndex(1), 0);
     dd.Select(kCommentList, 0);
     std::string comment = dd.Rows(kCommentList)[0];

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -276,6 +278,27 @@ TEST(Edit, AHiddenCaretStaysHidden) {
   EXPECT_EQ(widget->cursorWidth(), 0);
   search->SetText("abc");
   EXPECT_EQ(widget->cursorWidth(), 0);
+}
+
+// A control byte of a multi-line edit's text (the record text's end marker
+// 0x04) is kept, but drawn as nothing where the font would draw a box.
+TEST(Edit, AControlByteIsKeptButNotDrawn) {
+  TWindow window(nullptr);
+  window.Attr.W = 400, window.Attr.H = 100;
+  auto* box = new TEdit(&window, 150, "", 0, 0, 400, 100, 0, true);
+  box->HideCaret();
+  ASSERT_TRUE(window.Create());
+  window.Show();
+  auto shown = [box](const char* text) {
+    box->SetText(text);
+    return box->GetWidget()->grab().toImage();
+  };
+  const QImage plain = shown("2 10 15 #r01:75:52?00100002");
+  const QImage ended = shown("2 10 15 #r01:75:52?00100002\x04");
+  EXPECT_EQ(box->Text(), "2 10 15 #r01:75:52?00100002\x04");
+  EXPECT_TRUE(plain == ended);
+  EXPECT_TRUE(shown("") == shown("\x04"));
+  EXPECT_FALSE(shown("") == shown("?"));  // the pictures do show a character
 }
 
 TEST(DialogDriver, RadioButtonsOfAGroupExcludeEachOther) {

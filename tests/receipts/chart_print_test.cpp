@@ -8,6 +8,7 @@
 #include "core/program_state.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/recording_dc.h"
 #include "receipts/runs/chart_print.h"
 #include "resources/chart_print_ids.h"
 #include "tests/common/core/scoped_core_state.h"
@@ -152,6 +153,48 @@ TEST_F(ChartPrintWindow, TheChartIsPlacedOnItsTemplateAndPrintedOnA4) {
   EXPECT_NE(page.find("<page width=\"595."), std::string::npos) << page.substr(0, 400);
   EXPECT_NE(page.find(sjis::ToUtf8("佐藤")), std::string::npos);
   EXPECT_NE(page.find(sjis::ToUtf8("2376円")), std::string::npos);
+}
+
+// A field whose template line gives a size (its seventh value) is drawn in
+// that size; the others keep the form's own.
+TEST_F(ChartPrintWindow, AFieldsOwnSizeReplacesTheFormsSize) {
+  std::string form;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "karte.tmp", form));
+  const struct {
+    const char* line;
+    const char* sized;
+  } sized[] = {
+      {"H2 0 500 420 0 0 0", "H2 0 500 420 30 0 0"},      // the name: 24 otherwise
+      {"H9 0 680 420 0 0 0", "H9 0 680 420 14 0 0"},      // the birth date: 18
+      {"d0 0 1090 160 0 0 0", "d0 0 1090 160 16 0 0"},    // a disease: 20
+      {"R0 0 1610 160 0 0 0", "R0 0 1610 160 28 0 0"},    // a listing line: 20
+  };
+  for (const auto& s : sized) {
+    size_t at = form.find(s.line);
+    ASSERT_NE(at, std::string::npos) << s.line;
+    form.replace(at, std::strlen(s.line), s.sized);
+  }
+  Write("karte.tmp", form);
+  ASSERT_EQ(client->PrintChart("k1"), ChprWindowCl::Outcome::kPrinted);
+
+  // The height each text is drawn in, by the text.
+  TRecordingDC dc;
+  client->DrawPage(dc);
+  auto heightOf = [&dc](const std::string& text) {
+    for (const DrawnItem& t : dc.Texts())
+      if (t.text == text) return t.font.height;
+    ADD_FAILURE() << "not drawn: " << sjis::ToUtf8(text);
+    return -1;
+  };
+  auto height = [this](int size) { return (size / 2) * 300 / (72 * client->DisplayUnit); };
+  EXPECT_EQ(heightOf("佐藤　和夫"), height(30));
+  EXPECT_EQ(heightOf("昭和 33 年 4 月 21 日"), height(14));
+  EXPECT_EQ(heightOf("高血圧症"), height(16));
+  EXPECT_EQ(heightOf(Texts('R').at(0)), height(28));
+  // Fields without a size of their own: the form's.
+  EXPECT_EQ(heightOf("ｻﾄｳ ｶｽﾞｵ"), height(20));
+  EXPECT_EQ(heightOf("脂質異常症"), height(20));
+  EXPECT_EQ(heightOf("令和 1 年 5 月 1 日"), height(18));
 }
 
 TEST_F(ChartPrintWindow, TheHeaderOnlyBoxLeavesOutTheDiseasesAndTheListing) {

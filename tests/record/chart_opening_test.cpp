@@ -650,6 +650,7 @@ TEST(ChartOpeningText, TheRecordTextOneVisitALine) {
   EXPECT_EQ(VisitDayText(2026, 12, 5, 0, 0), "2026年12月5日");
   EXPECT_EQ(VisitDayText(2026, 12, 5, 9, 5), "2026年12月5日9:05");  // the minute in two digits
   EXPECT_EQ(DayTypeText(7, "日曜日"), "日曜日で休日診療");
+  EXPECT_EQ(DayTypeText(7, ""), "休日診療");  // a holiday of the clinic's own
   EXPECT_EQ(DayTypeText(3, ""), "");
 }
 

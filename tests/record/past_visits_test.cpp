@@ -336,6 +336,37 @@ TEST_F(PastVisits, DeletingPastTheVisitsStartReopensTheVisitBefore) {
   EXPECT_EQ(Stored("a\\a1").substr(Stored("a\\a1").find("!8")), std::string("!8 11 20 #p1*5;35:11#r0:75#b0:42#l489?01001000\x04\x1A"));
 }
 
+// The additions box of a reopened visit says what its consultation item was
+// priced for, as it said when the visit was begun.
+TEST_F(PastVisits, AReopenedVisitShowsItsAdditions) {
+  struct Case {
+    const char* visit;
+    int dayType;
+    const char* shown;
+  } cases[] = {
+      {"!2 22 30 #r02:75:65", 8, "時間外診療"},
+      {"!3 23 40 #r04:75:99", 9, "深夜診療"},
+      {"!6 11 0 #r03:75", 7, "日曜日で休日診療"},  // 6 December 2026 is a Sunday
+      {"!9 11 0 #r03:75", 7, "休日診療"},          // a holiday of the clinic's own
+      {"!3 23 40 #f03:297", 9, "深夜診療"},
+      {"!3 19 0 #f07:297", 1, "特例時間外"},
+      {"!5 14 0 #f08:297", 1, "特例休日"},
+      {"!2 10 15 #r01:75:52", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.visit);
+    OpenCrafted(ChartBytes({{0, "k\\k9"}}, {}, "?0000000026 12" + std::string(c.visit) + "#l300?00000000\x04"));
+    BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
+    client->HeaderBoxes[9]->SetText("前の患者");  // the additions box
+    DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+    ASSERT_TRUE(client->StoredVisitReopened);
+    EXPECT_EQ(client->DayType, c.dayType);
+    EXPECT_EQ(Box(client->HeaderBoxes[9]), c.shown);
+    frame.reset();
+    client = nullptr;
+  }
+}
+
 // A stored visit reopened by "前項消" is still in the stored chart: an edit
 // of an earlier visit that set it aside would store the month without it.
 TEST_F(PastVisits, AReopenedVisitIsNotDroppedByAnEditOfAnEarlierOne) {

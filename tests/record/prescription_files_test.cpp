@@ -5,6 +5,7 @@
 
 #include "core/rp_printer.h"
 #include "platform/clock.h"
+#include "platform/frame_window.h"
 #include "platform/process.h"
 #include "platform/recording_dc.h"
 #include "record/dw_window.h"
@@ -20,9 +21,16 @@
 #include "tests/record/item_tables.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -94,6 +102,27 @@ protected:
     });
   }
   void Header(int line, const char* text) { PutText(chart->header[line], text); }
+  // Lets the program's events run until the slip offers printing, its box
+  // seen (and answered as scripted); atQuestion looks at the screen at that
+  // moment. Nothing waits for a guessed time: the limit only ends a test
+  // whose question never comes.
+  void UntilAskedToPrint(const std::function<void()>& atQuestion = nullptr) {
+    QEventLoop loop;
+    bool asked = false;
+    modals.onBox = [&](const BoxSeen& box) {
+      if (box.text != "印刷しますか。") return;
+      asked = true;
+      if (atQuestion) atQuestion();
+      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    };
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(60000);
+    loop.exec();
+    modals.onBox = nullptr;
+    EXPECT_TRUE(asked) << "printing was never offered";
+  }
   void PatientHeader() {
     Header(4, "女");
     Header(7, "本人");
@@ -184,8 +213,9 @@ TEST_F(DrugFilesTest, SlipWritesTheDayFileAndPlacesEachTextInItsField) {
   ASSERT_TRUE(slip->BuildPending);
   slip->BuildPrescription();
   slip->BuildPrescription();  // a second run (a late event) builds nothing
-
   EXPECT_EQ(Written("Syoho1205.txt"), kSyoho);
+  UntilAskedToPrint();
+
   EXPECT_STREQ(client->Chart.recordLines[4], " 30b1日1回");
   EXPECT_EQ(client->CurrentKind, 'c');
   EXPECT_EQ(slip->PaperKind, kPaperA5Portrait);
@@ -247,6 +277,7 @@ TEST_F(DrugFilesTest, SlipWritesTheDayFileAndPlacesEachTextInItsField) {
   modals.ExpectBox("印刷しますか。", IDNO);
   RpprWindow* again = ShowPrescriptionPrint(*client, kSlipBlankDate | kSlipFullWidth);
   again->BuildPrescription();
+  UntilAskedToPrint();
   std::string second = kSyoho;
   second.replace(second.find("令和  8  年  12  月  5  日"), std::strlen("令和  8  年  12  月  5  日"),
                  "令和     年     月     日");
@@ -263,9 +294,47 @@ TEST_F(DrugFilesTest, SlipIsBuiltOnceAfterItIsShownAndNeverByARepaint) {
   ASSERT_NE(slip, nullptr);
   EXPECT_FALSE(files::FileExists(dir_.folder() + "Syoho1205.txt"));
   slip->Invalidate();
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
+  UntilAskedToPrint();
   EXPECT_EQ(Written("Syoho1205.txt"), kSyoho);
+}
+
+// Printing is offered over the slip as the screen shows it: mapped at the
+// size of its page (as the screen holds it) and painted with the form, so
+// that a wrong drug or number of days is seen before it is on paper.
+TEST_F(DrugFilesTest, TheSlipIsOnTheScreenWhenPrintingIsOffered) {
+  PatientHeader();
+  Visit("?0000000026 12!5 10 30 #p1*7;12:11#r01:75:52");
+  Settings.displayrate = 3;
+  const TRect screen{0, 0, 1280, 1024};
+  SetScreenFreeArea(&screen);
+  struct RealScreensAgain {
+    ~RealScreensAgain() { SetScreenFreeArea(nullptr); }
+  } realScreensAgain;
+  modals.ExpectBox("印刷しますか。", IDNO);
+  RpprWindow* slip = ShowPrescriptionPrint(*Window(), 0);
+  ASSERT_NE(slip, nullptr);
+  EXPECT_EQ(slip->PaintCount(), 0);
+  bool looked = false;
+  UntilAskedToPrint([&] {
+    looked = true;
+    EXPECT_FALSE(slip->BuildPending);
+    // Shown, and mapped by the window system: its window is exposed.
+    EXPECT_TRUE(slip->IsWindowVisible());
+    const QWindow* shownIn = slip->GetWidget()->window()->windowHandle();
+    ASSERT_NE(shownIn, nullptr);
+    EXPECT_TRUE(shownIn->isExposed());
+    const TRect frame = slip->GetParent()->GetClientRect();
+    EXPECT_EQ(frame.Width(), kPageWidth / 3);  // the page's width at the preview's scale
+    EXPECT_GT(frame.Height(), 700);            // as high as the screen holds, not a strip
+    EXPECT_GT(slip->PaintCount(), 0);
+    // What the window shows holds the form: its lines and texts in black.
+    const QImage shown = slip->GetWidget()->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 96;
+    EXPECT_GT(dark, 1000);
+  });
+  EXPECT_TRUE(looked);
 }
 
 TEST_F(DrugFilesTest, SlipHeaderTextsFollowTheChart) {
