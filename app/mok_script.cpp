@@ -448,7 +448,7 @@ public:
         double seconds = std::atof(s.args[0].c_str());
         PostDelayedTask(static_cast<int>(seconds * 1000), [this, &app] { Continue(app); });
       } else {
-        PostIdleTask([this, &app] { Continue(app); });
+        PostSettledTask([this, &app] { Continue(app); });
       }
       return;
     }

@@ -5,12 +5,14 @@
 #include "platform/modal.h"
 #include "platform/qt_bridge.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 
 namespace {
@@ -98,6 +100,24 @@ void MessageBeep(unsigned) {
 
 void PostIdleTask(std::function<void()> task) {
   QTimer::singleShot(0, QApplication::instance(), std::move(task));
+}
+
+void PostSettledTask(std::function<void()> task) {
+  QObject* app = QApplication::instance();
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(app->thread());
+  if (!dispatcher) {
+    PostIdleTask(std::move(task));
+    return;
+  }
+  // The dispatcher is about to block only when no posted event, window-system
+  // event or due timer is left; the task runs from a timer of its own, since a
+  // step may run a modal loop of its own.
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, app,
+                                 [connection, app, task = std::move(task)]() mutable {
+                                   QObject::disconnect(*connection);
+                                   QTimer::singleShot(0, app, std::move(task));
+                                 });
 }
 
 void PostDelayedTask(int milliseconds, std::function<void()> task) {

@@ -50,6 +50,12 @@ private:
 // Runs task once the event loop has handled everything queued so far (for
 // the scripted runner, which acts between a person's steps).
 void PostIdleTask(std::function<void()> task);
+// Runs task once the event loop has nothing left to deliver: a window a step
+// showed has been exposed and painted, and what its paint posted (a question
+// asked once the window is seen) has run. For the scripted runner, whose next
+// step and whose check that every scripted box came must see what a person
+// would have seen by then, on a machine of any speed.
+void PostSettledTask(std::function<void()> task);
 // Runs task once milliseconds have passed, the program's timers and posted
 // work running meanwhile.
 void PostDelayedTask(int milliseconds, std::function<void()> task);
