@@ -2,6 +2,7 @@
 // the payer kind's charts built by the receipt engine, their records
 // written, the totals checked against the receipts, and the file put on
 // disk only as the run's end allows.
+#include "core/chart_hed.h"
 #include "core/program_state.h"
 #include "eclaim/detail_line.h"
 #include "eclaim/jiki_dialog.h"
@@ -170,6 +171,7 @@ TEST_F(ClaimRun, AHeaderRefusalIsListedWithItsReasonInBothRuns) {
   ASSERT_NE(insurer, std::string::npos);
   k1.replace(insurer, 10, "\r\n131152\r\n");
   ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k/k1", k1));
+  ASSERT_TRUE(ReadChartHed());  // the labels of the header lines, as the program reads them at its start
   QuietHost quiet;
   ClaimWindow window(quiet, claim_);
   const std::string refused = "k\\k1  佐藤　和夫  保険者番号 に誤りがあります。プリントしません。";
