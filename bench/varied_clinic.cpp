@@ -324,10 +324,13 @@ bool HoldsVisit(const ChartBuffers& chart) {
 }  // namespace
 
 bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, VariedClinic& clinic,
-                      std::string& error) {
+                      std::string& error, const VariedClinicOptions& options) {
   namespace fs = std::filesystem;
   clinic = VariedClinic();
   Random random(seed);
+  // The options draw from a sequence of their own: without them the clinic
+  // is the one the seed always gave.
+  Random optional(seed ^ 0x5eed2u);
 
   // The shapes, and every group any of them could give another.
   std::map<char, std::vector<Shape>> shapes;
@@ -467,7 +470,13 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
     if (letter == 'd') SetLine(*chart, HeaderLine::FirstPayer, WithCheckDigit(random.Pick(kWelfarePayers)));
     if (!header.IsBlank(HeaderLine::FirstRecipient))
       SetLine(*chart, HeaderLine::FirstRecipient, WithCheckDigit(Digits(random, 6)));
-    for (HeaderLine line : {HeaderLine::InsurerNumber, HeaderLine::FirstPayer, HeaderLine::FirstRecipient}) {
+    if (options.secondPayerPercent > 0 && (letter == 'd' || letter == 'h' || letter == 'j') &&
+        optional.Chance(options.secondPayerPercent)) {
+      SetLine(*chart, HeaderLine::SecondPayer, WithCheckDigit(letter == 'd' ? "5113601" : "8813601"));
+      SetLine(*chart, HeaderLine::SecondRecipient, WithCheckDigit(Digits(optional, 6)));
+    }
+    for (HeaderLine line : {HeaderLine::InsurerNumber, HeaderLine::FirstPayer, HeaderLine::FirstRecipient,
+                            HeaderLine::SecondPayer, HeaderLine::SecondRecipient}) {
       const std::string number(header.Trimmed(line));
       if (!number.empty() && CheckDigitValid(number.c_str()) != 0) {
         error = name + ": the number " + number + " does not check";

@@ -28,10 +28,20 @@ struct VariedClinic {
   std::string perFolder;           // "a 612, b 448, ..." charts per folder
 };
 
+// What the clinic holds beyond its usual patients. None by default: the
+// same count and seed then give the clinic they always gave.
+struct VariedClinicOptions {
+  // Of the charts with a public payer alone (d) or beside a 国保 insurer (h,
+  // j), the share in percent that have a second public payer as well: 生活保護
+  // with a specific disease's programme (51) beside it, and the city's
+  // programme (88) beside the first payer of an insured patient.
+  int secondPayerPercent = 0;
+};
+
 // Replaces the charts of the demo clinic copied into workFolder (the
 // current work folder, with its tables loaded and the claim settings made)
 // with count varied charts. Every chart is read and built as the claim
 // runs build it: one that does not build, unless for want of a visit, is a
 // fault of the generator and fails the whole (false, with why in error).
 [[nodiscard]] bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, VariedClinic& clinic,
-                                    std::string& error);
+                                    std::string& error, const VariedClinicOptions& options = {});

@@ -180,8 +180,10 @@ int ClaimWriter::HoldPatientClaim(HeldPatient& held) {
     }
   } inHand{*this};
   if (WriteReRecord() != 0 || WriteInsuranceRecords() != 0 || WriteDiseaseRecords() != 0) return -1;
+  const size_t bodyStart = stream_.size();
   (void)WriteClaimBody();
   if (WriteComments() != 0) return -1;
+  NumberClassChanges(stream_, bodyStart);
 
   if (s.Totals.TotalPoints != jsum) {
     char sums[96];

@@ -34,6 +34,31 @@ struct DetailLine {
   std::string commentText[3];
 };
 
+// The burden classes of the payers' code table: a line's class names the
+// payers that pay for it. 1 insurance alone, 2 insurance and the 1st public
+// payer, 3 insurance and the 2nd, 4 insurance, the 1st and the 2nd, 5 the
+// 1st alone, 6 the 2nd alone, 7 the 1st and the 2nd; "M" three payers
+// beside insurance, asked section by section ("O" when the answer is no).
+//
+// The class of a receipt's lines inside its public-expense part, from its
+// payers: payerKind 2 is a receipt of public payers without an insurer.
+char EntryBurdenClass(int payerKind, int payerCount, int receiptTypeCode);
+// The class of the lines after a public-expense part ("#G"): the 1st payer,
+// whose programme the part is, drops out and the others stay: 2 gives 1, 4
+// gives 3, 7 gives 6, "M" and "O" give "E". A class that names no 1st payer
+// stays, and so does 5: without an insurer there is no payer to name in
+// the 1st payer's place, and a class naming insurance would claim from an
+// insurer the receipt does not have.
+char ClassOutsidePublicPart(char entryClass);
+
+// Gives the section number (診療識別) to every detail line (SI, IY, TO) of
+// records[from, end) whose burden class differs from the line before it or
+// from the line that opened its section: a reader that takes the class of a
+// section's lines from its first line then reads each line's own class.
+// The number is that of the section the line continues. The records are
+// whole lines, each ended by CR LF.
+void NumberClassChanges(std::string& records, size_t from);
+
 // The section of the lines of a procedure kind: management "a" 13, home
 // care "h" 14, treatments "t" 40, operations "o" 50, any other kind 80.
 constexpr int ProcedureSectionOf(char kind) {

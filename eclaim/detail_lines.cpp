@@ -56,6 +56,57 @@ void AppendSection(std::string& out, int section, long claimCode) {
 
 }  // namespace
 
+char EntryBurdenClass(int payerKind, int payerCount, int receiptTypeCode) {
+  if (payerKind == 2) return payerCount >= 2 ? '7' : '5';
+  if (receiptTypeCode == 1212) return '5';
+  switch (payerCount) {
+    case 2: return '2';
+    case 3: return '4';
+    case 4: return 'M';
+    default: return '1';
+  }
+}
+
+char ClassOutsidePublicPart(char c) {
+  switch (c) {
+    case '2': return '1';
+    case '4': return '3';
+    case '7': return '6';
+    case 'M':
+    case 'O': return 'E';
+    default: return c;
+  }
+}
+
+void NumberClassChanges(std::string& records, size_t from) {
+  std::string section;  // of the line that opened the section in hand
+  char opened = 0;      // its class
+  char before = 0;      // the class of the line before
+  size_t at = from;
+  while (at < records.size()) {
+    size_t end = records.find("\r\n", at);
+    if (end == std::string::npos) end = records.size();
+    const std::string_view line(records.data() + at, end - at);
+    const bool detail = line.compare(0, 3, "SI,") == 0 || line.compare(0, 3, "IY,") == 0 || line.compare(0, 3, "TO,") == 0;
+    const bool comment = line.compare(0, 3, "CO,") == 0;
+    const size_t comma = line.find(',', 3);
+    if ((detail || comment) && comma != std::string_view::npos && comma + 1 < line.size()) {
+      const std::string_view field = line.substr(3, comma - 3);
+      const char cls = line[comma + 1];
+      if (!field.empty()) {
+        section.assign(field);
+        opened = cls;
+      } else if (detail && !section.empty() && (cls != before || cls != opened)) {
+        records.insert(at + 3, section);
+        end += section.size();
+        opened = cls;
+      }
+      before = cls;
+    }
+    at = end + 2;
+  }
+}
+
 std::string FormatThousandths(long q) { return FormatFixedPoint(q, 3, true); }
 
 std::string FormatPrice(long hundredths) { return FormatFixedPoint(hundredths, 2, false); }
@@ -285,8 +336,7 @@ int ReadItems(const char* text, int end, char kindLetter, char burdenClass, std:
       continue;
     }
     if (c == '#' && i + 1 < end && text[i + 1] == 'G') {
-      if (burdenClass > '0' && burdenClass <= '9') current = static_cast<char>(burdenClass - 1);
-      else if (burdenClass == 'M' || burdenClass == 'O') current = 'E';
+      current = ClassOutsidePublicPart(burdenClass);
       i += 2;
       continue;
     }

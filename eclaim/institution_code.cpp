@@ -19,6 +19,6 @@ bool InstitutionCodeSettingFits(ReceiptHost& host) {
   if (IsInstitutionCode(code)) return true;
   const std::string text = "医療機関コード（MOK.INI の code）が７桁の数字ではありません。\ncode=" + std::string(code) +
                            "\n設定を直してから電算レセを作って下さい。";
-  (void)host.Tell(text.c_str(), "", MB_OK);
+  (void)host.Tell(text.c_str(), nullptr, MB_OK);  // the program's caption
   return false;
 }

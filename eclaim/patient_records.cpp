@@ -87,11 +87,9 @@ int ClaimWriter::WriteReRecord() {
   const ReceiptState& s = State();
   const ChartHeader header(s.Chart);
   ReceiptTypeCode = 1000 + 100 * s.Class.PayerKind + 10 * s.Class.PayerCount + s.Class.InsuredClass;
-  if (ReceiptTypeCode == 1212) BurdenClass = '5';
-  else if (s.Class.PayerCount == 3) BurdenClass = '4';
-  else if (s.Class.PayerCount == 2) BurdenClass = '2';
-  else if (s.Class.PayerCount == 4) BurdenClass = 'M';
-  else BurdenClass = '1';
+  // Without an insurer no line names insurance: one public payer alone is
+  // 5, two of them 7.
+  BurdenClass = EntryBurdenClass(s.Class.PayerKind, s.Class.PayerCount, ReceiptTypeCode);
   SavedBurdenClass = BurdenClass;
 
   // The fields of the writer's last RE record, emptied: their memory serves
@@ -202,8 +200,8 @@ int ClaimWriter::WriteInsuranceRecords() {
     f[0] = "KO";
     f[1] = FieldText(std::string(header.Trimmed(claim.payer)));
     f[2] = FieldText(std::string(header.Trimmed(claim.recipient)));
-    f[4] = Number(s.Days.RealDays);
-    f[5] = Number(s.Totals.PublicPartPoints);
+    f[4] = Number(ClaimedDays(s, claim));
+    f[5] = Number(ClaimedPoints(s, claim));
     if (claim.carriesBurden) f[6] = Number(s.Class.PatientBurden);
     ClaimLineBuffer = JoinClaimFields(f);
     if (WriteClaimLine(1) != 0) return -1;

@@ -51,9 +51,7 @@ void RevisitBurdenClass(ClaimWriter& w) {
   if (r < 0) return;
   for (int i = r - 1; i >= 0 && text[i] != '!'; --i) {
     if (text[i] != '#' || i + 1 >= end || text[i + 1] != 'G') continue;
-    const char c = w.BurdenClass;
-    if (c > '0' && c <= '9') w.BurdenClass = static_cast<char>(c - 1);
-    else if (c == 'M' || c == 'O') w.BurdenClass = 'E';
+    w.BurdenClass = ClassOutsidePublicPart(w.BurdenClass);
     return;
   }
 }

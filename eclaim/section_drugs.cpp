@@ -74,11 +74,7 @@ int SumDays(const int* days) {
 }
 
 // The burden class of the part of a month after its public-expense part.
-char Shifted(char c) {
-  if (c >= '2' && c <= '9') return static_cast<char>(c - 1);
-  if (c == 'M' || c == 'O') return 'E';
-  return c;
-}
+char Shifted(char c) { return ClassOutsidePublicPart(c); }
 
 // The record text as the drug writers read it: in a visit whose
 // prescription went to an outside pharmacy ("#B"), the drug letters before

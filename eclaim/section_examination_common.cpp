@@ -73,11 +73,7 @@ std::string MonthStream(ClaimWriter& w) {
   return std::string(text + start, static_cast<size_t>(at - start));
 }
 
-char ClassAfterPublicPart(char c) {
-  if (c > '0' && c <= '9') return static_cast<char>(c - 1);
-  if (c == 'M' || c == 'O') return 'E';
-  return c;
-}
+char ClassAfterPublicPart(char c) { return ClassOutsidePublicPart(c); }
 
 void CopyGroupDays(ClaimWriter& w, char kind, int ordinal, int (&days)[kMonthDays]) {
   const int* row = w.State().Days.GroupDays(kind, ordinal);

@@ -45,8 +45,8 @@ bool AnyEntryDone(const SectionList& list);
 // next month's block.
 std::string MonthStream(ClaimWriter& w);
 
-// The class of the lines after a public-expense part: a digit becomes the
-// digit before it, "M" and "O" become "E".
+// The class of the lines after a public-expense part
+// (ClassOutsidePublicPart).
 char ClassAfterPublicPart(char burdenClass);
 
 // The group's day row of a kind, copied (zeros when there is none).

@@ -68,24 +68,32 @@ void ReceiptEngine::DrawPatientBurden(int n) {
   // first payer's is the field's own row, a second payer's the row below
   // it (the burden field's third place). Without an insurer the points
   // field stands in the first payer's row already; a separate public part
-  // prints its own.
-  auto placePublicPoints = [&] {
-    if (claims.empty() || (s.PublicPart != 0 && HasSeparatePublicPart())) return;
+  // prints its own, while a second payer of the whole month is claimed for
+  // the receipt's points, which stand here.
+  const bool separatePart = !claims.empty() && s.PublicPart != 0 && HasSeparatePublicPart();
+  // The second payer's row, with the month's points: it pays for the whole
+  // month, or the whole month is public.
+  auto placeSecondPayerPoints = [&] {
+    if (claims.size() < 2 || (separatePart && !claims[1].wholeMonth)) return;
     char text[32];
     digits::Into(text, static_cast<long>(s.Totals.TotalPoints), 5);
     const int row = f.FieldY;
-    if (s.Class.PayerKind != 2) Place(text, 20);
-    if (claims.size() > 1) {
-      const PageSheet& page = *page_;
-      for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i) {
-        const FieldDescriptor& burden = page.FieldTable[i];
-        if (burden.FieldCode != 'l' || burden.FieldNumber != 1 || burden.FieldX3 == 0) continue;
-        f.FieldY = burden.FieldX3;
-        Place(text, 20);
-        break;
-      }
+    const PageSheet& page = *page_;
+    for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i) {
+      const FieldDescriptor& burden = page.FieldTable[i];
+      if (burden.FieldCode != 'l' || burden.FieldNumber != 1 || burden.FieldX3 == 0) continue;
+      f.FieldY = burden.FieldX3;
+      Place(text, 20);
+      break;
     }
     f.FieldY = row;
+  };
+  auto placePublicPoints = [&] {
+    if (claims.empty()) return;
+    char text[32];
+    digits::Into(text, static_cast<long>(s.Totals.TotalPoints), 5);
+    if (s.Class.PayerKind != 2 && !separatePart) Place(text, 20);
+    placeSecondPayerPoints();
   };
   if (n == 2 && s.PublicPointsOnly) {
     placePublicPoints();
@@ -117,6 +125,7 @@ void ReceiptEngine::DrawPatientBurden(int n) {
       return;
     }
     amount = s.Totals.TotalPoints;
+    placeSecondPayerPoints();
   } else if (n == 1) {
     const std::string_view benefit = header.Benefit();
     // The ratio and the limit of a programme's row; false when the amount

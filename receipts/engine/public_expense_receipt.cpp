@@ -168,6 +168,7 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
   // Puts the whole month back, with what the part adds to the receipt.
   auto restore = [&](bool built) {
     const int publicPoints = s.Totals.TotalPoints;
+    const int publicDays = s.Days.RealDays;
     const int publicBurden = s.Class.PatientBurden;
     const unsigned char publicWarnings = s.WarningBits;
     int publicDispensing[kDaySlots], publicTopical[kDaySlots];
@@ -199,6 +200,7 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
       s.Class.PatientBurden = publicBurden;
       s.WarningBits |= publicWarnings;
       s.PublicPartSeparate = 1;
+      s.PublicPartDays = publicDays;
       std::memcpy(s.PublicDispensingDays, publicDispensing, sizeof s.PublicDispensingDays);
       std::memcpy(s.PublicTopicalDispensingDays, publicTopical, sizeof s.PublicTopicalDispensingDays);
     }

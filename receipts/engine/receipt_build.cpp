@@ -4,6 +4,7 @@
 #include "receipts/engine/receipt_engine.h"
 
 #include "core/chart_header.h"
+#include "core/chart_hed.h"
 #include "core/claim_mode.h"
 #include "core/insurance_number.h"
 #include "core/settings.h"
@@ -54,7 +55,13 @@ int ReceiptEngine::BuildReceipt(std::string& out, int closing, int showErrors) {
     return -1;
   };
 
-  if (CheckHeaderNumbers(s.Chart.header) < 0) return fail();
+  HeaderLine wrongNumber = HeaderLine::ChartName;
+  if (CheckHeaderNumbers(s.Chart.header, &wrongNumber) < 0) {
+    // The box told the clerk; the run's list names the chart with why.
+    const char* label = ChartHedLines[static_cast<int>(wrongNumber)];
+    s.Problems += std::string(label, strnlen(label, kChartHedWidth)) + " に誤りがあります。";
+    return fail();
+  }
   if (CheckRecordMarkers(s.Chart.recordText, kRecordTextSize, s.Chart.header) < 0) {
     // The closing pass shows such a chart for its mark; elsewhere it is a
     // failure like the others.
@@ -76,7 +83,20 @@ int ReceiptEngine::BuildReceipt(std::string& out, int closing, int showErrors) {
     return fail();
   }
   // The labour-accident and automobile inputs come with their forms.
-  if (labourForm && AskRosaiDetails(out) < 0) return fail();
+  if (labourForm) {
+    const size_t before = out.size();
+    if (AskRosaiDetails(out) < 0) {
+      // A chart of these forms among the others (a labour insurer of 81 to
+      // 84 as its second payer) is listed with why it was left out.
+      if (out.size() == before) {
+        const ChartHeader header(s.Chart);
+        s.Problems += s.Form.RosaiReceipt ? "第二公費負担者番号 " + std::string(header.Trimmed(HeaderLine::SecondPayer)) +
+                                                " の労災のカルテで、労災の入力がありませんでした。"
+                                          : std::string("自賠責のカルテで、自賠責の入力がありませんでした。");
+      }
+      return fail();
+    }
+  }
   TallyMonth();
   if (CheckBuiltReceiptHeader(out) < 0) return fail();
   if (PrepareLayoutItems(out, 0) < 0) return fail();

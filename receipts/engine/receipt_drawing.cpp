@@ -12,6 +12,7 @@
 #include "core/text_convert.h"
 #include "platform/sjis.h"
 #include "receipts/engine/digits.h"
+#include "receipts/engine/public_claims.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +142,16 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
           f.FieldY = f.FieldX2;
           Place(text, 22);
         }
+        // A second public payer's days in its own row (the field's third
+        // place), as its claim gives them: the month's, when it pays for
+        // the whole month or the whole month is public.
+        if (mode == 0 && f.FieldX3 != 0) {
+          const std::vector<PublicClaim> claims = PublicClaimsOf(s);
+          if (claims.size() > 1 && (claims[1].wholeMonth || s.PublicPart == 0 || !HasSeparatePublicPart())) {
+            f.FieldY = f.FieldX3;
+            Place(text, 22);
+          }
+        }
       } else if (n == 1) {
         DrawCalendar();
       }
@@ -213,7 +224,9 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
     case 'l':
       // A month partly public expense prints its burden with its public
       // part; a month public throughout with the receipt itself.
-      if (s.PublicPart == 0 || mode == 1 || !HasSeparatePublicPart()) DrawPatientBurden(n);
+      // (The second payer's points row of a month with a separate part is
+      // the receipt's own: its payer is claimed for the whole month.)
+      if (s.PublicPart == 0 || mode == 1 || n == 2 || !HasSeparatePublicPart()) DrawPatientBurden(n);
       break;
     case 'R':
       DrawRemarkRow(remarkCursor);

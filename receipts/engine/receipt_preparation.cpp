@@ -45,6 +45,7 @@ void ReceiptEngine::ResetReceipt(bool keepItems) {
   s.SubstituteRecipient[0] = '\0';
   s.SectionsSummed = 0;
   s.PublicPartSeparate = 0;
+  s.PublicPartDays = 0;
   s.PublicPointsOnly = 0;
   std::memset(s.PublicDispensingDays, 0, sizeof s.PublicDispensingDays);
   std::memset(s.PublicTopicalDispensingDays, 0, sizeof s.PublicTopicalDispensingDays);

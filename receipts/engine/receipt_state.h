@@ -388,6 +388,9 @@ struct ReceiptState {
   // the claim to put under the payer's burden class; 0 when the month has
   // no separate part (PublicPartSeparate 0).
   unsigned char PublicPartSeparate = 0;
+  // The real days of the separate public-expense part: the days its
+  // payer is claimed for (RealDays stays the month's).
+  int PublicPartDays = 0;
   // Set by the layout when the public-expense points field is in use only
   // to show the points the public payers are claimed for: its drawing then
   // leaves the month's copayment (CopaymentSum) as it is.

@@ -2,6 +2,7 @@
 // the payer kind's charts built by the receipt engine, their records
 // written, the totals checked against the receipts, and the file put on
 // disk only as the run's end allows.
+#include "core/chart_hed.h"
 #include "core/program_state.h"
 #include "eclaim/detail_line.h"
 #include "eclaim/jiki_dialog.h"
@@ -158,6 +159,65 @@ TEST_F(ClaimRun, ACheckRuleKeepsAReceiptOutOfPaperAndClaim) {
             "国保 終わりました。4/4\n\n請求に入らなかったレセプトが 1 枚あります。rp.chk を参照してください。");
   ASSERT_NE(run.Continuous(), nullptr);
   EXPECT_EQ(run.Continuous()->LeftOut(), 1);
+}
+
+// A chart the header check refuses (k1's insurer number fails its check
+// digit) is listed in the folder's rp.chk with why, by the paper run and by
+// the claim run alike, as every other refusal is; the box tells the clerk
+// at once.
+TEST_F(ClaimRun, AHeaderRefusalIsListedWithItsReasonInBothRuns) {
+  std::string k1 = Read("k/k1");
+  const size_t insurer = k1.find("\r\n131151\r\n");
+  ASSERT_NE(insurer, std::string::npos);
+  k1.replace(insurer, 10, "\r\n131152\r\n");
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k/k1", k1));
+  ASSERT_TRUE(ReadChartHed());  // the labels of the header lines, as the program reads them at its start
+  QuietHost quiet;
+  ClaimWindow window(quiet, claim_);
+  const std::string refused = "k\\k1  佐藤　和夫  保険者番号 に誤りがあります。プリントしません。";
+  const std::string told = "k\\k1 佐藤　和夫\n保険者番号 に誤りがあります。";
+  {
+    ScopedModals modals;
+    modals.ExpectBox(told);
+    RunOnPaper(window.engine, window.printing);
+  }
+  EXPECT_NE(Read("krp.chk").find(refused), std::string::npos) << sjis::ToUtf8(Read("krp.chk"));
+
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "krp.chk", ""));
+  quiet.boxes.clear();
+  {
+    ScopedModals modals;
+    modals.ExpectBox(told);
+    ElectronicClaimRun run(window.engine, window.printing);
+    EXPECT_EQ(run.Run(kClaimKokuho, 1), 0);
+  }
+  EXPECT_NE(Read("krp.chk").find(refused), std::string::npos) << sjis::ToUtf8(Read("krp.chk"));
+  EXPECT_EQ(ClaimedCharts(Read("jcsvk.uke")), (std::vector<std::string>{"k2", "k3", "h1", "j1"}));
+  EXPECT_EQ(quiet.BoxStarting("国保 終わりました。"),
+            "国保 終わりました。4/4\n\n請求に入らなかったレセプトが 1 枚あります。rp.chk を参照してください。");
+}
+
+// A chart of the 国保 folder whose second payer is a labour insurer (81 to
+// 84) is a labour-accident chart: its form asks the labour inputs, and when
+// they are not given the runs leave it out with why in rp.chk.
+TEST_F(ClaimRun, ALabourAccidentChartAmongTheOthersIsListedWithItsReason) {
+  std::string k3 = Read("k/k3");
+  size_t at = 0;
+  for (int line = 0; line < static_cast<int>(HeaderLine::SecondPayer); ++line) at = k3.find("\r\n", at) + 2;
+  ASSERT_EQ(k3.compare(at, 2, "\r\n"), 0) << "k3 has no second payer";
+  k3.insert(at, "81136012");
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k/k3", k3));
+  QuietHost quiet;  // cancels the labour inputs' question
+  ClaimWindow window(quiet, claim_);
+  const std::string refused =
+      "1: k\\k3  松本　正男  第二公費負担者番号 81136012 の労災のカルテで、労災の入力がありませんでした。プリントしません。\r\n";
+  RunOnPaper(window.engine, window.printing);
+  EXPECT_NE(Read("krp.chk").find(refused), std::string::npos) << sjis::ToUtf8(Read("krp.chk"));
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "krp.chk", ""));
+  ElectronicClaimRun run(window.engine, window.printing);
+  EXPECT_EQ(run.Run(kClaimKokuho, 1), 0);
+  EXPECT_NE(Read("krp.chk").find(refused), std::string::npos) << sjis::ToUtf8(Read("krp.chk"));
+  EXPECT_EQ(ClaimedCharts(Read("jcsvk.uke")), (std::vector<std::string>{"k2", "h1", "j1", "k1"}));
 }
 
 // A receipt whose build fails is never dropped in silence: c4 with the

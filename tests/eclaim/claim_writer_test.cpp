@@ -171,7 +171,9 @@ TEST_F(ClaimWriterTest, ItemsOfAKindMergeByGroupAndCarryTheirBurdenClass) {
 
   std::snprintf(S().Chart.recordText, kRecordTextSize, "%s",
                 "?0000000026 12!3 10 0 #K#t1:20?00000000\x04#G#t2:30?00000000\x04\x1A");
-  for (const auto& c : {std::pair<char, char>{'4', '3'}, {'M', 'E'}, {'1', '0'}}) {
+  // The 1st payer drops out after its part; a class without a 1st payer
+  // stays (no class "0", and no insurer named where there is none).
+  for (const auto& c : {std::pair<char, char>{'4', '3'}, {'M', 'E'}, {'2', '1'}, {'7', '6'}, {'1', '1'}, {'5', '5'}}) {
     writer.BurdenClass = c.first;
     EXPECT_EQ(writer.CollectItems('t', items), 2);
     ASSERT_EQ(items.size(), 2u);

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "eclaim/claim_run.h"
 #include "eclaim/institution_code.h"
+#include "platform/modal.h"
 #include "tests/eclaim/claim_test_support.h"
 
 namespace {
@@ -31,6 +32,8 @@ TEST_F(InstitutionCodeClaim, ACodeOfTenDigitsStopsTheClaimBeforeAnyFile) {
     ClaimWindow window(host_, claim_);
     MakeElectronicClaim(nullptr, window.engine, window.printing);
     ASSERT_EQ(modals.Boxes().size(), 1u) << modals.BoxTexts();
+    // The program's caption, as every other box of the claim run has.
+    EXPECT_EQ(modals.Box(0).caption, ApplicationBoxCaption());
   }
   EXPECT_EQ(Read("jcsvs.uke"), "earlier");
   for (const char* name : {"jcsv", "jcsvk.uke", "jcsvkou.uke", "jcsvkk.uke", "jcsvr.uke", "jikierr"})

@@ -360,7 +360,7 @@ TEST_F(DrugSection, PrescriptionFeeLines) {
 // The slip fees of the month, one line a fee; a slip written after the
 // public-expense part of its visit takes the class before the patient's.
 TEST_F(DrugSection, SlipFeeLines) {
-  Build("h1", '3');
+  Build("h1", '4');
   Record("?0000000026 12!4 10 0 #K#r0:75#G#B013:95?00000000!9 10 0 #B06:116?00000000\x04");
   S().Days.Reset();
   S().Counters.Reset();
@@ -370,12 +370,12 @@ TEST_F(DrugSection, SlipFeeLines) {
   rows[0][4] = rows[0][9] = rows[1][4] = rows[3][4] = rows[6][9] = 1;
   ScopedModals modals;
   EXPECT_EQ(WriteSlipFeeSection(writer), 0);
-  EXPECT_EQ(Written(), sjis::ToUtf8("SI,80,2,120002910,,60,2,,,,,," + Days({{4, 1}, {9, 1}}) +
-                                    "SI,80,2,120002710,,32,1,,,,,," + Days({{4, 1}}) +
-                                    "SI,80,2,120002470,,3,1,,,,,," + Days({{4, 1}}) +
-                                    "SI,80,2,120005710,,56,1,,,,,," + Days({{9, 1}})));
+  EXPECT_EQ(Written(), sjis::ToUtf8("SI,80,3,120002910,,60,2,,,,,," + Days({{4, 1}, {9, 1}}) +
+                                    "SI,80,3,120002710,,32,1,,,,,," + Days({{4, 1}}) +
+                                    "SI,80,3,120002470,,3,1,,,,,," + Days({{4, 1}}) +
+                                    "SI,80,3,120005710,,56,1,,,,,," + Days({{9, 1}})));
   EXPECT_EQ(writer.jsum, 120 + 32 + 3 + 56);
-  EXPECT_EQ(writer.BurdenClass, '3');
+  EXPECT_EQ(writer.BurdenClass, '4');
   ExpectCheckedFile();
 }
 
