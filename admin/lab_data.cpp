@@ -2,6 +2,8 @@
 
 #include "platform/sjis.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace lab_data {
@@ -91,6 +93,18 @@ bool IsSoundValue(std::string_view raw) {
   return v.substr(0, v.find_first_of(" \t")).size() <= kValueMax;
 }
 
+bool IsSoundName(std::string_view name) {
+  for (char c : name) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if ((b < 0x20 && c != '\t') || b == 0x7F) return false;
+  }
+  // The converter marks each byte it cannot read with a "?", which no
+  // character of Shift-JIS or UTF-8 holds as a byte of its own: more "?"
+  // after than before is a name that is not Shift-JIS.
+  const std::string utf8 = sjis::ToUtf8(name);
+  return std::count(utf8.begin(), utf8.end(), '?') == std::count(name.begin(), name.end(), '?');
+}
+
 size_t SplitField(std::string_view text, size_t& position, char* field, size_t capacity) {
   size_t start = position < text.size() ? position : text.size();
   size_t end = start;
@@ -137,6 +151,7 @@ File Read(std::string_view text) {
     if (!ValidFileName(name) || patient.size() > kPatientNameMax || date.size() != 6 || !AllDigits(date) ||
         !AllDigits(count) || count.size() > 4 || flagAt >= flagField.size())
       return damaged();
+    if (!IsSoundName(patient) && file.badNameLine == 0) file.badNameLine = headerLine;
     block.fileName = std::string(name);
     block.patientName = std::string(patient);
     block.date = std::strtol(std::string(date).c_str(), nullptr, 10);
@@ -150,6 +165,7 @@ File Read(std::string_view text) {
       std::vector<std::string_view> r = Fields(line);
       Result result;
       std::string_view item = Trim(r[0]);
+      if (!IsSoundName(item) && file.badNameLine == 0) file.badNameLine = lines.number();
       result.item = std::string(item.substr(0, sjis::SafeCutLength(item, kItemNameMax)));
       if (r.size() > 1) {
         if (!IsSoundValue(r[1]) && file.badValueLine == 0) file.badValueLine = lines.number();

@@ -50,6 +50,12 @@ struct File {
   // or longer than its field. 0 when every value is sound. The import
   // refuses the whole file then.
   int badValueLine = 0;
+  // The line (from 1) of the first patient or item name that does not read
+  // as Shift-JIS or holds a control byte (the converter wrote another
+  // encoding, or the file is damaged): such a name would be shown and
+  // matched as other characters. 0 when every name is sound. The import
+  // refuses the whole file then.
+  int badNameLine = 0;
 };
 
 // Copies one field of text starting at position: up to "," or the line end
@@ -62,6 +68,9 @@ size_t SplitField(std::string_view text, size_t& position, char* field, size_t c
 // Whether a value read from the file can go into a chart as it is: no
 // control byte, and its word no longer than kValueMax.
 bool IsSoundValue(std::string_view raw);
+
+// Whether a name read from the file is Shift-JIS without control bytes.
+bool IsSoundName(std::string_view name);
 
 // Reads the whole text. A header whose fields are missing, a file name that
 // is no letter and number, a date that is no YYMMDD of a real month and day,

@@ -312,6 +312,18 @@ void Gdata::Run() {
     MessageBox(opener_, text, kBoxCaption, MB_OK);
     return;
   }
+  // So is a name that is not Shift-JIS (the converter wrote another
+  // encoding): shown and matched as other characters, it would put results
+  // under the wrong item or show the clerk another patient.
+  if (file.badNameLine != 0) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "data ファイルの %d 行目の名前が Shift-JIS で読めないか、制御文字があります。"
+                  "何も書き込みませんでした。調べてやり直して下さい。",
+                  file.badNameLine);
+    MessageBox(opener_, text, kBoxCaption, MB_OK);
+    return;
+  }
   MessageBox(opener_, text_.c_str(), kBoxCaption, MB_OK);
 
   int unwritten = 0;

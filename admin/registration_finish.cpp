@@ -54,8 +54,14 @@ ChwWindowCl::Finished ChwWindowCl::FinishRegistration(int category, int chartYea
   WritableChartHeader header(Chart);
   std::string month = registration::MonthText(Chart.recordText);
   const bool ofThisYear = chartYear == ThisYear() || chartYear == 0;
+  if (month.empty() && ofThisYear) month = "?00000000";
 
-  std::string newName, bookFormer;
+  // The chart as it is to be stored is made on a copy: the window's keeps
+  // the clerk's edits until the store has taken them.
+  auto toStore = std::make_unique<ChartBuffers>(Chart);
+  WritableChartHeader storeHeader(*toStore);
+  std::string newName, bookFormer, question;
+  enum class Refusal { kNone, kBookFull, kNameTooLong, kNoRoom } refusal = Refusal::kNone;
   if (newNumber) {
     const std::string former = registration::ChartPlace(header);
     if (!ReadChartHed()) return Finished::kCancelled;  // it said why
@@ -70,9 +76,9 @@ ChwWindowCl::Finished ChwWindowCl::FinishRegistration(int category, int chartYea
       return Finished::kCancelled;
     }
     newName = std::string(counter.substr(2));
-    char question[128];
-    std::snprintf(question, sizeof question, "カルテ番号%sとしてよろしいですか？", newName.c_str());
-    if (MessageBox(this, question, "カルテ番号", MB_YESNO) != IDYES) return Finished::kCancelled;
+    char text[128];
+    std::snprintf(text, sizeof text, "カルテ番号%sとしてよろしいですか？", newName.c_str());
+    question = text;
 
     std::string line0(counter);
     if (!former.empty()) {
@@ -87,27 +93,21 @@ ChwWindowCl::Finished ChwWindowCl::FinishRegistration(int category, int chartYea
         bookFormer = year + formerFile;
       }
     }
-    if (BookIsFull(Today.year, registration::BookLine(header, bookFormer))) {
-      MessageBox(this, "行数がオーバーしましたので入りません", "", MB_OK);
-      return Finished::kCancelled;
-    }
-    if (!header.Set(HeaderLine::ChartName, line0 + "#")) {
-      MessageBox(this, "カルテ番号が長すぎて付け替えられません。", "エラー", MB_OK);
-      return Finished::kCancelled;
-    }
+    if (BookIsFull(Today.year, registration::BookLine(header, bookFormer))) refusal = Refusal::kBookFull;
+    else if (!storeHeader.Set(HeaderLine::ChartName, line0 + "#")) refusal = Refusal::kNameTooLong;
   }
+  if (refusal == Refusal::kNone && !registration::StoredText(month, toStore->recordText)) refusal = Refusal::kNoRoom;
 
-  if (month.empty() && ofThisYear) month = "?00000000";
-  if (!registration::StoredText(month, Chart.recordText)) {
-    ShowLineCapacityMessage();
-    return Finished::kCancelled;
-  }
   // A new number writes the chart, its counter and its book line in every
   // folder (and a split the old chart after them): noted first, so that a
-  // crash between two of them is finished by the next start.
-  if (newNumber) {
+  // crash between two of them is finished by the next start. The note is
+  // written before the clerk is asked for the number, so that a program
+  // ended after the clerk's "yes" and before the first write is named at
+  // the next start (as a registration not stored) instead of lost unsaid.
+  bool noted = false;
+  if (newNumber && refusal == Refusal::kNone) {
     registration_journal::Change change = split_ ? *split_ : registration_journal::Change();
-    auto stored = std::make_unique<ChartBuffers>(Chart);
+    auto stored = std::make_unique<ChartBuffers>(*toStore);
     WritableChartHeader(*stored).DropNewMark();
     if (stored->recordText[0] != '?') StartEmptyMonth(stored->recordText);  // as the store makes it
     change.newPlace = std::string(ChartHeader(*stored).Place());
@@ -116,11 +116,29 @@ ChwWindowCl::Finished ChwWindowCl::FinishRegistration(int category, int chartYea
     change.bookLine = registration::BookLine(header, bookFormer);
     change.newName = newName;
     if (!registration_journal::Begin(this, change)) return Finished::kNotStored;
+    noted = true;
   }
-  if (SendFile(this, Chart) != kStoreOk) {
-    if (newNumber) registration_journal::End();  // nothing of it was stored
+  if (newNumber && MessageBox(this, question.c_str(), "カルテ番号", MB_YESNO) != IDYES) {
+    if (noted) registration_journal::End();
+    return Finished::kCancelled;
+  }
+  switch (refusal) {
+    case Refusal::kNone: break;
+    case Refusal::kBookFull:
+      MessageBox(this, "行数がオーバーしましたので入りません", "", MB_OK);
+      return Finished::kCancelled;
+    case Refusal::kNameTooLong:
+      MessageBox(this, "カルテ番号が長すぎて付け替えられません。", "エラー", MB_OK);
+      return Finished::kCancelled;
+    case Refusal::kNoRoom:
+      ShowLineCapacityMessage();
+      return Finished::kCancelled;
+  }
+  if (SendFile(this, *toStore) != kStoreOk) {
+    if (noted) registration_journal::End();  // nothing of it was stored
     return Finished::kNotStored;
   }
+  Chart = *toStore;
   if (!newNumber) return Finished::kStored;
   // The chart is stored whatever becomes of its book line; the entry says
   // what went wrong.

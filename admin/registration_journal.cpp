@@ -1,6 +1,7 @@
 #include "admin/registration_journal.h"
 
 #include "core/chart_file.h"
+#include "core/chart_place.h"
 #include "core/chart_hed.h"
 #include "core/chart_store.h"
 #include "core/journal_fields.h"
@@ -36,6 +37,24 @@ std::string JournalText(const Change& c) {
   return out;
 }
 
+// The place a chart file's bytes name in line 0 (up to its suffix).
+std::string_view PlaceOf(std::string_view chart) {
+  std::string_view line0 = chart.substr(0, chart.find_first_of("\r\n"));
+  return line0.substr(0, line0.find_first_of("(*#%"));
+}
+
+// Whether a change is one a registration notes: its places are numbered
+// charts' and the charts' own line 0 names them, its book line is one line.
+// A note that is not (damaged, or planted: "..\evil") would make the
+// finishing write outside the work folders or under another name.
+bool IsNotable(const Change& c) {
+  if (!IsNumberedChartPlace(c.newPlace) || c.newName != std::string_view(c.newPlace).substr(2) ||
+      PlaceOf(c.newChart) != c.newPlace)
+    return false;
+  if (!c.oldPlace.empty() && (!IsNumberedChartPlace(c.oldPlace) || PlaceOf(c.oldChart) != c.oldPlace)) return false;
+  return c.bookLine.size() <= 255 && journal_fields::IsNotedLineText(c.bookLine) && c.bookYear > 0;
+}
+
 bool ParseJournal(std::string_view text, Change& c) {
   std::string_view head = kJournalHead;
   if (text.substr(0, head.size()) != head) return false;
@@ -47,7 +66,7 @@ bool ParseJournal(std::string_view text, Change& c) {
   if (at != text.size() || year.empty() || year.size() > 4 || year.find_first_not_of("0123456789") != std::string::npos)
     return false;
   c.bookYear = std::stoi(year);
-  return !c.newPlace.empty();
+  return IsNotable(c);
 }
 
 // The chart file at place in a folder; false when there is none.
@@ -129,10 +148,8 @@ bool FinishNote(TWindow* owner, std::vector<std::string>& repaired) {
   if (!files::ReadFile(path, text)) return true;
   Change c;
   if (!ParseJournal(text, c)) {
-    const std::string aside = OwnPath(std::string(kJournalName) + ".damaged");
-    (void)files::RenameFile(path, aside);
-    repaired.push_back(path + " ファイルに異常があります。" + aside + " に移しました。最後の登録を確かめて下さい。");
-    return true;
+    repaired.push_back(journal_fields::SetAside(path, "最後の登録を確かめて下さい。"));
+    return !files::FileExists(path);
   }
   repaired.push_back(Finish(owner, c));
   return files::DeleteFile(path) || !files::FileExists(path);
@@ -147,6 +164,11 @@ bool Begin(TWindow* owner, const Change& change) {
   const bool clear = FinishNote(owner, repaired);
   if (!repaired.empty()) MessageBox(owner, RepairedText(repaired).c_str(), "登録", MB_OK);
   const std::string path = OwnPath(kJournalName);
+  if (!IsNotable(change)) {
+    const std::string text = change.newPlace + " ファイル名に間違いがあります。登録は保存していません。";
+    MessageBox(owner, text.c_str(), "エラー", MB_OK);
+    return false;
+  }
   if (clear && files::ReplaceFile(path, JournalText(change))) return true;
   const std::string text = path + " ファイルに書き込めません。登録は保存していません。";
   MessageBox(owner, text.c_str(), "エラー", MB_OK);

@@ -1,6 +1,7 @@
 #include "core/chart_store.h"
 
 #include "core/chart_file.h"
+#include "core/chart_place.h"
 #include "core/chart_header.h"
 #include "core/chart_hed.h"
 #include "core/settings.h"
@@ -50,22 +51,6 @@ bool MirrorInStep(TWindow* owner, const char* mirror, const ChartCounters& own, 
 void ShowBadName(TWindow* owner, std::string_view name) {
   std::string text = std::string(name) + " ファイル名に間違いがあります。";
   Show(owner, text.c_str());
-}
-
-// A place is a category letter, "\" and a file name inside that category's
-// folder. Anything else (a further separator, "..", a drive) would write
-// outside the chart folders.
-bool IsChartPlace(std::string_view place) {
-  if (place.size() < 3 || place.size() >= static_cast<size_t>(kHeaderWidth)) return false;
-  char letter = place[0];
-  if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')) || place[1] != '\\') return false;
-  std::string_view name = place.substr(2);
-  if (name == "." || name == "..") return false;
-  for (size_t i = 0; i < name.size(); i = sjis::NextChar(name, i)) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    if (sjis::CharLength(name, i) == 1 && (c < 0x20 || c == '\\' || c == '/' || c == ':')) return false;
-  }
-  return true;
 }
 
 // A text-form name is joined to each work folder unchanged, so it must stay
@@ -390,6 +375,29 @@ int SendChartHed(TWindow* owner) {
 }
 
 }  // namespace
+
+// Anything but a category letter, "\" and a file name inside that
+// category's folder (a further separator, "..", a drive) would write outside
+// the chart folders.
+bool IsChartPlace(std::string_view place) {
+  if (place.size() < 3 || place.size() >= static_cast<size_t>(kHeaderWidth)) return false;
+  char letter = place[0];
+  if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')) || place[1] != '\\') return false;
+  std::string_view name = place.substr(2);
+  if (name == "." || name == "..") return false;
+  for (size_t i = 0; i < name.size(); i = sjis::NextChar(name, i)) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (sjis::CharLength(name, i) == 1 && (c < 0x20 || c == '\\' || c == '/' || c == ':')) return false;
+  }
+  return true;
+}
+
+bool IsNumberedChartPlace(std::string_view place) {
+  if (!IsChartPlace(place)) return false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return place.size() > 3 && lower(place[2]) == lower(place[0]) &&
+         place.find_first_not_of("0123456789", 3) == std::string_view::npos;
+}
 
 int SendFile(TWindow* owner, ChartBuffers& chart) { return StoreChart(owner, chart, true, nullptr); }
 

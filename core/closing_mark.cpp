@@ -1,7 +1,9 @@
 #include "core/closing_mark.h"
 
+#include "core/chart_place.h"
 #include "core/chart_hed.h"
 #include "core/chart_store.h"
+#include "core/journal_fields.h"
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -26,18 +28,31 @@ const char kClosingHead[] = "mok pending closings 1\n";
 
 std::string ClosingJournalPath() { return std::string(Settings.wpath[0]) + kClosingJournal; }
 
-// The places noted, one a line after the head; a journal that does not
-// read as one is taken as empty (it is rewritten at the next closing).
-std::vector<std::string> NotedPlaces() {
+// The places noted, one a line after the head. A journal that does not
+// read as one (a damaged head, a line cut short, a place that is not a
+// chart's, "..\x" or "k\abc") is set aside and named: in repaired when
+// given, else in a box of owner's; no place of it is marked.
+std::vector<std::string> NotedPlaces(TWindow* owner, std::vector<std::string>* repaired = nullptr) {
   std::vector<std::string> places;
   std::string text;
-  if (!files::ReadFile(ClosingJournalPath(), text) || text.rfind(kClosingHead, 0) != 0) return places;
-  for (size_t at = std::strlen(kClosingHead); at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) break;
-    if (end > at) places.push_back(text.substr(at, end - at));
+  if (!files::ReadFile(ClosingJournalPath(), text)) return places;
+  bool whole = text.rfind(kClosingHead, 0) == 0;
+  for (size_t at = std::strlen(kClosingHead); whole && at < text.size();) {
+    const size_t end = text.find('\n', at);
+    if (end == std::string::npos) {
+      whole = false;  // a line without its end may be a place cut short
+      break;
+    }
+    std::string place = text.substr(at, end - at);
+    whole = IsNumberedChartPlace(place);
+    places.push_back(std::move(place));
     at = end + 1;
   }
+  if (whole) return places;
+  places.clear();
+  const std::string line = journal_fields::SetAside(ClosingJournalPath(), "〆マークを確かめて下さい。");
+  if (repaired) repaired->push_back(line);
+  else MessageBox(owner, line.c_str(), "エラー", MB_OK);
   return places;
 }
 
@@ -59,8 +74,15 @@ bool HasMark(const std::string& bytes) {
 
 ClosingNote::ClosingNote(TWindow* owner, std::string place) : place_(std::move(place)) {
   if (WorkFolderCount() == 0) return;
+  // The note must read back as one: a place the start would refuse is
+  // refused here, before anything is closed.
+  if (!IsNumberedChartPlace(place_)) {
+    const std::string text = place_ + " ファイル名に間違いがあります。";
+    MessageBox(owner, text.c_str(), "エラー", MB_OK);
+    return;
+  }
   files::FolderLock lock(Settings.wpath[0], kClosingLock);
-  std::vector<std::string> places = NotedPlaces();
+  std::vector<std::string> places = NotedPlaces(owner);
   places.push_back(place_);
   noted_ = WriteNotedPlaces(places);
   if (!noted_) {
@@ -72,7 +94,7 @@ ClosingNote::ClosingNote(TWindow* owner, std::string place) : place_(std::move(p
 ClosingNote::~ClosingNote() {
   if (!noted_) return;
   files::FolderLock lock(Settings.wpath[0], kClosingLock);
-  std::vector<std::string> places = NotedPlaces();
+  std::vector<std::string> places = NotedPlaces(nullptr);
   auto it = std::find(places.begin(), places.end(), place_);
   if (it != places.end()) places.erase(it);
   (void)WriteNotedPlaces(places);
@@ -81,9 +103,9 @@ ClosingNote::~ClosingNote() {
 void FinishCutShortClosings(TWindow* owner, std::vector<std::string>* repaired) {
   if (WorkFolderCount() == 0) return;
   files::FolderLock lock(Settings.wpath[0], kClosingLock);
-  std::vector<std::string> places = NotedPlaces();
+  std::vector<std::string> places = NotedPlaces(owner, repaired);
   if (places.empty()) {
-    (void)WriteNotedPlaces(places);  // a journal that did not read
+    (void)WriteNotedPlaces(places);  // a journal of no place goes
     return;
   }
   ChartCounters own;

@@ -28,8 +28,9 @@ public:
   ~ClosingNote();
   ClosingNote(const ClosingNote&) = delete;
   ClosingNote& operator=(const ClosingNote&) = delete;
-  // False (after "%s ファイルに書き込めません。") when the note could not be
-  // written: the closing must not begin.
+  // False (after "%s ファイルに書き込めません。", or "%s ファイル名に間違いが
+  // あります。" for a place not shaped as the program numbers charts) when
+  // the note could not be written: the closing must not begin.
   bool Noted() const { return noted_; }
 
 private:
@@ -39,5 +40,7 @@ private:
 
 // At start: every chart a closing cut short left noted gets its mark in
 // each work folder (in step) whose copy has none; one line in repaired for
-// each chart so marked, naming the folders.
+// each chart so marked, naming the folders. A journal that does not read
+// back (damaged, or naming a place that is no numbered chart's) is set
+// aside, named in repaired, and nothing it names is touched.
 void FinishCutShortClosings(TWindow* owner, std::vector<std::string>* repaired);

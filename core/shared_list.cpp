@@ -1,5 +1,6 @@
 #include "core/shared_list.h"
 
+#include "core/chart_place.h"
 #include "core/chart_buffers.h"
 #include "core/journal_fields.h"
 #include "core/settings.h"
@@ -126,6 +127,9 @@ bool ParseJournal(std::string_view text, std::vector<Note>& notes) {
       if (!GetField(text, at, *field)) return false;
     }
     if (count.empty() || count.size() > 9 || count.find_first_not_of("0123456789") != std::string::npos) return false;
+    // The chart is only read, but the list is written in every work folder:
+    // a name with a folder in it ("..\evil") would write outside them.
+    if (!IsChartPlace(n.place) || !journal_fields::IsNotedFileName(n.listName)) return false;
     n.count = std::stol(count);
     notes.push_back(std::move(n));
   }
@@ -134,15 +138,14 @@ bool ParseJournal(std::string_view text, std::vector<Note>& notes) {
 
 // The notes the journal holds. A journal that does not read is set aside
 // under a name of its own and named to the clerk, so that stores go on.
-std::vector<Note> ReadJournal(TWindow* owner) {
+std::vector<Note> ReadJournal(TWindow* owner, std::vector<std::string>* repaired) {
   std::vector<Note> notes;
   std::string path = OwnPath(kJournalName), text;
   if (!files::ReadFile(path, text) || ParseJournal(text, notes)) return notes;
   notes.clear();
-  std::string aside = OwnPath(std::string(kJournalName) + ".damaged");
-  (void)files::RenameFile(path, aside);
-  std::string message = path + " ファイルに異常があります。" + aside + " に移しました。金額の一覧を確かめて下さい。";
-  MessageBox(owner, message.c_str(), "エラー", MB_OK);
+  const std::string message = journal_fields::SetAside(path, "金額の一覧を確かめて下さい。");
+  if (repaired) repaired->push_back(message);
+  else MessageBox(owner, message.c_str(), "エラー", MB_OK);
   return notes;
 }
 
@@ -182,7 +185,7 @@ std::vector<Note> FinishNotes(TWindow* owner, std::vector<Note> notes, std::vect
 // Finishes what the journal holds and writes back what stays; the notes
 // that stay.
 std::vector<Note> FinishJournal(TWindow* owner, std::vector<std::string>* repaired = nullptr) {
-  std::vector<Note> notes = ReadJournal(owner);
+  std::vector<Note> notes = ReadJournal(owner, repaired);
   if (notes.empty()) return notes;
   std::vector<Note> kept = FinishNotes(owner, notes, repaired);
   if (kept.size() != notes.size() && !WriteJournal(kept)) ShowCannotWrite(owner, OwnPath(kJournalName));

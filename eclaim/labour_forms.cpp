@@ -7,6 +7,7 @@
 #include "eclaim/labour_claim.h"
 
 #include "core/era_date.h"
+#include "core/page_template.h"
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -53,6 +54,22 @@ void RestoreFields(PageSheet& page) {
 void Place(PageSheet& page, int x, const std::string& text, int size) {
   page.FieldTable[page.CurrentField].FieldX = x;
   (void)page.AddItem(text.c_str(), size);
+}
+
+// The line of a form's file that holds its field-th descriptor (from 0):
+// the descriptors are the lines after the first line that begins with "&",
+// one a field, as the template reader takes them. 0 when not found.
+int FieldLineOf(const std::string& text, int field) {
+  int line = 1;
+  bool inFields = false;
+  for (size_t at = 0; at < text.size() && text[at] != '\x1A'; ++line) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (inFields && field-- == 0) return line;
+    if (!inFields && text[at] == '&') inFields = true;
+    at = end + 1;
+  }
+  return 0;
 }
 
 std::string Printf(const char* format, long value) {
@@ -179,6 +196,16 @@ void LabourClaim::PrintRosaiCoverSheet() {
     page.CurrentField = f;
     FieldDescriptor& field = page.FieldTable[f];
     const int j = field.FieldNumber;
+    // The fields of a row name it by a number below the rows; one beyond
+    // them is a damaged form (2147483647 would overflow the row below), so
+    // it is refused and named, and the sheet prints without it.
+    if (field.FieldCode != 0 && std::strchr("abcefg", field.FieldCode) && (j < 0 || j >= kRosaiSummaryRowCount)) {
+      const std::string path = std::string(Settings.wpath[0]) + "rsohu.tmp";
+      std::string text;
+      (void)files::ReadFile(path, text);
+      Tell(TemplateErrorMessage(path.c_str(), {TemplateFault::NumberOutOfRange, FieldLineOf(text, f)}), MB_OK);
+      continue;
+    }
     // Numbers 0 to 7 show the first eight groups, 8 the later claims and 9
     // the totals.
     const int r = j < 8 ? j + 1 : j + 21;

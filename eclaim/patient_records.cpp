@@ -3,6 +3,7 @@
 // disease names and the write-back of a name the user corrected.
 #include "core/chart_header.h"
 #include "core/chart_store.h"
+#include "core/closing_mark.h"
 #include "core/disease_coding.h"
 #include "core/disease_record.h"
 #include "core/era_date.h"
@@ -391,6 +392,14 @@ void ClaimWriter::WriteBackDisease(int recordIndex, const std::string& newName) 
   std::memset(field, ' ', DiseaseRecord::kNameWidth);
   std::memcpy(field, newName.data(), newName.size());
   const bool closed = ClosingMarks(fresh->recordText) > 0;
+  // The store leaves a closed chart's mark out until it is appended again:
+  // noted, so that a program ended between the two is closed again by the
+  // next start in every folder, never left open to be claimed twice.
+  std::unique_ptr<ClosingNote> note;
+  if (closed) {
+    note = std::make_unique<ClosingNote>(engine_.Host().Owner(), place);
+    if (!note->Noted()) return;
+  }
   if (SendFile(engine_.Host().Owner(), *fresh) != kStoreOk) return;
   if (closed) {
     (void)AppendClosingMark(engine_.Host().Owner(), ownChart);

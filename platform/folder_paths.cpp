@@ -41,14 +41,17 @@ namespace {
 
 // What may stand just before a path that starts a word, and what ends one:
 // blanks, line ends, and brackets and quotes (full-width ones given as
-// their two Shift-JIS bytes).
+// their two Shift-JIS bytes). A path also starts right after the end of a
+// sentence or a list item, or after a label's colon or equals sign, as the
+// program's texts run them on ("…に異常があります。/srv/mok\x に移しました",
+// "(/srv/a、/srv/b\c)").
 bool IsBlank(std::string_view text, size_t at) {
   const char c = text[at];
   if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return true;
   return text.compare(at, 2, "　") == 0;
 }
 bool OpensWord(std::string_view text, size_t at) {
-  static const std::string_view kOpening[] = {"「", "『", "（", "(", "\"", "'", "["};
+  static const std::string_view kOpening[] = {"「", "『", "（", "(", "\"", "'", "[", "。", "、", ":", "：", "="};
   for (std::string_view o : kOpening)
     if (text.compare(at, o.size(), o) == 0) return true;
   return false;

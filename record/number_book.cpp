@@ -67,21 +67,39 @@ bool LoadBookTable(const std::string& path, BookTable& book) {
 // The lock under which a folder's book is read and written again.
 constexpr char kBookLock[] = "bangobo";
 
-// Places entry in its byte order, or takes over the line equal to it (the
-// same patient's line of the yearly renewal), and puts newName into columns
-// 15-20 of the line so placed. False, the book unchanged, when it is full.
-bool EnterLine(BookTable& book, const char (&entry)[kLineTableWidth], std::string_view newName) {
-  int at = InsertSortedLine(book.slots, entry);
-  if (at == 0) return false;
-  char* slot = book.slots[at < 0 ? -at : at];
-  if (at > 0) std::memcpy(slot, entry, sizeof entry);
-  // Columns 15-20: the chart name of this year, blank-filled.
+// Columns 15-20 of a line: the chart name of this year, blank-filled.
+void PutName(char* slot, std::string_view newName) {
   size_t length = strnlen(slot, kBookLineWidth);
   while (length < static_cast<size_t>(kBookOlderColumn)) slot[length++] = ' ';
   std::string name = Cut(newName, kBookOlderColumn - kBookNameColumn);
   std::memset(slot + kBookNameColumn, ' ', kBookOlderColumn - kBookNameColumn);
   std::memcpy(slot + kBookNameColumn, name.data(), name.size());
-  return true;
+}
+
+bool SameLine(const char* a, const char* b) {
+  const size_t n = strnlen(a, kBookLineWidth);
+  return n == strnlen(b, kBookLineWidth) && std::memcmp(a, b, n) == 0;
+}
+
+enum class Entered { kChanged, kAlreadyThere, kFull };
+
+// Places entry in its byte order, or takes over the line equal to it (the
+// same patient's line of the yearly renewal), and puts newName into columns
+// 15-20 of the line so placed. A book that holds the line with that name
+// already is left as it is: a registration finished again after a crash
+// (by the next start, or by a start cut short itself) enters its line once.
+Entered EnterLine(BookTable& book, const char (&entry)[kLineTableWidth], std::string_view newName) {
+  char placed[kLineTableWidth] = {};
+  std::memcpy(placed, entry, sizeof entry);
+  PutName(placed, newName);
+  for (int i = 1; i < kLineTableCapacity && book.slots[i][0] != kEofByte; ++i)
+    if (SameLine(book.slots[i], placed)) return Entered::kAlreadyThere;
+  int at = InsertSortedLine(book.slots, entry);
+  if (at == 0) return Entered::kFull;
+  char* slot = book.slots[at < 0 ? -at : at];
+  if (at > 0) std::memcpy(slot, entry, sizeof entry);
+  PutName(slot, newName);
+  return Entered::kChanged;
 }
 
 std::string BookText(const BookTable& book) {
@@ -185,12 +203,13 @@ BookEntry EnterInNumberBook(TWindow* owner, int year, const std::string& line, s
       Show(owner, "番号簿ファイルがありません");
       return BookEntry::kNoBook;
     }
-    if (!EnterLine(*book, entry, newName)) {
+    const Entered entered = EnterLine(*book, entry, newName);
+    if (entered == Entered::kFull) {
       Show(owner, "行数がオーバーしましたので入りません");
       return BookEntry::kFull;
     }
     ownText = BookText(*book);
-    if (!files::ReplaceFile(path, ownText)) {
+    if (entered == Entered::kChanged && !files::ReplaceFile(path, ownText)) {
       Show(owner, path + " に書き込めません");
       return BookEntry::kCannotWrite;
     }
@@ -201,7 +220,11 @@ BookEntry EnterInNumberBook(TWindow* owner, int year, const std::string& line, s
     files::FolderLock lock(Settings.wpath[i], kBookLock);
     // A folder without a book of its own (or without room) gets ours.
     std::string text = ownText;
-    if (LoadBookTable(path, *book) && EnterLine(*book, entry, newName)) text = BookText(*book);
+    if (LoadBookTable(path, *book)) {
+      const Entered entered = EnterLine(*book, entry, newName);
+      if (entered == Entered::kAlreadyThere) continue;
+      if (entered == Entered::kChanged) text = BookText(*book);
+    }
     if (!files::ReplaceFile(path, text)) {
       Show(owner, path + " に書き込めません");
       result = BookEntry::kCannotWrite;

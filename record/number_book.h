@@ -61,6 +61,8 @@ enum class BookEntry { kEntered, kNoBook, kFull, kCannotWrite };
 // enters it the same way into the book of every other work folder (one
 // without a book, or without room, gets the own folder's). Each book is read
 // and written under its folder's lock, so two PCs entering at once keep
-// both lines. Shows the message of each failure; on kNoBook and kFull
-// nothing is written.
+// both lines. A book that holds the line with newName already is not
+// written: entering a line again (a registration finished once more after a
+// crash) leaves every book as it was. Shows the message of each failure; on
+// kNoBook and kFull nothing is written.
 [[nodiscard]] BookEntry EnterInNumberBook(TWindow* owner, int year, const std::string& line, std::string_view newName);

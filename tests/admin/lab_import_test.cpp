@@ -217,6 +217,36 @@ TEST_F(LabImport, AValueWithAControlByteOrLongerThanItsFieldIsRefusedWithItsLine
   EXPECT_TRUE(lab_data::IsSoundValue(" " + std::string(20, '9') + " mg/dl"));
 }
 
+// A patient or item name whose bytes do not read as Shift-JIS (a converter
+// that wrote another encoding, a lead byte without its second byte) refuses the whole
+// file with its line; nothing is stored and the file stays.
+TEST_F(LabImport, ANameShiftJisCannotHoldIsRefusedWithItsLine) {
+  const struct {
+    const char* why;
+    std::string patient, item;
+    int line;
+  } cases[] = {
+      {"a patient name with a byte no character begins with", std::string("佐藤") + "\xFD" + "和夫", "tg", 2},
+      {"an item name ending in a lead byte", "佐藤　和夫", "tg\x82", 3},
+      {"an item name with a control byte", "佐藤　和夫", "t\x01g", 3},
+  };
+  for (const auto& c : cases) {
+    WriteData({"1215", "k1," + c.patient + ",261202,1,0", c.item + ",160"});
+    const std::string data = Own("data");
+    {
+      ScopedModals modals;
+      modals.ExpectBox("data ファイルの " + std::to_string(c.line) +
+                       " 行目の名前が Shift-JIS で読めないか、制御文字があります。何も書き込みませんでした。"
+                       "調べてやり直して下さい。");
+      Gdata run(nullptr);
+      EXPECT_EQ(modals.Boxes().size(), 1u) << c.why << "\n" << modals.BoxTexts();
+    }
+    EXPECT_EQ(Stored("k\\k1"), Demo("k/k1")) << c.why;
+    EXPECT_EQ(Own("data"), data) << c.why;
+  }
+  EXPECT_TRUE(lab_data::IsSoundName("ﾍﾓｸﾞﾛﾋﾞﾝ量"));
+}
+
 // A file far longer than 32,767 bytes is read and kept whole: the block at
 // its end is written like the first.
 TEST_F(LabImport, ALongFileIsReadToItsEnd) {

@@ -77,6 +77,19 @@ protected:
     AnsweringModals boxes;
     return RepairAfterCutShortStores(nullptr);
   }
+  // How many lines of a folder's book give name as this year's number.
+  int BookLines(TempFolder* folder, const std::string& name) {
+    const std::string book = FileText(folder->folder() + "bangobo26.txt");
+    int count = 0;
+    for (size_t at = 0; at < book.size();) {
+      size_t end = book.find('\n', at);
+      if (end == std::string::npos) end = book.size();
+      const std::string line = book.substr(at, end - at);
+      if (line.size() > 21 && line.compare(15, name.size() + 1, name + " ") == 0) ++count;
+      at = end + 1;
+    }
+    return count;
+  }
   std::string Record(TempFolder* folder, const std::string& place) {
     Stored s = Read(folder->folder() + place);
     return s.read ? s.record : std::string();
@@ -87,7 +100,7 @@ TEST_F(RegistrationKill, AnInsuranceChangeEndedAtAnyWriteLeavesNoVisitInTwoChart
   SetMonth("k\\k1", kMonth + "\x04");
   const std::string name = NextName('k');
   Save();
-  int points = 0, twice = 0, lost = 0;
+  int points = 0, twice = 0, lost = 0, doubled = 0;
   for (int n = 1; n < write_faults::kMaxCrashPoints; ++n) {
     Restore();
     if (!write_faults::EndedBeforeWrite(n, [&] { ChangeInsurer(name); })) break;
@@ -101,18 +114,23 @@ TEST_F(RegistrationKill, AnInsuranceChangeEndedAtAnyWriteLeavesNoVisitInTwoChart
       EXPECT_FALSE(inOld && inNew) << "ended before write " << n << ": the 20th in both charts in " << folder->path();
       EXPECT_TRUE(inOld || inNew) << "ended before write " << n << ": the 20th in no chart in " << folder->path();
       EXPECT_NE(Record(folder, "k\\k1").find("!3 "), std::string::npos) << "ended before write " << n;
+      const int lines = BookLines(folder, name);
+      doubled += lines > 1;
+      EXPECT_EQ(lines, inNew ? 1 : 0) << "ended before write " << n << ": book lines of " << name << " in "
+                                      << folder->path();
     }
     EXPECT_FALSE(files::FileExists(own.folder() + ".pending-registration")) << "ended before write " << n;
   }
-  std::printf("%d crash points of the insurance change: %d folders with a visit in two charts, %d without it\n",
-              points, twice, lost);
+  std::printf("%d crash points of the insurance change: %d folders with a visit in two charts, %d without it, "
+              "%d with a book line twice\n",
+              points, twice, lost, doubled);
   EXPECT_GT(points, 15);
 }
 
 TEST_F(RegistrationKill, ANewPatientEndedAtAnyWriteHasItsBookLineWhereverItsChartIsAfterOneStart) {
   const std::string name = NextName('a');
   Save();
-  int points = 0, missing = 0;
+  int points = 0, missing = 0, doubled = 0;
   for (int n = 1; n < write_faults::kMaxCrashPoints; ++n) {
     Restore();
     if (!write_faults::EndedBeforeWrite(n, [&] { RegisterNewPatient(name); })) break;
@@ -121,9 +139,12 @@ TEST_F(RegistrationKill, ANewPatientEndedAtAnyWriteHasItsBookLineWhereverItsChar
     const bool stored = files::FileExists(own.folder() + Place(name));
     for (TempFolder* folder : Folders()) {
       const bool chart = files::FileExists(folder->folder() + Place(name));
-      const bool line = FileText(folder->folder() + "bangobo26.txt").find("       " + name + " ") != std::string::npos;
-      // Stored: everywhere with its line; not stored: nowhere.
+      const int lines = BookLines(folder, name);
+      const bool line = lines > 0;
+      // Stored: everywhere with its line, once; not stored: nowhere.
       EXPECT_EQ(chart, stored) << "ended before write " << n << " in " << folder->path();
+      doubled += lines > 1;
+      EXPECT_LE(lines, 1) << "ended before write " << n << ": " << name << " twice in the book of " << folder->path();
       if (chart && !line) {
         ++missing;
         ADD_FAILURE() << "ended before write " << n << ": " << Place(name) << " without its book line in "
@@ -131,9 +152,56 @@ TEST_F(RegistrationKill, ANewPatientEndedAtAnyWriteHasItsBookLineWhereverItsChar
       }
     }
   }
-  std::printf("%d crash points of a new registration: %d charts without their book line\n", points, missing);
+  std::printf("%d crash points of a new registration: %d charts without their book line, %d books with it twice\n",
+              points, missing, doubled);
   EXPECT_GT(points, 10);
   EXPECT_EQ(missing, 0);
+}
+
+// The clerk said "yes" to the new number and the program ended before its
+// first write after that: the next start names the registration that was
+// not stored, rather than lose it without a word.
+TEST_F(RegistrationKill, ARegistrationEndedRightAfterTheClerksYesIsNamedAtTheStart) {
+  const std::string name = NextName('a');
+  bool answered = false;
+  modals.onBox = [&](const BoxSeen& box) { answered = answered || box.text == Question(name); };
+  ASSERT_TRUE(write_faults::EndedBeforeWriteWhere([&](const std::string&, const std::string&) { return answered; },
+                                                  [&] { RegisterNewPatient(name); }));
+  modals.onBox = nullptr;
+  EXPECT_FALSE(files::FileExists(own.folder() + Place(name)));
+  const std::vector<std::string> told = Start();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "山田　花子 の登録は保存されていませんでした。もう一度登録して下さい。");
+  EXPECT_FALSE(files::FileExists(own.folder() + ".pending-registration"));
+}
+
+// An insurance change cut short just before the old chart is stored again,
+// then the start that finishes it ended before each of its own writes in
+// turn, then one more start: the visit stands in one chart and the new
+// number in each book once.
+TEST_F(RegistrationKill, AStartEndedAtAnyWriteWhileFinishingAChangeIsFinishedByTheNext) {
+  SetMonth("k\\k1", kMonth + "\x04");
+  const std::string name = NextName('k');
+  const std::string oldChart = files::LinuxPath(own.folder() + "k\\k1");
+  ASSERT_TRUE(write_faults::EndedBeforeWriteWhere(
+      [&](const std::string& call, const std::string& path) { return call == "ReplaceFile" && path == oldChart; },
+      [&] { ChangeInsurer(name); }));
+  Save();
+  int points = 0;
+  for (int n = 1; n < write_faults::kMaxCrashPoints; ++n) {
+    Restore();
+    if (!write_faults::EndedBeforeWrite(n, [&] { (void)Start(); })) break;
+    ++points;
+    (void)Start();
+    for (TempFolder* folder : Folders()) {
+      EXPECT_EQ(Record(folder, "k\\k1").find("!20 "), std::string::npos) << "start ended before write " << n;
+      EXPECT_NE(Record(folder, Place(name)).find("!20 "), std::string::npos) << "start ended before write " << n;
+      EXPECT_EQ(BookLines(folder, name), 1) << "start ended before write " << n << " in " << folder->path();
+    }
+    EXPECT_FALSE(files::FileExists(own.folder() + ".pending-registration")) << "start ended before write " << n;
+  }
+  std::printf("%d crash points of the start finishing an insurance change\n", points);
+  EXPECT_GT(points, 5);
 }
 
 // Ended just before the old chart is stored again: the start finishes the

@@ -7,6 +7,7 @@
 // time one store takes on this machine, so the campaign works the same on a
 // fast disk and a slow one.
 #include "core/chart_store.h"
+#include "core/closing_mark.h"
 
 #include "core/chart_file.h"
 #include "core/chart_hed.h"
@@ -598,6 +599,43 @@ TEST_F(VisitStoreCrashTest, TheStartTellsWhichVisitAndWhichFileItRepaired) {
   EXPECT_FALSE(std::filesystem::exists(leftOver));
   // Nothing left to repair: no box.
   EXPECT_TRUE(RepairAfterCutShortStores(nullptr).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Journals that name places outside the work folders, or places the
+// program never numbers, as a damaged disk or a planted file leaves them:
+// the start touches nothing they name, sets each aside beside itself and
+// says so. ("own/.." is the folder the own work folder lies in.)
+TEST_F(StoreCrashTest, JournalsNamingPlacesOutsideTheWorkFoldersAreSetAsideAndNamed) {
+  const std::string outside = own.path() + "/../victim";
+  ASSERT_TRUE(WriteExactFile(outside, "kept"));
+  const struct {
+    const char* name;
+    std::string text;
+  } journals[] = {
+      {".pending-closings", "mok pending closings 1\n..\\victim\n"},
+      {".pending-closings", "mok pending closings 1\nk\\abc\n"},
+      {".pending-lines", "mok pending lines 1\n4:k\\k1\n1:-\n1:-\n8:..\\victim\n0:\n4:x\r\n\n1:0\n"},
+  };
+  for (const auto& j : journals) {
+    ASSERT_TRUE(WriteExactFile(own.folder() + j.name, j.text));
+    std::vector<std::string> repaired;
+    FinishCutShortClosings(nullptr, &repaired);
+    FinishCutShortStores(nullptr, &repaired);
+    EXPECT_EQ(FileText(outside), "kept") << j.text;
+    EXPECT_FALSE(files::FileExists(own.folder() + j.name)) << j.text;
+    EXPECT_EQ(FileText(own.folder() + j.name + ".damaged"), j.text);
+    ASSERT_EQ(repaired.size(), 1u) << j.text;
+    EXPECT_EQ(repaired[0].find(own.folder() + j.name + " ファイルに異常があります。" + own.folder() + j.name +
+                               ".damaged に移しました。"),
+              0u)
+        << sjis::ToUtf8(repaired[0]);
+    std::filesystem::remove(own.path() + "/" + j.name + ".damaged");
+  }
+  std::filesystem::remove(outside);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // claim is written, stored back into the right line of the chart.
 #include "core/chart_header.h"
 #include "core/chart_store.h"
+#include "core/closing_mark.h"
 #include "core/disease_record.h"
 #include "core/input_file.h"
 #include "resources/diacode_dialog_ids.h"
 #include "tests/common/one_line_answers.h"
+#include "tests/common/write_faults.h"
 #include "tests/eclaim/claim_test_support.h"
 
 #include <memory>
@@ -92,6 +94,49 @@ TEST_F(ClaimComments, PhraseCodedIntoModifierCodes) {
 // A name corrected in the choice dialog is written back into a fresh read
 // of the stored chart, into the disease's own line: never into an earlier
 // line that merely contains the same word.
+// The closed chart k1 with the diseases "慢性胃炎" and "慢性胃", as stored.
+void StoreClosedK1(bool closed) {
+  auto stored = std::make_unique<ChartBuffers>();
+  char name[64] = "k1";
+  InputFile read(nullptr, name, *stored, true, true);
+  ASSERT_TRUE(read.ok());
+  for (auto& d : stored->diseases) std::memset(d, ' ', sizeof d - 1);
+  ASSERT_TRUE(DiseaseRecord::WriteHead(stored->diseases[0], "慢性胃炎", 'c', 25, 1, 10));
+  ASSERT_TRUE(DiseaseRecord::WriteHead(stored->diseases[1], "慢性胃", ' ', 26, 12, 1));
+  ASSERT_EQ(SendFile(nullptr, *stored), kStoreOk);
+  if (closed) ASSERT_TRUE(files::AppendToFile(std::string(Settings.wpath[0]) + "k\\k1", "*"));
+}
+
+// A closed chart is stored without its mark and marked again after: a
+// program ended between the two leaves a note, and the next start closes
+// the chart again rather than leave it open to be claimed twice.
+TEST_F(ClaimComments, ClosedChartCutShortBetweenItsStoreAndItsMarkIsClosedAtTheStart) {
+  StoreClosedK1(true);
+  Build("k1");
+  const std::string chart = files::LinuxPath(std::string(Settings.wpath[0]) + "k\\k1");
+  ASSERT_TRUE(write_faults::EndedBeforeWriteWhere(
+      [&](const std::string& call, const std::string& path) { return call == "AppendToFile" && path == chart; },
+      [&] {
+        ScopedModals modals;
+        modals.OnDialog(diacode::kDialogId, [](TDialog& d) {
+          DialogDriver dd(d);
+          dd.SetText(diacode::kEditedName, "萎縮性胃炎");
+          dd.Press(diacode::kUseEdited);
+          return IDOK;
+        });
+        (void)writer.WriteDiseaseRecords();
+      }));
+  std::string bytes = Read("k/k1");
+  ASSERT_EQ(bytes.back(), '\x1A') << "stored without its mark";
+  std::vector<std::string> repaired;
+  FinishCutShortClosings(nullptr, &repaired);
+  bytes = Read("k/k1");
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\x1A*");
+  EXPECT_NE(bytes.find("萎縮性胃炎"), std::string::npos);
+  ASSERT_EQ(repaired.size(), 1u);
+  EXPECT_EQ(repaired[0].rfind("k\\k1 に〆マークをつけました", 0), 0u) << sjis::ToUtf8(repaired[0]);
+}
+
 TEST_F(ClaimComments, CorrectedDiseaseNameGoesBackIntoItsOwnLine) {
   {
     auto stored = std::make_unique<ChartBuffers>();

@@ -55,6 +55,11 @@ TEST(Files, ShownTextsWriteLinuxPathsWithSlashes) {
       {"/srv/mok\\zsyukei.hen。k\\k1", "/srv/mok/zsyukei.hen。k\\k1"},
       {"k\\k2 ファイルの 記録 に文法上の誤りがあります。", "k\\k2 ファイルの 記録 に文法上の誤りがあります。"},
       {"C:\\MOK\\ ソ\\ 1/2\\3", "C:\\MOK\\ ソ\\ 1/2\\3"},
+      // Paths run on after a sentence, a list item or a label.
+      {"/srv/a/.x ファイルに異常があります。/srv/a\\.x.damaged に移しました。",
+       "/srv/a/.x ファイルに異常があります。/srv/a/.x.damaged に移しました。"},
+      {"k\\k1 (/srv/a\\k\\k1、/srv/b\\k\\k1)", "k\\k1 (/srv/a/k/k1、/srv/b/k/k1)"},
+      {"path:/srv/a\\b dir=/srv/c\\d C:\\MOK\\k", "path:/srv/a/b dir=/srv/c/d C:\\MOK\\k"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(files::ShownPaths(c.in), c.out) << c.in;

@@ -147,6 +147,30 @@ TEST_F(NumberBookEntry, MirrorKeepsTheLinesAnotherPcEntered) {
   EXPECT_EQ(Book(mirror), "bangobo\r\n" + kAoki + "\r\n" + kIto + "\r\n" + ueda + "\r\n");
 }
 
+// A registration finished again after a crash enters its line a second
+// time: every book, the own one and a mirror's already given the line,
+// stays as it was, and a full book holding the line is no reason to refuse.
+TEST_F(NumberBookEntry, EnteringALineAgainLeavesEveryBookAsItWas) {
+  ASSERT_TRUE(files::ReplaceFile(own.folder() + "bangobo26.txt", "bangobo\r\n" + kAoki + "\r\n"));
+  ASSERT_EQ(EnterInNumberBook(nullptr, 2026, kUeda, "a13"), BookEntry::kEntered);
+  const std::string once = Book(own);
+  ASSERT_EQ(Book(mirror), once);
+  ASSERT_EQ(EnterInNumberBook(nullptr, 2026, kUeda, "a13"), BookEntry::kEntered);
+  EXPECT_EQ(Book(own), once);
+  EXPECT_EQ(Book(mirror), once);
+
+  // Only the mirror lacks it (the first entry was cut short there).
+  ASSERT_TRUE(files::ReplaceFile(mirror.folder() + "bangobo26.txt", "bangobo\r\n" + kAoki + "\r\n"));
+  ASSERT_EQ(EnterInNumberBook(nullptr, 2026, kUeda, "a13"), BookEntry::kEntered);
+  EXPECT_EQ(Book(own), once);
+  EXPECT_EQ(Book(mirror), once);
+
+  // The same patient under another number is another line.
+  ASSERT_EQ(EnterInNumberBook(nullptr, 2026, kUeda, "a14"), BookEntry::kEntered);
+  EXPECT_NE(Book(own).find(BookLine("ｳｴﾀﾞ ｼﾞﾛｳ", "a14", "", "上田次郎", "s60 1 5")), std::string::npos);
+  EXPECT_NE(Book(own).find(BookLine("ｳｴﾀﾞ ｼﾞﾛｳ", "a13", "", "上田次郎", "s60 1 5")), std::string::npos);
+}
+
 TEST_F(NumberBookEntry, MissingOrFullBookIsLeftAsItWas) {
   modals.ExpectBox("番号簿ファイルがありません");
   EXPECT_EQ(EnterInNumberBook(nullptr, 2026, kUeda, "a13"), BookEntry::kNoBook);
