@@ -52,11 +52,6 @@ std::string NameOfRecord(int index, size_t codeLength) {
 
 }  // namespace
 
-std::string PackageFeeName(const char* code) {
-  const int index = QuietFeeRecord(code);
-  return index < 0 ? std::string() : NameOfRecord(index, std::strlen(code));
-}
-
 int PackageFeeRecord(std::string_view name, long points) {
   if (name.empty()) return -1;
   int found = -1;
