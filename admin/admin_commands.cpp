@@ -21,8 +21,7 @@ void OpenRegistration(MokWindow& frame) {
 
 }  // namespace
 
-// One RegisterMainCommand per window of this folder; a command still served
-// by a placeholder of app/ is registered here once its window lands.
+// One RegisterMainCommand per window of this folder.
 bool RegisterAdminCommands() {
   // A registration cut short is finished at start with the stores.
   AddStartRepair(registration_journal::FinishCutShortRegistration);

@@ -1,6 +1,7 @@
 #include "admin/reference_table_build.h"
 
 #include "core/chart_store.h"
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "core/table_file.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kNameColumns = 30;
 constexpr int kValueColumns = 10;
 constexpr int kCodeLength = 9;
 constexpr size_t kCommaNameLimit = 28;
@@ -116,7 +116,7 @@ std::string SearchKey(std::string_view name) {
 // the unit over the value's leading blanks.
 RowError ComposeRow(const std::string& name, const std::string& unit, const std::string& value,
                     const std::string& code, int width, char letter, std::string& row) {
-  if (name.size() > size_t(kNameColumns)) return RowError::kNameTooLong;
+  if (name.size() > size_t(ItemRecord::kNameEnd)) return RowError::kNameTooLong;
   if (value.size() > size_t(kValueColumns)) return RowError::kValueTooLong;
   if (code.size() > size_t(kCodeLength)) return RowError::kCodeTooLong;
   if (CharacterCount(unit) > kUnitLimit || unit.size() + value.size() > size_t(kValueColumns))
@@ -126,7 +126,7 @@ RowError ComposeRow(const std::string& name, const std::string& unit, const std:
     std::snprintf(text, sizeof text, "%-30s%10s %s", name.c_str(), value.c_str(), code.c_str());
   else
     std::snprintf(text, sizeof text, "%-30s%10s", name.c_str(), value.c_str());
-  std::memcpy(text + kNameColumns, unit.data(), unit.size());
+  std::memcpy(text + ItemRecord::kNameEnd, unit.data(), unit.size());
   row = text;
   // The daily record reads the number from fixed columns: a unit that
   // reaches them would be billed as part of the value.
@@ -353,9 +353,9 @@ int InsertRow(std::vector<std::string>& rows, const std::string& row, bool probe
 }
 
 std::string HeaderRow(std::string_view tableName, int width) {
-  std::string header = sjis::Cut(tableName, kNameColumns);
+  std::string header = sjis::Cut(tableName, ItemRecord::kNameEnd);
   if (width == kWideRecordWidth) {
-    header.resize(kClaimCodeColumn, ' ');
+    header.resize(ItemRecord::kClaimCodeColumn, ' ');
     header += "123456789";
   } else {
     header.resize(kItemRecordWidth - 1, ' ');

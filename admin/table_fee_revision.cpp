@@ -1,5 +1,6 @@
 #include "admin/table_fee_revision.h"
 
+#include "core/item_record.h"
 #include "core/one_line_question.h"
 #include "core/table_file.h"
 #include "core/text_convert.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr size_t kCodeColumn = 41;
-constexpr size_t kNameColumns = 30;
-constexpr size_t kValueEnd = 40;
 constexpr size_t kRevisedWidth = 50;
 constexpr int kTableNameLength = 31;
 
@@ -24,8 +22,8 @@ bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 // The code from column 41 of a line longer than 41 characters, else 0.
 long CodeOf(std::string_view line) {
-  if (line.size() <= kCodeColumn || !IsDigitChar(line[kCodeColumn])) return 0;
-  size_t at = kCodeColumn;
+  if (line.size() <= ItemRecord::kClaimCodeColumn || !IsDigitChar(line[ItemRecord::kClaimCodeColumn])) return 0;
+  size_t at = ItemRecord::kClaimCodeColumn;
   return ReadDigits(line, at);
 }
 
@@ -43,7 +41,7 @@ std::string Columns(std::string_view line, size_t from, size_t to) {
 
 // The value at the end of columns 30 to 39 (the unit stands in front of it).
 std::string OldValue(std::string_view line) {
-  std::string field = Columns(line, kNameColumns, kValueEnd);
+  std::string field = Columns(line, ItemRecord::kNameEnd, ItemRecord::kValueEnd);
   size_t end = field.find_last_not_of(' ');
   if (end == std::string::npos) return "";
   size_t start = field.find_last_of(' ', end);
@@ -51,7 +49,7 @@ std::string OldValue(std::string_view line) {
 }
 
 std::string UnitOf(std::string_view line, const std::string& oldValue) {
-  std::string field = Columns(line, kNameColumns, kValueEnd);
+  std::string field = Columns(line, ItemRecord::kNameEnd, ItemRecord::kValueEnd);
   size_t end = field.find(' ');
   std::string unit = field.substr(0, end);
   return unit == oldValue ? "" : unit;
@@ -91,7 +89,7 @@ std::vector<std::string> CodeCheckLines(std::string_view table, const std::vecto
     const MasterItem* item = code != 0 ? FindCode(master, code) : nullptr;
     char codeText[32];
     std::snprintf(codeText, sizeof codeText, "%09ld", code);
-    std::string name = sjis::Cut(line, kNameColumns);
+    std::string name = sjis::Cut(line, ItemRecord::kNameEnd);
     out.push_back(name + (item ? codeText : "コード番号ありません") + " " + (item ? item->name : " "));
   }
   return out;
@@ -108,17 +106,17 @@ void FeeRevisionLines(std::string_view table, std::string_view tableName, const 
       char header[128];
       std::snprintf(header, sizeof header, "%-37s新%16s旧", std::string(tableName).c_str(), " ");
       report.push_back(header);
-      std::string first = sjis::Cut(tableName, kNameColumns);
-      first.resize(kCodeColumn, ' ');
+      std::string first = sjis::Cut(tableName, ItemRecord::kNameEnd);
+      first.resize(ItemRecord::kClaimCodeColumn, ' ');
       revised.push_back(first + "123456789");
       continue;
     }
     std::string out;
-    long code = line.size() > kCodeColumn ? CodeOf(line) : 0;
+    long code = line.size() > ItemRecord::kClaimCodeColumn ? CodeOf(line) : 0;
     if (code != 0) {
       const MasterItem* item = FindCode(master, code);
       if (!item) {
-        out = Columns(line, 0, kValueEnd) + " 該当コードがありません。";
+        out = Columns(line, 0, ItemRecord::kValueEnd) + " 該当コードがありません。";
       } else {
         std::string oldValue = OldValue(line);
         std::string unit = UnitOf(line, oldValue);
@@ -126,8 +124,8 @@ void FeeRevisionLines(std::string_view table, std::string_view tableName, const 
         std::string newValue = price ? item->price : std::to_string(item->points);
         double oldNumber = std::atof(oldValue.c_str());
         double newNumber = price ? std::atof(item->price.c_str()) : static_cast<double>(item->points);
-        if (unit.size() + newValue.size() > kValueEnd - kNameColumns) {
-          out = Columns(line, 0, kValueEnd) + " 単位と新しい値が入りません。";
+        if (unit.size() + newValue.size() > ItemRecord::kValueEnd - ItemRecord::kNameEnd) {
+          out = Columns(line, 0, ItemRecord::kValueEnd) + " 単位と新しい値が入りません。";
         } else {
           // Rebuilt as the table writes a row: the unit over the value's
           // leading blanks, so a long unit keeps its tail.
@@ -135,8 +133,8 @@ void FeeRevisionLines(std::string_view table, std::string_view tableName, const 
           // end a formatted text short of the value's columns.
           char tail[96];
           std::snprintf(tail, sizeof tail, "%10s %09ld%*s", newValue.c_str(), code, price ? 8 : 7, oldValue.c_str());
-          std::string text = Columns(line, 0, kNameColumns) + tail;
-          text.replace(kNameColumns, unit.size(), unit);
+          std::string text = Columns(line, 0, ItemRecord::kNameEnd) + tail;
+          text.replace(ItemRecord::kNameEnd, unit.size(), unit);
           const char* mark = "";
           if (newNumber == 0) {
             mark = "新価格が0";
@@ -150,16 +148,16 @@ void FeeRevisionLines(std::string_view table, std::string_view tableName, const 
           out = text + mark;
         }
       }
-    } else if (line.size() > kCodeColumn && line[32] == 'p') {
+    } else if (line.size() > ItemRecord::kClaimCodeColumn && line[ItemRecord::kThirdLetterColumn] == 'p') {
       out = line.substr(0, 33) + " ??????";
     } else {
       out = line;
     }
     report.push_back(out);
-    if (out.size() > kCodeColumn && IsDigitChar(out[kCodeColumn]))
+    if (out.size() > ItemRecord::kClaimCodeColumn && IsDigitChar(out[ItemRecord::kClaimCodeColumn]))
       revised.push_back(sjis::Cut(out, kRevisedWidth));
     else
-      revised.push_back(Columns(out, 0, kValueEnd) + std::string(10, ' '));
+      revised.push_back(Columns(out, 0, ItemRecord::kValueEnd) + std::string(10, ' '));
   }
 }
 

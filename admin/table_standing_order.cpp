@@ -1,6 +1,7 @@
 #include "admin/table_standing_order.h"
 
 #include "admin/reference_table_build.h"
+#include "core/item_record.h"
 #include "core/one_line_question.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kOrderFileLines = 501;
 constexpr int kBlockWidth = 40;
-constexpr int kNameColumns = 30;
 constexpr int kDrugLineWidth = 41;
 
 void Tell(TWindow* owner, const char* text) { MessageBox(owner, text, "", MB_OK); }
@@ -66,15 +66,15 @@ std::string StandingOrderNameRow(const std::string& name, int file, int line, in
   char half[256];
   ToHalfWidth(sjis::Cut(name, sizeof half - 1).c_str(), half, sizeof half, false);
   std::string text(half);
-  if (text.empty() || text.size() > size_t(kNameColumns) || text.find(' ') != std::string::npos) return "";
+  if (text.empty() || text.size() > size_t(ItemRecord::kNameEnd) || text.find(' ') != std::string::npos) return "";
   // Nor a name the table loader would refuse the whole table for.
   if (FirstByteBeyondShiftJis(text) != std::string::npos) return "";
   for (char c : text)
     if (static_cast<unsigned char>(c) < 0x20) return "";
   char row[64];
   std::snprintf(row, sizeof row, "%-30s%10d", text.c_str(), line);
-  row[30] = 'y';
-  row[31] = static_cast<char>('0' + file);
+  row[ItemRecord::kTypeColumn] = 'y';
+  row[ItemRecord::kClassColumn] = static_cast<char>('0' + file);
   std::string out(row);
   if (width == kWideRecordWidth) out += "          ";
   return out;

@@ -3,6 +3,7 @@
 #include "admin/number_book_build.h"
 #include "admin/table_fee_revision.h"
 #include "admin/table_standing_order.h"
+#include "core/item_record.h"
 #include "entry/standing_orders.h"
 
 #include "core/claim_mode.h"
@@ -162,7 +163,7 @@ std::vector<std::string> TableWindowCl::ListedRows() const {
     std::string row(copy);
     const char* code = table.ClaimCode(i);
     if (i > 0 && *code) {
-      row.resize(kClaimCodeColumn, ' ');
+      row.resize(ItemRecord::kClaimCodeColumn, ' ');
       row += code;
     }
     rows.push_back(row);

@@ -1,6 +1,7 @@
 #include "core/fee_lookup.h"
 
 #include "core/claim_mode.h"
+#include "core/item_record.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
 
@@ -76,7 +77,7 @@ int ConstPoints(const char* code, int variant) {
   if (i < 0) return -1;
   const ItemTable& u = TableOfKind('u');
   if (ElectronicClaimMode) LastClaimCode = std::atoi(u.ClaimCode(i));
-  return std::atoi(u.records[i] + kConstPointsColumn);
+  return static_cast<int>(ItemRecord::OfTable(u.records[i]).Number(ItemRecord::kFeePointsColumn));
 }
 
 int JtPoints(int index, int variant) {
@@ -162,15 +163,16 @@ int RatioCodeIndex(char classLetter) {
 }
 
 bool IsSetRecord(const char* record) {
-  return record && record[kTypeLetterColumn] == 'y';
+  return record && ItemRecord::OfTable(record).At(ItemRecord::kTypeColumn) == 'y';
 }
 
 bool ExpandSet(const char* record, ItemSet* set) {
   if (!IsSetRecord(record) || !set) return false;
-  int slot = RatioCodeIndex(record[kClassLetterColumn]);
+  const ItemRecord view = ItemRecord::OfTable(record);
+  int slot = RatioCodeIndex(view.At(ItemRecord::kClassColumn));
   if (slot < 0) return false;
   const ItemTable& t = ItemTables[slot];
-  int first = std::atoi(record + kSetIndexColumn);
+  int first = static_cast<int>(view.Number(ItemRecord::kSetIndexColumn));
   if (!t.records || first < 1 || first >= t.count - 1) return false;
   int end = first;
   while (end < t.count - 1 && t.records[end][0] != ' ') ++end;

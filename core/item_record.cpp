@@ -8,11 +8,6 @@ ItemRecord ItemRecord::OfLine(std::string_view line) {
   return ItemRecord(line.substr(0, ::strnlen(line.data(), line.size())));
 }
 
-std::string_view ItemRecord::Text(size_t begin, size_t end) const {
-  if (begin >= bytes_.size()) return {};
-  return bytes_.substr(begin, std::min(end, bytes_.size()) - begin);
-}
-
 std::string_view ItemRecord::NumberText(size_t column) const {
   size_t at = column;
   while (at < bytes_.size() && bytes_[at] == ' ') ++at;

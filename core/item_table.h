@@ -7,13 +7,6 @@ constexpr int kItemRecordWidth = 41;  // 40 characters and a NUL
 constexpr int kWideRecordWidth = 51;  // with the claim code in columns 41 to 49
 constexpr int kClaimCodeSize = 10;    // nine digits and a NUL
 
-// Record columns the readers share.
-constexpr int kTypeLetterColumn = 30;
-constexpr int kClassLetterColumn = 31;
-constexpr int kSetIndexColumn = 33;
-constexpr int kConstPointsColumn = 35;
-constexpr int kClaimCodeColumn = 41;
-
 struct ItemTable {
   char (*records)[kItemRecordWidth] = nullptr;
   char (*codes)[kClaimCodeSize] = nullptr;  // null for a shared slot outside claim mode

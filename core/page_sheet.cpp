@@ -9,12 +9,6 @@
 
 int DisplayRateScale() { return Settings.displayrate < 1 ? 1 : Settings.displayrate; }
 
-int CopyText(const char* source, char* destination, size_t capacity) {
-  if (!destination || capacity == 0) return 0;
-  (void)sjis::CopyBounded(destination, capacity, source ? source : "");  // the capacity cuts it
-  return int(std::strlen(destination));
-}
-
 PageSheet::PageSheet() = default;
 PageSheet::~PageSheet() = default;
 

@@ -158,7 +158,3 @@ private:
 // The scale of the preview: the displayrate setting, never below 1.
 int DisplayRateScale();
 
-// Copies source into destination (capacity bytes with the NUL), cut on a
-// character boundary; returns the length copied. The forms copy their texts
-// into fixed fields with it.
-int CopyText(const char* source, char* destination, size_t capacity);

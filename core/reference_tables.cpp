@@ -3,6 +3,7 @@
 #include "core/claim_mode.h"
 #include "core/const_table.h"
 #include "core/era_date.h"
+#include "core/item_record.h"
 #include "core/settings.h"
 #include "core/table_file.h"
 #include "core/table_values.h"
@@ -97,9 +98,9 @@ bool ReadItemTable(TWindow* owner, char letter, const char* file, const std::str
     code[kClaimCodeSize - 1] = '\0';
     // The 51-wide record's word ends at its cut blank, or where the line was cut.
     size_t wordEnd = wide.blank ? wide.blank : wide.length;
-    if (wordEnd > static_cast<size_t>(kClaimCodeColumn)) continue;  // word ran past column 40
+    if (wordEnd > static_cast<size_t>(ItemRecord::kClaimCodeColumn)) continue;  // word ran past column 40
     for (size_t k = 0; k < kClaimCodeSize - 1; ++k) {
-      size_t column = kClaimCodeColumn + k;
+      size_t column = ItemRecord::kClaimCodeColumn + k;
       if (column >= wide.length || column == wide.blank) break;
       code[k] = line[column];
     }

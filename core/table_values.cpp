@@ -10,11 +10,6 @@
 
 namespace {
 
-// The value field, and the letters that lead it (columns 30 to 32).
-constexpr size_t kValueBegin = ItemRecord::kTypeColumn;
-constexpr size_t kValueEnd = ItemRecord::kValueEnd;
-constexpr size_t kLettersEnd = ItemRecord::kPointsColumn;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNumberCharacter(char c) { return IsDigit(c) || c == '.'; }
 
@@ -38,37 +33,37 @@ struct Word {
 // the unit (columns 30 to 32) and the number; a number may follow its
 // letters without a blank ("kt10000.00").
 bool ItemValueOk(const ItemRecord& c, bool drugTable) {
-  if (c.size() > kValueEnd && c.At(kValueEnd) != ' ') return false;  // the value runs into the code's columns
+  if (c.size() > ItemRecord::kValueEnd && c.At(ItemRecord::kValueEnd) != ' ') return false;  // the value runs into the code's columns
   std::vector<Word> words;
-  for (size_t i = kValueBegin; i < kValueEnd;) {
+  for (size_t i = ItemRecord::kTypeColumn; i < ItemRecord::kValueEnd;) {
     if (c.At(i) == ' ') {
       ++i;
       continue;
     }
     size_t end = i;
-    while (end < kValueEnd && c.At(end) != ' ') ++end;
+    while (end < ItemRecord::kValueEnd && c.At(end) != ' ') ++end;
     words.push_back({i, end});
     i = end;
   }
   const bool column32Free = c.At(ItemRecord::kPriceColumn) == ' ' || IsDigit(c.At(ItemRecord::kPriceColumn));
-  if (words.empty() || words.back().end <= kLettersEnd) return !drugTable || column32Free;  // letters, no number
+  if (words.empty() || words.back().end <= ItemRecord::kPointsColumn) return !drugTable || column32Free;  // letters, no number
 
   const Word number = words.back();
   for (size_t w = 0; w + 1 < words.size(); ++w)
-    if (words[w].end > kLettersEnd) return false;  // two words where the readers take one number
+    if (words[w].end > ItemRecord::kPointsColumn) return false;  // two words where the readers take one number
   size_t digitsAt = number.end;
   while (digitsAt > number.begin && IsNumberCharacter(c.At(digitsAt - 1))) --digitsAt;
   if (!IsNumberText(c.Text(digitsAt, number.end))) return false;
   if (digitsAt < ItemRecord::kPriceColumn) return false;  // the type and class columns hold letters
   for (size_t i = number.begin; i < digitsAt; ++i)
     if (IsNumberCharacter(c.At(i))) return false;  // "1x80": a damaged number, not a unit before it
-  if (digitsAt > kLettersEnd) {
+  if (digitsAt > ItemRecord::kPointsColumn) {
     if (digitsAt > number.begin) return false;  // letters in the number's own columns
   }
   if (drugTable && c.At(ItemRecord::kPriceColumn) != ' ' && digitsAt != ItemRecord::kPriceColumn) {
     // Only the cap digit of an item priced apart may stand there; its price
     // is read from column 34.
-    const bool cap = c.PricedApart() && c.At(kLettersEnd) == ' ' && digitsAt >= ItemRecord::kSeparatePriceColumn;
+    const bool cap = c.PricedApart() && c.At(ItemRecord::kPointsColumn) == ' ' && digitsAt >= ItemRecord::kSeparatePriceColumn;
     if (!cap) return false;
   }
   return true;
@@ -80,7 +75,7 @@ bool ThresholdOk(const ItemRecord& c) {
   if (!IsDigit(c.At(ItemRecord::kThresholdColumn)) || c.At(ItemRecord::kThresholdColumn - 1) != ' ') return true;
   size_t end = ItemRecord::kThresholdColumn;
   while (c.At(end) != ' ') ++end;
-  return end <= kValueBegin && IsNumberText(c.Text(ItemRecord::kThresholdColumn, end));
+  return end <= ItemRecord::kTypeColumn && IsNumberText(c.Text(ItemRecord::kThresholdColumn, end));
 }
 
 // The quantity a set gives its member: the non-blank bytes of columns 27 to
@@ -105,15 +100,15 @@ bool SetQuantityOk(const ItemRecord& c) {
 
 // The points of a fee code: the number that begins at column 35.
 bool FeePointsOk(const ItemRecord& c) {
-  if (c.size() > kValueEnd && c.At(kValueEnd) != ' ') return false;
+  if (c.size() > ItemRecord::kValueEnd && c.At(ItemRecord::kValueEnd) != ' ') return false;
   size_t at = ItemRecord::kFeePointsColumn;
-  while (at < kValueEnd && c.At(at) == ' ') ++at;
-  if (at == kValueEnd) return true;  // a code without points
+  while (at < ItemRecord::kValueEnd && c.At(at) == ' ') ++at;
+  if (at == ItemRecord::kValueEnd) return true;  // a code without points
   if (at == ItemRecord::kFeePointsColumn && c.At(at - 1) != ' ') return false;  // the name runs into the points
   size_t end = at;
-  while (end < kValueEnd && IsDigit(c.At(end))) ++end;
+  while (end < ItemRecord::kValueEnd && IsDigit(c.At(end))) ++end;
   if (end == at) return false;
-  for (; end < kValueEnd; ++end)
+  for (; end < ItemRecord::kValueEnd; ++end)
     if (c.At(end) != ' ') return false;
   return true;
 }

@@ -86,9 +86,6 @@ std::string FormatPrice(long hundredths);
 // The section field of a line: the section as two digits, or the 2nd and
 // 3rd digit of the code written with nine digits.
 std::string FormatSection(int section, long claimCode);
-// The whole row of a line (without line end, merge not applied), with the
-// burden class in field 3. SI and IY rows have 44 fields, TO rows 48.
-std::string FormatDetailRow(const DetailLine& line, char burdenClass, bool sectionEmpty);
 // A free text made fit for a field: its commas (which would split the field)
 // become full-width commas.
 // A record's fields split at its commas (no field holds one), and joined

@@ -235,13 +235,6 @@ DetailLine DetailLineOf(int section, long claimCode, long quantity, long points,
   return line;
 }
 
-std::string FormatDetailRow(const DetailLine& line, char burdenClass, bool sectionEmpty) {
-  std::string row;
-  row.reserve(160);
-  AppendDetailRow(row, line, line.points, line.count, burdenClass, sectionEmpty);
-  return row;
-}
-
 void ClaimWriter::AppendDetail(const DetailLine& line) {
   long points = line.points;
   int count = line.count;

@@ -3,6 +3,7 @@
 // order and written once at its end, and the simpler section writers
 // (consultations, certificate fees, drugs, prescription and slip fees,
 // injections, remarks). Points go to jsum, amounts in yen to rkinsum.
+#include "core/item_record.h"
 #include "eclaim/labour_claim.h"
 #include "eclaim/labour_lines.h"
 
@@ -410,7 +411,7 @@ void LabourClaim::WriteRosaiInjections(char kind) {
         if (row < 0) {
           writer_.WriteMissingNote("特殊注射");
         } else {
-          points = std::atol(table.Record(row) + 33);
+          points = ItemRecord::OfTable(table.Record(row)).Number(ItemRecord::kPointsColumn);
           code = RowCode(table, row);
           feeLine = true;
         }

@@ -4,6 +4,7 @@
 // of an act), examinations (judgement fees once a month, bundles, repeats
 // at 90 %, blood collections) and imaging (film groups, photographs,
 // contrast media and films).
+#include "core/item_record.h"
 #include "eclaim/labour_claim.h"
 #include "eclaim/labour_lines.h"
 
@@ -203,12 +204,12 @@ void LabourClaim::WriteRosaiTreatments(char kind) {
       }
     }
     long q = 0;
-    if (kind == 'o' && row >= 0 && Column(table, row, 32) == 'p') {
+    if (kind == 'o' && row >= 0 && Column(table, row, ItemRecord::kThirdLetterColumn) == 'p') {
       size_t at = 0;
       q = NextNumber(name, at);
       if (q == 0) q = 1;
     }
-    if (kind == 'h' && F.size() > 30 && F[30] < '4') {
+    if (kind == 'h' && F.size() > ItemRecord::kTypeColumn && F[ItemRecord::kTypeColumn] < '4') {
       const int visit = FindTableItem("往診", table, 0, 1);
       AppendRosaiDetail("SI", 14, visit < 0 ? 0 : RowCode(table, visit), 0, I, c, 0, kRosaiNewLine);
       const std::string next = Line(s, first + 1);

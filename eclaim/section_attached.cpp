@@ -6,6 +6,7 @@
 #include "core/chart_header.h"
 #include "core/claim_mode.h"
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/text_convert.h"
 #include "eclaim/claim_group_steps.h"
 #include "eclaim/claim_writer.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr long kOxygenFactor = 770020070;
 constexpr int kMaxComments = 6;
-constexpr int kTypeColumn = 31;
-constexpr int kQuantityLimitColumn = 31;
 
 bool IsMaterialType(char type) { return type == 's' || (type >= '0' && type <= '9'); }
 
@@ -90,7 +89,7 @@ int CountItems(ClaimWriter& w, char kind, const GroupLines& g, int& materials, i
     if (line[0] == '*') continue;
     const int found = LookUp(w, kind, NameOf(line));
     if (found < 0) return -1;
-    if (IsMaterialType(RecordColumn(TableOfKind(kind).Record(found), kTypeColumn))) ++materials;
+    if (IsMaterialType(ItemRecord::OfTable(TableOfKind(kind).Record(found)).Class())) ++materials;
     else ++drugs;
   }
   return 0;
@@ -194,14 +193,14 @@ int WriteAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call) {
     const long code = item.code;
     long q = 0;
     {
-      int p = static_cast<int>(name.size());
-      while (p < kQuantityLimitColumn && (LineColumn(line, p) == ' ' || LineColumn(line, p) == '(')) ++p;
-      if (p < kQuantityLimitColumn && line[p] != '\0') q = ReadScaled(line + p, 3);
+      size_t p = name.size();
+      while (p < ItemRecord::kItemLineEnd && (LineColumn(line, p) == ' ' || LineColumn(line, p) == '(')) ++p;
+      if (p < ItemRecord::kItemLineEnd && line[p] != '\0') q = ReadScaled(line + p, 3);
     }
     if (Holds(name, "酸素")) {
       char head[96];
       std::snprintf(head, sizeof head, "TO,,%c,%09ld,%ld,,%d,,%s,,,,,,,,", w.BurdenClass, code, q / 1000, n,
-                    Hundredths(ReadScaled(record + 33, 2)).c_str());
+                    Hundredths(ReadScaled(record + ItemRecord::kPointsColumn, 2)).c_str());
       w.ClaimLineTable.push_back(head + DayFields(days));
       std::snprintf(head, sizeof head, "TO,,%c,%09ld,,%ld,%d,,,,,,,,,,", w.BurdenClass, kOxygenFactor, G, n);
       w.ClaimLineTable.push_back(head + DayFields(days));
@@ -215,10 +214,10 @@ int WriteAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call) {
     detail.quantity = q;
     detail.count = n;
     if (days) std::memcpy(detail.dayCounts, days, sizeof detail.dayCounts);
-    const char type = RecordColumn(record, kTypeColumn);
+    const char type = ItemRecord::OfTable(record).Class();
     if (IsMaterialType(type)) {
       if (split) {
-        M += MaterialPoints(ReadScaled(record + 33, 2) * (q / 1000) / 100);
+        M += MaterialPoints(ReadScaled(record + ItemRecord::kPointsColumn, 2) * (q / 1000) / 100);
         G = M;
       }
       detail.tag = "TO";
@@ -226,13 +225,13 @@ int WriteAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call) {
         detail.mergeMode = materialWritten ? kMergeGroupEnd : kMergeSameSection;
       } else {
         detail.mergeMode = materialWritten ? kMergeGroupEnd : (call.enemaMark ? kMergeNone : kMergeSameSection);
-        detail.unitCode = std::atoi(record + kTypeColumn);
+        detail.unitCode = static_cast<int>(ItemRecord::OfTable(record).Number(ItemRecord::kClassColumn));
         detail.toText2 = ToFullWidthText(name);
       }
       materialWritten = true;
     } else {
       if (split) {
-        A += ReadScaled(record + 32, 2) * (q / 100);
+        A += ReadScaled(record + ItemRecord::kPriceColumn, 2) * (q / 100);
         D = DrugPoints(A);
         G = D;
       }
@@ -273,26 +272,27 @@ int WriteAttachedExaminationGroup(ClaimWriter& w, const AttachedGroupCall& call)
     char head[160];
     if (Holds(name, "酸素")) {
       std::snprintf(head, sizeof head, "TO,,%c,%09ld,%ld,,,,%s,,,,,,,,", w.BurdenClass, code, q / 1000,
-                    Hundredths(ReadScaled(record + 33, 2)).c_str());
+                    Hundredths(ReadScaled(record + ItemRecord::kPointsColumn, 2)).c_str());
       w.ClaimLineTable.push_back(head + DayFields(days));
       std::snprintf(head, sizeof head, "TO,,%c,%09ld,,%ld,%d,,,,,,,,,,", w.BurdenClass, kOxygenFactor, G, n);
       w.ClaimLineTable.push_back(head + DayFields(days));
       continue;
     }
-    const char type = RecordColumn(record, kTypeColumn);
+    const ItemRecord view = ItemRecord::OfTable(record);
+    const char type = view.Class();
     if (IsMaterialType(type) || Holds(name, "ﾌｨﾙﾑ")) {
-      // The price stands after the type and the limit digit.
-      int p = kTypeColumn;
-      while (p < kItemRecordWidth - 1 && RecordColumn(record, p) != ' ') ++p;
+      // The price stands after the class letter and the limit digit.
+      size_t p = ItemRecord::kClassColumn;
+      while (p < ItemRecord::kValueEnd && view.Letter(p) != ' ') ++p;
       const long priceHundredths = ReadScaled(record + p, 2);
       const long yen = priceHundredths * q / 100000;
       long points = MaterialPoints(yen);
-      const char limit = RecordColumn(record, 32);
+      const char limit = view.Letter(ItemRecord::kLimitColumn);
       const bool limited = type == 's' && limit >= '0' && limit <= '9';
       if (limited && points > limit - '0') points = limit - '0';
       M += points;
       char unit[8] = "";
-      if (type >= '0' && type <= '9') std::snprintf(unit, sizeof unit, "%03d", std::atoi(record + kTypeColumn));
+      if (type >= '0' && type <= '9') std::snprintf(unit, sizeof unit, "%03d", static_cast<int>(view.Number(ItemRecord::kClassColumn)));
       if (limited) {
         char price[32];
         if (priceHundredths % 100 == 0)
@@ -312,7 +312,7 @@ int WriteAttachedExaminationGroup(ClaimWriter& w, const AttachedGroupCall& call)
       continue;
     }
     if (group.split) {
-      A += ReadScaled(record + 33, 2) * (q / 100);
+      A += ReadScaled(record + ItemRecord::kPointsColumn, 2) * (q / 100);
       D = DrugPoints(A);
       G = D;
     }

@@ -4,6 +4,7 @@
 // the month, the blood collections and the month's judgement fees.
 #include "core/chart_header.h"
 #include "core/era_date.h"
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "eclaim/claim_group_steps.h"
 #include "eclaim/claim_sections.h"
@@ -24,9 +25,6 @@
 namespace {
 
 constexpr int kSection = 60;
-constexpr int kCategoryColumn = 30;
-constexpr int kClassColumn = 31;
-constexpr int kPointsColumn = 34;
 constexpr int kCategories = 7;     // judgement categories a to g
 constexpr int kNoCategory = 7;     // the bucket of items without one
 constexpr int kNoCategoryComments = 3;
@@ -159,10 +157,11 @@ bool ReadGroup(ClaimWriter& w, int first, Bucket (&buckets)[kCategories + 1]) {
       if (!found.Found()) return false;
       ExamLineItem item;
       item.code = found.code;
-      item.points = RecordNumberAt(found.record, kPointsColumn);
-      item.kind = found.record[kClassColumn];
+      const ItemRecord record = ItemRecord::OfTable(found.record);
+      item.points = RecordNumberAt(found.record, ItemRecord::kPointsAfterLimitColumn);
+      item.kind = record.At(ItemRecord::kClassColumn);
       item.addition = std::strstr(found.record, "加算") != nullptr;
-      const char letter = found.record[kCategoryColumn];
+      const char letter = record.At(ItemRecord::kTypeColumn);
       const bool ownCategory = letter >= 'a' && letter <= 'g';
       if (ownCategory) category = letter - 'a';
       if (item.kind == 'z') item.multiplier = 1;

@@ -2,6 +2,7 @@
 
 #include "core/claim_mode.h"
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/text_convert.h"
 #include "eclaim/claim_writer.h"
 #include "receipts/engine/receipt_engine.h"
@@ -42,15 +43,17 @@ ExamItem FindExamItem(ClaimWriter& w, char kind, const std::string& name) {
 namespace {
 
 std::string_view ColumnText(const char* record, int column) {
-  if (column < 0 || column >= kItemRecordWidth - 1) return {};
-  std::string_view text(record + column, strnlen(record + column, static_cast<size_t>(kItemRecordWidth - 1 - column)));
+  if (column < 0) return {};
+  const std::string_view text = ItemRecord::OfTable(record).Tail(static_cast<size_t>(column));
   const size_t at = text.find_first_not_of(' ');
   return at == std::string_view::npos ? std::string_view() : text.substr(at);
 }
 
 }  // namespace
 
-long RecordNumberAt(const char* record, int column) { return std::atol(std::string(ColumnText(record, column)).c_str()); }
+long RecordNumberAt(const char* record, int column) {
+  return column < 0 ? 0 : ItemRecord::OfTable(record).Number(static_cast<size_t>(column));
+}
 
 long RecordHundredthsAt(const char* record, int column) {
   const int64_t value = DecimalTenThousandths(ColumnText(record, column));

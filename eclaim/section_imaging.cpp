@@ -7,6 +7,7 @@
 #include "core/era_date.h"
 #include "core/fee_lookup.h"
 #include "core/format_text.h"
+#include "core/item_record.h"
 #include "core/one_line_question.h"
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
@@ -33,13 +34,6 @@ namespace {
 
 constexpr int kSection = 70;
 constexpr int kGroupComments = 6;
-constexpr int kTypeColumn = 30;
-constexpr int kZPointsColumn = 33;
-constexpr int kPointsColumn = 35;
-constexpr int kTextItemColumn = 39;
-// The entry prices every film from this column; a price of three digits
-// begins before the column the special items' films were once read from.
-constexpr int kFilmPriceColumn = 32;
 
 constexpr long kFilmTechnique = 170001910;
 constexpr long kDigitalTechnique = 170027910;
@@ -203,8 +197,8 @@ public:
       if (!item.Found()) return -1;
       const char saved = w_.BurdenClass;
       if (w_.BurdenClass == 'M') w_.AskBurdenClass(item.code, "レントゲン薬剤");
-      if (item.record[kTypeColumn] == 'z') {
-        const long points = RecordNumberAt(item.record, kZPointsColumn);
+      if (ItemRecord::OfTable(item.record).Type() == 'z') {
+        const long points = RecordNumberAt(item.record, ItemRecord::kPointsColumn);
         AppendLine(w_, "SI", item.code, 0, points, n, kMergeSameSection, days_);
         z += points;
       } else {
@@ -259,7 +253,10 @@ private:
       filmCode = film.code;
       if (films != 0 && exposures / films == 2) filmCode += 10000;
       else if (films != 0 && exposures / films == 4) filmCode += 20000;
-      long yen = RecordHundredthsAt(film.record, kFilmPriceColumn) * films / 100;
+      // The entry prices every film from the price column; a price of three
+      // digits begins before the column the special items' films were once
+      // read from.
+      long yen = RecordHundredthsAt(film.record, ItemRecord::kPriceColumn) * films / 100;
       if (patient_.age >= 0 && patient_.age < 3 && chestOrAbdomen) yen += yen / 10 + (yen % 10 > 4 ? 1 : 0);
       filmPoints = FilmPoints(yen);
     }
@@ -401,7 +398,7 @@ private:
     }
     const ExamItem item = FindExamItem(w_, 'x', name);
     if (!item.Found()) return -1;
-    if (item.record[kTextItemColumn] == 't') {
+    if (ItemRecord::OfTable(item.record).At(ItemRecord::kTextItemColumn) == 't') {
       const std::string wide = ToFullWidthText(name);
       std::string codes;
       if (w_.CodeCommentPhrase(wide.c_str(), codes) == 1)
@@ -412,8 +409,8 @@ private:
       return 0;
     }
     if (direction) mode = kMergeGroupEnd;
-    long p = RecordNumberAt(item.record, kPointsColumn);
-    const char type = item.record[kTypeColumn];
+    long p = RecordNumberAt(item.record, ItemRecord::kFeePointsColumn);
+    const char type = ItemRecord::OfTable(item.record).Type();
     if (type == '0') {
       AppendLine(w_, "SI", item.code, 0, p, n, mode, days_);
       w_.jsum += n * p;
@@ -448,7 +445,7 @@ private:
     if (!filmSize.empty()) {
       const ExamItem film = FindFilm(w_, filmSize);
       if (!film.Found()) return -1;
-      const long yen = RecordHundredthsAt(film.record, kFilmPriceColumn) * m / 100;
+      const long yen = RecordHundredthsAt(film.record, ItemRecord::kPriceColumn) * m / 100;
       const long points = FilmPoints(yen);
       w_.ClaimLineTable.push_back(FormatText("TO,,%c,%09ld,%ld,%ld,%d,,,,,,,,,,", w_.BurdenClass, film.code, m, points, n) +
                                   DayFields(days_));

@@ -8,6 +8,7 @@
 #include "core/claim_mode.h"
 #include "core/era_date.h"
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
 #include "eclaim/claim_sections.h"
@@ -30,11 +31,6 @@
 
 namespace {
 
-constexpr int kMarkColumn = 30;     // of a summary line: "w" narcotic, "b" biological
-constexpr int kRecordJColumn = 30;  // of a special injection's line: "j", an infant's addition follows
-constexpr int kClassColumn = 31;    // of a table record: "s" or a digit for a material
-constexpr int kPointsColumn = 33;   // of a table record: points or price
-
 std::string_view LineText(const char* line) { return std::string_view(line, strnlen(line, kRecordLineWidth)); }
 
 // The number from column 1 of a summary line.
@@ -50,8 +46,8 @@ long SummaryNumber(const char* line) {
 
 // A number of a table record from a column, leading blanks skipped, in
 // hundredths (a price of 12.30 yen is 1230).
-long RecordHundredths(const char* record, int column) {
-  const std::string_view text(record + column, strnlen(record + column, kItemRecordWidth - 1 - column));
+long RecordHundredths(const char* record, size_t column) {
+  const std::string_view text = ItemRecord::OfTable(record).Tail(column);
   const size_t at = text.find_first_not_of(' ');
   if (at == std::string_view::npos) return 0;
   const int64_t tenThousandths = DecimalTenThousandths(text.substr(at));
@@ -157,7 +153,7 @@ private:
     }
     // The marks where the receipt reads them, so both claim the same.
     const char* summaryLine = chart.recordLines[summary];
-    auto marked = [&](char mark) { return summaryLine[kMarkColumn] == mark || summaryLine[kMarkColumn + 1] == mark; };
+    auto marked = [&](char mark) { return ItemRecord(std::string_view(summaryLine, kRecordLineWidth)).HasMark(mark); };
     if (marked('w')) AddAddition("JMI", n, lineOpen);
     if (marked('b')) AddAddition("JMB", n, lineOpen);
 
@@ -197,15 +193,15 @@ private:
       w_.WriteMissingNote(word);
       return false;
     }
-    long points = RecordHundredths(table.Record(found), kPointsColumn) / 100;
+    long points = RecordHundredths(table.Record(found), ItemRecord::kPointsColumn) / 100;
     w_.AppendDetail(DetailLineOf(Section(), ClaimCodeOf(table, found), 0, points, n, kMergeNone, days_));
     const char* text = s_.Chart.recordLines[line];
-    const bool addition = LineText(text).size() > kRecordJColumn && text[kRecordJColumn] == 'j' &&
+    const bool addition = ItemRecord(LineText(text)).At(ItemRecord::kTypeColumn) == 'j' &&
                           line + 1 < kRecordLineCount &&
                           s_.Chart.recordLines[line + 1][0] != ' ' && s_.Chart.recordLines[line + 1][0] != '\0' &&
                           found + 1 < table.count - 1;
     if (addition) {
-      points += RecordHundredths(table.Record(found + 1), kPointsColumn) / 100;
+      points += RecordHundredths(table.Record(found + 1), ItemRecord::kPointsColumn) / 100;
       w_.AppendDetail(DetailLineOf(0, ClaimCodeOf(table, found + 1), 0, points, n, kMergeGroupEnd, days_));
     }
     w_.jsum += n * points;
@@ -231,7 +227,7 @@ private:
         w_.WriteMissingNote(name);
         return -1;
       }
-      const char type = table.Record(record)[kClassColumn];
+      const char type = ItemRecord::OfTable(table.Record(record)).At(ItemRecord::kClassColumn);
       GroupItem item{record, QuantityAfterName(text), type == 's' || (type >= '0' && type <= '9')};
       (item.material ? materials : drugs).push_back(item);
     }
@@ -242,7 +238,7 @@ private:
     long drugSum = 0, drugPoints = 0, materialPoints = 0;
     bool anyLine = false;
     for (const GroupItem& item : drugs) {
-      drugSum += item.quantity / 100 * RecordHundredths(table.Record(item.record), kPointsColumn) / 10;
+      drugSum += item.quantity / 100 * RecordHundredths(table.Record(item.record), ItemRecord::kPointsColumn) / 10;
       drugPoints = DrugPoints(drugSum);
       DetailLine line = DetailLineOf(Section(), ClaimCodeOf(table, item.record), 0, running ? drugPoints : p, n,
                                      anyLine ? kMergeGroupEnd : lineOpen ? kMergeSameSection : kMergeNone, days_);
@@ -254,14 +250,15 @@ private:
     bool materialBefore = false;
     for (const GroupItem& item : materials) {
       const char* record = table.Record(item.record);
-      materialPoints += MaterialPoints(item.quantity * RecordHundredths(record, kPointsColumn) / 1000);
+      materialPoints += MaterialPoints(item.quantity * RecordHundredths(record, ItemRecord::kPointsColumn) / 1000);
       DetailLine line = DetailLineOf(Section(), ClaimCodeOf(table, item.record), 0, running ? materialPoints : p, n,
                                      materialBefore ? kMergeGroupEnd : anyLine ? kMergeSameSection : kMergeNone, days_);
       line.tag = "TO";
       line.quantity = item.quantity;
-      if (record[kClassColumn] != 's') {
-        size_t at = kClassColumn;
-        line.unitCode = static_cast<int>(ReadDigits(std::string_view(record, kItemRecordWidth - 1), at, 999));
+      const ItemRecord view = ItemRecord::OfTable(record);
+      if (view.At(ItemRecord::kClassColumn) != 's') {
+        size_t at = ItemRecord::kClassColumn;
+        line.unitCode = static_cast<int>(ReadDigits(view.Text(0, ItemRecord::kValueEnd), at, 999));
         line.toText2 = FullWidthName(record);
       }
       w_.AppendDetail(line);

@@ -8,6 +8,7 @@
 #include "core/claim_mode.h"
 #include "core/era_date.h"
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/one_line_question.h"
 #include "core/text_convert.h"
 #include "eclaim/claim_group_steps.h"
@@ -49,7 +50,6 @@ constexpr long kSelfMeasurements = 842100048;
 
 constexpr int kMaxComments = 6;
 constexpr int kMaxHomeOrdinals = 24;
-constexpr int kClassColumn = 30;
 
 // What one call of the writer keeps from group to group.
 struct SectionCall {
@@ -130,10 +130,12 @@ int LookUpItem(ClaimWriter& w, char kind, const std::string& name) {
   return -1;
 }
 
-// The points of a table record: from column 34 when column 33 holds a
-// character, else from column 33.
+// The points of a table record: from the separate price's column when the
+// points column holds a character, else from the points column.
 long RecordPoints(const char* record) {
-  return RecordColumn(record, 33) != ' ' ? std::atol(record + 34) : std::atol(record + 33);
+  const ItemRecord item = ItemRecord::OfTable(record);
+  return item.Letter(ItemRecord::kPointsColumn) != ' ' ? item.Number(ItemRecord::kSeparatePriceColumn)
+                                                       : item.Number(ItemRecord::kPointsColumn);
 }
 
 // The first record line of a group, read as the entry dialogs wrote it.
@@ -144,7 +146,7 @@ struct FirstLine {
   std::string site;       // between "<" and ">" (or the end of the line)
   int first = 0;          // the number after "/"
   int second = 0;         // for "t": the number after the first and what follows it
-  char classChar = ' ';   // column 30
+  char classChar = ' ';   // the type letter's column
 };
 
 FirstLine ReadFirstLine(const char* line, char kind) {
@@ -154,7 +156,7 @@ FirstLine ReadFirstLine(const char* line, char kind) {
   // remarks with a "*" after its text; it is no part of the item.
   if (!f.text.empty() && f.text.back() == '*') f.text.pop_back();
   while (!f.text.empty() && f.text.back() == ' ') f.text.pop_back();
-  f.classChar = LineColumn(line, kClassColumn);
+  f.classChar = LineColumn(line, ItemRecord::kTypeColumn);
   const std::string& t = f.text;
   size_t end = t.size();
   for (size_t i = 0; i < t.size(); i = sjis::NextChar(t, i)) {
@@ -407,7 +409,7 @@ int TreatmentWriter::WriteGroup(const CollectedItem& item, int ordinal) {
   const long P = RecordPoints(record);
   LastClaimCode = static_cast<int>(ClaimCodeOf(kind, found));
   long Q = 0;
-  if (kind == 'o' && RecordColumn(record, 32) == 'p') {
+  if (kind == 'o' && ItemRecord::OfTable(record).Letter(ItemRecord::kThirdLetterColumn) == 'p') {
     const size_t digit = f.name.find_first_of("0123456789");
     Q = digit == std::string::npos ? 1 : std::atol(f.name.c_str() + digit);
     const std::string cut = f.name.substr(0, digit);
@@ -499,7 +501,7 @@ int TreatmentWriter::WriteUndated(const FirstLine& f, const char* record, int fi
   if (kind == 'h' && f.classChar >= '1' && f.classChar <= '3') {
     const int call = LookUpItem(w, 'h', "往診");
     if (call < 0) return -1;
-    w.AppendDetail(DetailLineOf(14, ClaimCodeOf('h', call), 0, std::atol(TableOfKind('h').Record(call) + 33), n,
+    w.AppendDetail(DetailLineOf(14, ClaimCodeOf('h', call), 0, ItemRecord::OfTable(TableOfKind('h').Record(call)).Number(ItemRecord::kPointsColumn), n,
                                 kMergeNone, days));
     const char* second = s.Chart.recordLines[first + 1];
     if (first + 1 == summary) {
@@ -515,7 +517,7 @@ int TreatmentWriter::WriteUndated(const FirstLine& f, const char* record, int fi
     return 0;
   }
   if (kind == 'h' && f.classChar == '4' && dayTables.HomeVisitDays.count > 0) {
-    w.AppendDetail(DetailLineOf(14, code, 0, std::atol(record + 33), n, kMergeNone, days));
+    w.AppendDetail(DetailLineOf(14, code, 0, ItemRecord::OfTable(record).Number(ItemRecord::kPointsColumn), n, kMergeNone, days));
     dayComments(kHomeVisitDay, dayTables.HomeVisitDays);
     return 0;
   }

@@ -1,6 +1,7 @@
 #include "entry/drug_dialog.h"
 
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "entry/drug_groups.h"
@@ -146,7 +147,7 @@ void YakDialog2::FillRow(int row, int index, const std::string& quantity) {
   int reference = index;
   if (window_.TableVariantSwitched == 1) reference = index == 0 ? kSubLineZero : -index;
   rows_.SetTableIndex(row, reference);
-  rows_.SetMark(row, static_cast<unsigned char>(table.records[index][kTypeLetterColumn]));
+  rows_.SetMark(row, static_cast<unsigned char>(table.records[index][ItemRecord::kTypeColumn]));
 }
 
 void YakDialog2::PickDrug(int index) {

@@ -1,6 +1,7 @@
 #include "entry/exam_groups.h"
 
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/text_convert.h"
 #include "entry/do_list.h"
 #include "entry/drug_groups.h"
@@ -21,16 +22,9 @@
 
 namespace {
 
-constexpr int kTypeColumn = 30;
-constexpr int kClassColumn = 31;
-constexpr int kJudgmentColumn = 32;  // "b": blood collection
-constexpr int kPointsColumn = 33;
 constexpr int kStepBlocks = 6;       // step classes "m" to "r"
 constexpr int kLineBytes = kRecordLineWidth - 1;
 constexpr long kMultiplierCap = 9999;  // far above any real repeat; keeps the sums in range
-constexpr int kCapColumn = 32;       // class "s": the cap in tens of yen
-constexpr int kCappedPriceColumn = 34;
-constexpr int kQuantityEnd = 30;     // a priced line's quantity ends before the type letter
 constexpr size_t kResultBytes = kEntryResultLineWidth - 1;
 constexpr int64_t kTenMillionthsPerYen = 10000000;
 constexpr char kTableError[] = "ERR テーブルに間違いがあります。";
@@ -76,8 +70,8 @@ bool IsMultiplier(const std::string& quantity) {
 // The unit text of a record: the first run of non-blank characters after
 // its name and before column 30.
 std::string UnitOf(const char* record) {
-  std::string_view text(record, kTypeColumn);
-  size_t at = strnlen(record, kTypeColumn);
+  std::string_view text(record, ItemRecord::kTypeColumn);
+  size_t at = strnlen(record, ItemRecord::kTypeColumn);
   while (at < text.size() && (text[at] == ' ' || text[at] == '\0')) ++at;
   size_t end = at;
   while (end < text.size() && text[end] != ' ' && text[end] != '\0') ++end;
@@ -98,8 +92,8 @@ struct GroupSums {
 // points. sameMonthBits is 2,048 for a new group, 2,056 for a repeated one.
 void CountItem(const char* record, long multiplier, bool multiply, int sameMonthBits, VisitEntryState& state,
                GroupSums& sums) {
-  const char type = record[kTypeColumn];
-  const char cls = record[kClassColumn];
+  const char type = record[ItemRecord::kTypeColumn];
+  const char cls = record[ItemRecord::kClassColumn];
   if (type == 'h') {
     if (state.ManagementExcluded == 0) state.ManagementExcluded = 1;
     sums.bits |= kBitManagement;
@@ -117,8 +111,8 @@ void CountItem(const char* record, long multiplier, bool multiply, int sameMonth
     sums.bits |= sameMonthBits;
   }
   if (type >= 'a' && type <= 'g') sums.bits |= 2 << (type - 'a');
-  if (record[kJudgmentColumn] == 'b') sums.bits |= kBitBlood;
-  const long points = NumberFrom(record, kPointsColumn);
+  if (record[ItemRecord::kThirdLetterColumn] == 'b') sums.bits |= kBitBlood;
+  const long points = NumberFrom(record, ItemRecord::kPointsColumn);
   if (cls >= 'm' && cls <= 'r') {
     ++sums.stepCount[cls - 'm'];
     sums.stepSum[cls - 'm'] += points;
@@ -302,7 +296,7 @@ bool ExamWriter::WriteRows(const std::vector<ExamRow>& rows) {
   for (size_t r = 0; r < rows.size(); ++r) {
     ExamRow row = rows[r];
     if (row.tableIndex > 0 && row.tableIndex < table_.count) {
-      const char cls = table_.records[row.tableIndex][kClassColumn];
+      const char cls = table_.records[row.tableIndex][ItemRecord::kClassColumn];
       if (cls == 'f' || cls == 'z') {
         if (!IsMultiplier(row.quantity)) {
           ExamMessage(owner_, kBadRow);
@@ -365,9 +359,9 @@ bool ExamWriter::WritePricedGroup(const std::vector<ExamRow>& rows, size_t& r, b
     // The name, then the quantity ending before the type letter at column
     // 30 (or after one blank when the name reaches that far); the whole
     // line fits a result line.
-    const char type = record[kTypeColumn] == '\0' ? ' ' : record[kTypeColumn];
+    const char type = ItemRecord::OfTable(record).Type();
     std::string text = sjis::Cut(row.text, kResultBytes - quantity.size() - 2);
-    const size_t quantityAt = quantity.size() < static_cast<size_t>(kQuantityEnd) ? kQuantityEnd - quantity.size() : 0;
+    const size_t quantityAt = quantity.size() < ItemRecord::kNameEnd ? ItemRecord::kNameEnd - quantity.size() : 0;
     text.resize(std::max(quantityAt, text.size() + 1), ' ');
     text += quantity;
     text += type;
@@ -375,7 +369,7 @@ bool ExamWriter::WritePricedGroup(const std::vector<ExamRow>& rows, size_t& r, b
     result.lines[line][text.size()] = '\0';
     ++line;
 
-    const char cls = record[kClassColumn];
+    const char cls = record[ItemRecord::kClassColumn];
     const std::string_view columns(record, kItemRecordWidth - 1);
     auto priceFrom = [&](int column) {
       size_t from = columns.find_first_not_of(std::string_view("\0 ", 2), static_cast<size_t>(column));
@@ -383,14 +377,14 @@ bool ExamWriter::WritePricedGroup(const std::vector<ExamRow>& rows, size_t& r, b
       size_t to = columns.find_first_of(std::string_view("\0 ", 2), from);
       return columns.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
     };
-    if (cls == 's' && record[kCapColumn] >= '0' && record[kCapColumn] <= '9') {
+    if (cls == 's' && record[ItemRecord::kLimitColumn] >= '0' && record[ItemRecord::kLimitColumn] <= '9') {
       // A capped material costs its price up to the cap, never more.
-      const int64_t cap = NumberFrom(record, kCapColumn) * 10 * kTenMillionthsPerYen;
-      yen += std::min(cap, PriceTimesQuantity(priceFrom(kCappedPriceColumn), quantity));
+      const int64_t cap = NumberFrom(record, ItemRecord::kLimitColumn) * 10 * kTenMillionthsPerYen;
+      yen += std::min(cap, PriceTimesQuantity(priceFrom(ItemRecord::kSeparatePriceColumn), quantity));
     } else if (cls >= '0' && cls <= '9') {
-      flagged += PriceTimesQuantity(priceFrom(kPointsColumn), quantity);
+      flagged += PriceTimesQuantity(priceFrom(ItemRecord::kPointsColumn), quantity);
     } else {
-      yen += PriceTimesQuantity(priceFrom(kPointsColumn), quantity);
+      yen += PriceTimesQuantity(priceFrom(ItemRecord::kPointsColumn), quantity);
     }
   }
   const int points = DrugGroupPoints(yen, flagged);
@@ -462,7 +456,7 @@ bool ExamWriter::Reprice(int n) {
       ExamMessage(owner_, kTableError);
       continue;
     }
-    afterZ = table_.records[index][kClassColumn] == 'z';
+    afterZ = table_.records[index][ItemRecord::kClassColumn] == 'z';
     if (!seen.insert(word).second) continue;
     CountItem(table_.records[index], multiplier, true, kBitSameMonthAgain, w_, sums);
     ++count;

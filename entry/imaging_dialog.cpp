@@ -1,6 +1,7 @@
 #include "entry/imaging_dialog.h"
 
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
 #include "entry/entry_files.h"
@@ -29,23 +30,22 @@ constexpr unsigned kAdditionLimit = 24;
 constexpr unsigned kOtherKindLimit = 40;
 constexpr unsigned kOtherCountLimit = 4;
 constexpr size_t kCommentBytes = 79;  // shorter than in the other entry dialogs
-constexpr int kDrugPointColumns[] = {37, 38};  // a price's "." with two or one decimals
-constexpr int kMemberColumns = kItemRecordWidth - 1;
 
 const char* const kTableFault = "ERR テーブルに間違いがあります。";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 unsigned char MarkOf(const char* record) {
-  for (int column : kDrugPointColumns)
-    if (record[column] == '.') return kImagingDrugRow;
-  return record[kTypeLetterColumn] == 'z' ? kImagingMaterialRow : kImagingItemRow;
+  const ItemRecord item = ItemRecord::OfTable(record);
+  if (item.At(ItemRecord::kTwoDecimalsPointColumn) == '.' || item.At(ItemRecord::kOneDecimalPointColumn) == '.')
+    return kImagingDrugRow;
+  return item.At(ItemRecord::kTypeColumn) == 'z' ? kImagingMaterialRow : kImagingItemRow;
 }
 
 // The words of a set member's 40 columns (the NUL the table keeps after
 // its name read as a blank).
 std::vector<std::string> MemberWords(const char* member) {
-  std::string text(member, kMemberColumns);
+  std::string text(ItemRecord::OfTable(member).Text(0, ItemRecord::kValueEnd));
   for (char& c : text)
     if (c == '\0') c = ' ';
   return sjis::Words(text);

@@ -1,5 +1,6 @@
 #include "entry/imaging_groups.h"
 
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
 #include "entry/do_list.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int kTypeColumn = 30;
-constexpr int kPriceColumn = 32;
 constexpr int kReferenceBytesBound = 16;
 constexpr char kTogether[] = "(同時併施)";
 
@@ -101,7 +100,7 @@ public:
 private:
   bool IsFilmEntry(const ImagingRow& row) const { return row.tableIndex >= table_.count - 1; }
   bool IsRecord(const ImagingRow& row) const { return row.tableIndex > 0 && row.tableIndex < table_.count - 1; }
-  char TypeOf(const ImagingRow& row) const { return IsRecord(row) ? table_.records[row.tableIndex][kTypeColumn] : 0; }
+  char TypeOf(const ImagingRow& row) const { return IsRecord(row) ? ItemRecord::OfTable(table_.records[row.tableIndex]).At(ItemRecord::kTypeColumn) : 0; }
   static bool IsPriced(const ImagingRow& row) {
     return row.mark == kImagingDrugRow || row.mark == kImagingMaterialRow;
   }
@@ -264,12 +263,12 @@ void ImagingWriter::PlanPricedGroup(const std::vector<ImagingRow>& rows) {
     if (row.text.empty() && row.quantity.empty()) break;
     if (row.mark == kImagingDrugRow) {
       const char* record = table_.records[row.tableIndex];
-      char type = record[kTypeColumn] == '\0' ? ' ' : record[kTypeColumn];
+      char type = ItemRecord::OfTable(record).Type();
       // Checked to fit before: the name is stored whole, apart from its quantity.
       priced_.lines.push_back(QuantityLine(row.text, row.quantity, type));
-      yen += PriceTimesQuantity(RecordWord(record, kPriceColumn), row.quantity);
+      yen += PriceTimesQuantity(RecordWord(record, ItemRecord::kPriceColumn), row.quantity);
     } else if (row.mark == kImagingMaterialRow) {
-      std::string number = RecordWord(table_.records[row.tableIndex], kPriceColumn);
+      std::string number = RecordWord(table_.records[row.tableIndex], ItemRecord::kPriceColumn);
       size_t at = 0;
       priced_.materialPoints += static_cast<int>(ReadDigits(number, at, 99999));
       priced_.lines.push_back(row.text + " ");

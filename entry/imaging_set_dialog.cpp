@@ -1,5 +1,6 @@
 #include "entry/imaging_set_dialog.h"
 
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "entry/imaging_choices.h"
 #include "entry/imaging_groups.h"
@@ -77,7 +78,7 @@ bool XyDialog::IsFilmEntry(int row) const { return rows_.TableIndex(row) >= tabl
 char XyDialog::TypeLetter(int row) const {
   const int index = rows_.TableIndex(row);
   if (index <= 0 || IsFilmEntry(row)) return 0;
-  return table_->records[index][kTypeLetterColumn];
+  return table_->records[index][ItemRecord::kTypeColumn];
 }
 
 void XyDialog::EvListSelChange() {

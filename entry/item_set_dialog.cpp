@@ -2,6 +2,7 @@
 
 #include "core/fee_lookup.h"
 #include "core/insurance_number.h"
+#include "core/item_record.h"
 #include "entry/getn_dialog.h"
 #include "entry/set_dialog_kit.h"
 #include "entry/set_members.h"
@@ -77,7 +78,7 @@ void GelineDialog::ShowRows() {
 // A row of type "s" counts towards the one such item a visit may show, once
 // as it is added.
 bool GelineDialog::TypedRow(const char* record, std::string& text) {
-  if (record[kTypeLetterColumn] == kOncePerVisitType) {
+  if (record[ItemRecord::kTypeColumn] == kOncePerVisitType) {
     if (window_.TypeSItemCount != 0 && InsuranceCategory(window_.Chart.header) != kCategoryLabourAccident) {
       Tell(this, kOneKindOnly);
       return false;
@@ -109,7 +110,7 @@ void GelineDialog::AcceptItem(int record) {
     if (fault) Tell(this, kTypedFault);
   } else if (window_.DrugPickMode && !IsDrugRecord(picked)) {
     Tell(this, kNotADrug);
-  } else if (window_.ComprehensiveFlag == '8' && picked[kTypeLetterColumn] == kOncePerVisitType) {
+  } else if (window_.ComprehensiveFlag == '8' && picked[ItemRecord::kTypeColumn] == kOncePerVisitType) {
     Tell(this, kNotUsable);
   } else {
     std::string text;
@@ -154,7 +155,7 @@ void InsOrgDialog::EvListSelChange() {
     ShowRows();
     return;
   }
-  if (picked[kClassLetterColumn] == kAloneClass) {
+  if (picked[ItemRecord::kClassColumn] == kAloneClass) {
     // An item that must stand alone is the whole set: it is taken at once.
     if (RowCount() > 0) {
       Tell(this, kAloneItem);

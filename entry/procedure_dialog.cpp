@@ -2,6 +2,7 @@
 
 #include "core/disease_record.h"
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "entry/entry_files.h"
 #include "entry/list_moves.h"
@@ -22,8 +23,6 @@ using namespace procedure_dialog;
 int OthDialog::WheelRest = 0;
 
 namespace {
-
-constexpr int kLimitColumn = 32;
 
 const char* const kTableFault = "err テーブルに間違いがあります。";
 
@@ -149,8 +148,9 @@ bool OthDialog::RefusePick(const char* record) {
   const char kind = static_cast<char>(window_.CurrentKind);
   const bool drug = IsDrugRecord(record);
   const std::string name = RecordName(record);
-  const char type = record[kTypeLetterColumn], itemClass = record[kClassLetterColumn];
-  const char limit = record[kLimitColumn];
+  const ItemRecord item = ItemRecord::OfTable(record);
+  const char type = item.At(ItemRecord::kTypeColumn), itemClass = item.At(ItemRecord::kClassColumn);
+  const char limit = item.At(ItemRecord::kLimitColumn);
   if (window_.DrugPickMode && !drug) {
     Tell("薬剤ではありません。やり直して下さい。");
     return true;
@@ -193,7 +193,7 @@ bool OthDialog::RefusePick(const char* record) {
     Tell("この項目には回数制限があります。");
     return true;
   }
-  if (kind == 'h' && sjis::FindChar(RecordText(record, kClassLetterColumn), 'l') != std::string::npos) {
+  if (kind == 'h' && sjis::FindChar(RecordText(record, ItemRecord::kClassColumn), 'l') != std::string::npos) {
     const char* text = window_.Chart.recordText;
     const int end = std::min(window_.StreamLength, kRecordTextSize);
     for (int i = 0; i < end; ++i) {
@@ -201,8 +201,8 @@ bool OthDialog::RefusePick(const char* record) {
       int first = FindPointer('h', std::atoi(text + i + 1), window_.Chart.pointers);
       if (first < 0) continue;
       std::string line(window_.Chart.recordLines[first], strnlen(window_.Chart.recordLines[first], kRecordLineWidth));
-      if (line.size() > static_cast<size_t>(kClassLetterColumn) &&
-          line.find('l', kClassLetterColumn) != std::string::npos) {
+      if (line.size() > static_cast<size_t>(ItemRecord::kClassColumn) &&
+          line.find('l', ItemRecord::kClassColumn) != std::string::npos) {
         Tell("在宅療養指導管理料は月一回一種類のみです。");
         return true;
       }

@@ -3,6 +3,7 @@
 #include "core/chart_header.h"
 #include "core/era_date.h"
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "entry/drug_groups.h"
 #include "entry/set_members.h"
@@ -24,13 +25,6 @@ namespace {
 
 constexpr size_t kLineBytes = kRecordLineWidth - 1;          // a record line's text
 constexpr size_t kResultBytes = kEntryResultLineWidth - 1;   // a result line's text
-constexpr int kItemLineColumns = 33;      // an item line is columns 0 to 32 of its record
-constexpr int kHomeCareLineColumns = 32;  // a home-care set line drops the limit digit
-constexpr int kLimitColumn = 32;
-constexpr int kValueColumn = 33;
-constexpr int kPointsColumn = 34;
-constexpr int kPriceColumn = 32;
-constexpr size_t kOxygenPriceColumn = 20;
 constexpr size_t kDoBoxLimit = 4;
 // More than any item a group or a do-number adds to the record text
 // ("#t150:9999999", "#tt150;99999").
@@ -56,12 +50,12 @@ public:
   explicit Record(const char* bytes) : bytes_(bytes, kItemRecordWidth - 1) {}
 
   std::string Name() const { return std::string(bytes_.c_str()); }
-  char Letter(int column) const { return bytes_[static_cast<size_t>(column)] == '\0' ? ' ' : bytes_[static_cast<size_t>(column)]; }
-  char Type() const { return Letter(kTypeLetterColumn); }
-  char Class() const { return Letter(kClassLetterColumn); }
+  ItemRecord View() const { return ItemRecord(bytes_); }
+  char Type() const { return View().Type(); }
+  char Class() const { return View().Class(); }
   // The number from a column as the number reader takes it (leading blanks
   // skipped).
-  long NumberFrom(int column) const { return std::strtol(Text(column).c_str(), nullptr, 10); }
+  long NumberFrom(size_t column) const { return View().Number(column); }
   // The word from a column: its leading blanks skipped, up to the next blank.
   std::string WordFrom(int column) const {
     std::string text = Text(column);
@@ -71,7 +65,8 @@ public:
   }
   // A drug's value holds a "." (a price); a procedure's does not.
   bool IsDrug() const { return IsDrugRecord(bytes_.c_str()); }
-  // Columns 0 to count - 1, the NUL after the name read as a blank.
+  // Columns 0 to count - 1, the NUL after the name read as a blank: an item
+  // line takes its record's columns up to the end of a group's item line.
   std::string Columns(int count) const {
     std::string out = bytes_.substr(0, static_cast<size_t>(count));
     std::replace(out.begin(), out.end(), '\0', ' ');
@@ -233,7 +228,7 @@ private:
         // A visit is priced by its own fee, whatever the group held before.
         if (!sjis::Contains(line, "往診")) {
           box.summaryLine = SummaryLineOf(first);
-          box.points = static_cast<int>(Record(table.records[found]).NumberFrom(kValueColumn));
+          box.points = static_cast<int>(Record(table.records[found]).NumberFrom(ItemRecord::kPointsColumn));
         }
       }
       boxes_.push_back(box);
@@ -274,9 +269,9 @@ private:
   size_t PlanSingleItem(size_t i) {
     const Record& record = *rows_[i].record;
     const char itemClass = record.Class();
-    const int points = static_cast<int>(record.NumberFrom(kPointsColumn));
+    const int points = static_cast<int>(record.NumberFrom(ItemRecord::kPointsAfterLimitColumn));
     Group group;
-    std::string line = record.Columns(kItemLineColumns);
+    std::string line = record.Columns(ItemRecord::kGroupLineEnd);
 
     int agePercent = 0, timePercent = 0;
     char ageLetter = 0, timeLetter = 0;
@@ -353,14 +348,15 @@ private:
   size_t PlanHomeCareRun(size_t i) {
     Group group;
     group.sort = Sort::kHomeCare;
-    const int base = static_cast<int>(rows_[i].record->NumberFrom(kValueColumn));
+    const int base = static_cast<int>(rows_[i].record->NumberFrom(ItemRecord::kPointsColumn));
     int last = base;
     size_t next = i;
     for (; next < rows_.size() && !rows_[next].comment; ++next) {
       char type = rows_[next].record->Type();
       if (type != '1' && type != '2' && type != '3') break;
-      group.lines.push_back(rows_[next].record->Columns(kHomeCareLineColumns));
-      last = static_cast<int>(rows_[next].record->NumberFrom(kValueColumn));
+      // A home-care set line drops the limit digit.
+      group.lines.push_back(rows_[next].record->Columns(ItemRecord::kLimitColumn));
+      last = static_cast<int>(rows_[next].record->NumberFrom(ItemRecord::kPointsColumn));
     }
     group.points = HomeCareSetPoints(base, last, static_cast<int>(next - i));
     group.lines.push_back(Summary(group.points));
@@ -373,10 +369,10 @@ private:
     Group group;
     group.sort = Sort::kTimeAddition;
     std::string line = record.Name() + " " + row.quantity + "分";
-    std::string columns = record.Columns(kItemLineColumns);
+    std::string columns = record.Columns(ItemRecord::kGroupLineEnd);
     if (line.size() < columns.size()) line += columns.substr(line.size());
     group.lines.push_back(sjis::Cut(line, kLineBytes));
-    group.points = TimeAdditionPoints(static_cast<int>(record.NumberFrom(kValueColumn)), row.quantity);
+    group.points = TimeAdditionPoints(static_cast<int>(record.NumberFrom(ItemRecord::kPointsColumn)), row.quantity);
     group.lines.push_back(Summary(group.points));
     groups_.push_back(std::move(group));
   }
@@ -398,13 +394,13 @@ private:
       if (row.quantity.empty() || (next > i && sjis::Contains(row.text, "時間加算"))) break;
       const Record& record = *row.record;
       const bool oxygen = sjis::Contains(row.text, "酸素");
-      std::string price = oxygen ? record.WordFrom(kPriceColumn) : std::string();
+      std::string price = oxygen ? record.WordFrom(ItemRecord::kPriceColumn) : std::string();
       std::string letters = row.quantity + record.Type();
       if (record.Class() != ' ') letters += record.Class();
       std::string name = row.text;
       if (oxygen) {
-        name = sjis::Cut(name, kOxygenPriceColumn);
-        name.resize(kOxygenPriceColumn, ' ');
+        name = sjis::Cut(name, ItemRecord::kOxygenPriceColumn);
+        name.resize(ItemRecord::kOxygenPriceColumn, ' ');
         name += price;
       }
       // The quantity and the letters always fit; a long name gives way.
@@ -413,9 +409,9 @@ private:
       if (oxygen) {
         yen += OxygenYen(price, row.quantity);
       } else if (record.Class() == ' ') {
-        yen += WholeYen(record.WordFrom(kPriceColumn), row.quantity);
+        yen += WholeYen(record.WordFrom(ItemRecord::kPriceColumn), row.quantity);
       } else {
-        flagged += WholeYen(record.WordFrom(kValueColumn), row.quantity);
+        flagged += WholeYen(record.WordFrom(ItemRecord::kPointsColumn), row.quantity);
         if (record.Class() == 'z') group.homeUse = true;
       }
     }

@@ -1,10 +1,10 @@
 #include "entry/quantity_line.h"
 
+#include "core/item_record.h"
 #include "record/visit_entry_state.h"
 
 namespace {
 
-constexpr size_t kQuantityEnd = 30;  // the quantity ends before column 30
 constexpr size_t kLineBytes = kEntryResultLineWidth - 1;
 
 }  // namespace
@@ -12,7 +12,7 @@ constexpr size_t kLineBytes = kEntryResultLineWidth - 1;
 std::string QuantityLine(std::string_view name, std::string_view quantity, char typeLetter) {
   // At least one blank between them.
   const size_t quantityAt =
-      name.size() + quantity.size() < kQuantityEnd ? kQuantityEnd - quantity.size() : name.size() + 1;
+      name.size() + quantity.size() < ItemRecord::kNameEnd ? ItemRecord::kNameEnd - quantity.size() : name.size() + 1;
   std::string line(name);
   line.resize(quantityAt, ' ');
   line += quantity;

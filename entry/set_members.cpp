@@ -1,14 +1,9 @@
 #include "entry/set_members.h"
 
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 
 #include <cstring>
-
-namespace {
-constexpr int kSetQuantityColumn = 27;
-constexpr int kSetQuantityEnd = 30;
-constexpr int kValueColumn = 33;
-}  // namespace
 
 std::string RecordName(const char* record) { return std::string(record, strnlen(record, kItemRecordWidth)); }
 
@@ -21,7 +16,7 @@ int FindItemNamed(const ItemTable& table, const std::string& name) {
 
 std::string SetQuantity(const char* member, bool uptoNul) {
   std::string quantity;
-  for (int c = kSetQuantityColumn; c < kSetQuantityEnd; ++c) {
+  for (size_t c = ItemRecord::kSetQuantityColumn; c < ItemRecord::kSetQuantityEnd; ++c) {
     if (member[c] == '\0' && uptoNul) break;
     if (member[c] != ' ' && member[c] != '\0') quantity.push_back(member[c]);
   }
@@ -29,8 +24,7 @@ std::string SetQuantity(const char* member, bool uptoNul) {
 }
 
 bool IsDrugRecord(const char* record) {
-  const char* value = record + kValueColumn;
-  return std::memchr(value, '.', strnlen(value, static_cast<size_t>(kItemRecordWidth - kValueColumn))) != nullptr;
+  return ItemRecord::OfTable(record).Tail(ItemRecord::kPointsColumn).find('.') != std::string_view::npos;
 }
 
 SetFault ExpandSetMembers(const ItemTable& kindTable, const char* setRecord, MemberLookup lookup, bool drugsOnly,

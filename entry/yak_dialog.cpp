@@ -1,6 +1,7 @@
 #include "entry/yak_dialog.h"
 
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/mo_input_dialog.h"
 #include "entry/drug_groups.h"
 #include "entry/getn_dialog.h"
@@ -25,13 +26,8 @@ namespace {
 
 constexpr int kHelpContext = 5161;
 constexpr size_t kNameLineBytes = 52;
-// The quantity ends at column 29, the type letter stands at column 30 and
-// the line ends at column 31.
-constexpr int kQuantityEnd = 30;
-constexpr int kLineEnd = 31;
 // A quantity is a plain number of at most this many characters.
 constexpr size_t kQuantityBytes = 8;
-constexpr int kPriceColumn = 32;
 
 const char kTableFault[] = "mk テーブルに間違いがあります。";
 const char kGroupFault[] = "ERR テーブルに間違いがあります。";
@@ -42,9 +38,9 @@ const char kFifteenYen[] = "１５円以下で薬剤料はとれません。";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The price from column 32, as written ("6.50").
+// The price from its column, as written ("6.50").
 std::string PriceText(const char* record) {
-  std::string columns(record + kPriceColumn, strnlen(record + kPriceColumn, kItemRecordWidth - kPriceColumn));
+  const std::string columns(ItemRecord::OfTable(record).Tail(ItemRecord::kPriceColumn));
   size_t at = columns.find_first_not_of(' ');
   if (at == std::string::npos) return {};
   size_t end = at;
@@ -239,7 +235,9 @@ void YakDialog::CmOk() {
       RefuseOk(kNoQuantity);
       return;
     }
-    const int start = kQuantityEnd - static_cast<int>(quantity.size());
+    // The quantity ends with the name field, the type letter follows it and
+    // the line ends after that.
+    const int start = static_cast<int>(ItemRecord::kNameEnd) - static_cast<int>(quantity.size());
     const size_t nameEnd = name.find(' ') == std::string::npos ? name.size() : name.find(' ');
     if (start <= static_cast<int>(nameEnd)) {
       RefuseOk(kQuantityTooLong);
@@ -249,9 +247,10 @@ void YakDialog::CmOk() {
     char* line = lines[used++];
     std::memcpy(line, name.data(), name.size());
     std::memcpy(line + start, quantity.data(), quantity.size());
-    line[kTypeLetterColumn] = row.text[kTypeLetterColumn] == '\0' ? ' ' : row.text[kTypeLetterColumn];
-    line[kLineEnd] = '\0';
-    if (row.text[kClassLetterColumn] == kMarkerHomeUse) ++homeUse;
+    const ItemRecord picked = ItemRecord::OfTable(row.text);
+    line[ItemRecord::kTypeColumn] = picked.Type();
+    line[ItemRecord::kItemLineEnd] = '\0';
+    if (picked.At(ItemRecord::kClassColumn) == kMarkerHomeUse) ++homeUse;
     sum += PriceTimesQuantity(PriceText(row.text), quantity);
   }
   window_.ResultLines.Blank();

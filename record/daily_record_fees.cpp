@@ -8,6 +8,7 @@
 #include "core/chart_header.h"
 #include "core/const_table.h"
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "platform/controls.h"
@@ -37,8 +38,6 @@ constexpr int kMultiDrugKinds = 6;
 constexpr int kBloodCollectionBit = 1;
 constexpr int kRepeatedExaminationBit = 1 << 10;
 constexpr int kExamGroupEntries = 40;  // entries 1 to 39 are groups, 0 their OR
-constexpr int kGuidanceNameColumn = 33;
-constexpr int kTablePointsColumn = 33;
 
 const char kMultiDrugQuestion[] =
     "薬価を90%として計算するなら 'はい' ボタンを\n臨時投薬なのでそのままにする時は 'いいえ' ボタンを\n"
@@ -381,7 +380,7 @@ bool DwWindowCl::ComputeConsultation(int mode, bool revisit, bool pc) {
   if (FirstVisit && AgeClass == 3 && !pc && FeePoints("JFI") != 0 && AskYesNo("乳幼児育児栄養指導料をとりますか？")) {
     const int points = FeePoints("JFI");
     ListAutomatic(Formatted("乳幼児育児栄養指導料 %d", points));
-    char firstLine[kGuidanceNameColumn + 1];
+    char firstLine[ItemRecord::kGroupLineEnd + 1];
     std::snprintf(firstLine, sizeof firstLine, "%-33s", "乳幼児育児栄養指導料");
     int ordinal = GuidanceGroup("乳幼児育児栄養指導料", firstLine, points, points);
     if (ordinal > 0) (void)AppendText("#a" + std::to_string(ordinal) + ":" + std::to_string(points));
@@ -456,11 +455,11 @@ void DwWindowCl::ComputeSpecificGuidance() {
     const char* record = guidance.Record(i);
     if (record[0] == kEofByte) break;
     if (sjis::Contains(std::string_view(record, strnlen(record, kItemRecordWidth)), "(特)")) {
-      tablePoints = TableNumberAt(record, kTablePointsColumn);
+      tablePoints = TableNumberAt(record, ItemRecord::kPointsColumn);
       break;
     }
   }
-  char firstLine[kGuidanceNameColumn + 1];
+  char firstLine[ItemRecord::kGroupLineEnd + 1];
   std::snprintf(firstLine, sizeof firstLine, "%-33s", "(特)");
   int ordinal = GuidanceGroup("(特)", firstLine, points, tablePoints);
   if (ordinal < 0 || SelfInjectionGuidance) return;
@@ -526,7 +525,7 @@ void DwWindowCl::ApplyComprehensiveFee(std::string& backup, bool revisit, bool p
                       int first = FindPointer('h', item.ordinal, Chart.pointers);
                       const char* line = first >= 0 ? Chart.recordLines[first] : "";
                       size_t length = strnlen(line, kRecordLineWidth);
-                      if (length <= 31 || line[31] == ' ') return false;
+                      if (length <= ItemRecord::kClassColumn || line[ItemRecord::kClassColumn] == ' ') return false;
                     }
                     if (pc && item.kind == 'a' && firstLineHolds(item, ".")) return false;
                     if (item.kind == 'a' && firstLineHolds(item, "(特)"))

@@ -1,6 +1,7 @@
 #include "record/drug_points.h"
 
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
 #include "record/record_lines.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr int kThresholdColumn = 25;
-constexpr int kPriceColumn = 32;
-constexpr int kImagingPointsColumn = 33;
 constexpr int64_t kTenMillionths = 10000000;
 constexpr int64_t kSumCap = INT64_C(1) << 60;  // far above any real sum; no overflow on damaged tables
 constexpr int kLongTermDays = 27;
@@ -45,7 +43,7 @@ int64_t NumberAt(const char* record, int column) {
   return std::max<int64_t>(0, DecimalTenThousandths(text.substr(at)));
 }
 
-char TypeLetter(const char* record) { return record[kTypeLetterColumn]; }
+char TypeLetter(const char* record) { return ItemRecord::OfTable(record).At(ItemRecord::kTypeColumn); }
 
 // The record of an item in the kind's table; when it is in neither of the
 // kind's files, -1 (the look-up's message is shown then).
@@ -148,15 +146,16 @@ int DrugPricing::ComputeItemPoints(TWindow* owner, ChartBuffers& chart, char kin
     const char* record = TableOfKind(kind).Record(found);
     char type = TypeLetter(record);
     if (kind == 'x' && type == 'z') {
-      extra = static_cast<int>(std::min<int64_t>(NumberAt(record, kImagingPointsColumn) / 10000, 999999));
+      extra = static_cast<int>(std::min<int64_t>(NumberAt(record, ItemRecord::kPointsColumn) / 10000, 999999));
       continue;
     }
     int64_t quantity = QuantityOf(text);
-    if (kind == 'c' && IsDigit(record[kThresholdColumn]) && quantity >= NumberAt(record, kThresholdColumn)) {
+    if (kind == 'c' && IsDigit(ItemRecord::OfTable(record).At(ItemRecord::kThresholdColumn)) &&
+        quantity >= NumberAt(record, ItemRecord::kThresholdColumn)) {
       ++externalOverLimit;
     }
     if (countKinds) CountTechnique(type);
-    int64_t price = NumberAt(record, kPriceColumn);  // ten-thousandths of a yen
+    int64_t price = NumberAt(record, ItemRecord::kPriceColumn);  // ten-thousandths of a yen
     bool oxygen = LineText(record, kItemRecordWidth).find("酸素") != std::string_view::npos;
     // Hundredths of a yen times ten-thousandths of a unit are millionths of
     // a yen; times 10 (13 for oxygen, priced at 1.3 times) ten-millionths.

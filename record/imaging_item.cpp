@@ -1,6 +1,7 @@
 // Pricing of an imaging group. Unlike the other kinds, whose dialogs hand
 // back priced lines, the imaging lines carry only what was done (part,
 // directions, film size and count, additions) and get their points here.
+#include "core/item_record.h"
 #include "record/visit_entries.h"
 
 #include "core/chart_header.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr int kImagingPointsColumn = 31;
-constexpr int kFilmPriceColumn = 32;
-constexpr int kImagingTypeColumn = 30;
 constexpr int kMaxCountFactor = 6;   // five directions or more
 constexpr int kLongLineBeforeMark = 24;  // a longer line gets the after-hours mark on a line of its own
 constexpr char kAfterHoursMark[] = "(時間外)";
@@ -121,7 +119,7 @@ int ParseFilmSpec(std::string_view line, size_t position, int ageClass, TWindow*
     MessageBox(owner, "フィルムの種類 枚数を入れなおして下さい", ApplicationBoxCaption(), MB_OK);
     return -1;
   }
-  const long price = RecordNumber(films.Record(static_cast<int>(index)), kFilmPriceColumn);
+  const long price = RecordNumber(films.Record(static_cast<int>(index)), ItemRecord::kPriceColumn);
   long yen = price * NumberAfterBlank(line, position);
   if ((ageClass == 2 || ageClass == 3) && (sjis::Contains(line, "胸") || sjis::Contains(line, "腹")))
     yen += RoundedShare(yen, 10);
@@ -151,8 +149,9 @@ int VisitEntries::StoreImagingItem(EntryResultLines& result, int ordinal, bool l
     const int record = FindExact(name, state_);
     if (record >= 0) {
       const char* text = state_.CurrentTable[record];
-      const char type = text[kImagingTypeColumn];
-      const int points = RecordNumber(text, kImagingPointsColumn);
+      const ItemRecord item = ItemRecord::OfTable(text);
+      const char type = item.At(ItemRecord::kTypeColumn);
+      const int points = RecordNumber(text, ItemRecord::kImagingPointsColumn);
       if (type == 'r') {
         size_t start = parenthesised ? FilmSpecStart(line, afterName) : line.find_first_not_of(' ', afterName);
         if (start == std::string_view::npos) start = line.size();
@@ -168,7 +167,7 @@ int VisitEntries::StoreImagingItem(EntryResultLines& result, int ordinal, bool l
         const int films = ParseFilmSpec(line, FilmSpecStart(line, afterName), state_.AgeClass, owner);
         if (films < 0) return -1;
         film += films;
-      } else if (type == '0' && text[kImagingTypeColumn - 1] == ' ') {
+      } else if (type == '0' && item.At(ItemRecord::kNameEnd - 1) == ' ') {
         imaging += points;
       }
     } else if (sjis::Contains(line, "方向")) {

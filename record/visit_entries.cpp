@@ -3,6 +3,7 @@
 #include "core/chart_header.h"
 #include "core/disease_record.h"
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/one_line_question.h"
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
@@ -20,9 +21,6 @@
 namespace {
 
 constexpr int kLineBytes = kRecordLineWidth - 1;  // text of a record line without its NUL
-constexpr int kMarkerColumn = 31;  // a procedure line's marker letters start here
-constexpr int kTypeColumn = 30;
-constexpr int kOxygenPriceColumn = 20;
 constexpr int kBodyPartLimit = 41;  // the answer and its NUL
 
 std::string_view LineText(const char* line, size_t width) { return std::string_view(line, strnlen(line, width)); }
@@ -50,14 +48,14 @@ std::string ResultLineText(const EntryResultLines& result, int i) {
 }
 
 bool IsOxygenLine(std::string_view line) {
-  return line.size() > kOxygenPriceColumn && line[kOxygenPriceColumn] >= '0' && line[kOxygenPriceColumn] <= '9' &&
+  return line.size() > ItemRecord::kOxygenPriceColumn && line[ItemRecord::kOxygenPriceColumn] >= '0' && line[ItemRecord::kOxygenPriceColumn] <= '9' &&
          sjis::Contains(line, "酸素");
 }
 
 // "酸素 (<quantity> x 単価<price>円 x 補正率1.3)": the unit price stands from
 // column 20, the quantity is the text after it and its blanks.
 std::string OxygenLine(std::string_view line) {
-  std::string rest(line.substr(kOxygenPriceColumn));
+  std::string rest(line.substr(ItemRecord::kOxygenPriceColumn));
   char* end = nullptr;
   double price = std::strtod(rest.c_str(), &end);
   size_t after = static_cast<size_t>(end - rest.c_str());
@@ -280,7 +278,7 @@ int VisitEntries::ShowItemLines(int n, int value) {
     std::string name(NameOf(text));
     int record = FindInTable41(name.c_str(), table.records, table.count, 0);
     if (record >= 0) {
-      char classLetter = table.records[record][kClassLetterColumn];
+      char classLetter = table.records[record][ItemRecord::kClassColumn];
       if (classLetter == 'w' || classLetter == 'x') narcotic = true;
       if (classLetter == 'b') biologic = true;
     }
@@ -374,8 +372,8 @@ void VisitEntries::AskBodyPart(int firstLine) {
   std::string name(text.substr(0, text.find_first_of(" /")));
   const ItemTable& table = TableOfKind(static_cast<char>(state_.CurrentKind));
   int record = FindTableItem(name.c_str(), table, state_.LateElderly, 0);
-  if (record < 0 || IsBlank(table.records[record][kClassLetterColumn]) ||
-      table.records[record][kClassLetterColumn] == '\0')
+  if (record < 0 || IsBlank(table.records[record][ItemRecord::kClassColumn]) ||
+      table.records[record][ItemRecord::kClassColumn] == '\0')
     return;
   std::string disease(DiseaseRecord(chart_.diseases[0]).Name());
   char answer[kBodyPartLimit] = {};
@@ -398,8 +396,9 @@ void VisitEntries::AppendProcedureItem() {
     for (int line = first; line < summary; ++line) {
       std::string text(LineText(chart_.recordLines[line], kRecordLineWidth));
       if (!text.empty() && text[0] == '*') continue;
-      std::string letters = text.size() > kMarkerColumn ? text.substr(kMarkerColumn) : std::string();
-      char type = text.size() > kTypeColumn ? text[kTypeColumn] : ' ';
+      // A procedure line's marker letters start at its class letter.
+      std::string letters = text.size() > ItemRecord::kClassColumn ? text.substr(ItemRecord::kClassColumn) : std::string();
+      char type = text.size() > ItemRecord::kTypeColumn ? text[ItemRecord::kTypeColumn] : ' ';
       bool excludes = kind == 'o' || (kind == 't' && type != 'g') ||
                       (kind == 'h' && letters.find('h') != std::string::npos) || (kind == 'e' && type == 'p');
       if (excludes && state_.ManagementExcluded == 0) state_.ManagementExcluded = 1;

@@ -1,6 +1,7 @@
 #include "record/visit_repeat.h"
 
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "platform/controls.h"
 #include "record/dw_window.h"
@@ -18,7 +19,6 @@ namespace {
 
 // The items the fee computation writes: the copy stops at the first.
 constexpr std::string_view kComputedKinds = "rfablL";
-constexpr int kTreatmentNameEnd = 30;  // a treatment line's name never reaches its mark column
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -116,7 +116,7 @@ void RepeatPreviousVisit(DwWindowCl& w) {
     if (reference && c == 't') {
       const int n = OrdinalAt(text, stop, i + 1);
       const int first = FindPointer('t', n, w.Chart.pointers);
-      std::string name(first >= 0 ? RecordLine(w.Chart, first).substr(0, kTreatmentNameEnd) : std::string_view());
+      std::string name(first >= 0 ? RecordLine(w.Chart, first).substr(0, ItemRecord::kNameEnd) : std::string_view());
       name = name.substr(0, name.find_first_of("< "));
       const int row = first >= 0 ? FindTableItem(name.c_str(), treatments, w.LateElderly, 1) : -1;
       if (row < 0) {
@@ -128,7 +128,7 @@ void RepeatPreviousVisit(DwWindowCl& w) {
         }
         break;
       }
-      const char mark = treatments.Record(row)[30];
+      const char mark = ItemRecord::OfTable(treatments.Record(row)).At(ItemRecord::kTypeColumn);
       excludesManagement = excludesManagement || mark == 'g';
       const int allowed = mark == 'p' ? 3 : mark == 'q' ? 5 : -1;
       if (allowed > 0 && CountTreatmentReferences(text, i, n) > allowed && first + 1 < kRecordLineCount) {

@@ -6,6 +6,7 @@
 #include "core/era_date.h"
 #include "core/fee_lookup.h"
 #include "core/insurance_number.h"
+#include "core/item_record.h"
 #include "core/one_line_question.h"
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
@@ -38,7 +39,6 @@ using visit_stream::kEndMarker;
 using visit_stream::LastMonthBlock;
 constexpr const char* kChronicPain = "慢性疼痛";
 constexpr const char* kChronicPainFee = "慢性疼痛疾患管理料";
-constexpr int kTablePointsColumn = 37;
 
 // The laws whose payers make a visit a public-expense visit.
 bool IsPublicExpenseLaw(std::string_view payer) {
@@ -285,10 +285,8 @@ void DwWindowCl::AskChronicPainFee() {
     const ItemTable& guidance = TableOfKind('a');
     int record = FindTableItem(kChronicPainFee, guidance, LateElderly, 0);
     if (record >= 0) {
-      // The loader ends a record's name with a NUL; the columns after it
-      // keep their places.
-      const char* points37 = guidance.Record(record) + kTablePointsColumn;
-      std::string_view text(points37, strnlen(points37, kItemRecordWidth - kTablePointsColumn));
+      const std::string_view text =
+          ItemRecord::OfTable(guidance.Record(record)).Tail(ItemRecord::kGuidancePointsColumn);
       size_t at = text.find_first_not_of(' ');
       points = at == std::string_view::npos ? 0 : static_cast<int>(ReadDigits(text, at));
     }

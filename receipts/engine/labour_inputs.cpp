@@ -8,7 +8,6 @@
 #include "core/disease_record.h"
 #include "core/era_date.h"
 #include "core/insurance_number.h"
-#include "core/pick_list_dialogs.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "platform/modal.h"
@@ -150,7 +149,7 @@ int ReceiptEngine::AskRosaiDetails(std::string& out) {
   // A line a pick list left must not become the start of this receipt's
   // answers. (The fee entries carry their own text and amount: no row of
   // the loaded kind "e" table is given up for them.)
-  PickedLine[0] = '\0';
+  host_.DropPickedLine();
   std::memset(in.RosaiFeeEntries, 0, sizeof in.RosaiFeeEntries);
 
   if (!labour) {

@@ -5,6 +5,7 @@
 // brushing and function-recovery guidance added. The groups the rules need
 // are looked for among the chart's groups first and added only when none
 // fits; the stored chart is never touched.
+#include "core/item_record.h"
 #include "receipts/engine/receipt_engine.h"
 
 #include "core/fee_lookup.h"
@@ -168,7 +169,7 @@ int ReceiptEngine::ApplyLabourRules(std::string& out, const std::string& disease
         const char* record = table.Record(row);
         // The name ends in a NUL; the class letter ("f" finger or limb, "e"
         // any limb) stands in its own column past it.
-        const char mark = table.records != nullptr ? record[kClassLetterColumn] : ' ';
+        const char mark = table.records != nullptr ? record[ItemRecord::kClassColumn] : ' ';
         if (mark == 'f') {
           klass = sjis::Contains(disease, "手指") ? 4 : ContainsAnyOf(disease, "腕肘腿膝肩鎖股足趾") ? 3 : 0;
         } else if (mark == 'e') {

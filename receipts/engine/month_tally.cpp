@@ -4,6 +4,7 @@
 // section lists. The walks read the text the record's grammar defines:
 // visits open with "!" and the day, items begin with "#" and their kind
 // letter; the month ends at the 0x1A, or where the next month's block begins.
+#include "core/item_record.h"
 #include "receipts/engine/receipt_engine.h"
 
 #include "core/chart_header.h"
@@ -227,7 +228,7 @@ void ReceiptEngine::CountHomeVisit(int n, int day) {
   const int first = FindPointer('h', n, s.Chart.pointers);
   if (first < 0) return;
   const char* line = s.Chart.recordLines[first];
-  if (std::memchr(line + 30, 'j', strnlen(line + 30, kRecordLineWidth - 30))) {
+  if (ItemRecord(std::string_view(line, kRecordLineWidth)).Tail(ItemRecord::kTypeColumn).find('j') != std::string_view::npos) {
     s.Days.VisitDayCode[day] += 1;
     if (!s.Days.HomeVisitDays.Add(day)) Report("往診日が多すぎて書けません。" + std::to_string(day) + "日");
   }
@@ -237,7 +238,7 @@ void ReceiptEngine::CountHomeVisit(int n, int day) {
   while (last + 1 < kRecordLineCount && s.Chart.recordLines[last + 1][0] != ' ' &&
          s.Chart.recordLines[last + 1][0] != '\0')
     ++last;
-  const char type = s.Chart.recordLines[last][30];
+  const char type = ItemRecord(std::string_view(s.Chart.recordLines[last], kRecordLineWidth)).At(ItemRecord::kTypeColumn);
   if (type >= '1' && type <= '3' && !s.Days.HomeCareTypeDays[type - '1'].Add(day))
     Report("在宅の日が多すぎて書けません。" + std::to_string(day) + "日");
 }

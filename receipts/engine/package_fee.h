@@ -8,10 +8,6 @@
 #include <string>
 #include <string_view>
 
-// The group name of a fee code: the fee table's text after the code and its
-// blanks, up to the next blank ("" for a code the table lacks).
-std::string PackageFeeName(const char* code);
-
 // The fee table's record of the package fee whose group is named name: of
 // the codes of that name, the one priced at points, else the first; -1 when
 // name is no package fee's.

@@ -283,6 +283,7 @@ private:
       return host.AskToContinue(text, pass, continuous);
     }
     void PageChanged() override { host.PageChanged(); }
+    void DropPickedLine() override { host.DropPickedLine(); }
     bool ProgressDue() override { return host.ProgressDue(); }
     void Progress(const std::string& where) override { host.Progress(where); }
     void WriteMissingNote(const std::string& note) override {

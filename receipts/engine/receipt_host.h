@@ -32,6 +32,11 @@ public:
   // noted in the claim file (the claim run's host writes it; others have
   // nowhere to put it).
   virtual void WriteMissingNote(const std::string& /*note*/) {}
+  // The engine is about to ask a receipt's own answers: a line a pick list
+  // left waiting for the next one-line question must not become the start
+  // of one of them. The host whose questions take such a line lets go of
+  // it; a host without pick lists has none.
+  virtual void DropPickedLine() {}
 
   // The two questions of a labour-accident or automobile receipt: how the
   // treatment began (startCode 1, 3, 5 or 7) and how it ended with its

@@ -3,6 +3,7 @@
 // days. A coded entry done more often than the fee schedule pays in full is
 // priced at half from then on: the remark shows it and the section's totals
 // (and the entry's own line) lose the difference.
+#include "core/item_record.h"
 #include "receipts/engine/receipt_engine.h"
 
 #include "core/fee_lookup.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kTypeColumn = 30;  // the item table's type letter
 constexpr int kPriceTailEnd = 53;
 constexpr int kNegativePriceEnd = 64;
 constexpr int kHomeCareLineEnd = 62;
@@ -167,7 +167,7 @@ void ReceiptEngine::WriteCodedSectionRemarks(SectionList& list, int fieldNumber)
       }
       const ItemTable& table = TableOfKind(kind == 0 ? 'h' : kind);
       const int at = name.empty() ? -1 : FindTableItem(name.c_str(), table, s.ElderlyRates, 0);
-      const char type = at >= 0 && at < table.count ? table.records[at][kTypeColumn] : 0;
+      const char type = at >= 0 && at < table.count ? ItemRecord::OfTable(table.records[at]).At(ItemRecord::kTypeColumn) : 0;
       const int full = type == 'p' ? 4 : type == 'q' ? 6 : 0;
       if (full != 0 && times > full) {
         // Half the unit, rounded up, from the time after the last full one.

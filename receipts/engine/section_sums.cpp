@@ -1,5 +1,6 @@
 // The totals of a section list, and the package fees that take whole
 // sections (or single groups) into their own points.
+#include "core/item_record.h"
 #include "receipts/engine/receipt_engine.h"
 
 #include "receipts/engine/package_fee.h"
@@ -51,11 +52,6 @@ std::string NameOfRecord(int index, size_t codeLength) {
 
 }  // namespace
 
-std::string PackageFeeName(const char* code) {
-  const int index = QuietFeeRecord(code);
-  return index < 0 ? std::string() : NameOfRecord(index, std::strlen(code));
-}
-
 int PackageFeeRecord(std::string_view name, long points) {
   if (name.empty()) return -1;
   int found = -1;
@@ -63,7 +59,7 @@ int PackageFeeRecord(std::string_view name, long points) {
     const int index = QuietFeeRecord(code);
     if (index < 0 || NameOfRecord(index, std::strlen(code)) != name) continue;
     if (found < 0) found = index;
-    if (std::atol(TableOfKind('u').Record(index) + kConstPointsColumn) == points) return index;
+    if (ItemRecord::OfTable(TableOfKind('u').Record(index)).Number(ItemRecord::kFeePointsColumn) == points) return index;
   }
   return found;
 }

@@ -1,5 +1,6 @@
 #include "receipts/windows/modal_receipt_host.h"
 
+#include "core/pick_list_dialogs.h"
 #include "platform/modal.h"
 #include "receipts/windows/labour_dialogs.h"
 #include "receipts/windows/rp_cont_dialog.h"
@@ -26,3 +27,5 @@ int ModalReceiptHost::AskToContinue(const std::string& text, unsigned char& pass
   RpContDialog dialog(owner_, text.c_str(), pass, continuous);
   return dialog.Execute();
 }
+
+void ModalReceiptHost::DropPickedLine() { PickedLine[0] = '\0'; }

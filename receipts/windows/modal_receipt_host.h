@@ -14,6 +14,7 @@ public:
   bool AskTreatmentStart(int& startCode, const std::string& caption) override;
   bool AskTreatmentOutcome(int& outcomeCode, char* progress, const std::string& caption) override;
   int AskToContinue(const std::string& text, unsigned char& pass, unsigned char& continuous) override;
+  void DropPickedLine() override;
   void SetOwner(TWindow* owner) { owner_ = owner; }
 
 private:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -118,3 +120,38 @@ TEST(ItemRecordTest, ASummaryLineCarriesItsMarksInTheLetterColumns) {
 }
 
 }  // namespace
+
+// The readers that took a column as C text (std::atol(record + column))
+// read it through the view: the same number and the same text, stopping at
+// a NUL the loader left, at the record's end, or at a short line's end.
+TEST(ItemRecordTest, NumberAndTailReadAColumnAsItsCText) {
+  struct Row {
+    std::string record;
+    size_t column;
+    const char* why;
+  };
+  // A record the loader cut short keeps NULs where its line ended.
+  std::string cut = InMemory(Line("ｶﾞｰｾﾞ", "s3  12.50"));
+  std::fill(cut.begin() + 36, cut.end(), '\0');
+  const Row rows[] = {
+      {InMemory(Line("ﾃﾞｷｻﾒﾀｿﾞﾝ", "     12.40")), ItemRecord::kPointsColumn, "blanks, then a price"},
+      {InMemory(Line("ｶﾞｰｾﾞ", "s3  12.50")), ItemRecord::kPriceColumn, "blanks before the price"},
+      {InMemory(Line("ｶﾞｰｾﾞ", "s3  12.50")), ItemRecord::kSeparatePriceColumn, "the price of an item priced apart"},
+      {InMemory(Line("ﾘﾝｹﾞﾙ", "y1   -25")), ItemRecord::kPointsColumn, "a sign"},
+      {InMemory(Line("ﾘﾝｹﾞﾙ", "z       ")), ItemRecord::kPointsColumn, "no number at all"},
+      {InMemory(Line("ﾘﾝｹﾞﾙ", "  12345678")), ItemRecord::kFeePointsColumn, "digits up to the record's end"},
+      {cut, ItemRecord::kSeparatePriceColumn, "a record the loader cut short"},
+      {cut, ItemRecord::kGuidancePointsColumn, "a column past the cut"},
+  };
+  for (const Row& row : rows) {
+    const char* record = row.record.c_str();
+    const ItemRecord item = ItemRecord::OfTable(record);
+    EXPECT_EQ(std::atol(record + row.column), item.Number(row.column)) << row.why;
+    EXPECT_EQ(std::string(record + row.column), std::string(item.Tail(row.column))) << row.why;
+  }
+  // A line shorter than the column reads as no text and no number.
+  const ItemRecord shortLine = ItemRecord::OfLine("ｶﾞｰｾﾞ  s3");
+  EXPECT_EQ("", shortLine.Tail(ItemRecord::kPointsColumn));
+  EXPECT_EQ(0, shortLine.Number(ItemRecord::kPointsColumn));
+  EXPECT_EQ(' ', ItemRecord::OfTable(InMemory(Line("ｶﾞｰｾﾞ", "")).c_str()).Letter(ItemRecord::kClassColumn));
+}

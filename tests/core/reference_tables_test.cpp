@@ -1,5 +1,6 @@
 #include "core/claim_mode.h"
 #include "core/fee_lookup.h"
+#include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "tests/core/tables_test_support.h"
 
@@ -26,7 +27,7 @@ TEST_F(TablesTest, LoadsTheFixtureSetSilently) {
   ASSERT_EQ(5, p.count);
   EXPECT_STREQ("peros.yak", p.Record(0));
   EXPECT_STREQ("アスピリン錠100mg/1錠", p.Record(1));
-  EXPECT_EQ('t', p.Record(1)[kTypeLetterColumn]);
+  EXPECT_EQ('t', p.Record(1)[ItemRecord::kTypeColumn]);
   EXPECT_STREQ("620000123", p.ClaimCode(1));
   EXPECT_STREQ("123456789", p.ClaimCode(0));
   EXPECT_EQ('\x1A', p.Record(4)[0]);

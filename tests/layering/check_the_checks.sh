@@ -48,3 +48,30 @@ put core/table.cpp '#include "core/table.h"' '#include "core/other.h"'
 put core/other.h '#pragma once'
 put core/other.cpp '#include "core/other.h"' '#include "core/table.h"'
 expect fail "two units of one folder including each other" check_unit_cycles.sh
+
+put receipts/engine/engine.cpp '#include "receipts/engine/engine.h"' '#include "platform/modal.h"'
+put platform/modal.h '#pragma once'
+expect pass "an engine that reaches the user through the modal seam" check_engine_windows.sh
+put core/pick_list_dialogs.h '#pragma once' 'extern char PickedLine[123];'
+put receipts/engine/engine.cpp '#include "receipts/engine/engine.h"' '#include "core/pick_list_dialogs.h"'
+expect fail "the engine including a dialog header" check_engine_windows.sh
+put core/picker.h '#pragma once' 'class Picker : public SyohDialog {};'
+put receipts/engine/engine.cpp '#include "receipts/engine/engine.h"' '#include "core/picker.h"'
+expect fail "the engine including a header that declares a dialog" check_engine_windows.sh
+put receipts/engine/engine.cpp '#include "receipts/engine/engine.h"' '#include "platform/window.h"'
+expect fail "the engine including the window framework" check_engine_windows.sh
+put receipts/engine/engine.cpp '#include "receipts/engine/engine.h"'
+
+put core/item_record.h '#pragma once' 'class ItemRecord {' '  static constexpr size_t kPointsColumn = 33;' '};'
+put record/fees.cpp '#include "core/item_record.h"' \
+    'long Points(const char* r) { return ItemRecord::OfTable(r).Number(ItemRecord::kPointsColumn); }'
+expect pass "item columns read through the view" check_item_columns.sh
+put record/fees.cpp 'constexpr int kPointsColumn = 33;'
+expect fail "a local constant of an item column" check_item_columns.sh
+put record/fees.cpp 'constexpr size_t kLetters = ItemRecord::kPointsColumn;'
+expect fail "a local alias of the view's column" check_item_columns.sh
+put record/fees.cpp 'long p = std::atol(table.Record(i) + 33);'
+expect fail "a bare offset into a table record" check_item_columns.sh
+put record/fees.cpp 'char t = table.records[i][30];'
+expect fail "a table record indexed by a bare column" check_item_columns.sh
+rm "$tree/record/fees.cpp"

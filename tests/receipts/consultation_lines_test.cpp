@@ -5,6 +5,7 @@
 //
 // Fee codes of demo/const.cst: JF 291, JFGK 6, JFJ 75, JFNP 695, JR 75,
 // JRB 38, JRE 65, JRP 52.
+#include "core/item_record.h"
 #include "tests/receipts/receipt_test_support.h"
 
 #include "core/fee_lookup.h"
@@ -41,7 +42,7 @@ TEST_F(DemoReceipts, AFeeChangedBetweenBuildsPricesTheNextBuild) {
   ASSERT_EQ(s.Class.FirstVisitPoints, 297);
   const int jf = FindConstCode("JF", s.ElderlyRates);
   ASSERT_GT(jf, 0);
-  char* points = TableOfKind('u').records[jf] + kConstPointsColumn;
+  char* points = TableOfKind('u').records[jf] + ItemRecord::kFeePointsColumn;
   points += std::strspn(points, " ");
   ASSERT_EQ(std::string(points, 3), "291");
   std::memcpy(points, "300", 3);

@@ -12,6 +12,7 @@
 // The forms (rosai.tmp, jibai.tmp): the sections in points from y 1330, 44
 // apart (p 1550, P 1594, b 1770, t 2034), times at x 700 and points at 765;
 // the yen fees right of them from x 1020.
+#include "core/item_record.h"
 #include "tests/receipts/receipt_test_support.h"
 
 #include "core/fee_lookup.h"
@@ -400,7 +401,7 @@ TEST_F(LabourReceipts, SiteAndGuidanceAreAskedForAFingerOperation) {
   ItemTable& operations = TableOfKind('o');
   const int row = FindTableItem("ひょう疽手術(軟部組織)", operations, 0, 0);
   ASSERT_GT(row, 0);
-  operations.records[row][kClassLetterColumn] = 'f';
+  operations.records[row][ItemRecord::kClassColumn] = 'f';
   WriteLabourChart("e9", "右手指挫傷･打撲", "ひょう疽手術(軟部組織)\r\n 1190\r\n", "o0\r\n",
                    "!3 10 0 #f0:291#o1:1190?00000000");
   ScopedModals modals;

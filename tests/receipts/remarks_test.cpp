@@ -4,6 +4,7 @@
 // tables have no items priced at half from a later time, no repeated
 // examination and no home care), and which rows take which lines, on the
 // receipt and on its continuation sheets.
+#include "core/item_record.h"
 #include "tests/receipts/receipt_test_support.h"
 
 #include "core/claim_mode.h"
@@ -329,7 +330,7 @@ TEST_P(HalfPrice, AfterTheFourthTimeAtHalfRoundedUp) {
   const size_t price = record.find(" 52");
   ASSERT_NE(price, std::string::npos);
   record.replace(price + 1, 2, std::to_string(unit));
-  record[kTypeLetterColumn] = 'p';
+  record[ItemRecord::kTypeColumn] = 'p';
   std::memcpy(table.records[at], record.data(), kItemRecordWidth);
   Form("t0 0 100 10 50 70 0\r\nt1 0 200 10 50 70 0\r\nY0 0 300 10 0 0 0\r\n");
   ASSERT_TRUE(engine.ReadChart("b2", true));
