@@ -3,6 +3,7 @@
 #include "admin/history_window.h"
 #include "admin/lab_import.h"
 #include "admin/month_change.h"
+#include "admin/month_change_lock.h"
 #include "admin/registration_journal.h"
 #include "admin/registration_window.h"
 #include "admin/search_index_lookup.h"
@@ -25,6 +26,9 @@ void OpenRegistration(MokWindow& frame) {
 bool RegisterAdminCommands() {
   // A registration cut short is finished at start with the stores.
   AddStartRepair(registration_journal::FinishCutShortRegistration);
+  // So is a month change killed midway: its lock names the archive month
+  // whose letter folders it may have left half swapped.
+  AddStartRepair(month_change_lock::FinishCutShortMonthChange);
   return RegisterMainCommand(CM_REGISTRATION, OpenRegistration) &&
          RegisterMainCommand(CM_TABLE, [](MokWindow& frame) { OpenTableWindow(&frame); }) &&
          RegisterMainCommand(CM_MONTHCHANGE, [](MokWindow& frame) { MonthChange(&frame).Run(); }) &&

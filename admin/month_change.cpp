@@ -1,6 +1,8 @@
 #include "admin/month_change.h"
 
 #include "admin/archive_pack_writer.h"
+#include "admin/archive_staging.h"
+#include "admin/month_change_lock.h"
 #include "admin/search_index.h"
 #include "core/chart_buffers.h"
 #include "core/chart_hed.h"
@@ -83,60 +85,6 @@ std::string Formatted(const char* format, const std::string& text) {
 // chart's month has it.
 long ComparableMonth(int yymm) { return yymm / 100 < 30 ? yymm + 10000 : yymm; }
 
-// Where a letter's new packs are written before they take the letter
-// folder's place, and where the old folder goes on a file system that
-// cannot swap two folders in one step. Hidden: no reader of the archive
-// takes them for a letter folder.
-std::string StagingFolder(const std::string& archive, char letter) {
-  return archive + "\\." + std::string(1, letter) + ".packing";
-}
-std::string RetiredFolder(const std::string& archive, char letter) {
-  return archive + "\\." + std::string(1, letter) + ".retired";
-}
-
-// The staged folder becomes the letter folder: in one step where the file
-// system can swap two names, else the letter folder is moved aside first
-// (a change cut short between the two moves is put right by the next run,
-// RecoverLetterFolder). The old packs are removed afterwards.
-bool PutInPlace(const std::string& staging, const std::string& letterFolder, const std::string& retired) {
-  if (files::ExchangeFolders(staging, letterFolder)) {
-    (void)files::RemoveFolderTree(staging);
-    return true;
-  }
-  const int error = files::LastError();
-  if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) {
-    (void)files::RemoveFolderTree(staging);
-    return false;
-  }
-  if (!files::RemoveFolderTree(retired) || !files::RenameFile(letterFolder, retired)) {
-    (void)files::RemoveFolderTree(staging);
-    return false;
-  }
-  if (!files::RenameFile(staging, letterFolder)) {
-    (void)files::RenameFile(retired, letterFolder);
-    (void)files::RemoveFolderTree(staging);
-    return false;
-  }
-  (void)files::RemoveFolderTree(retired);
-  return true;
-}
-
-// A run cut short between moving the old letter folder aside and moving the
-// new one in left no letter folder: the new packs, complete, are put in
-// place (or the old ones back when the new are gone). What else a cut-short
-// run left is removed.
-void RecoverLetterFolder(const std::string& archive, char letter) {
-  const std::string folder = archive + "\\" + std::string(1, letter);
-  const std::string staging = StagingFolder(archive, letter), retired = RetiredFolder(archive, letter);
-  if (!files::FolderExists(folder) && files::FolderExists(retired)) {
-    if (!(files::FolderExists(staging) && files::RenameFile(staging, folder))) (void)files::RenameFile(retired, folder);
-  }
-  if (files::FolderExists(folder)) {
-    if (files::FolderExists(staging)) (void)files::RemoveFolderTree(staging);
-    if (files::FolderExists(retired)) (void)files::RemoveFolderTree(retired);
-  }
-}
-
 }  // namespace
 
 bool MatchesWildcard(std::string_view pattern, std::string_view name) {
@@ -193,7 +141,7 @@ bool MonthChange::PackLetter(char letter, const std::string& archive, LetterWork
     return false;
   }
   const std::string packFolder = archive + "\\" + letterName;
-  RecoverLetterFolder(archive, letter);
+  (void)RecoverLetterFolder(archive, letter, nullptr);
   if (!files::MakeFolder(packFolder)) {
     Show(Formatted("%s フォルダは作れません。", packFolder));
     return false;
@@ -315,6 +263,34 @@ bool MonthChange::ArchiveMonth() {
   char month[8];
   std::snprintf(month, sizeof month, "%04d", ClosedMonth);
   const std::string archive = std::string(Settings.spath) + month;
+  // One month change of the system folder at a time: a second would stage
+  // the same letters in the same hidden folders, and either could put the
+  // other's half-written packs in place and then delete the charts.
+  month_change_lock::MonthChangeLock lock(ClosedMonth);
+  std::vector<std::string> repairs;
+  switch (lock.Take(&repairs)) {
+    case month_change_lock::MonthChangeLock::Result::kTaken:
+      break;
+    case month_change_lock::MonthChangeLock::Result::kHeld:
+      Show(month_change_lock::HeldText(lock.Other()));
+      return false;
+    case month_change_lock::MonthChangeLock::Result::kFailed: {
+      std::string text = Formatted("%s に書き込めません。データ収納を中止しました。カルテは消去していません。",
+                                   month_change_lock::LockPath());
+      for (const std::string& line : repairs) text += "\n" + line;
+      Show(text);
+      return false;
+    }
+  }
+  // Whatever way the run ends, the lock stays only while a hidden folder
+  // does: the next start puts that right.
+  struct KeepWhileStaged {
+    month_change_lock::MonthChangeLock& lock;
+    const std::string& archive;
+    ~KeepWhileStaged() {
+      if (HasStaging(archive)) lock.Keep();
+    }
+  } keepWhileStaged{lock, archive};
   if (!files::MakeFolder(archive)) {
     Show(Formatted("%s フォルダは作れません。", archive));
     return false;

@@ -13,7 +13,10 @@
 // so a chart removed by the first run is never dropped from its pack. A
 // letter's new packs are written into a hidden folder beside its folder and
 // take its place in one step, so that a chart moving from one pack to
-// another stands in the old packs or the new, never in neither.
+// another stands in the old packs or the new, never in neither (where the
+// file system cannot swap two folders in one step, the start after a run
+// cut short between the two moves puts the new packs in place). One month
+// change of a system folder runs at a time (admin/month_change_lock.h).
 #pragma once
 
 #include "platform/progress.h"

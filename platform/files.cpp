@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/folder_exchange.h"
 
 #include "platform/files_internal.h"
 #include "platform/parallel.h"
@@ -501,11 +502,21 @@ bool RenameFile(std::string_view from, std::string_view to) {
   return true;
 }
 
+namespace {
+bool g_exchangeRefused = false;
+}  // namespace
+
+void RefuseFolderExchange(bool refuse) { g_exchangeRefused = refuse; }
+
 bool ExchangeFolders(std::string_view a, std::string_view b) {
   std::string first = LinuxPath(a), second = LinuxPath(b);
   while (first.size() > 1 && first.back() == '/') first.pop_back();
   while (second.size() > 1 && second.back() == '/') second.pop_back();
   if (!MayWrite("ExchangeFolders", first)) return false;
+  if (g_exchangeRefused) {
+    errno = EINVAL;
+    return Fail();
+  }
   if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) != 0) return Fail();
   return true;
 }

@@ -3,6 +3,10 @@
 #include "platform/files.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +70,65 @@ int Start(const std::string& program, const std::vector<std::string>& args, cons
   if (n == static_cast<ssize_t>(sizeof err)) return err;
   if (wait == Wait::Yes && exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return 0;
+}
+
+namespace {
+
+// The state letter and the start time of a process from its line in /proc;
+// false when there is no such process.
+bool ReadProcessStat(long pid, char& state, uint64_t& started) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[1024];
+  ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (n <= 0) return false;
+  buf[n] = '\0';
+  // The program's name stands in brackets and may hold anything: the
+  // fields are counted from the last closing bracket.
+  const char* at = nullptr;
+  for (const char* c = buf; *c; ++c)
+    if (*c == ')') at = c;
+  if (!at || at[1] != ' ' || !at[2]) return false;
+  state = at[2];
+  // After the bracket: state is field 3, starttime field 22.
+  const char* field = at + 2;
+  for (int i = 3; i < 22 && field; ++i) {
+    field = std::strchr(field, ' ');
+    if (field) ++field;
+  }
+  if (!field) return false;
+  started = std::strtoull(field, nullptr, 10);
+  return true;
+}
+
+}  // namespace
+
+ProcessTag ThisProcess() {
+  ProcessTag tag;
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
+  for (const char* c = name; *c && tag.pc.size() < 64; ++c) {
+    bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '-' ||
+                 *c == '.' || *c == '_';
+    tag.pc.push_back(plain ? *c : '_');
+  }
+  if (tag.pc.empty()) tag.pc = "pc";
+  tag.pid = static_cast<long>(::getpid());
+  char state = 0;
+  if (!ReadProcessStat(tag.pid, state, tag.started)) tag.started = 0;
+  return tag;
+}
+
+bool StillRuns(long pid, uint64_t started) {
+  if (pid <= 0) return false;
+  char state = 0;
+  uint64_t begun = 0;
+  if (ReadProcessStat(pid, state, begun)) return state != 'Z' && state != 'X' && (started == 0 || begun == started);
+  // No /proc here: the process number alone.
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace process

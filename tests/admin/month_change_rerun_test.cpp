@@ -2,11 +2,17 @@
 // the next month grown since: the new packs split the charts otherwise, and
 // a chart that only a pack holds moves from one pack to another. Cut short
 // before any of its writes, or with any one write failing, the rerun loses
-// no chart, and a message that says nothing was deleted is true.
+// no chart, and a message that says nothing was deleted is true. On a file
+// system that cannot swap two folders in one step, a rerun ended before any
+// of its writes leaves every letter folder whole after one start.
 #include "admin/month_change.h"
 
 #include "admin/archive_pack_writer.h"
+#include "admin/archive_staging.h"
+#include "admin/month_change_lock.h"
 #include "core/archive_pack.h"
+#include "core/program_start.h"
+#include "platform/folder_exchange.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
 #include "tests/admin/month_change_support.h"
@@ -143,6 +149,57 @@ TEST_F(MonthChangeRerunTest, ARerunWithAWriteThatFailsLosesNoChartAndSaysSoTruly
               lost);
   EXPECT_GT(points, 10);
   EXPECT_GT(packFailures, 0);
+  EXPECT_EQ(lost, 0);
+}
+
+// Swaps refused while this lives, as on a network share without them.
+class RefusedExchange {
+public:
+  RefusedExchange() { files::RefuseFolderExchange(true); }
+  ~RefusedExchange() { files::RefuseFolderExchange(false); }
+};
+
+TEST_F(MonthChangeRerunTest, ARerunEndedBeforeAnyWriteWithTheOneStepSwapRefusedLeavesEveryLetterWholeAfterOneStart) {
+  RefusedExchange refused;
+  AddStartRepair(month_change_lock::FinishCutShortMonthChange);
+  const std::string archive = clinic.root.path() + "/2405";
+  int lost = 0, points = 0, halfSwapped = 0;
+  for (int n = 1; n < write_faults::kMaxCrashPoints; ++n) {
+    Restore();
+    if (!write_faults::EndedBeforeWrite(n, [] {
+          RecordedModals quiet;
+          (void)Archive(2405);
+        }))
+      break;
+    ++points;
+    const std::string when = "ended before write " + std::to_string(n);
+    std::string missing;
+    for (char letter = 'a'; letter <= 'k'; ++letter)
+      if (!std::filesystem::exists(archive + "/" + letter)) missing += letter;
+    halfSwapped += !missing.empty();
+
+    std::vector<std::string> told;
+    {
+      RecordedModals boxes;
+      told = RepairAfterCutShortStores(nullptr);
+    }
+    std::string lines;
+    for (const std::string& line : told) lines += sjis::ToUtf8(line) + "\n";
+    for (char letter = 'a'; letter <= 'k'; ++letter) {
+      EXPECT_TRUE(std::filesystem::is_directory(archive + "/" + letter)) << when << ": no letter folder " << letter;
+      EXPECT_FALSE(std::filesystem::exists(archive + "/." + letter + ".packing")) << when << " " << letter;
+      EXPECT_FALSE(std::filesystem::exists(archive + "/." + letter + ".retired")) << when << " " << letter;
+    }
+    for (char letter : missing)
+      EXPECT_NE(lines.find(std::string("2405\\") + letter + " "), std::string::npos)
+          << when << ": the start did not name the letter folder " << letter << " it put back: " << lines;
+    EXPECT_FALSE(files::FileExists(clinic.System() + ".month-change")) << when;
+    lost += Lost(when + ", after one start");
+  }
+  std::printf("%d crash points of the rerun with the swap refused (%d between the two moves), %d charts lost\n",
+              points, halfSwapped, lost);
+  EXPECT_GT(points, 10);
+  EXPECT_GT(halfSwapped, 0);
   EXPECT_EQ(lost, 0);
 }
 

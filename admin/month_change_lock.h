@@ -1,0 +1,88 @@
+// One month change of a system folder at a time. Two PCs of a clinic may
+// share the system folder over the network, where a lock held by one
+// program is not always seen by the other, so the month change holds a
+// file of its own: ".month-change" in the system folder, created only where
+// none is (all of it or nothing, never over another's), naming who holds it
+// (PC, process and when it began) and which month it closes. A second month
+// change finds it, is told who holds it and changes nothing.
+//
+// The file stays while the run has anything half done, and so tells the
+// next start that the archive month it names may hold hidden folders of a
+// cut-short run. A lock is left over, and taken over, when:
+// - it names this PC and no process of that number and start runs here
+//   (the program was killed, the PC was switched off); or
+// - it names this very program and no month change of it runs now (a run
+//   that stopped on an error with a folder it could not put right); or
+// - it does not read as a lock at all (it is written whole in one step, so
+//   it is not one being written).
+// A lock of another PC is never taken over from here: that PC's program
+// puts it right when it next starts, or the clerk removes the file once that
+// PC is known to be off; the message says which file. Before a left-over
+// lock goes, what its run left in the archive month is put right, so a kill
+// during that repair leaves the lock for the next try.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TWindow;
+
+namespace month_change_lock {
+
+struct Holder {
+  std::string pc;
+  long pid = 0;
+  uint64_t started = 0;
+  int month = 0;      // YYMM being closed; 0 for a start putting things right
+  std::string since;  // "2026-12-03 10:15"
+};
+
+std::string LockText(const Holder& holder);
+// False when text is not a lock as LockText writes it.
+[[nodiscard]] bool ParseLock(std::string_view text, Holder& holder);
+
+// The lock file of the system folder of the settings.
+std::string LockPath();
+
+class MonthChangeLock {
+public:
+  enum class Result { kTaken, kHeld, kFailed };
+  explicit MonthChangeLock(int month) : month_(month) {}
+  // Removes the file unless Keep was called.
+  ~MonthChangeLock();
+  MonthChangeLock(const MonthChangeLock&) = delete;
+  MonthChangeLock& operator=(const MonthChangeLock&) = delete;
+
+  // Takes the lock, first putting right what a left-over lock's run left
+  // (told gains a line for each thing done). kHeld: Other() holds it.
+  // kFailed: the file cannot be written, or a left-over run's folders
+  // could not be put right (told says which).
+  Result Take(std::vector<std::string>* told);
+  const Holder& Other() const { return other_; }
+  // Whether Take found a left-over lock, and the month it named (0: a
+  // start's, -1: one that did not read).
+  bool TookOver() const { return tookOver_; }
+  int LeftOverMonth() const { return leftOverMonth_; }
+  // The file stays for the next start: the run leaves something half done.
+  void Keep() { keep_ = true; }
+
+private:
+  bool LeftOver(const Holder& holder, bool readable) const;
+  bool RepairLeftOver(const Holder& holder, bool readable, std::vector<std::string>* told);
+
+  int month_;
+  bool held_ = false, keep_ = false, tookOver_ = false;
+  int leftOverMonth_ = 0;
+  Holder other_;
+};
+
+// What a second month change is told: who holds the lock and since when.
+std::string HeldText(const Holder& holder);
+
+// At start: a lock a killed month change of this PC left is taken over, its
+// archive month put right and the lock removed, each thing in repaired.
+void FinishCutShortMonthChange(TWindow* owner, std::vector<std::string>& repaired);
+
+}  // namespace month_change_lock
