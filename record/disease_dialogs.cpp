@@ -1,7 +1,6 @@
 #include "record/disease_dialogs.h"
 
 #include "platform/dialog.h"
-#include "platform/modal.h"
 
 #include <memory>
 
@@ -11,10 +10,9 @@ DiseaseTableMaker g_tableMaker = nullptr;
 DiseaseTextMaker g_textMaker = nullptr;
 
 void Run(TWindow* parent, TDialog* made) {
-  if (!made) {
-    MessageBox(parent, "病名 はまだ使えません。", ApplicationBoxCaption(), MB_OK);
-    return;
-  }
+  // The program installs both makers as it starts; only a test of the
+  // daily record alone runs it without them, and then nothing opens.
+  if (!made) return;
   std::unique_ptr<TDialog> dialog(made);
   CurrentDialog = dialog.get();
   (void)dialog->Execute();  // the buffer tells what the dialog did

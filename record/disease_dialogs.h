@@ -24,6 +24,6 @@ DiseaseTableMaker SetDiseaseTableMaker(DiseaseTableMaker maker);
 DiseaseTextMaker SetDiseaseTextMaker(DiseaseTextMaker maker);
 
 // Run the dialogs, stored as CurrentDialog while they run. Without a maker
-// the user is told that the disease entry is not there.
+// (a test of the daily record alone) nothing opens.
 void RunDiseaseTable(TWindow* parent, DiseaseRecords& diseases, const DateYmd& visitDate, const char* patientName);
 void RunDiseaseText(TWindow* parent, const char* caption, DiseaseRecords& diseases, const DateYmd& defaultDate);

@@ -20,7 +20,6 @@
 //   daily_record_fees      "計算": the visit's fees, totals and closing block
 //   prescription_fees      the prescription and drug-information fees
 //   visit_store            "終了新" and "終了同", the statement programs
-//   pending_operations     the entry dialogs whose own code is still to come
 // The logic they call lives in plain classes and functions (VisitEntries,
 // VisitMoney, the record-line services, the texts of chart_opening,
 // record_display and visit_fees), which the tests drive without a window;

@@ -6,7 +6,6 @@
 #include "platform/dialog.h"
 #include "platform/modal.h"
 #include "record/dw_window.h"
-#include "record/pending_operations.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,12 +27,10 @@ static void SwitchTableBack(DwWindowCl& window) {
 }
 
 int DwWindowCl::RunEntryDialog(EntryDialogKind kind, const char* caption) {
-  static const char* const kNames[] = {"処方入力", "処置入力", "検査入力", "レントゲン入力"};
+  // The program registers every kind's maker as it starts; only a test of
+  // the daily record alone runs without them, and then nothing opens.
   EntryDialogMaker maker = GetEntryDialogMaker(kind);
-  if (!maker) {
-    ShowNotYetAvailable(*this, kNames[static_cast<int>(kind)]);
-    return -1;
-  }
+  if (!maker) return -1;
   // The drug-list mode belongs to the procedure dialog's own picks (it sets
   // it itself): left over in another dialog, it would refuse non-drug picks
   // and drop priced groups of one point.

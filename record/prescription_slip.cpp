@@ -13,7 +13,6 @@
 #include "platform/modal.h"
 #include "platform/sjis.h"
 #include "record/dw_window.h"
-#include "record/pending_operations.h"
 #include "record/usage_dialog.h"
 #include "record/visit_drug_groups.h"
 

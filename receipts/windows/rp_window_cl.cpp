@@ -167,11 +167,6 @@ void RpWindowCl::CloseWindow(int retVal) {
   TWindow::CloseWindow(retVal);
 }
 
-void RpWindowCl::NotYet(const char* what) {
-  const std::string text = std::string(what) + " はまだ使えません。";
-  MessageBox(this, text.c_str(), ApplicationBoxCaption(), MB_OK);
-}
-
 void RpWindowCl::CmPrintEach() {
   engine_.Page().ClosingMode = 0;
   byChart_.PrintClaims();
@@ -197,26 +192,19 @@ void RpWindowCl::CmCheckContinuous() {
 }
 void RpWindowCl::CmElectronicClaim() {
   ScopedElectronicClaimMode mode;
-  if (ClaimHandler) {
-    runStatus_ = std::make_unique<progress::StatusLine>(this);
-    ClaimHandler(this, engine_, printing_);
-    RenderPage();
-    runStatus_.reset();
-  } else {
-    NotYet("電算レセ");
-  }
+  // The claim side installs the three electronic-claim commands as the
+  // program starts; a window tested without it leaves them doing nothing.
+  if (!ClaimHandler) return;
+  runStatus_ = std::make_unique<progress::StatusLine>(this);
+  ClaimHandler(this, engine_, printing_);
+  RenderPage();
+  runStatus_.reset();
 }
 void RpWindowCl::CmElectronicCheck() {
-  if (CheckCommand)
-    CheckCommand(this);
-  else
-    NotYet("電算点検");
+  if (CheckCommand) CheckCommand(this);
 }
 void RpWindowCl::CmElectronicMedia() {
-  if (MediaCommand)
-    MediaCommand(this);
-  else
-    NotYet("電算書込");
+  if (MediaCommand) MediaCommand(this);
 }
 
 void RpWindowCl::CmScrollUp() { ScrollPageUp(*Scroller, ScrollPos); }

@@ -93,7 +93,6 @@ public:
 private:
   LRESULT EvAskMonth(WPARAM, LPARAM);
   void Close();
-  void NotYet(const char* what);
 
   // The window's host shows each new page as the engine lays it out.
   class WindowHost : public ModalReceiptHost {

@@ -9,6 +9,7 @@
 #include "platform/modal_driver.h"
 #include "platform/recording_dc.h"
 #include "platform/sjis.h"
+#include "record/disease_dialogs.h"
 #include "record/force_write.h"
 #include "record/record_display.h"
 #include "record/record_lines.h"
@@ -187,8 +188,7 @@ TEST_F(DailyRecordWindow, TheEndButtonsFollowTheComputation) {
   window.Press(CM_COMPUTE);
   EXPECT_TRUE(window.IsEnabled(CM_END_NEW));
   EXPECT_TRUE(window.IsEnabled(CM_END_SAME));
-  modals.ExpectBox("処方入力 はまだ使えません。");
-  SendKeyTo(*frame, 'P');  // the key of "内服P"
+  SendKeyTo(*frame, 'P');  // the key of "内服P": the entry side is not here, so nothing opens
   EXPECT_FALSE(window.IsEnabled(CM_END_NEW));
   EXPECT_FALSE(window.IsEnabled(CM_END_SAME));
 
@@ -238,8 +238,16 @@ TEST_F(DailyRecordWindow, KeysThatDoNothingAndEditsThatKeepTheirCharacters) {
   TypeInto(*frame, "1");
   EXPECT_EQ(window.GetText(IDC_FLAG_EDIT_FIRST), "1");
   // Ctrl keys stay the window's wherever the focus is.
-  modals.ExpectBox("病名 はまだ使えません。");
+  static int tablesAsked;
+  tablesAsked = 0;
+  DiseaseTableMaker before = SetDiseaseTableMaker(
+      [](TWindow*, DiseaseRecords&, const DateYmd&, const char*) -> TDialog* {
+        ++tablesAsked;
+        return nullptr;
+      });
   SendKeyTo(*frame, 'D', MK_CONTROL);
+  (void)SetDiseaseTableMaker(before);
+  EXPECT_EQ(tablesAsked, 1);
 }
 
 // "公費外" moves on only in a public-expense visit, after its question.
