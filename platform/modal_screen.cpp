@@ -145,7 +145,10 @@ public:
   int Box(TWindow* owner, const char* text, const char* caption, unsigned flags) override {
     QMessageBox box(BoxParent(owner));
     UseDialogFrame(&box);
-    box.setWindowTitle(Q(caption));
+    // A box without a caption of its own carries the program's, as every
+    // other box of the run it belongs to: left empty, the window system
+    // would title it with the program file's name.
+    box.setWindowTitle(Q(caption && *caption ? caption : ApplicationBoxCaption()));
     box.setText(Q(text));
     box.setTextFormat(Qt::PlainText);
     switch (flags & 0xF0) {
