@@ -490,62 +490,82 @@ public:
 // own engine would leave it. The charts from first to last are built, the
 // result's element k holding chart first + k. ready marks the workers that
 // took the run's settings for the folder. Empty where no second thread
-// would help.
+// would help. After each chart the run's own thread takes, it calls
+// stepOnOwnThread with the receipt it built there (null for none), so that
+// the screen keeps up with the run while the others build.
+using OwnThreadStep = std::function<void(size_t index, const KeptReceipt* built, const std::string& ownLine)>;
 template <class Worker>
 std::vector<Collected> CollectOnThreads(const std::vector<ListedChart>& list, size_t first, size_t last, char letter,
                                         const ReceiptEngine& run, const std::vector<ReceiptSink*>& sinks,
                                         std::vector<std::unique_ptr<Worker>>& workers, std::vector<char>& ready,
-                                        size_t keptRoom, const std::function<void(size_t index)>& stepOnOwnThread) {
+                                        size_t keptRoom, const OwnThreadStep& stepOnOwnThread) {
   constexpr size_t kChartsPerThread = 8;
   const size_t threads = WorkThreads();
-  if (threads < 2 || last - first < 2 * kChartsPerThread) return {};
+  const size_t count = last - first;
+  if (threads < 2 || count < 2 * kChartsPerThread) return {};
   if (workers.size() < threads) workers.resize(threads);
-  // Each worker takes the run's settings again for the folder before its
-  // first chart of it.
   if (ready.size() < threads) ready.resize(threads, 0);
-  std::vector<Collected> done(last - first);
-  std::atomic<size_t> keptBytes{0};
-  ForEachOnThreads(last - first, threads, kChartsPerThread, [&](size_t w, size_t k) {
-    const size_t i = first + k;
-    // The run's own thread keeps the screen alive while the others build.
-    if (w == 0) stepOnOwnThread(i);
+  // The workers the part will use are made, and take the run's settings
+  // for the folder, here, before any of them builds: the run's own thread
+  // draws the run's page while the others build, and they must not read
+  // it meanwhile.
+  const size_t used = std::min(threads, (count + kChartsPerThread - 1) / kChartsPerThread);
+  for (size_t w = 0; w < used; ++w) {
     if (!workers[w]) {
       workers[w] = std::make_unique<Worker>();
       for (const ReceiptSink* sink : sinks) workers[w]->sinks.push_back(sink->ForWorker(workers[w]->engine, workers[w]->printing));
     }
-    Worker& worker = *workers[w];
     if (!ready[w]) {
-      worker.engine.TakeSettingsOf(run);
+      workers[w]->engine.TakeSettingsOf(run);
       ready[w] = 1;
     }
-    const ListedChart& listed = list[i];
-    if (!listed.read) return;
-    const ModalsRefusedHere refusal;
-    const int callsBefore = worker.engine.HostCalls();
-    worker.host.notes.clear();
+  }
+  std::vector<Collected> done(count);
+  std::atomic<size_t> keptBytes{0};
+  ForEachOnThreads(count, threads, kChartsPerThread, [&](size_t w, size_t k) {
+    const size_t i = first + k;
     Collected& c = done[k];
-    if (ReadToCollect(worker.engine, listed, /*fresh=*/true, c)) {
-      const int category = InsuranceCategory(worker.engine.State().Chart.header);
-      if (category == kCategoryLabourAccident || category == kCategoryAutomobile) return;
-      // Each sink's twin keeps what it will take, the printer's last, as
-      // the run's own sinks do.
-      bool full = false;
-      auto keep = [&](KeptReceipt& kept) {
-        for (auto sink = worker.sinks.rbegin(); sink != worker.sinks.rend(); ++sink)
-          if (!*sink || !(*sink)->Keep(worker.engine, kept)) return false;
-        const size_t bytes = kept.Bytes();
-        if (keptBytes.fetch_add(bytes) + bytes > keptRoom) {
-          keptBytes.fetch_sub(bytes);
-          full = true;
-          return false;
-        }
-        return true;
-      };
-      BuildToCollect(worker.engine, keep, listed, letter, /*keepable=*/true, c);
-      if (c.built && !c.row.kept && !full) return;
-    }
-    c.stands = refusal.Refused() == 0 && worker.engine.HostCalls() == callsBefore;
-    if (c.stands) c.notes = std::move(worker.host.notes);
+    // What the run's own thread built of the chart, to be shown: the
+    // receipt kept, or one that no room was left to keep.
+    const KeptReceipt* built = nullptr;
+    KeptReceipt unkept;
+    auto collect = [&] {
+      Worker& worker = *workers[w];
+      const ListedChart& listed = list[i];
+      if (!listed.read) return;
+      const ModalsRefusedHere refusal;
+      const int callsBefore = worker.engine.HostCalls();
+      worker.host.notes.clear();
+      if (ReadToCollect(worker.engine, listed, /*fresh=*/true, c)) {
+        const int category = InsuranceCategory(worker.engine.State().Chart.header);
+        if (category == kCategoryLabourAccident || category == kCategoryAutomobile) return;
+        // Each sink's twin keeps what it will take, the printer's last, as
+        // the run's own sinks do.
+        bool full = false;
+        auto keep = [&](KeptReceipt& kept) {
+          for (auto sink = worker.sinks.rbegin(); sink != worker.sinks.rend(); ++sink)
+            if (!*sink || !(*sink)->Keep(worker.engine, kept)) return false;
+          const size_t bytes = kept.Bytes();
+          if (keptBytes.fetch_add(bytes) + bytes > keptRoom) {
+            keptBytes.fetch_sub(bytes);
+            full = true;
+            if (w == 0) {
+              unkept = std::move(kept);
+              built = &unkept;
+            }
+            return false;
+          }
+          return true;
+        };
+        BuildToCollect(worker.engine, keep, listed, letter, /*keepable=*/true, c);
+        if (c.row.kept) built = c.row.kept.get();
+        if (c.built && !c.row.kept && !full) return;
+      }
+      c.stands = refusal.Refused() == 0 && worker.engine.HostCalls() == callsBefore;
+      if (c.stands) c.notes = std::move(worker.host.notes);
+    };
+    collect();
+    if (w == 0) stepOnOwnThread(i, built, c.ownLine);
   });
   return done;
 }
@@ -577,14 +597,14 @@ void MonthlyRun::ShowLastReceipt() {
 }
 
 int MonthlyRun::Tell(const std::string& text) {
-  ShowLastReceipt();
+  BeforeBox();
   const int answer = engine_.Host().Tell(text.c_str(), nullptr, MB_OK);
   AfterBox();
   return answer;
 }
 
 int MonthlyRun::Ask(const std::string& text, unsigned char& pass) {
-  ShowLastReceipt();
+  BeforeBox();
   unsigned char& continuous = engine_.Page().ContinuousFlag;
   int answer;
   if (AskContinue) {
@@ -596,18 +616,38 @@ int MonthlyRun::Ask(const std::string& text, unsigned char& pass) {
   return answer;
 }
 
+void MonthlyRun::BeforeBox() {
+  // The box stands over the receipt last built, the status line naming it,
+  // however many went by since the last frame.
+  ShowLastReceipt();
+  engine_.Host().Progress(where_);
+}
+
 void MonthlyRun::AfterBox() {
   // The window is painted over where the box stood before the run goes on.
   engine_.Host().PageChanged();
   engine_.Host().Progress(where_);
 }
 
-void MonthlyRun::Step(std::string where) {
+void MonthlyRun::Showing(std::string where, const KeptReceipt* kept, const std::string& ownLine) {
   where_ = std::move(where);
+  lastKept_ = kept;
+  lastKeptLine_ = ownLine;
+  // Drawn anew even where nothing was laid out on it (a receipt that did
+  // not build): the page shown is the one its place names.
+  if (!kept) engine_.Host().PageChanged();
+}
+
+void MonthlyRun::Step() {
   ReceiptHost& host = engine_.Host();
   if (!host.ProgressDue()) return;
   ShowLastReceipt();
   host.Progress(where_);
+}
+
+void MonthlyRun::Step(std::string where) {
+  Showing(std::move(where), nullptr);
+  Step();
 }
 
 bool MonthlyRun::WriteList(char folder, const char* name, const std::string& text) {
@@ -721,8 +761,17 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
   std::vector<Collected> onThreads;
   std::vector<char> ready;
   size_t partFirst = 0, partEnd = 0;
-  auto step = [&](size_t i) {
-    Step(FormatText("%c %d/%d  ", letter, static_cast<int>(i + 1), count) + PlaceOf(list[i].path));
+  auto place = [&](size_t i) {
+    return FormatText("%c %d/%d  ", letter, static_cast<int>(i + 1), count) + PlaceOf(list[i].path);
+  };
+  // The run's own thread shows a receipt it built on its engine, when a
+  // frame is due, with the place of its own chart.
+  auto stepOnOwnThread = [&](size_t i, const KeptReceipt* built, const std::string& ownLine) {
+    if (built && engine_.Host().ProgressDue()) {
+      printing_.ShowKept(*built, ownLine);
+      Showing(place(i), nullptr);
+    }
+    Step();
   };
   // The form the run's engine is to hold after the threads' receipts, as
   // it would had it built them itself: the print phase prints on it.
@@ -734,7 +783,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       const size_t left = static_cast<size_t>(count) - partFirst;
       partEnd = left < kChartsAtOnce * 3 / 2 ? static_cast<size_t>(count) : partFirst + kChartsAtOnce;
       onThreads = CollectOnThreads(list, partFirst, partEnd, letter, engine_, sinks_, workers_, ready,
-                                   KeptBytesLimit > keptBytes_ ? KeptBytesLimit - keptBytes_ : 0, step);
+                                   KeptBytesLimit > keptBytes_ ? KeptBytesLimit - keptBytes_ : 0, stepOnOwnThread);
     }
     const size_t onThread = static_cast<size_t>(i) - partFirst;
     Collected c;
@@ -747,10 +796,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       if (c.row.kept)
         for (ReceiptSink* sink : sinks_) sink->TakeFromWorker(*c.row.kept);
       if (!c.templatePath.empty()) formAfter = c.templatePath;
-      if (c.row.kept) {
-        lastKept_ = c.row.kept.get();
-        lastKeptLine_ = c.ownLine;
-      }
+      if (c.row.kept) Showing(place(static_cast<size_t>(i)), c.row.kept.get(), c.ownLine);
     } else if (ReadToCollect(engine_, listed, page.ContinuousFlag != 0, c)) {
       if (!page.ContinuousFlag) {
         const std::string place = PlaceOf(listed.path);
@@ -767,10 +813,8 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       lastKept_ = nullptr;  // the build lays out the page afresh
       formAfter.clear();
       BuildToCollect(engine_, keepReceipt, listed, letter, keepable, c);
-      if (c.row.kept) {
-        lastKept_ = c.row.kept.get();
-        lastKeptLine_ = c.ownLine;
-      }
+      // The page is this chart's now, its receipt kept or still on it.
+      Showing(place(static_cast<size_t>(i)), c.row.kept.get(), c.ownLine);
     }
     if (c.built) {
       // What the run keeps stays within its bound: past it, a receipt is
@@ -798,7 +842,7 @@ bool MonthlyRun::CollectFolder(char letter, bool& stopCollecting) {
       chk += line;
       grp += line;
     }
-    step(static_cast<size_t>(i));
+    Step();
   }
   if (!formAfter.empty() && engine_.UseTemplate(formAfter.c_str()) != TemplateLoad::kLoaded) {
     // The form read on a thread no longer reads: the kept receipts are
@@ -864,7 +908,8 @@ size_t MonthlyRun::BuildAhead(const std::vector<size_t>& order, size_t first) {
     listed.stamp = reads[k].stamp;
   }
   std::vector<Collected> done = CollectOnThreads(list, 0, list.size(), 0, engine_, sinks_, workers_, readyAhead_,
-                                                 kRoomAhead, [this](size_t) { Step(where_); });
+                                                 kRoomAhead,
+                                                 [this](size_t, const KeptReceipt*, const std::string&) { Step(); });
   for (size_t k = 0; k < done.size(); ++k) {
     Collected& c = done[k];
     if (!c.stands || !c.row.kept) continue;

@@ -194,12 +194,21 @@ private:
   void ReportLater(char folder, const std::string& line);
   bool WriteList(char folder, const char* name, const std::string& text);
   int Ask(const std::string& text, unsigned char& pass);
-  // A box of the run; the user sees the receipt last built behind it, and
-  // the screen catches up as soon as it is answered.
+  // A box of the run; the user sees the receipt last built behind it,
+  // under its own place in the status line, and the screen catches up as
+  // soon as it is answered.
   int Tell(const std::string& text);
-  // Between two charts: where the run is, shown (with the receipt last
-  // built) as the screen's pace allows.
+  // The receipt now to be shown and its place in the run (the status
+  // line's text), always together: kept is the receipt, or null where the
+  // engine's page holds it. The page is shown anew at the next frame.
+  void Showing(std::string where, const KeptReceipt* kept, const std::string& ownLine = std::string());
+  // Between two charts: the receipt and its place, shown as the screen's
+  // pace allows.
+  void Step();
+  // The print phase's receipts are printed from the engine's page: where
+  // is the place of the one just printed.
   void Step(std::string where);
+  void BeforeBox();
   void AfterBox();
   // Puts the receipt last kept back on the page, which keeping emptied.
   void ShowLastReceipt();
