@@ -9,7 +9,7 @@ namespace {
 DiseaseTableMaker g_tableMaker = nullptr;
 DiseaseTextMaker g_textMaker = nullptr;
 
-void Run(TWindow* parent, TDialog* made) {
+void Run(TDialog* made) {
   // The program installs both makers as it starts; only a test of the
   // daily record alone runs it without them, and then nothing opens.
   if (!made) return;
@@ -33,9 +33,9 @@ DiseaseTextMaker SetDiseaseTextMaker(DiseaseTextMaker maker) {
 }
 
 void RunDiseaseTable(TWindow* parent, DiseaseRecords& diseases, const DateYmd& visitDate, const char* patientName) {
-  Run(parent, g_tableMaker ? g_tableMaker(parent, diseases, visitDate, patientName) : nullptr);
+  Run(g_tableMaker ? g_tableMaker(parent, diseases, visitDate, patientName) : nullptr);
 }
 
 void RunDiseaseText(TWindow* parent, const char* caption, DiseaseRecords& diseases, const DateYmd& defaultDate) {
-  Run(parent, g_textMaker ? g_textMaker(parent, caption, diseases, defaultDate) : nullptr);
+  Run(g_textMaker ? g_textMaker(parent, caption, diseases, defaultDate) : nullptr);
 }
