@@ -104,7 +104,9 @@ void StoreClosedK1(bool closed) {
   ASSERT_TRUE(DiseaseRecord::WriteHead(stored->diseases[0], "慢性胃炎", 'c', 25, 1, 10));
   ASSERT_TRUE(DiseaseRecord::WriteHead(stored->diseases[1], "慢性胃", ' ', 26, 12, 1));
   ASSERT_EQ(SendFile(nullptr, *stored), kStoreOk);
-  if (closed) ASSERT_TRUE(files::AppendToFile(std::string(Settings.wpath[0]) + "k\\k1", "*"));
+  if (closed) {
+    ASSERT_TRUE(files::AppendToFile(std::string(Settings.wpath[0]) + "k\\k1", "*"));
+  }
 }
 
 // A closed chart is stored without its mark and marked again after: a
