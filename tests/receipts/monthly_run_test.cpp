@@ -590,7 +590,9 @@ TEST_F(MonthlyRunTest, EveryFrameShowsTheReceiptItsPlaceNames) {
     ASSERT_EQ(run.Run(), MonthlyRun::Result::kDone);
     EXPECT_TRUE(host.mismatches.empty()) << host.mismatches.size() << " frames, the first: " << host.mismatches.front();
     EXPECT_GT(host.frames, 100);
-    if (WorkThreads() > 1) EXPECT_GT(run.BuiltOnThreads(), 0);
+    if (WorkThreads() > 1) {
+      EXPECT_GT(run.BuiltOnThreads(), 0);
+    }
   }
 }
 
