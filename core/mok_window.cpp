@@ -123,10 +123,13 @@ void MokWindow::SetupWindow() {
 
   SystemVersion v = QuerySystemVersion();
   char status[1400];
+  // The system folder as the clerk reads a Linux path: the program joins
+  // its folders with "\", which the status line's face draws as "¥".
+  const std::string systemFolder = files::ShownPaths(Settings.spath);
   std::snprintf(status, sizeof status, "%s %d年%d月改正版     %s OS vers=%d.%d %d NTf=%d sPATH=%s",
                 "Ze zur Udoveva 202406", static_cast<int>(kFeeScheduleRevision / 100),
                 static_cast<int>(kFeeScheduleRevision % 100), Settings.clinic, v.major, v.minor, v.build & 0xFFFF, IsWindowsNT,
-                Settings.spath);
+                systemFolder.c_str());
   statusLine_->SetText(status);
 
   // The list of charts stored here by the other PCs starts empty each day.

@@ -46,6 +46,15 @@ std::string InstalledFaceFor(const std::string& sjisFace) {
   return sjisFace.empty() ? "IPAGothic" : sjis::ToUtf8(sjisFace);
 }
 
+std::string ProgramFaceFor(const std::string& utf8Family) {
+  // The table names the Japanese face first for each family.
+  for (const FaceMapping& m : kFaces)
+    if (utf8Family == m.installed) return m.programFace;
+  bool exact = false;
+  const std::string face = sjis::FromUtf8(utf8Family, &exact);
+  return exact ? face : std::string();
+}
+
 QFont MakeQFont(const TFont& f) {
   QFont font(QString::fromUtf8(InstalledFaceFor(f.face).c_str()));
   // IPA faces have ascent + descent of one em, so a cell height maps to the

@@ -241,3 +241,7 @@ private:
 // The installed font family that stands for a face name the program uses
 // ("ＭＳ ゴシック" -> "IPAGothic"); unknown faces are passed on as they are.
 std::string InstalledFaceFor(const std::string& sjisFace);
+// The other way: the program's face name for an installed family (UTF-8)
+// that stands for one ("IPAGothic" -> "ＭＳ ゴシック"), else the family's
+// own name in Shift-JIS; empty when the name cannot be written in Shift-JIS.
+std::string ProgramFaceFor(const std::string& utf8Family);

@@ -46,6 +46,11 @@ bool ModalRunner::ChooseFolder(TWindow*, std::string&) {
   return false;
 }
 
+bool ModalRunner::ChooseFont(TWindow*, FontChoice&) {
+  Fault("a font dialog that nobody is there to answer");
+  return false;
+}
+
 void ModalRunner::RunFrame(TFrameWindow& frame) { frame.Destroy(0); }
 
 void ModalRunner::Fault(const std::string& what) { std::fprintf(stderr, "%s\n", what.c_str()); }

@@ -10,6 +10,7 @@ class TWindow;
 class TDialog;
 class TFrameWindow;
 class TPrinter;
+struct FontChoice;
 
 // Button sets and results, with the values the program's code expects.
 enum : unsigned {
@@ -63,6 +64,10 @@ public:
   // cancelled. The default, with nobody there to choose, reports a fault
   // and cancels.
   virtual bool ChooseFolder(TWindow* owner, std::string& path);
+  // The font dialog (platform/choose_font.h): true with the choice in
+  // choice; false, choice as it was, when cancelled. The default, with
+  // nobody there to choose, reports a fault and cancels.
+  virtual bool ChooseFont(TWindow* owner, FontChoice& choice);
   // A fault of the program's own wiring met on the way to a modal run: a
   // dialog class bound to a control its template lacks, a dialog without a
   // template, a question that nobody is there to answer. The default writes

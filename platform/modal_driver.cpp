@@ -1,5 +1,7 @@
 #include "platform/modal_driver.h"
 
+#include "platform/choose_font.h"
+
 #include "platform/control_widgets.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -80,6 +82,12 @@ ModalDriver& ModalDriver::OnFrame(std::string captionPart, FrameAction action) {
 
 ModalDriver& ModalDriver::ExpectOpenFile(std::string path) { return Add(Step(StepKind::kOpenFile, std::move(path))); }
 
+ModalDriver& ModalDriver::OnFontDialog(FontAction action) {
+  Step step(StepKind::kFont);
+  step.fontAction = std::move(action);
+  return Add(std::move(step));
+}
+
 ModalDriver& ModalDriver::ExpectFolder(std::string path) { return Add(Step(StepKind::kFolder, std::move(path))); }
 
 bool ModalDriver::AnswerPath(StepKind kind, const char* unscripted, std::string& path) {
@@ -99,6 +107,15 @@ bool ModalDriver::ChooseFolder(TWindow*, std::string& path) {
 
 bool ModalDriver::OpenFile(TWindow*, const OpenFileRequest&, std::string& path) {
   return AnswerPath(StepKind::kOpenFile, "unscripted file-open dialog", path);
+}
+
+bool ModalDriver::ChooseFont(TWindow*, FontChoice& choice) {
+  std::optional<Step> step = Take(StepKind::kFont);
+  if (!step) {
+    failures_.push_back("unscripted font dialog");
+    return false;
+  }
+  return step->fontAction && step->fontAction(choice) == IDOK;
 }
 
 void ModalDriver::RunFrame(TFrameWindow& frame) {

@@ -26,6 +26,9 @@ class ModalDriver : public ModalRunner {
 public:
   using DialogAction = std::function<int(TDialog&)>;
   using FrameAction = std::function<void(TFrameWindow&)>;
+  // Sees the font dialog's starting face, colour and height, changes them
+  // as a person picks, and returns IDOK (the choice taken) or IDCANCEL.
+  using FontAction = std::function<int(FontChoice&)>;
 
   // Installs itself as the runner; the destructor puts the previous one back.
   ModalDriver();
@@ -51,6 +54,8 @@ public:
   // The next modal run must be the print dialog; answer is IDOK (print) or
   // IDCANCEL.
   ModalDriver& ExpectPrintDialog(int answer);
+  // The next modal run must be the font dialog; action answers it.
+  ModalDriver& OnFontDialog(FontAction action);
   // The next modal run must be the file-open dialog; it answers with path
   // (Shift-JIS), or cancels when path is empty.
   ModalDriver& ExpectOpenFile(std::string path);
@@ -78,11 +83,12 @@ public:
   int PrintDialog(TWindow* owner, TPrinter& printer) override;
   bool OpenFile(TWindow* owner, const OpenFileRequest& request, std::string& path) override;
   bool ChooseFolder(TWindow* owner, std::string& path) override;
+  bool ChooseFont(TWindow* owner, FontChoice& choice) override;
   void RunFrame(TFrameWindow& frame) override;
   void Fault(const std::string& what) override { failures_.push_back(what); }
 
 private:
-  enum class StepKind { kBox, kDialog, kPrintDialog, kFrame, kOpenFile, kFolder };
+  enum class StepKind { kBox, kDialog, kPrintDialog, kFrame, kOpenFile, kFolder, kFont };
   struct Step {
     explicit Step(StepKind k, std::string text = {}, int answerGiven = IDOK)
         : kind(k), expectedText(std::move(text)), answer(answerGiven) {}
@@ -92,6 +98,7 @@ private:
     int resourceId = 0;
     DialogAction action;
     FrameAction frameAction;
+    FontAction fontAction;
   };
   // Puts step at the end of the script.
   ModalDriver& Add(Step step);

@@ -1,5 +1,7 @@
 // The program's modal runner: real message boxes, a real modal loop for
 // dialogs, and help pages in a viewer window.
+#include "platform/choose_font.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/frame_window.h"
@@ -10,14 +12,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QFormLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QVBoxLayout>
 
@@ -75,12 +82,73 @@ QString HelpPage(unsigned contextId) {
   return Q("このヘルプはありません。") + QStringLiteral(" (%1)").arg(contextId);
 }
 
+// The colours the desk system's font dialog offers for a text.
+const struct {
+  COLORREF color;
+  const char* name;
+} kTextColors[] = {
+    {RGB(0, 0, 0), "黒"},          {RGB(128, 0, 0), "栗色"},   {RGB(0, 128, 0), "緑"},
+    {RGB(128, 128, 0), "オリーブ"}, {RGB(0, 0, 128), "紺"},     {RGB(128, 0, 128), "紫"},
+    {RGB(0, 128, 128), "青緑"},     {RGB(128, 128, 128), "灰色"}, {RGB(192, 192, 192), "銀色"},
+    {RGB(255, 0, 0), "赤"},         {RGB(0, 255, 0), "黄緑"},   {RGB(255, 255, 0), "黄"},
+    {RGB(0, 0, 255), "青"},         {RGB(255, 0, 255), "赤紫"}, {RGB(0, 255, 255), "水色"},
+    {RGB(255, 255, 255), "白"},
+};
+
+// The font dialog: Qt's own, for the scalable faces, with the text's colour
+// beside it as the desk system's dialog has it. Heights are pixels of the
+// screen, which the dialog shows as points.
+bool ChooseFontOnScreen(QWidget* parent, FontChoice& choice) {
+  QDialog dialog(parent);
+  UseDialogFrame(&dialog);
+  dialog.setWindowTitle(Q("フォント"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* fonts = new QFontDialog(&dialog);
+  fonts->setWindowFlags(Qt::Widget);
+  fonts->setOptions(QFontDialog::NoButtons | QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
+  const int dpi = dialog.logicalDpiY() > 0 ? dialog.logicalDpiY() : 96;
+  QFont start(QString::fromUtf8(InstalledFaceFor(choice.face).c_str()));
+  const int height = choice.height < 0 ? -choice.height : choice.height;
+  if (height > 0) start.setPointSizeF(height * 72.0 / dpi);
+  fonts->setCurrentFont(start);
+  layout->addWidget(fonts);
+  auto* colors = new QComboBox(&dialog);
+  for (const auto& c : kTextColors) colors->addItem(Q(c.name), QVariant::fromValue(c.color));
+  int at = colors->findData(QVariant::fromValue(choice.color));
+  if (at < 0) {
+    colors->addItem(Q("その他"), QVariant::fromValue(choice.color));
+    at = colors->count() - 1;
+  }
+  colors->setCurrentIndex(at);
+  auto* form = new QFormLayout;
+  form->addRow(Q("色"), colors);
+  layout->addLayout(form);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Cancel)->setText(Q("キャンセル"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QFont chosen = fonts->currentFont();
+  // A face whose name Shift-JIS cannot hold could not be asked for again:
+  // the face stays as it was.
+  const std::string face = ProgramFaceFor(chosen.family().toStdString());
+  if (!face.empty()) choice.face = face;
+  const int pixels = chosen.pixelSize() > 0 ? chosen.pixelSize() : qRound(chosen.pointSizeF() * dpi / 72.0);
+  if (pixels > 0) choice.height = pixels;
+  choice.color = colors->currentData().value<COLORREF>();
+  return true;
+}
+
 class ScreenRunner : public ModalRunner {
 public:
   int Box(TWindow* owner, const char* text, const char* caption, unsigned flags) override {
     QMessageBox box(BoxParent(owner));
     UseDialogFrame(&box);
-    box.setWindowTitle(Q(caption));
+    // A box without a caption of its own carries the program's, as every
+    // other box of the run it belongs to: left empty, the window system
+    // would title it with the program file's name.
+    box.setWindowTitle(Q(caption && *caption ? caption : ApplicationBoxCaption()));
     box.setText(Q(text));
     box.setTextFormat(Qt::PlainText);
     switch (flags & 0xF0) {
@@ -165,6 +233,8 @@ public:
     path = sjis::FromQString(chosen);
     return true;
   }
+
+  bool ChooseFont(TWindow* owner, FontChoice& choice) override { return ChooseFontOnScreen(OwnerWidget(owner), choice); }
 
   void Help(TWindow* owner, unsigned contextId) override {
     // Not modal: the page stays open beside the window it explains.

@@ -21,6 +21,8 @@
 
 #include "platform/files.h"
 #include "receipts/engine/tally_line.h"
+#include "receipts/runs/chart_listing.h"
+#include "receipts/runs/print_order.h"
 #include "receipts/runs/receipt_print.h"
 #include "receipts/runs/receipt_sink.h"
 
@@ -31,84 +33,10 @@
 #include <vector>
 
 class ReceiptEngine;
+struct Collected;
+struct KeptReceipt;
 struct ChartBuffers;
 struct ReceiptState;
-
-// One kept receipt of the run.
-struct RunRow {
-  std::string path;      // the chart's path as the folder list made it
-  bool homeCare = false; // the home-care package mark: printed first, tallied apart
-  char folder = 0;
-  int category = 0;      // the burden class
-  long insurerNumber = 0;
-  int benefit = 0;       // the benefit line's number modulo 10
-  std::string firstPayer;
-  std::string secondPayer;
-  std::string label;     // " position/count" among the folder's good receipts
-  bool taken = false;    // a block of the print phase took it
-  // The chart file as the listing read it, for a receipt not kept: read
-  // again only when it has changed since. A kept receipt's chart is read
-  // again only to build it anew (its file changed, its form changed).
-  std::string bytes;
-  files::FileStamp stamp;
-  // The receipt as the collect phase built it, printed from here while the
-  // chart is as it was then; null where it must be built again.
-  std::shared_ptr<KeptReceipt> kept;
-  std::string chartName;
-};
-
-// The charts of one folder in the order the run takes them: by insurer
-// number (a public payer's number where there is none; for labour-accident
-// charts the labour insurance number, then the insurer line's number).
-struct ListedChart {
-  std::string path;  // "<work folder><letter>\<name>"
-  long key = 0;
-  long tieBreak = 0;
-  bool read = false;  // the file could be read: its bytes and stamp follow
-  std::string bytes;
-  files::FileStamp stamp;
-};
-// Lists the charts of the own work folder's folder letter; charts that do
-// not read keep key 0 (after "%s ファイルが開けません。" with showMessages).
-// Empty when the folder holds none.
-std::vector<ListedChart> ListChartFiles(char letter, bool showMessages);
-// The number of folders the run goes through, one letter from "a" on per
-// chart category.
-int MonthFolderCount();
-
-// A blank inside the second payer or second recipient line ends it; the
-// rest is the third payer or recipient (lines 24 and 25, which the chart
-// file does not keep).
-void SplitThirdPayer(ChartBuffers& chart);
-
-// The row of the receipt the engine has just built from the chart at path
-// in folder.
-RunRow RowOfReceipt(const ReceiptState& state, const std::string& path, char folder);
-// The lines of bunrui.f (from line 0), the classes of the 社保 block; false
-// when the file is not there.
-bool ReadClassification(std::vector<std::string>& lines);
-// The payers' blocks an order takes.
-struct PrintBlocks {
-  bool shaho = true;
-  bool kokuho = true;
-  bool kouki = true;
-};
-// The payer kind of a chart for the electronic claim runs (1 social
-// insurance, 2 national, 4 late elderly; 0 none) by its insurer and first
-// recipient, and whether a chart of that kind belongs to a claim of
-// claimKind.
-int ChartClaimKind(const char* insurerNumber, const char* firstRecipient);
-bool KindFitsClaim(int chartKind, int claimKind);
-// The blocks a claim of claimKind prints (all three for a paper run, kind 0).
-PrintBlocks BlocksOfClaim(int claimKind);
-
-// The rows in the order the payers' claim forms are made up: 社保 by the
-// classes of bunrui.f, 国保 by insurer (other prefectures first) and
-// category, 後期高齢者 by insurer; the home-care package receipts first in
-// each class of 社保 and in each other block. Marks each row taken; a row
-// no block takes is left out.
-std::vector<size_t> PrintOrder(std::vector<RunRow>& rows, const std::vector<std::string>& classification,
-                               PrintBlocks blocks = {});
 
 class MonthlyRun {
 public:
@@ -170,7 +98,35 @@ public:
   bool Stopped() const { return stopped_; }
 
 private:
+  // The collect phase of one folder: false when its lists cannot be made
+  // (the run ends); stopCollecting when the user stopped the phase.
   bool CollectFolder(char letter, bool& stopCollecting);
+  struct FolderPass;
+  // What became of one chart of the folder.
+  enum class ChartTurn {
+    kTaken,   // collected: built, or its problem noted
+    kPassed,  // the user passed it over
+    kStop,    // the user ended the folder
+  };
+  // Starts the folder's lists; take is false for a folder the run leaves
+  // (no insurer nor public payer, another payer kind's). False when rp.grp
+  // cannot be written.
+  bool OpenFolder(FolderPass& pass, bool& take);
+  // Whether the folder is to be collected (the claim run takes each folder
+  // it opens without asking).
+  bool AskForFolder(const FolderPass& pass, bool& stopCollecting);
+  ChartTurn CollectChart(FolderPass& pass, int i, Collected& c);
+  // Keeps a collected chart's row within the run's bound and notes its
+  // problem in the folder's lists.
+  void KeepCollected(FolderPass& pass, int i, Collected& c);
+  // The rows' labels, the folder's lists and the box that ends the folder.
+  bool FinishFolder(FolderPass& pass);
+  // Lets every sink keep what it takes of the receipt just built.
+  bool KeepForSinks(KeptReceipt& kept);
+  // The status line's place of the folder's chart i.
+  std::string PlaceInFolder(const FolderPass& pass, size_t i) const;
+  // After each chart the run's own thread built while the others build.
+  void StepOnOwnThread(const FolderPass& pass, size_t i, const KeptReceipt* built, const std::string& ownLine);
   void PrintPhase();
   // Whether the receipts can be built on the threads' engines and kept for
   // their print: every sink keeps them there, and neither is switched off.
@@ -194,12 +150,21 @@ private:
   void ReportLater(char folder, const std::string& line);
   bool WriteList(char folder, const char* name, const std::string& text);
   int Ask(const std::string& text, unsigned char& pass);
-  // A box of the run; the user sees the receipt last built behind it, and
-  // the screen catches up as soon as it is answered.
+  // A box of the run; the user sees the receipt last built behind it,
+  // under its own place in the status line, and the screen catches up as
+  // soon as it is answered.
   int Tell(const std::string& text);
-  // Between two charts: where the run is, shown (with the receipt last
-  // built) as the screen's pace allows.
+  // The receipt now to be shown and its place in the run (the status
+  // line's text), always together: kept is the receipt, or null where the
+  // engine's page holds it. The page is shown anew at the next frame.
+  void Showing(std::string where, const KeptReceipt* kept, const std::string& ownLine = std::string());
+  // Between two charts: the receipt and its place, shown as the screen's
+  // pace allows.
+  void Step();
+  // The print phase's receipts are printed from the engine's page: where
+  // is the place of the one just printed.
   void Step(std::string where);
+  void BeforeBox();
   void AfterBox();
   // Puts the receipt last kept back on the page, which keeping emptied.
   void ShowLastReceipt();

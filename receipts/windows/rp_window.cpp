@@ -4,6 +4,7 @@
 #include "core/mok_client.h"
 #include "core/program_state.h"
 #include "core/settings.h"
+#include "platform/choose_font.h"
 #include "platform/control_bar.h"
 #include "platform/dialog.h"
 #include "platform/modal.h"
@@ -86,9 +87,13 @@ void RpWindow::CmEnd() {
   PostMessage(WM_CLOSE);
 }
 
-// The receipt font comes with the closing pass that draws in it.
 void RpWindow::CmFont() {
-  MessageBox(this, "フォント はまだ使えません。", ApplicationBoxCaption(), MB_OK);
+  if (!client_) return;
+  FontChoice choice{client_->ReceiptFontFace(), client_->TextColor, client_->FontHeight};
+  TChooseFontDialog dialog(this, choice);
+  if (dialog.Execute() != IDOK) return;
+  font_ = TFont(choice.face.c_str(), choice.height);
+  client_->TakeReceiptFont(choice.face, choice.color, choice.height);
 }
 
 void RpWindow::CmHelp() { ShowHelp(this, kWindowHelpContext); }

@@ -4,6 +4,7 @@
 // the receipt engine.
 #pragma once
 
+#include "platform/dc.h"
 #include "platform/frame_window.h"
 
 class RpWindowCl;
@@ -23,9 +24,15 @@ public:
   void SetupWindow() override;
   // 終了: the main client takes the focus, the window closes.
   void CmEnd();
+  // フォント: the receipt's face, colour and height for the preview of the
+  // closing pass and the checks; Cancel changes nothing.
   void CmFont();
   void CmHelp();
 
+  // The font made from the last choice of フォント.
+  const TFont& ReceiptFont() const { return font_; }
+
 private:
   RpWindowCl* client_;
+  TFont font_;
 };

@@ -11,6 +11,7 @@
 #include "platform/modal.h"
 #include "platform/progress.h"
 #include "platform/scroller.h"
+#include "platform/sjis.h"
 #include "receipts/runs/monthly_run.h"
 #include "receipts/windows/rp_dialog.h"
 #include "resources/claim_window_ids.h"
@@ -146,7 +147,7 @@ void RpWindowCl::Paint(TDC& dc, bool, const TRect&) {
     const int side = pageBitmap_->Height();
     pageDC_->SelectObject(*pageBitmap_);
     pageDC_->FillRect({0, 0, side, side}, TBrush{RGB(255, 255, 255)});
-    engine_.Page().DrawSheet(*pageDC_);
+    DrawPreview(*pageDC_);
     pageStale_ = false;
   }
   if (pageBitmap_ && pageBitmap_->IsValid())
@@ -156,6 +157,30 @@ void RpWindowCl::Paint(TDC& dc, bool, const TRect&) {
     dc.TextOut(kChartNameX, kChartNameY, std::string(ChartHeader(chart).ChartName()).c_str());
   }
 }
+
+void RpWindowCl::DrawPreview(TDC& dc) {
+  PageSheet& page = engine_.Page();
+  if (page.ClosingMode || page.CheckMode) {
+    if (!ReceiptFace.empty()) (void)sjis::CopyBounded(ProgramFontFace, sizeof ProgramFontFace, ReceiptFace);
+    page.ItemTextColor = TextColor;
+    page.LastFontHeight = FontHeight;
+  }
+  page.DrawSheet(dc);
+}
+
+void RpWindowCl::TakeReceiptFont(const std::string& face, COLORREF color, int height) {
+  // A face too long for the program's face name is not taken: cut, it
+  // would name another face or none.
+  if (!face.empty() && face.size() < sizeof ProgramFontFace) {
+    ReceiptFace = face;
+    (void)sjis::CopyBounded(ProgramFontFace, sizeof ProgramFontFace, face);
+  }
+  TextColor = color;
+  if (height != 0) FontHeight = height < 0 ? -height : height;
+  RenderPage();
+}
+
+std::string RpWindowCl::ReceiptFontFace() const { return ReceiptFace.empty() ? ProgramFontFace : ReceiptFace; }
 
 void RpWindowCl::Close() {
   TWindow* frame = GetParent();

@@ -39,6 +39,20 @@ public:
   // else the claim month is asked as soon as the window is up.
   void SetupWindow() override;
   void Paint(TDC& dc, bool erase, const TRect& rect) override;
+  // Draws the engine's page as the preview shows it: while the closing
+  // pass, the monthly run's collect phase or the continuous check shows a
+  // receipt (ClosingMode or CheckMode), in the receipt font chosen by
+  // フォント; otherwise in the forms' own faces (the drawing puts the
+  // program's face back to ＭＳ ゴシック and the colour to black).
+  virtual void DrawPreview(TDC& dc);
+
+  // The receipt font: face (Shift-JIS; empty until one is chosen: the
+  // program's face as it stands), colour and height in screen pixels.
+  // Kept here, not only on the page, so that a print in between, which
+  // draws in the default style, does not lose it.
+  void TakeReceiptFont(const std::string& face, COLORREF color, int height);
+  // The face the font dialog starts from.
+  std::string ReceiptFontFace() const;
   // The main window's client takes the focus back.
   void CloseWindow(int retVal = 0) override;
 
@@ -89,6 +103,7 @@ public:
   int FontHeight = 13;
   int ScrollPos = 0;
   int RightClickToggle = 0;
+  std::string ReceiptFace;
 
 private:
   LRESULT EvAskMonth(WPARAM, LPARAM);

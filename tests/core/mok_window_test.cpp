@@ -89,6 +89,11 @@ TEST_F(MainFrame, ToolBarsHoldTheCommandsInTheirOrderWithCaptionsAndHints) {
   EXPECT_EQ(0u, text.find("Ze zur Udoveva 202406 2024年6月改正版     医療法人 ひまわり会 ひまわり内科クリニック OS vers="))
       << text;
   EXPECT_NE(std::string::npos, text.find(" NTf=1 sPATH="));
+  // The system folder reads as Linux writes a path, not with the "\" the
+  // program joins it with (drawn as "¥" in the line's face).
+  const std::string systemFolder = text.substr(text.find("sPATH=") + 6);
+  EXPECT_EQ(systemFolder.find('\\'), std::string::npos) << systemFolder;
+  EXPECT_EQ(systemFolder.back(), '/') << systemFolder;
 
   // The frame shows its texts in its own font.
   const TFont* font = frame->GetWindowFont();

@@ -4,6 +4,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/modal.h"
+#include "platform/sjis.h"
 #include "tests/common/screen_runner.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@ struct Pressed {
   bool found = false;
   std::vector<std::string> captions;  // the buttons' texts (UTF-8): yes, no, OK, cancel
   Qt::WindowFlags flags;
+  std::string title;  // UTF-8
 };
 
 // Once the box is up (inside its own modal loop), notes which buttons it
@@ -39,6 +41,7 @@ void PressWhenShown(QMessageBox::StandardButton which, Pressed& pressed, int pas
       pressed.found = true;
       pressed.offered = box->standardButtons();
       pressed.flags = box->windowFlags();
+      pressed.title = box->windowTitle().toStdString();
       for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel})
         if (QAbstractButton* button = box->button(b)) pressed.captions.push_back(button->text().toStdString());
       if (QAbstractButton* button = box->button(which)) button->click();
@@ -47,6 +50,24 @@ void PressWhenShown(QMessageBox::StandardButton which, Pressed& pressed, int pas
     }
     if (passesLeft > 0) PressWhenShown(which, pressed, passesLeft - 1);
   });
+}
+
+// A box the program gives no caption carries the program's own, as the
+// other boxes of the same run do; a caption of its own stays.
+TEST(ScreenMessageBox, ABoxWithoutACaptionCarriesTheProgramsCaption) {
+  const std::string before = ApplicationBoxCaption();
+  SetApplicationBoxCaption("Ri vad IRODEZI");
+  ScopedScreenRunner screen;
+  for (const auto& [caption, title] : {std::pair<const char*, const char*>{"", "Ri vad IRODEZI"},
+                                       {"送信", "送信"},
+                                       {"Ri vad IRODEZI", "Ri vad IRODEZI"}}) {
+    Pressed pressed;
+    PressWhenShown(QMessageBox::Yes, pressed);
+    EXPECT_EQ(MessageBox(nullptr, "連続ですか。", caption, MB_YESNO), IDYES);
+    EXPECT_TRUE(pressed.found);
+    EXPECT_EQ(pressed.title, sjis::ToUtf8(title)) << sjis::ToUtf8(caption);
+  }
+  SetApplicationBoxCaption(before.c_str());
 }
 
 TEST(ScreenMessageBox, EachButtonOfEachBoxTypeGivesItsOwnResult) {

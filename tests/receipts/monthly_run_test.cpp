@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <memory>
 #include <cstring>
 #include <filesystem>
@@ -494,6 +495,107 @@ TEST_F(MonthlyRunTest, WithoutItsListTheRunEnds) {
   EXPECT_TRUE(printer.Jobs().empty());
 }
 
+// The charts a page shows: every word of its placed texts that is a chart's
+// name ("b212" of "b\b212"); none for a page with nothing placed on it.
+std::set<std::string> ChartsOnPage(const PageSheet& page) {
+  std::set<std::string> charts;
+  if (!page.PageReady) return charts;
+  for (int i = 0; i < page.ItemCount && i < kMaxPageItems; ++i) {
+    if (!page.Items[i].text) continue;
+    std::string word;
+    for (const char* c = page.Items[i].text.get();; ++c) {
+      if (*c && *c != ' ' && *c != '\\') {
+        word += *c;
+        continue;
+      }
+      if (word.size() >= 2 && word[0] >= 'a' && word[0] <= 'k' &&
+          word.find_first_not_of("0123456789", 1) == std::string::npos)
+        charts.insert(word);
+      word.clear();
+      if (!*c) break;
+    }
+  }
+  return charts;
+}
+
+// The chart a status line's place names ("c 12/40  c\c212", "プリント 3/80
+// c\c212"): its name.
+std::string ChartOfPlace(const std::string& place) {
+  const size_t separator = place.rfind('\\');
+  return separator == std::string::npos ? std::string() : place.substr(separator + 1);
+}
+
+// A host that shows the run as the claim window does: the page drawn again
+// at a frame only when it changed since, the place put in the status line,
+// a box over both. At every frame and box the page drawn must be the
+// receipt of the chart the status line names. Every other step is a frame.
+class FrameHost : public AnsweringHost {
+public:
+  const ReceiptEngine* engine = nullptr;
+  int frames = 0;  // with a receipt on the page
+  std::vector<std::string> mismatches;
+
+  void PageChanged() override { stale_ = true; }
+  bool ProgressDue() override { return ++asked_ % 2 == 0; }
+  void Progress(const std::string& where) override {
+    if (!where.empty()) status_ = where;
+    Frame();
+  }
+  int Tell(const char* text, const char* caption, unsigned flags) override {
+    Frame();
+    return AnsweringHost::Tell(text, caption, flags);
+  }
+  void Frame() {
+    if (stale_) {
+      shown_ = ChartsOnPage(engine->Page());
+      stale_ = false;
+    }
+    if (shown_.empty()) return;
+    ++frames;
+    if (!shown_.count(ChartOfPlace(status_)))
+      mismatches.push_back(sjis::ToUtf8(status_) + " over " + *shown_.begin());
+  }
+private:
+  bool stale_ = true;
+  int asked_ = 0;
+  std::string status_;
+  std::set<std::string> shown_;
+};
+
+// The run goes through folders long enough for the threads, keeping only a
+// few of the receipts it builds: at every frame, and behind every box, the
+// page is the receipt of the chart the status line names, while the threads
+// build (the run's own thread shows the receipts it builds, kept or not),
+// after them and in the print phase.
+TEST_F(MonthlyRunTest, EveryFrameShowsTheReceiptItsPlaceNames) {
+  CopyEveryChart(dir_.folder(), 4);
+  if (HasFatalFailure()) return;
+  Settings.printerdisable = 1;
+  for (const size_t keptLimit : {size_t{5} << 20, size_t{16} << 10}) {
+    SCOPED_TRACE(keptLimit);
+    FrameHost host;
+    ReceiptEngine runEngine{host};
+    host.engine = &runEngine;
+    RecordingReceiptPrinter none;
+    ReceiptPrinting runPrinting{runEngine, none};
+    runEngine.SetClaimMonth(2026, 12);
+    runEngine.Page().DisplayUnit = 3;
+    MonthlyRun run(runEngine, runPrinting);
+    run.KeptBytesLimit = keptLimit;
+    run.AskContinue = [&host](const std::string&, unsigned char&, unsigned char& continuous) -> int {
+      host.Frame();
+      continuous = 1;
+      return 0;
+    };
+    ASSERT_EQ(run.Run(), MonthlyRun::Result::kDone);
+    EXPECT_TRUE(host.mismatches.empty()) << host.mismatches.size() << " frames, the first: " << host.mismatches.front();
+    EXPECT_GT(host.frames, 100);
+    if (WorkThreads() > 1) {
+      EXPECT_GT(run.BuiltOnThreads(), 0);
+    }
+  }
+}
+
 // The paper run in the window with the screen's pace at every chart: the
 // status line names the folder, the place and the chart as each receipt
 // goes by, in both phases, the window painting each time; and every box
@@ -572,6 +674,73 @@ TEST_F(MonthlyRunTest, TheWindowShowsWhereItIsAndRepaintsBetweenReceipts) {
   EXPECT_GT(client->PaintCount(), paintsAtModal.back());
   // The run over, the status line says again what the window is for.
   EXPECT_EQ(std::string(frame->GetMessageBar()->GetText()), monthText);
+}
+
+// The claim window's client, noting the charts of each page it draws.
+class WatchedClient : public RpWindowCl {
+public:
+  WatchedClient() : RpWindowCl("RP") {}
+  void DrawPreview(TDC& dc) override {
+    drawn = ChartsOnPage(Engine().Page());
+    RpWindowCl::DrawPreview(dc);
+  }
+  std::set<std::string> drawn;
+};
+
+// 連続 in the window on a clinic long enough for the threads: every time the
+// screen catches up, and behind every question and box, the page the window
+// drew last is the receipt of the chart its status line names.
+TEST_F(MonthlyRunTest, TheWindowsPageIsTheReceiptItsStatusLineNames) {
+  CopyEveryChart(dir_.folder(), 4);
+  if (HasFatalFailure()) return;
+  ScopedProgramState state;
+  Settings.printerdisable = 1;
+  auto* client = new WatchedClient;
+  std::unique_ptr<RpWindow> frame(new RpWindow(nullptr, "プリント", client));
+  ASSERT_TRUE(frame->Create());
+  frame->Show();
+  ScopedModals modals;
+  modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
+    DialogDriver(d).Press(IDOK);
+    return IDOK;
+  });
+  client->AskClaimMonth();
+
+  const progress::ScopedPace everyChart(0);
+  int frames = 0;
+  std::vector<std::string> mismatches;
+  auto look = [&] {
+    if (client->drawn.empty()) return;
+    ++frames;
+    const std::string status = frame->GetMessageBar()->GetText();
+    if (!client->drawn.count(ChartOfPlace(status)))
+      mismatches.push_back(sjis::ToUtf8(status) + " over " + *client->drawn.begin());
+  };
+  auto watching = std::make_shared<bool>(true);
+  std::function<void()> watch = [&, watching] {
+    if (!*watching) return;
+    look();
+    PostIdleTask(watch);
+  };
+  modals.onBox = [&](const BoxSeen&) { look(); };
+  bool first = true;
+  for (int folder = 0; folder < 8; ++folder) {
+    modals.OnDialog(claim_window::kContinueDialogId, [&](TDialog& d) {
+      look();
+      DialogDriver(d).Press(first ? 102 : 1);  // 連続 for the first folder, then 続行
+      first = false;
+      return 0;
+    });
+    modals.ExpectBox("準備終りました");
+    if (folder == 3)
+      for (int i = 0; i < 3; ++i) modals.ExpectBox("保険者も公費もないファイルです");
+  }
+  modals.ExpectBox("これからプリントします。").ExpectBox("終わりました。");
+  PostIdleTask(watch);
+  client->CmPrintAll();
+  *watching = false;
+  EXPECT_TRUE(mismatches.empty()) << mismatches.size() << " of " << frames << ", the first: " << mismatches.front();
+  EXPECT_GT(frames, 100);
 }
 
 }  // namespace
