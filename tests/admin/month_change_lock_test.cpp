@@ -26,27 +26,6 @@ namespace {
 using month_change_lock::Holder;
 using month_change_lock::MonthChangeLock;
 
-class RecordedModals : public ModalRunner {
-public:
-  RecordedModals() : before_(InstallModalRunner(this)) {}
-  ~RecordedModals() override { InstallModalRunner(before_); }
-  int Box(TWindow*, const char* text, const char*, unsigned) override {
-    texts += std::string(text) + "\n";
-    return IDOK;
-  }
-  int Run(TDialog&) override { return IDCANCEL; }
-  std::string texts;
-
-private:
-  ModalRunner* before_;
-};
-
-bool Archive(int yymm) {
-  MonthChange change(nullptr);
-  change.ClosedMonth = yymm;
-  return change.ArchiveMonth();
-}
-
 std::string Lock(const std::string& pc, long pid, uint64_t started, const char* month = "2405") {
   return "mok month change 1\r\npc=" + pc + "\r\npid=" + std::to_string(pid) + "\r\nstarted=" +
          std::to_string(started) + "\r\nmonth=" + month + "\r\nsince=2024-06-15 09:00\r\n";

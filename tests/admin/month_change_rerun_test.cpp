@@ -25,27 +25,6 @@
 
 namespace {
 
-class RecordedModals : public ModalRunner {
-public:
-  RecordedModals() : before_(InstallModalRunner(this)) {}
-  ~RecordedModals() override { InstallModalRunner(before_); }
-  int Box(TWindow*, const char* text, const char*, unsigned) override {
-    texts += std::string(text) + "\n";
-    return IDOK;
-  }
-  int Run(TDialog&) override { return IDCANCEL; }
-  std::string texts;
-
-private:
-  ModalRunner* before_;
-};
-
-bool Archive(int yymm) {
-  MonthChange change(nullptr);
-  change.ClosedMonth = yymm;
-  return change.ArchiveMonth();
-}
-
 class MonthChangeRerunTest : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "admin/archive_pack_writer.h"
+#include "admin/month_change.h"
 #include "core/archive_pack.h"
 #include "core/chart_hed.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
 #include "platform/files.h"
+#include "platform/modal.h"
 #include "tests/common/chart_text.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
@@ -81,3 +83,29 @@ inline bool KeptInWorkOrPack(const ClinicFolders& clinic, const std::string& rel
   const std::string entry = PackEntryOf(chart.bytes);
   return at != std::string::npos && pack.compare(at, entry.size(), entry) == 0;
 }
+
+// Answers every box with OK and keeps its text, a line each; a dialog is
+// cancelled.
+class RecordedModals : public ModalRunner {
+public:
+  RecordedModals() : before_(InstallModalRunner(this)) {}
+  ~RecordedModals() override { InstallModalRunner(before_); }
+  int Box(TWindow*, const char* text, const char*, unsigned) override {
+    texts += std::string(text) + "\n";
+    return IDOK;
+  }
+  int Run(TDialog&) override { return IDCANCEL; }
+  std::string texts;
+
+private:
+  ModalRunner* before_;
+};
+
+// Closes the month yymm as the month change's command does, without its
+// questions.
+inline bool Archive(int yymm) {
+  MonthChange change(nullptr);
+  change.ClosedMonth = yymm;
+  return change.ArchiveMonth();
+}
+

@@ -91,11 +91,9 @@ TEST_F(ClaimComments, PhraseCodedIntoModifierCodes) {
   EXPECT_EQ(writer.CodeCommentPhrase("発熱", codes), 0) << "no modifier at all: nothing asked";
 }
 
-// A name corrected in the choice dialog is written back into a fresh read
-// of the stored chart, into the disease's own line: never into an earlier
-// line that merely contains the same word.
-// The closed chart k1 with the diseases "慢性胃炎" and "慢性胃", as stored.
-void StoreClosedK1(bool closed) {
+// The chart k1 stored with the diseases "慢性胃炎" and "慢性胃", closed
+// (its mark appended) or not.
+void StoreK1WithTwoDiseases(bool closed) {
   auto stored = std::make_unique<ChartBuffers>();
   char name[64] = "k1";
   InputFile read(nullptr, name, *stored, true, true);
@@ -113,7 +111,7 @@ void StoreClosedK1(bool closed) {
 // program ended between the two leaves a note, and the next start closes
 // the chart again rather than leave it open to be claimed twice.
 TEST_F(ClaimComments, ClosedChartCutShortBetweenItsStoreAndItsMarkIsClosedAtTheStart) {
-  StoreClosedK1(true);
+  StoreK1WithTwoDiseases(true);
   Build("k1");
   const std::string chart = files::LinuxPath(std::string(Settings.wpath[0]) + "k\\k1");
   ASSERT_TRUE(write_faults::EndedBeforeWriteWhere(
@@ -139,17 +137,11 @@ TEST_F(ClaimComments, ClosedChartCutShortBetweenItsStoreAndItsMarkIsClosedAtTheS
   EXPECT_EQ(repaired[0].rfind("k\\k1 に〆マークをつけました", 0), 0u) << sjis::ToUtf8(repaired[0]);
 }
 
+// A name corrected in the choice dialog is written back into a fresh read
+// of the stored chart, into the disease's own line: never into an earlier
+// line that merely contains the same word.
 TEST_F(ClaimComments, CorrectedDiseaseNameGoesBackIntoItsOwnLine) {
-  {
-    auto stored = std::make_unique<ChartBuffers>();
-    char name[64] = "k1";
-    InputFile read(nullptr, name, *stored, true, true);
-    ASSERT_TRUE(read.ok());
-    for (auto& d : stored->diseases) std::memset(d, ' ', sizeof d - 1);
-    ASSERT_TRUE(DiseaseRecord::WriteHead(stored->diseases[0], "慢性胃炎", 'c', 25, 1, 10));
-    ASSERT_TRUE(DiseaseRecord::WriteHead(stored->diseases[1], "慢性胃", ' ', 26, 12, 1));
-    ASSERT_EQ(SendFile(nullptr, *stored), kStoreOk);
-  }
+  StoreK1WithTwoDiseases(false);
   Build("k1");
   ScopedModals modals;
   modals.OnDialog(diacode::kDialogId, [](TDialog& d) {

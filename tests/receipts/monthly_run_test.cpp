@@ -596,6 +596,26 @@ TEST_F(MonthlyRunTest, EveryFrameShowsTheReceiptItsPlaceNames) {
   }
 }
 
+// The demo month's 連続 in the claim window, by its boxes: 連続 for the first
+// folder's question and 続行 for the later ones (atQuestion runs as each
+// comes), each folder's check list, the three folders without an insurer,
+// and the print phase's boxes, the last holding lastBox.
+void ExpectTheDemoRunByKeys(ScopedModals& modals, std::function<void()> atQuestion, const char* lastBox) {
+  auto first = std::make_shared<bool>(true);
+  for (int folder = 0; folder < 8; ++folder) {
+    modals.OnDialog(claim_window::kContinueDialogId, [first, atQuestion](TDialog& d) {
+      atQuestion();
+      DialogDriver(d).Press(*first ? 102 : 1);  // 連続 for the first folder, then 続行
+      *first = false;
+      return 0;
+    });
+    modals.ExpectBox("準備終りました");
+    if (folder == 3)
+      for (int i = 0; i < 3; ++i) modals.ExpectBox("保険者も公費もないファイルです");
+  }
+  modals.ExpectBox("これからプリントします。").ExpectBox(lastBox);
+}
+
 // The paper run in the window with the screen's pace at every chart: the
 // status line names the folder, the place and the chart as each receipt
 // goes by, in both phases, the window painting each time; and every box
@@ -634,19 +654,7 @@ TEST_F(MonthlyRunTest, TheWindowShowsWhereItIsAndRepaintsBetweenReceipts) {
   // The paints counted at each question and box.
   std::vector<int> paintsAtModal;
   modals.onBox = [&](const BoxSeen&) { paintsAtModal.push_back(client->PaintCount()); };
-  bool first = true;
-  for (int folder = 0; folder < 8; ++folder) {
-    modals.OnDialog(claim_window::kContinueDialogId, [&](TDialog& d) {
-      paintsAtModal.push_back(client->PaintCount());
-      DialogDriver(d).Press(first ? 102 : 1);  // 連続 for the first folder, then 続行
-      first = false;
-      return 0;
-    });
-    modals.ExpectBox("準備終りました");
-    if (folder == 3)
-      for (int i = 0; i < 3; ++i) modals.ExpectBox("保険者も公費もないファイルです");
-  }
-  modals.ExpectBox("これからプリントします。").ExpectBox("終わりました。18/18");
+  ExpectTheDemoRunByKeys(modals, [&] { paintsAtModal.push_back(client->PaintCount()); }, "終わりました。18/18");
   PostIdleTask(watch);
   client->CmPrintAll();
   *watching = false;
@@ -723,19 +731,7 @@ TEST_F(MonthlyRunTest, TheWindowsPageIsTheReceiptItsStatusLineNames) {
     PostIdleTask(watch);
   };
   modals.onBox = [&](const BoxSeen&) { look(); };
-  bool first = true;
-  for (int folder = 0; folder < 8; ++folder) {
-    modals.OnDialog(claim_window::kContinueDialogId, [&](TDialog& d) {
-      look();
-      DialogDriver(d).Press(first ? 102 : 1);  // 連続 for the first folder, then 続行
-      first = false;
-      return 0;
-    });
-    modals.ExpectBox("準備終りました");
-    if (folder == 3)
-      for (int i = 0; i < 3; ++i) modals.ExpectBox("保険者も公費もないファイルです");
-  }
-  modals.ExpectBox("これからプリントします。").ExpectBox("終わりました。");
+  ExpectTheDemoRunByKeys(modals, look, "終わりました。");
   PostIdleTask(watch);
   client->CmPrintAll();
   *watching = false;
