@@ -1,6 +1,7 @@
 #include "core/program_start.h"
 
 #include "core/closing_mark.h"
+#include "core/run_files.h"
 #include "core/settings.h"
 #include "core/shared_list.h"
 #include "platform/files.h"
@@ -42,6 +43,7 @@ std::vector<std::string> RepairAfterCutShortStores(TWindow* owner) {
   // The stores to finish first: a repair below may itself store.
   FinishCutShortStores(owner, &repaired);
   FinishCutShortClosings(owner, &repaired);
+  run_files::FinishCutShortRunFiles(owner, &repaired);
   for (StartRepair repair : StartRepairs()) repair(owner, repaired);
   std::vector<std::string> removed;
   for (int i = 0, n = WorkFolderCount(); i < n; ++i) files::RemoveLeftoverNewFiles(Settings.wpath[i], &removed);

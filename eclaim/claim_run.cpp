@@ -14,6 +14,7 @@
 #include "receipts/runs/receipt_print.h"
 
 #include <any>
+#include <array>
 #include <memory>
 
 SinkResult ClaimSink::Take(ReceiptEngine&, RunReceipt& receipt, std::string&) {
@@ -114,6 +115,7 @@ int ElectronicClaimRun::Run(int claimKind, int fullWidthCodes) {
   else
     RunChartByChart();
   (void)writer_.FinishClaimFile(99);
+  writer_.PutTallyLeft();
   Settings.printerdisable = savedNoPrint;
   return 0;
 }
@@ -127,9 +129,15 @@ void ElectronicClaimRun::RunContinuous() {
   TallySink tally(printing_);
   ClaimSink claim(writer_);
   run.SetSinks({&tally, &claim});
+  // The tally lines wait for the claim file, and go to disk with it.
+  printing_.StageTally(true);
   // A run whose lists could not be made has claimed only part of the
   // month: the file must not pass for the whole of it.
   if (run.Run() == MonthlyRun::Result::kNoList) ++writer_.ClaimErrorCount;
+  std::array<std::string, 2> staged = printing_.TakeStagedTally();
+  printing_.StageTally(false);
+  writer_.TallyOnCommit(TallyFilePath(TallyFile::kOrdinary), std::move(staged[0]));
+  writer_.TallyOnCommit(TallyFilePath(TallyFile::kHomeCare), std::move(staged[1]));
 }
 
 void ElectronicClaimRun::RunChartByChart() {

@@ -2,11 +2,13 @@
 
 #include "core/chart_header.h"
 #include "core/insurance_number.h"
+#include "core/run_files.h"
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "receipts/engine/receipt_engine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -276,16 +278,58 @@ int ClaimWriter::FinishClaimFile(int volume) {
   return 0;
 }
 
+void ClaimWriter::TallyOnCommit(const std::string& path, std::string lines) {
+  if (!lines.empty()) tallyOnCommit_.emplace_back(path, std::move(lines));
+}
+
+namespace {
+
+// The tally lines into the commit; how many lines they are, in the order
+// the commit's steps take them.
+std::vector<int> AddTally(run_files::Commit& files, std::vector<std::pair<std::string, std::string>>& tally) {
+  std::vector<int> lines;
+  for (auto& [path, text] : tally) {
+    lines.push_back(static_cast<int>(std::count(text.begin(), text.end(), '\n')));
+    files.Append(path, std::move(text));
+  }
+  tally.clear();
+  return lines;
+}
+
+}  // namespace
+
+void ClaimWriter::PutTallyLeft() {
+  run_files::Commit files;
+  const std::vector<int> lines = AddTally(files, tallyOnCommit_);
+  const std::vector<bool> done = files.Put();
+  for (size_t i = 0; i < done.size(); ++i)
+    for (int k = 0; !done[i] && k < lines[i]; ++k) Tell("zsyukei file が開けません。", MB_OK);
+}
+
 void ClaimWriter::Commit() {
   committed_ = true;
   const std::string errName = ErrorCopyName(ClaimFileName);
-  if (ClaimErrorCount != 0) {
-    if (!files::ReplaceFile(errName, stream_)) Tell(errName + " が書き込めません。", MB_OK);
-    if (files::FileExists(ClaimFileName)) (void)files::DeleteFile(ClaimFileName);
+  const bool errors = ClaimErrorCount != 0;
+  // The file, and the run's tally lines with it: a kill in between must
+  // not leave the lines of a claim that is not on disk, nor the claim
+  // without them.
+  run_files::Commit files;
+  files.Replace(errors ? errName : ClaimFileName, stream_);
+  size_t firstTally = 1;
+  if (errors && files::FileExists(ClaimFileName)) {
+    files.Delete(ClaimFileName);
+    firstTally = 2;
+  }
+  const std::vector<int> lines = AddTally(files, tallyOnCommit_);
+  const std::vector<bool> done = files.Put();
+  for (size_t i = 0; i < lines.size(); ++i)
+    for (int k = 0; !done[firstTally + i] && k < lines[i]; ++k) Tell("zsyukei file が開けません。", MB_OK);
+  if (errors) {
+    if (!done[0]) Tell(errName + " が書き込めません。", MB_OK);
     Tell(kErrorsText, MB_OK);
     return;
   }
-  if (!files::ReplaceFile(ClaimFileName, stream_)) {
+  if (!done[0]) {
     Tell(ClaimFileName + " が書き込めません。", MB_OK);
     return;
   }

@@ -22,6 +22,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ReceiptEngine;
@@ -115,6 +116,13 @@ public:
   // name, or as its ".err" copy after errors, with the message of either.
   // 0, or -1 when GO could not be written.
   [[nodiscard]] int FinishClaimFile(int volume);
+  // Lines of a tally file (its path) that go to disk together with the
+  // run's file, as one: a run cut short leaves both as they were, or both
+  // written.
+  void TallyOnCommit(const std::string& path, std::string lines);
+  // Writes the tally lines no commit took (a run whose GO could not be
+  // written): the run's receipts are tallied all the same.
+  void PutTallyLeft();
   // The bytes written so far.
   const std::string& Bytes() const { return stream_; }
   bool IsOpen() const { return open_; }
@@ -202,6 +210,7 @@ private:
   bool open_ = false;
   bool closedByLimit_ = false;
   bool committed_ = false;
+  std::vector<std::pair<std::string, std::string>> tallyOnCommit_;  // path, lines
   bool holdsOnly_ = false;
   bool storeWriteRefused_ = false;
   // Rows written to the file, kept for the memory of the rows to come.

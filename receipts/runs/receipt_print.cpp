@@ -203,7 +203,22 @@ bool ReceiptPrinting::ShowDialogOnce() {
   return true;
 }
 
+void ReceiptPrinting::StageTally(bool stage) {
+  staging_ = stage;
+  staged_ = {};
+}
+
+std::array<std::string, 2> ReceiptPrinting::TakeStagedTally() {
+  std::array<std::string, 2> taken;
+  taken.swap(staged_);
+  return taken;
+}
+
 bool ReceiptPrinting::AppendTally(TallyFile file, const std::string& line) {
+  if (staging_) {
+    staged_[file == TallyFile::kHomeCare ? 1 : 0] += line;
+    return true;
+  }
   const auto& held = heldTally_[file == TallyFile::kHomeCare ? 1 : 0];
   if (!held || !fileWork_) return AppendTallyText(engine_.Host(), line, file);
   const int i = file == TallyFile::kHomeCare ? 1 : 0;

@@ -14,6 +14,7 @@
 #include "receipts/engine/tally_line.h"
 
 #include <any>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -181,6 +182,13 @@ public:
   // written is told at a later receipt. Letting go writes and waits for
   // every line, telling those that failed.
   void HoldTallyFiles(bool hold);
+  // While staged (a claim run), the tally lines are kept here in place of
+  // being written: they go to the files together with the claim file, so
+  // that a run cut short leaves neither. StageTally(false) lets go of any
+  // not taken.
+  void StageTally(bool stage);
+  // The lines staged so far, taken: those of zsyukei, then zsyukei.zai.
+  std::array<std::string, 2> TakeStagedTally();
 
   // The print dialog is offered with the first receipt of a window only.
   unsigned char PrinterDialogShown = 0;
@@ -204,6 +212,8 @@ private:
   };
   static constexpr size_t kTallyBatchBytes = 8 * 1024;
   HeldLines heldLines_[2];
+  bool staging_ = false;
+  std::array<std::string, 2> staged_;  // ordinary, home care
   std::atomic<int> tallyFailed_{0};  // lines fileWork_ could not write, not yet told
   // Writes the held files' lines; goes before them.
   std::unique_ptr<BackgroundQueue> fileWork_;
