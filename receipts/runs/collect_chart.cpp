@@ -5,6 +5,7 @@
 #include "core/era_date.h"
 #include "platform/modal.h"
 #include "receipts/engine/receipt_engine.h"
+#include "receipts/runs/receipt_print.h"
 
 #include <memory>
 

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "platform/files.h"
-#include "receipts/runs/monthly_run.h"
+#include "receipts/runs/chart_listing.h"
+#include "receipts/runs/print_order.h"
 
 #include <functional>
 #include <string>

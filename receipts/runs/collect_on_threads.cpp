@@ -1,6 +1,7 @@
 #include "receipts/runs/collect_on_threads.h"
 
 #include "receipts/runs/chart_listing.h"
+#include "receipts/runs/monthly_run.h"
 
 #include <algorithm>
 

@@ -9,41 +9,13 @@
 #include "platform/parallel.h"
 #include "receipts/engine/receipt_engine.h"
 #include "receipts/runs/collect_chart.h"
-#include "receipts/runs/receipt_print.h"
+#include "receipts/runs/run_worker.h"
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
-
-// Builds on a worker thread: asks and tells nothing, shows no page, and
-// holds the notes of a build for the run's own thread.
-class WorkerHost : public ReceiptHost {
-public:
-  TWindow* Owner() override { return nullptr; }
-  int Tell(const char*, const char*, unsigned) override { return IDCANCEL; }
-  int Ask(const OneLineQuestion&, char*) override { return IDCANCEL; }
-  void WriteMissingNote(const std::string& note) override { notes.push_back(note); }
-  std::vector<std::string> notes;
-};
-
-// Prints nothing: a worker only lays receipts out.
-class NoPrinter : public ReceiptPagePrinter {
-public:
-  bool PrintPage(PageSheet&, const char*, bool) override { return false; }
-};
-
-// A worker's own engine.
-struct MonthlyRun::Worker {
-  Worker() : engine(host), printing(engine, printer) {}
-  WorkerHost host;
-  NoPrinter printer;
-  ReceiptEngine engine;
-  ReceiptPrinting printing;
-  // The twins of the run's sinks, in the run's order.
-  std::vector<std::unique_ptr<ReceiptSink>> sinks;
-};
 
 // Makes the workers a part of a folder will use, and has each take the
 // run's settings for the folder, before any of them builds: the run's own

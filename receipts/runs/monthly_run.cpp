@@ -3,7 +3,7 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "receipts/engine/receipt_engine.h"
-#include "receipts/runs/collect_on_threads.h"
+#include "receipts/runs/run_worker.h"
 
 MonthlyRun::MonthlyRun(ReceiptEngine& engine, ReceiptPrinting& printing)
     : engine_(engine), printing_(printing), printerSink_(printing), tallySink_(printing) {

@@ -35,6 +35,7 @@
 class ReceiptEngine;
 struct Collected;
 struct KeptReceipt;
+struct RunWorker;
 struct ChartBuffers;
 struct ReceiptState;
 
@@ -173,8 +174,7 @@ private:
   ReceiptPrinting& printing_;
   // The engines of the threads that build a folder's receipts, made at
   // the first folder that needs them and kept for the others.
-  struct Worker;
-  std::vector<std::unique_ptr<Worker>> workers_;
+  std::vector<std::unique_ptr<RunWorker>> workers_;
   std::vector<RunRow> rows_;
   std::map<char, std::string> checks_;       // the rp.chk text of each folder
   // The folders held while the print phase looks at each chart before it
