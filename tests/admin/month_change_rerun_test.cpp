@@ -58,6 +58,14 @@ protected:
     std::filesystem::create_directories(saved);
     std::filesystem::copy(clinic.root.path(), saved, std::filesystem::copy_options::recursive);
   }
+  // The month change of May run again, ended before its write n; false
+  // when it has fewer writes.
+  static bool RerunEndedBeforeWrite(int n) {
+    return write_faults::EndedBeforeWrite(n, [] {
+      RecordedModals quiet;
+      (void)Archive(2405);
+    });
+  }
   void Restore() {
     for (const auto& entry : std::filesystem::directory_iterator(clinic.root.path()))
       std::filesystem::remove_all(entry.path());
@@ -86,11 +94,7 @@ TEST_F(MonthChangeRerunTest, ARerunEndedBeforeAnyWriteLosesNoChartAndTheNextRunC
   int lost = 0, points = 0;
   for (int n = 1; n < write_faults::kMaxCrashPoints; ++n) {
     Restore();
-    if (!write_faults::EndedBeforeWrite(n, [] {
-          RecordedModals quiet;
-          (void)Archive(2405);
-        }))
-      break;
+    if (!RerunEndedBeforeWrite(n)) break;
     ++points;
     lost += Lost("ended before write " + std::to_string(n));
     // The clerk runs the change again: it completes over what the cut-short
@@ -145,11 +149,7 @@ TEST_F(MonthChangeRerunTest, ARerunEndedBeforeAnyWriteWithTheOneStepSwapRefusedL
   int lost = 0, points = 0, halfSwapped = 0;
   for (int n = 1; n < write_faults::kMaxCrashPoints; ++n) {
     Restore();
-    if (!write_faults::EndedBeforeWrite(n, [] {
-          RecordedModals quiet;
-          (void)Archive(2405);
-        }))
-      break;
+    if (!RerunEndedBeforeWrite(n)) break;
     ++points;
     const std::string when = "ended before write " + std::to_string(n);
     std::string missing;

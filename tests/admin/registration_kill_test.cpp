@@ -66,6 +66,15 @@ protected:
     ScopedOneLineAnswers asked({"k1", "r8.12.15"});
     SendKeyTo(*frame, 'O');
   }
+  // The insurance change of k1 (with a visit on the 20th), ended just before
+  // the old chart is stored again.
+  void ChangeEndedBeforeTheOldChartIsStored(const std::string& name) {
+    SetMonth("k\\k1", kMonth + "\x04");
+    const std::string oldChart = files::LinuxPath(own.folder() + "k\\k1");
+    ASSERT_TRUE(write_faults::EndedBeforeWriteWhere(
+        [&](const std::string& call, const std::string& path) { return call == "ReplaceFile" && path == oldChart; },
+        [&] { ChangeInsurer(name); }));
+  }
   void RegisterNewPatient(const std::string& name) {
     Open();
     CreateWith(NewEmployee());
@@ -180,12 +189,9 @@ TEST_F(RegistrationKill, ARegistrationEndedRightAfterTheClerksYesIsNamedAtTheSta
 // turn, then one more start: the visit stands in one chart and the new
 // number in each book once.
 TEST_F(RegistrationKill, AStartEndedAtAnyWriteWhileFinishingAChangeIsFinishedByTheNext) {
-  SetMonth("k\\k1", kMonth + "\x04");
   const std::string name = NextName('k');
-  const std::string oldChart = files::LinuxPath(own.folder() + "k\\k1");
-  ASSERT_TRUE(write_faults::EndedBeforeWriteWhere(
-      [&](const std::string& call, const std::string& path) { return call == "ReplaceFile" && path == oldChart; },
-      [&] { ChangeInsurer(name); }));
+  ChangeEndedBeforeTheOldChartIsStored(name);
+  if (HasFatalFailure()) return;
   Save();
   int points = 0;
   for (int n = 1; n < write_faults::kMaxCrashPoints; ++n) {
@@ -207,12 +213,9 @@ TEST_F(RegistrationKill, AStartEndedAtAnyWriteWhileFinishingAChangeIsFinishedByT
 // Ended just before the old chart is stored again: the start finishes the
 // change and says so, naming both charts and the visit that moved.
 TEST_F(RegistrationKill, TheStartTellsWhichChartsAndVisitsItFinished) {
-  SetMonth("k\\k1", kMonth + "\x04");
   const std::string name = NextName('k');
-  const std::string oldChart = files::LinuxPath(own.folder() + "k\\k1");
-  ASSERT_TRUE(write_faults::EndedBeforeWriteWhere(
-      [&](const std::string& call, const std::string& path) { return call == "ReplaceFile" && path == oldChart; },
-      [&] { ChangeInsurer(name); }));
+  ChangeEndedBeforeTheOldChartIsStored(name);
+  if (HasFatalFailure()) return;
   EXPECT_NE(Record(&own, "k\\k1").find("!20 "), std::string::npos);  // in both for now
   const std::vector<std::string> told = Start();
   ASSERT_EQ(told.size(), 1u);

@@ -91,6 +91,16 @@ TEST_F(ClaimComments, PhraseCodedIntoModifierCodes) {
   EXPECT_EQ(writer.CodeCommentPhrase("発熱", codes), 0) << "no modifier at all: nothing asked";
 }
 
+// The choice dialog answered with a corrected name, used as typed.
+void CorrectTheNameTo(ScopedModals& modals, const char* name) {
+  modals.OnDialog(diacode::kDialogId, [name](TDialog& d) {
+    DialogDriver dd(d);
+    dd.SetText(diacode::kEditedName, name);
+    dd.Press(diacode::kUseEdited);
+    return IDOK;
+  });
+}
+
 // The chart k1 stored with the diseases "慢性胃炎" and "慢性胃", closed
 // (its mark appended) or not.
 void StoreK1WithTwoDiseases(bool closed) {
@@ -118,12 +128,7 @@ TEST_F(ClaimComments, ClosedChartCutShortBetweenItsStoreAndItsMarkIsClosedAtTheS
       [&](const std::string& call, const std::string& path) { return call == "AppendToFile" && path == chart; },
       [&] {
         ScopedModals modals;
-        modals.OnDialog(diacode::kDialogId, [](TDialog& d) {
-          DialogDriver dd(d);
-          dd.SetText(diacode::kEditedName, "萎縮性胃炎");
-          dd.Press(diacode::kUseEdited);
-          return IDOK;
-        });
+        CorrectTheNameTo(modals, "萎縮性胃炎");
         (void)writer.WriteDiseaseRecords();
       }));
   std::string bytes = Read("k/k1");
@@ -144,12 +149,7 @@ TEST_F(ClaimComments, CorrectedDiseaseNameGoesBackIntoItsOwnLine) {
   StoreK1WithTwoDiseases(false);
   Build("k1");
   ScopedModals modals;
-  modals.OnDialog(diacode::kDialogId, [](TDialog& d) {
-    DialogDriver dd(d);
-    dd.SetText(diacode::kEditedName, "萎縮性胃炎");
-    dd.Press(diacode::kUseEdited);
-    return IDOK;
-  });
+  CorrectTheNameTo(modals, "萎縮性胃炎");
   ASSERT_EQ(writer.WriteDiseaseRecords(), 0);
   EXPECT_NE(writer.Bytes().find("SY,5351003,20250110,1,,,01,"), std::string::npos) << sjis::ToUtf8(writer.Bytes());
 

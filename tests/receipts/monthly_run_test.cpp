@@ -596,6 +596,18 @@ TEST_F(MonthlyRunTest, EveryFrameShowsTheReceiptItsPlaceNames) {
   }
 }
 
+// Shows the claim window and answers its month question with the month
+// it offers.
+void OpenForTheMonth(RpWindow& frame, RpWindowCl& client, ScopedModals& modals) {
+  ASSERT_TRUE(frame.Create());
+  frame.Show();
+  modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
+    DialogDriver(d).Press(IDOK);
+    return IDOK;
+  });
+  client.AskClaimMonth();
+}
+
 // The demo month's 連続 in the claim window, by its boxes: 連続 for the first
 // folder's question and 続行 for the later ones (atQuestion runs as each
 // comes), each folder's check list, the three folders without an insurer,
@@ -625,14 +637,9 @@ TEST_F(MonthlyRunTest, TheWindowShowsWhereItIsAndRepaintsBetweenReceipts) {
   Settings.printerdisable = 1;  // tallied, not printed
   auto* client = new RpWindowCl("RP");
   std::unique_ptr<RpWindow> frame(new RpWindow(nullptr, "プリント", client));
-  ASSERT_TRUE(frame->Create());
-  frame->Show();
   ScopedModals modals;
-  modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
-    DialogDriver(d).Press(IDOK);
-    return IDOK;
-  });
-  client->AskClaimMonth();
+  OpenForTheMonth(*frame, *client, modals);
+  if (HasFatalFailure()) return;
   const std::string monthText = frame->GetMessageBar()->GetText();
 
   const progress::ScopedPace everyChart(0);
@@ -705,14 +712,9 @@ TEST_F(MonthlyRunTest, TheWindowsPageIsTheReceiptItsStatusLineNames) {
   Settings.printerdisable = 1;
   auto* client = new WatchedClient;
   std::unique_ptr<RpWindow> frame(new RpWindow(nullptr, "プリント", client));
-  ASSERT_TRUE(frame->Create());
-  frame->Show();
   ScopedModals modals;
-  modals.OnDialog(claim_window::kMonthDialogId, [](TDialog& d) {
-    DialogDriver(d).Press(IDOK);
-    return IDOK;
-  });
-  client->AskClaimMonth();
+  OpenForTheMonth(*frame, *client, modals);
+  if (HasFatalFailure()) return;
 
   const progress::ScopedPace everyChart(0);
   int frames = 0;
