@@ -172,3 +172,14 @@ public:
 private:
   char (*writable_)[kHeaderWidth];
 };
+
+// Whether a public payer's law opens a visit's public-expense part ("#K")
+// when it stands in the first or second payer's line: such a payer pays
+// for the part of the month inside "#K" only; any other public payer pays
+// for the whole month.
+inline bool IsPublicExpenseLaw(std::string_view payer) {
+  static const char* const kLaws[] = {"10", "21", "51", "54", "28"};
+  for (const char* law : kLaws)
+    if (payer.substr(0, 2) == law) return true;
+  return false;
+}

@@ -141,7 +141,17 @@ public:
 
   long jsum = 0;
   char BurdenClass = '1';
-  char SavedBurdenClass = '1';
+  // The burden classes of the patient's lines: inside the public-expense
+  // part of the month (every payer of the receipt; the whole month when it
+  // has no separate part), and outside it (insurance and the payers of the
+  // whole month: after "#G", and in a visit that does not open with "#K").
+  char PartClass = '1';
+  char OutsideClass = '1';
+  // Sets PartClass and OutsideClass from the receipt built, and BurdenClass
+  // to the part's (WriteReRecord does it for every patient).
+  void ChooseBurdenClasses();
+  // The class a line of class c takes outside the public-expense part.
+  char ClassOutsidePart(char c) const { return c == PartClass ? OutsideClass : c; }
   // Set when the patient's dispensing line of section 21 is written: the
   // oral and the as-needed drugs share one.
   int DispensingLineWritten = 0;
@@ -176,9 +186,6 @@ public:
   // dropped after a failure (-1), so that no half section reaches the file.
   [[nodiscard]] int EndSection(char entryClass);
   int DropSection(char entryClass);
-  // Asks whether the lines of a section of burden class "M" keep it; No
-  // makes BurdenClass "O". Returns IDYES or IDNO.
-  int AskBurdenClass(long claimCode, const char* label);
   // The detail and comment lines of every section, in the claim's order.
   int WriteClaimBody();
 
@@ -202,6 +209,17 @@ private:
   void WriteBackDisease(int record, const std::string& newName);
   // Appends the lines of the totals check to jikierr, in one write.
   void FlushErrorList();
+  // A detail row of the table, as the line and the class give it.
+  void AppendRow(const DetailLine& line, char burdenClass);
+  // Where a line falls against the month's separate public-expense part, by
+  // its day row: a line of the part's class whose days lie partly outside
+  // the part is divided (inside the part's days and as much of the count,
+  // outside the rest); a line of either class keeps the days of its side.
+  enum class PartSide { kWhole, kInside, kOutside, kBoth };
+  PartSide DivideAtPublicPart(const DetailLine& line, DetailLine& inside, DetailLine& outside) const;
+  // Writes the lines held for the part of a group outside the
+  // public-expense part, after the group's lines inside it.
+  void AppendHeldOutside();
 
   const ReceiptEngine& engine_;
   std::string stream_;
@@ -225,4 +243,6 @@ private:
   RecordTextCopy copyMade_ = nullptr;
   std::vector<char> textCopy_;
   RecordTextIndex copyIndex_;
+  // The lines of the group in hand outside the public-expense part.
+  std::vector<DetailLine> heldOutside_;
 };

@@ -27,6 +27,10 @@ struct DetailLine {
   int count = 0;
   int mergeMode = kMergeNone;
   int dayCounts[kMonthDays] = {};
+  // The day row of the receipt the counts were copied from, if any: the
+  // writer divides a line between a public-expense part and the rest of
+  // the month by it.
+  const int* dayRow = nullptr;
   int unitCode = 0;            // TO only
   long unitPriceHundredths = 0;  // TO only: yen in hundredths, exact
   std::string toText1, toText2;  // TO only
@@ -34,22 +38,16 @@ struct DetailLine {
   std::string commentText[3];
 };
 
-// The burden classes of the payers' code table: a line's class names the
-// payers that pay for it. 1 insurance alone, 2 insurance and the 1st public
-// payer, 3 insurance and the 2nd, 4 insurance, the 1st and the 2nd, 5 the
-// 1st alone, 6 the 2nd alone, 7 the 1st and the 2nd; "M" three payers
-// beside insurance, asked section by section ("O" when the answer is no).
-//
-// The class of a receipt's lines inside its public-expense part, from its
-// payers: payerKind 2 is a receipt of public payers without an insurer.
-char EntryBurdenClass(int payerKind, int payerCount, int receiptTypeCode);
-// The class of the lines after a public-expense part ("#G"): the 1st payer,
-// whose programme the part is, drops out and the others stay: 2 gives 1, 4
-// gives 3, 7 gives 6, "M" and "O" give "E". A class that names no 1st payer
-// stays, and so does 5: without an insurer there is no payer to name in
-// the 1st payer's place, and a class naming insurance would claim from an
-// insurer the receipt does not have.
-char ClassOutsidePublicPart(char entryClass);
+// The burden class of the payers' code table that names exactly the payers
+// of a line: insurance, and the public payers by their place among the
+// receipt's public records (bit 0 the 1st, bit 1 the 2nd, bit 2 the 3rd).
+// 1 insurance alone, 2 insurance and the 1st, 3 insurance and the 2nd, 4
+// insurance, the 1st and the 2nd, 5 the 1st alone, 6 the 2nd alone, 7 the
+// 1st and the 2nd; with a 3rd payer B the 3rd alone, E insurance and the
+// 3rd, H the 1st and the 3rd, J the 2nd and the 3rd, M insurance, the 1st
+// and the 3rd, O insurance, the 2nd and the 3rd, R the three public payers,
+// V all four. 0 for no payer at all.
+char BurdenClassOf(bool insurance, unsigned publicPayers);
 
 // Gives the section number (診療識別) to every detail line (SI, IY, TO) of
 // records[from, end) whose burden class differs from the line before it or

@@ -7,6 +7,7 @@
 #include "receipts/engine/digits.h"
 #include "receipts/engine/receipt_engine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -56,26 +57,11 @@ void AppendSection(std::string& out, int section, long claimCode) {
 
 }  // namespace
 
-char EntryBurdenClass(int payerKind, int payerCount, int receiptTypeCode) {
-  if (payerKind == 2) return payerCount >= 2 ? '7' : '5';
-  if (receiptTypeCode == 1212) return '5';
-  switch (payerCount) {
-    case 2: return '2';
-    case 3: return '4';
-    case 4: return 'M';
-    default: return '1';
-  }
-}
-
-char ClassOutsidePublicPart(char c) {
-  switch (c) {
-    case '2': return '1';
-    case '4': return '3';
-    case '7': return '6';
-    case 'M':
-    case 'O': return 'E';
-    default: return c;
-  }
+char BurdenClassOf(bool insurance, unsigned publicPayers) {
+  // Indexed by the public payers' bits; the first row without insurance.
+  static const char kClasses[2][8] = {{0, '5', '6', '7', 'B', 'H', 'J', 'R'},
+                                      {'1', '2', '3', '4', 'E', 'M', 'O', 'V'}};
+  return kClasses[insurance ? 1 : 0][publicPayers & 7u];
 }
 
 void NumberClassChanges(std::string& records, size_t from) {
@@ -219,7 +205,9 @@ bool FieldSpan(const std::string& row, int n, size_t& begin, size_t& end) {
 }  // namespace
 
 void CopyDayCounts(DetailLine& line, const int* days) {
-  if (days) std::memcpy(line.dayCounts, days, sizeof line.dayCounts);
+  if (!days) return;
+  std::memcpy(line.dayCounts, days, sizeof line.dayCounts);
+  line.dayRow = days;
 }
 
 DetailLine DetailLineOf(int section, long claimCode, long quantity, long points, int count, int mergeMode,
@@ -235,7 +223,74 @@ DetailLine DetailLineOf(int section, long claimCode, long quantity, long points,
   return line;
 }
 
+ClaimWriter::PartSide ClaimWriter::DivideAtPublicPart(const DetailLine& line, DetailLine& inside,
+                                                      DetailLine& outside) const {
+  const ReceiptState& s = State();
+  if (!s.PublicPartSeparate || !line.dayRow || PartClass == OutsideClass) return PartSide::kWhole;
+  if (BurdenClass != PartClass && BurdenClass != OutsideClass) return PartSide::kWhole;
+  // The same row of the part's own day tables: the rows are arrays of
+  // the tables, so the row's place in the month's tables names it.
+  const char* const month = reinterpret_cast<const char*>(&s.Days);
+  const char* const row = reinterpret_cast<const char*>(line.dayRow);
+  if (row < month || row + sizeof line.dayCounts > month + sizeof s.Days) return PartSide::kWhole;
+  const int* part = reinterpret_cast<const int*>(reinterpret_cast<const char*>(&s.PublicDays) + (row - month));
+  inside = line;
+  outside = line;
+  int insideDays = 0, outsideDays = 0;
+  for (int d = 1; d < kMonthDays; ++d) {
+    const int all = line.dayCounts[d];
+    const int in = std::max(0, std::min(part[d], all));
+    inside.dayCounts[d] = in;
+    outside.dayCounts[d] = all - in;
+    insideDays += in;
+    outsideDays += all - in;
+  }
+  if (BurdenClass == OutsideClass) {
+    // An item found outside the part: its days are those outside it.
+    return outsideDays > 0 ? PartSide::kOutside : PartSide::kWhole;
+  }
+  if (outsideDays == 0) return PartSide::kWhole;
+  if (insideDays == 0) return PartSide::kOutside;
+  // The count goes with the days, the part's first; a count of the month
+  // (one fee for the days of its row) stays with the part.
+  inside.count = std::min(line.count, insideDays);
+  outside.count = line.count - inside.count;
+  if (outside.count <= 0) {
+    inside.count = line.count;
+    return PartSide::kInside;
+  }
+  return PartSide::kBoth;
+}
+
 void ClaimWriter::AppendDetail(const DetailLine& line) {
+  // A group's lines outside the public-expense part follow the group.
+  if (line.mergeMode <= 0) AppendHeldOutside();
+  DetailLine inside, outside;
+  switch (DivideAtPublicPart(line, inside, outside)) {
+    case PartSide::kWhole:
+      AppendRow(line, BurdenClass);
+      break;
+    case PartSide::kInside:
+      AppendRow(inside, PartClass);
+      break;
+    case PartSide::kOutside:
+      AppendRow(outside, OutsideClass);
+      break;
+    case PartSide::kBoth:
+      AppendRow(inside, PartClass);
+      heldOutside_.push_back(std::move(outside));
+      break;
+  }
+}
+
+void ClaimWriter::AppendHeldOutside() {
+  if (heldOutside_.empty()) return;
+  std::vector<DetailLine> held;
+  held.swap(heldOutside_);
+  for (const DetailLine& line : held) AppendRow(line, OutsideClass);
+}
+
+void ClaimWriter::AppendRow(const DetailLine& line, char burdenClass) {
   long points = line.points;
   int count = line.count;
   // A group's points move into its last line. Only a detail row carries
@@ -267,10 +322,11 @@ void ClaimWriter::AppendDetail(const DetailLine& line) {
   } else {
     row.reserve(160);
   }
-  AppendDetailRow(row, line, points, count, BurdenClass, line.mergeMode != kMergeNone);
+  AppendDetailRow(row, line, points, count, burdenClass, line.mergeMode != kMergeNone);
 }
 
 int ClaimWriter::FlushLines() {
+  AppendHeldOutside();
   std::vector<std::string>& rows = flushedRows_;
   rows.clear();
   rows.swap(ClaimLineTable);
@@ -299,22 +355,28 @@ int ClaimWriter::EndSection(char entryClass) {
 
 int ClaimWriter::DropSection(char entryClass) {
   ClaimLineTable.clear();
+  heldOutside_.clear();
   BurdenClass = entryClass;
   return -1;
 }
 
 namespace {
 
+// A place where the class of the items after it changes: a burden mark
+// ("#K", "#G") or the start of a visit ("!").
 bool IsBurdenMark(const char* text, int i, int end) {
-  return text[i] == '#' && i + 1 < end && (text[i + 1] == 'K' || text[i + 1] == 'G');
+  return text[i] == '!' || (text[i] == '#' && i + 1 < end && (text[i + 1] == 'K' || text[i + 1] == 'G'));
 }
 
 // The items of kindLetter in text[0, end). nextStop(i) is the first place
 // from i on holding the kind letter or a burden mark (end when none): the
-// places between hold nothing the reading stops at.
+// places between hold nothing the reading stops at. An item inside the
+// public-expense part ("#K" up to "#G") takes burdenClass, any other the
+// class outside the part: after "#G", and in a visit that does not open
+// with "#K".
 template <typename NextStop>
-int ReadItems(const char* text, int end, char kindLetter, char burdenClass, std::vector<CollectedItem>& items,
-              NextStop&& nextStop) {
+int ReadItems(const char* text, int end, char kindLetter, char burdenClass, char outsideClass,
+              std::vector<CollectedItem>& items, NextStop&& nextStop) {
   auto digitLike = [](char c) { return (c >= '0' && c <= '9') || c == 'd' || c == 'n' || c == 'i'; };
 
   char current = burdenClass;
@@ -323,13 +385,18 @@ int ReadItems(const char* text, int end, char kindLetter, char burdenClass, std:
   int i = 0;
   while ((i = nextStop(i)) < end) {
     const char c = text[i];
+    if (c == '!') {
+      current = outsideClass;
+      ++i;
+      continue;
+    }
     if (c == '#' && i + 1 < end && text[i + 1] == 'K') {
       current = burdenClass;
       i += 2;
       continue;
     }
     if (c == '#' && i + 1 < end && text[i + 1] == 'G') {
-      current = ClassOutsidePublicPart(burdenClass);
+      current = outsideClass;
       i += 2;
       continue;
     }
@@ -374,12 +441,15 @@ void RecordTextIndex::Build(const char* recordText) {
   end = RecordTextEnd(recordText);
   marks.clear();
   const char* const last = recordText + end;
-  for (const char* at = recordText; at < last; ++at) {
-    at = static_cast<const char*>(std::memchr(at, '#', static_cast<size_t>(last - at)));
-    if (!at) break;
-    const int i = static_cast<int>(at - recordText);
-    if (IsBurdenMark(recordText, i, end)) marks.push_back(i);
+  for (const char mark : {'#', '!'}) {
+    for (const char* at = recordText; at < last; ++at) {
+      at = static_cast<const char*>(std::memchr(at, mark, static_cast<size_t>(last - at)));
+      if (!at) break;
+      const int i = static_cast<int>(at - recordText);
+      if (IsBurdenMark(recordText, i, end)) marks.push_back(i);
+    }
   }
+  std::sort(marks.begin(), marks.end());
 }
 
 const char* ClaimWriter::CopyOfRecordText(RecordTextCopy make) {
@@ -401,13 +471,15 @@ int ClaimWriter::CollectItems(char kindLetter, std::vector<CollectedItem>& items
     if (text == textIndex_.text) index = &textIndex_;
     else if (copyMade_ && text == copyIndex_.text) index = &copyIndex_;
   }
+  // A month without a separate public-expense part is the part throughout.
+  const char outside = State().PublicPartSeparate ? ClassOutsidePart(BurdenClass) : BurdenClass;
   int dispensing;
   if (index) {
     const int end = index->end;
     const std::vector<int>& marks = index->marks;
     size_t mark = 0;
     int letter = -1;  // the next kind letter from where it was looked for
-    dispensing = ReadItems(text, end, kindLetter, BurdenClass, items, [&](int i) {
+    dispensing = ReadItems(text, end, kindLetter, BurdenClass, outside, items, [&](int i) {
       if (letter < i) {
         const void* at = std::memchr(text + i, kindLetter, static_cast<size_t>(end - i));
         letter = at ? static_cast<int>(static_cast<const char*>(at) - text) : end;
@@ -417,7 +489,7 @@ int ClaimWriter::CollectItems(char kindLetter, std::vector<CollectedItem>& items
     });
   } else {
     const int end = RecordTextEnd(text);
-    dispensing = ReadItems(text, end, kindLetter, BurdenClass, items, [&](int i) {
+    dispensing = ReadItems(text, end, kindLetter, BurdenClass, outside, items, [&](int i) {
       while (i < end && text[i] != kindLetter && !IsBurdenMark(text, i, end)) ++i;
       return i;
     });
@@ -425,23 +497,15 @@ int ClaimWriter::CollectItems(char kindLetter, std::vector<CollectedItem>& items
   const int stored = static_cast<int>(items.size());
   for (size_t j = 0; j < items.size(); ++j) {
     if (items[j].id.empty() || items[j].id[0] == ' ') continue;
+    // An item used inside the public-expense part and outside it is one
+    // item of each class: each is claimed with its own count.
     for (size_t k = j + 1; k < items.size(); ++k) {
-      if (items[k].id != items[j].id) continue;
+      if (items[k].id != items[j].id || items[k].burden != items[j].burden) continue;
       items[k].id[0] = ' ';
       items[j].count += items[k].count;
-      items[j].burden = items[k].burden;
     }
   }
   return (kindLetter == 'p' || kindLetter == 's' || kindLetter == 'c') ? dispensing : stored;
-}
-
-int ClaimWriter::AskBurdenClass(long claimCode, const char* label) {
-  char text[256];
-  std::snprintf(text, sizeof text, "%sコード%ldの負担区分：MならYes、OならNo", label ? label : "", claimCode);
-  SavedBurdenClass = BurdenClass;
-  const int answer = engine_.Host().Tell(text, "負担区分確認", MB_YESNO);
-  if (answer == IDNO) BurdenClass = 'O';
-  return answer == IDNO ? IDNO : IDYES;
 }
 
 int ClaimWriter::WriteClaimBody() {

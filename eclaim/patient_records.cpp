@@ -84,14 +84,35 @@ bool ClaimWriter::HasWideChar(std::string_view text) {
   return false;
 }
 
+void ClaimWriter::ChooseBurdenClasses() {
+  const ReceiptState& s = State();
+  // A line names exactly the payers that pay for it: inside the month's
+  // public-expense part insurance (where there is an insurer) and every
+  // public payer; outside it insurance and the payers of the whole month.
+  // Without an insurer no line names insurance.
+  const bool insurance = s.Class.PayerKind != 2;
+  unsigned all = 0, whole = 0;
+  const std::vector<PublicClaim> claims = PublicClaimsOf(s);
+  for (size_t i = 0; i < claims.size() && i < 3; ++i) {
+    all |= 1u << i;
+    if (claims[i].wholeMonth) whole |= 1u << i;
+  }
+  PartClass = BurdenClassOf(insurance, all);
+  if (PartClass == 0) PartClass = '1';
+  // Care outside the part that no payer of the receipt pays for stays with
+  // the part's payers: a class naming a payer the receipt has not would be
+  // refused.
+  OutsideClass = BurdenClassOf(insurance, whole);
+  if (OutsideClass == 0) OutsideClass = PartClass;
+  BurdenClass = PartClass;
+  heldOutside_.clear();
+}
+
 int ClaimWriter::WriteReRecord() {
   const ReceiptState& s = State();
   const ChartHeader header(s.Chart);
   ReceiptTypeCode = 1000 + 100 * s.Class.PayerKind + 10 * s.Class.PayerCount + s.Class.InsuredClass;
-  // Without an insurer no line names insurance: one public payer alone is
-  // 5, two of them 7.
-  BurdenClass = EntryBurdenClass(s.Class.PayerKind, s.Class.PayerCount, ReceiptTypeCode);
-  SavedBurdenClass = BurdenClass;
+  ChooseBurdenClasses();
 
   // The fields of the writer's last RE record, emptied: their memory serves
   // again.

@@ -37,25 +37,6 @@ void AppendComment(ClaimWriter& w, long code, const std::string& text) {
   w.ClaimLineTable.push_back(row + FieldText(text));
 }
 
-// The burden class of the public-expense part for the first revisit: the
-// class before "#G" in the visit that holds the first "#r".
-void RevisitBurdenClass(ClaimWriter& w) {
-  const char* text = w.State().Chart.recordText;
-  const int end = RecordTextEnd(text);
-  int r = -1;
-  for (int i = 0; i + 1 < end; ++i)
-    if (text[i] == '#' && text[i + 1] == 'r') {
-      r = i;
-      break;
-    }
-  if (r < 0) return;
-  for (int i = r - 1; i >= 0 && text[i] != '!'; --i) {
-    if (text[i] != '#' || i + 1 >= end || text[i + 1] != 'G') continue;
-    w.BurdenClass = ClassOutsidePublicPart(w.BurdenClass);
-    return;
-  }
-}
-
 // The days of ConsultDaysG or ConsultDaysH that belong to the first visits
 // (firstPart true) or to the revisits: the month tally counts the letter of
 // both into one row, and a first visit takes its day's count first.
@@ -87,9 +68,7 @@ int WriteFirstVisitSection(ClaimWriter& w) {
     const std::string& id = item.id;
     const int n = item.count;
     w.BurdenClass = item.burden;
-    w.SavedBurdenClass = w.BurdenClass;
-    if (w.BurdenClass == 'M') w.AskBurdenClass(LastClaimCode, "初診料");
-    const char saved = w.SavedBurdenClass;
+    const char saved = w.BurdenClass;
 
     SectionFee fee;
     const bool mark25 = id[0] == '5' || (id.size() > 1 && id[1] == '2');
@@ -217,10 +196,9 @@ int WriteRevisitSection(ClaimWriter& w) {
   // fee: the chart records it so and the receipt prints it so. The fee of a
   // second department's revisit (JRS) is never claimed, since no revisit
   // names another department; the day rows count every revisit of a day.
-  if (s.PublicPart != 0) RevisitBurdenClass(w);
-  w.SavedBurdenClass = w.BurdenClass;
-  if (w.BurdenClass == 'M') w.AskBurdenClass(LastClaimCode, "再診料");
-  const char saved = w.SavedBurdenClass;
+  // The class of each line is the part's: the writer gives a line's days
+  // outside the month's public-expense part their own line and class.
+  const char saved = w.BurdenClass;
 
   int letter[3] = {m.RevisitLetterCount[kRevisitK], m.RevisitLetterCount[kRevisitJ],
                    m.RevisitLetterCount[kRevisitI]};

@@ -73,9 +73,6 @@ int SumDays(const int* days) {
   return sum;
 }
 
-// The burden class of the part of a month after its public-expense part.
-char Shifted(char c) { return ClassOutsidePublicPart(c); }
-
 // The record text as the drug writers read it: in a visit whose
 // prescription went to an outside pharmacy ("#B"), the drug letters before
 // the slip become "0", so neither the drugs nor their dispensing marks are
@@ -272,10 +269,10 @@ public:
     if (m == 0) return;
     const char* code = kind_ == 'c' ? "JDC" : "JDP";
     if (kind_ == 'p') {
-      if (WriteDispensingLines(21, code, SumDays(days.DispensingDays), days.DispensingDays, s_.PublicDispensingDays))
+      if (WriteDispensingLines(21, code, SumDays(days.DispensingDays), days.DispensingDays, s_.PublicDays.DispensingDays))
         w_.DispensingLineWritten = 1;
     } else {
-      (void)WriteDispensingLines(23, code, m, days.TopicalDispensingDays, s_.PublicTopicalDispensingDays);
+      (void)WriteDispensingLines(23, code, m, days.TopicalDispensingDays, s_.PublicDays.TopicalDispensingDays);
     }
   }
 
@@ -302,13 +299,9 @@ private:
       w_.WriteMissingNote(group.front().text + " の点数");
       return 0;
     }
-    char cls = base_;
-    if (entry > 100) {
-      entry -= 100;
-      cls = Shifted(base_);
-      shifted_ = true;
-    }
-    w_.BurdenClass = cls;
+    // The group's uses outside the month's public-expense part are divided
+    // off by their days as its lines are written.
+    w_.BurdenClass = base_;
     const int* days = s_.Days.GroupDays(kind_, entry);
     const ItemTable& table = TableOfKind(kind_);
     bool first = true;
@@ -322,7 +315,6 @@ private:
         return -1;
       }
       LastClaimCode = std::atoi(table.ClaimCode(found));
-      if (first && w_.BurdenClass == 'M') w_.AskBurdenClass(LastClaimCode, reduced ? "多剤薬剤" : "薬剤");
       if (first && kind_ == 's' && !reduced && !w_.DispensingLineWritten) WriteAsNeededDispensing();
       DetailLine line;
       line.tag = "IY";
@@ -347,7 +339,6 @@ private:
     const size_t minus = text.find('-');
     const long r = minus == std::string::npos ? 0 : std::atol(text.c_str() + minus + 1);
     w_.BurdenClass = base_;
-    if (w_.BurdenClass == 'M') w_.AskBurdenClass(LastClaimCode, "処方減点");
     const int* days = nullptr;
     if (kind_ == 'c') days = s_.Days.TopicalDispensingDays;
     else if (kind_ == 'p' || !w_.DispensingLineWritten) days = s_.Days.DispensingDays;
@@ -366,7 +357,7 @@ private:
   void WriteAsNeededDispensing() {
     const int count = SumDays(s_.Days.DispensingDays);
     const char group = w_.BurdenClass;
-    if (!WriteDispensingLines(21, nullptr, count, s_.Days.DispensingDays, s_.PublicDispensingDays)) return;
+    if (!WriteDispensingLines(21, nullptr, count, s_.Days.DispensingDays, s_.PublicDays.DispensingDays)) return;
     w_.BurdenClass = group;
     w_.DispensingLineWritten = 1;
     sDispensingCount_ = count;
@@ -398,11 +389,11 @@ private:
     std::vector<Part> parts;
     if (!s_.PublicPartSeparate) {
       // The as-needed line goes with the group it opens.
-      Part whole{code ? (shifted_ ? Shifted(base_) : base_) : w_.BurdenClass, count, {}};
+      Part whole{code ? base_ : w_.BurdenClass, count, {}};
       std::memcpy(whole.days, all, sizeof whole.days);
       parts.push_back(whole);
     } else {
-      Part in{base_, 0, {}}, after{Shifted(base_), 0, {}};
+      Part in{w_.PartClass, 0, {}}, after{w_.OutsideClass, 0, {}};
       for (int d = 0; d < kDaySlots; ++d) {
         in.days[d] = std::min(publicDays[d], all[d]);
         after.days[d] = all[d] - in.days[d];
@@ -416,7 +407,6 @@ private:
     bool first = true;
     for (const Part& p : parts) {
       w_.BurdenClass = p.cls;
-      if (w_.BurdenClass == 'M' && (code || s_.PublicPartSeparate)) w_.AskBurdenClass(fee.code, "調剤料");
       if (!AppendFee(w_, section, fee, fee.points, p.count, first && !code ? kMergeNone : kMergeSameSection, p.days))
         return false;
       if (code) w_.jsum += fee.points * p.count;
@@ -430,7 +420,6 @@ private:
   const char kind_;
   const int section_;
   const char base_;
-  bool shifted_ = false;
   long reducedSum_ = 0;
   int sDispensingCount_ = 0;
   std::vector<std::string> kept_;
@@ -454,7 +443,9 @@ int WriteDrugSection(ClaimWriter& w, char kind) {
   const char* text = w.CopyOfRecordText(WithoutOutsideDrugs);
   std::vector<CollectedItem> items;
   const int m = w.CollectItems(kind, items, text);
-  const char base = items.empty() ? entry : items.front().burden;
+  // Every group takes the part's class: the days of its uses outside the
+  // month's public-expense part go to lines of their own as it is written.
+  const char base = w.PartClass;
 
   // The section's remark lines: from its first line to the first line of
   // another section.
@@ -487,22 +478,11 @@ int WritePrescriptionFeeSection(ClaimWriter& w) {
   const ReceiptState& s = w.State();
   const char* text = s.Chart.recordText;
   const int end = RecordTextEnd(text);
+  // The fees' lines take the part's class; their days outside the month's
+  // public-expense part are written apart under the class outside it.
   bool any = false;
-  for (int i = 0; i + 1 < end; ++i) {
-    if (text[i] != '#' || text[i + 1] != 'b') continue;
-    any = true;
-    if (s.PublicPart == 0) break;
-    // A prescription after the public-expense part of its visit.
-    bool after = false;
-    for (int j = i - 1; j >= 0 && text[j] != '!'; --j)
-      if (text[j] == '#' && text[j + 1] == 'G') after = true;
-    if (after) {
-      w.BurdenClass = Shifted(entry);
-      break;
-    }
-  }
+  for (int i = 0; i + 1 < end && !any; ++i) any = text[i] == '#' && text[i + 1] == 'b';
   if (!any) return 0;
-  if (w.BurdenClass == 'M') w.AskBurdenClass(LastClaimCode, "処方料");
 
   const int* b = s.Counters.PrescriptionFeeDigits;
   const DayTables& days = s.Days;
@@ -553,15 +533,6 @@ int WriteSlipFeeSection(ClaimWriter& w) {
   for (int i = 0; i + 1 < end && slip < 0; ++i)
     if (text[i] == '#' && text[i + 1] == 'B') slip = i;
   if (slip < 0) return 0;
-  for (int i = slip - 1; i >= 0 && text[i] != '!'; --i) {
-    if (text[i] != '#') continue;
-    if (text[i + 1] == 'K') break;
-    if (text[i + 1] == 'G') {
-      w.BurdenClass = Shifted(entry);
-      break;
-    }
-  }
-  if (w.BurdenClass == 'M') w.AskBurdenClass(0, "処方箋料");
 
   const int* digits = s.Counters.SlipFeeDigits;
   const auto& rows = s.Days.SlipDays;

@@ -293,7 +293,7 @@ int WriteExaminationSection(ClaimWriter& w) {
     }
     if (id.id[0] < '0' || id.id[0] > '9') continue;
     const int ordinal = std::atoi(id.id.c_str());
-    if (ordinal == kBloodCollectionEntry) bloodCollections = id.count;
+    if (ordinal == kBloodCollectionEntry) bloodCollections += id.count;
     if (ordinal < 1 || ordinal >= kBloodCollectionEntry) continue;
     // A group without record lines was not counted by the receipt either.
     const int first = FindPointer('i', ordinal, s.Chart.pointers);
@@ -308,9 +308,9 @@ int WriteExaminationSection(ClaimWriter& w) {
   }
 
   if (bloodCollections != 0) {
-    const bool afterPublicPart =
-        s.PublicMarks[0][kMarkBloodCollection] == 0 && s.PublicMarks[1][kMarkBloodCollection] != 0;
-    w.BurdenClass = afterPublicPart ? ClassAfterPublicPart(saved) : saved;
+    // The collections of the month in one line, its days outside the
+    // public-expense part divided off as it is written.
+    w.BurdenClass = saved;
     const ExamFee jb = LookUpExamFee(w, "JB");
     if (jb.found) {
       long points = jb.points;
@@ -332,12 +332,11 @@ int WriteExaminationSection(ClaimWriter& w) {
   for (int j = 0; j < kCategories; ++j) {
     const char k = flags.month[j], l = flags.lastVisit[j];
     if (k < l) w.BurdenClass = saved;
-    else if (l < k && flags.earlierBlock) w.BurdenClass = ClassAfterPublicPart(saved);
+    else if (l < k && flags.earlierBlock) w.BurdenClass = w.ClassOutsidePart(saved);
     if (k != '1' && l != '1') continue;
     const ExamFee fee = LookUpExamFee(w, kJudgementFees[j].code);
     if (!fee.found) continue;
     const char before = w.BurdenClass;
-    if (w.BurdenClass == 'M') w.AskBurdenClass(fee.code, kJudgementFees[j].label);
     AppendExamLine(w, fee.code, 0, fee.points, 1, kMergeNone, s.Days.JudgmentDays[j + 2]);
     w.BurdenClass = before;
     w.jsum += fee.points;

@@ -45,10 +45,6 @@ bool AnyEntryDone(const SectionList& list);
 // next month's block.
 std::string MonthStream(ClaimWriter& w);
 
-// The class of the lines after a public-expense part
-// (ClassOutsidePublicPart).
-char ClassAfterPublicPart(char burdenClass);
-
 // The group's day row of a kind, copied (zeros when there is none).
 void CopyGroupDays(ClaimWriter& w, char kind, int ordinal, int (&days)[kMonthDays]);
 

@@ -196,7 +196,6 @@ public:
       const ExamItem item = FindExamItem(w_, 'x', name);
       if (!item.Found()) return -1;
       const char saved = w_.BurdenClass;
-      if (w_.BurdenClass == 'M') w_.AskBurdenClass(item.code, "レントゲン薬剤");
       if (ItemRecord::OfTable(item.record).Type() == 'z') {
         const long points = RecordNumberAt(item.record, ItemRecord::kPointsColumn);
         AppendLine(w_, "SI", item.code, 0, points, n, kMergeSameSection, days_);
@@ -280,7 +279,6 @@ private:
     const ExamFee diagnosis = LookUpExamFee(w_, headSite ? "JXDH" : "JXDO");
     if (!diagnosis.found) return -1;
     const char saved = w_.BurdenClass;
-    if (w_.BurdenClass == 'M') w_.AskBurdenClass(diagnosis.code, "レントゲン");
 
     long siteCode = kOtherSite;
     for (const SiteRecord& r : kSiteRecords)
@@ -374,7 +372,6 @@ private:
       const size_t nameEnd = std::min(text.find_first_of(" ("), text.size());
       const std::string name(text.substr(0, nameEnd));
       const char saved = w_.BurdenClass;
-      if (w_.BurdenClass == 'M') w_.AskBurdenClass(LastClaimCode, "レントゲン特殊");
       const int result = SpecialItem(text, name, nameEnd, n, direction, mode);
       w_.BurdenClass = saved;
       if (result != 0) return result;

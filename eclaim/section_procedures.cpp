@@ -396,7 +396,6 @@ int TreatmentWriter::WriteGroup(const CollectedItem& item, int ordinal) {
     if (package >= 0) {
       const long code = std::atol(TableOfKind('u').ClaimCode(package));
       const char savedClass = w.BurdenClass;
-      if (w.BurdenClass == 'M') w.AskBurdenClass(code, "指導、処置、手術");
       w.AppendDetail(DetailLineOf(13, code, 0, G, n, kMergeNone, days));
       w.jsum += static_cast<long>(n) * G;
       w.BurdenClass = savedClass;
@@ -419,7 +418,6 @@ int TreatmentWriter::WriteGroup(const CollectedItem& item, int ordinal) {
   }
   // The question names the item's own code: it is looked up first.
   const char savedClass = w.BurdenClass;
-  if (w.BurdenClass == 'M') w.AskBurdenClass(LastClaimCode, "指導、処置、手術");
 
   bool siteWritten = false;
   if (A == 0 && T == 0 && f.hasSite) {

@@ -40,14 +40,6 @@ using visit_stream::LastMonthBlock;
 constexpr const char* kChronicPain = "慢性疼痛";
 constexpr const char* kChronicPainFee = "慢性疼痛疾患管理料";
 
-// The laws whose payers make a visit a public-expense visit.
-bool IsPublicExpenseLaw(std::string_view payer) {
-  static const char* const kLaws[] = {"10", "21", "51", "54", "28"};
-  for (const char* law : kLaws)
-    if (payer.substr(0, 2) == law) return true;
-  return false;
-}
-
 int DaysInMonth(int year, int month) {
   if (int days = MonthTableLength(month)) return days;
   static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -89,7 +89,6 @@ void ReceiptEngine::PriceRecordEntry(SectionList& list) {
   const int n = static_cast<int>(ReadDigits(rest, used, 99999));
   pos += static_cast<int>(used);
   const int v = negative ? -n : n;
-  const int sign = s.PublicPart < 0 ? -1 : 1;
 
   if (kind == 'i' && n > 40) {
     if (n == kBloodCollectionEntry) {
@@ -100,7 +99,7 @@ void ReceiptEngine::PriceRecordEntry(SectionList& list) {
       size_t read = 0;
       entry.Points = static_cast<int>(ReadDigits(points, read, 99999999));
       entry.FirstLine = 0;
-      entry.Times += sign;
+      entry.Times += 1;
       if (s.PublicPart != 0) s.PublicMarks[s.PublicPart > 0 ? 0 : 1][kMarkBloodCollection] = 1;
     }
     finish(pos);
@@ -209,9 +208,11 @@ void ReceiptEngine::PriceRecordEntry(SectionList& list) {
     }
   }
 
-  // Times of the group; a reduced group counts its days apart.
-  if (v < 1) entry.Points += (s.PublicPart < 0 && kind != 'x') ? -1 : 1;
-  else entry.Times += (s.PublicPart < 0 && kind != 'x' && kind != 'a' && kind != 't') ? -1 : 1;
+  // Times of the group; a reduced group counts its days apart. Every use
+  // counts, inside a public-expense part or outside it: the claim divides
+  // a group's uses between its payers by the days they fall on.
+  if (v < 1) entry.Points += 1;
+  else entry.Times += 1;
 
   if (pos < kRecordTextSize && text[pos] == '*') {
     ++pos;
@@ -219,8 +220,8 @@ void ReceiptEngine::PriceRecordEntry(SectionList& list) {
     size_t read = 0;
     const int d = static_cast<int>(ReadDigits(days, read, 99999));
     pos += static_cast<int>(read);
-    if (v > 0) entry.Times += sign * (d - 1);
-    else if (v < 0) entry.Points += sign * (d - 1);
+    if (v > 0) entry.Times += d - 1;
+    else if (v < 0) entry.Points += d - 1;
     int at = pos;
     while (at < kRecordTextSize && text[at] != ':' && text[at] != '#' && text[at] != '?' && text[at] != '!') ++at;
     if (at + 1 < kRecordTextSize && text[at] == ':' && text[at + 1] != '0' && IsDigit(text[at + 1])) {
@@ -275,7 +276,7 @@ int ReceiptEngine::PriceContinuation(SectionList& list, char kind) {
       SectionEntry& entry = list[m];
       entry.FirstLine = first;
       entry.UnitPoints = -points;
-      entry.Times += s.PublicPart < 0 ? -1 : 1;
+      entry.Times += 1;
     }
   }
   return points;

@@ -92,7 +92,9 @@ void ReceiptEngine::DrawPatientBurden(int n) {
     if (claims.empty()) return;
     char text[32];
     digits::Into(text, static_cast<long>(s.Totals.TotalPoints), 5);
-    if (s.Class.PayerKind != 2 && !separatePart) Place(text, 20);
+    // The 1st payer's row holds the month's points unless it is the row of a
+    // separate part (its payer's), which the part fills.
+    if (s.Class.PayerKind != 2 && (!separatePart || PartPayerPlace(claims) != 0)) Place(text, 20);
     placeSecondPayerPoints();
   };
   if (n == 2 && s.PublicPointsOnly) {

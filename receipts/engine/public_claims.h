@@ -15,19 +15,26 @@ struct PublicClaim {
   HeaderLine payer;
   HeaderLine recipient;
   bool carriesBurden;  // the record's amount field holds the patient's burden
-  // The payer pays a part of every line of the month (the 2nd payer beside
-  // a 1st whose programme is only a part of it): it is claimed for the
-  // receipt's points and days, not for the public-expense part's.
+  // The payer pays for the whole month, not only for the public-expense
+  // part that a programme's law opens ("#K"): it is claimed for the
+  // receipt's points and days, not for the part's. A month without a
+  // separate part is the part throughout, and either way gives the same.
   bool wholeMonth = false;
 };
 
 // Empty for a receipt that no public payer pays a part of.
 std::vector<PublicClaim> PublicClaimsOf(const ReceiptState& s);
 
+// The place among the receipt's public claims (0 the 1st, 1 the 2nd, ...)
+// of the payer of the public-expense part, whose row the part's own figures
+// fill on the page; 0 when no payer is one of the part (the part then
+// stands in the 1st payer's row, as a month public throughout).
+size_t PartPayerPlace(const std::vector<PublicClaim>& claims);
+
 // What a built receipt claims from one of its public payers: the points of
 // the lines whose burden class names it, and its days. A payer of the whole
-// month is claimed for the receipt's points and days; the 1st payer for the
-// public-expense part (the whole month when the month has no separate
-// part). Read after the build: the part's figures are set at its end.
+// month is claimed for the receipt's points and days; a payer of the
+// public-expense part for the part's (the whole month when the month has no
+// separate part). Read after the build: the part's figures are set at its end.
 long ClaimedPoints(const ReceiptState& s, const PublicClaim& claim);
 int ClaimedDays(const ReceiptState& s, const PublicClaim& claim);

@@ -171,9 +171,7 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
     const int publicDays = s.Days.RealDays;
     const int publicBurden = s.Class.PatientBurden;
     const unsigned char publicWarnings = s.WarningBits;
-    int publicDispensing[kDaySlots], publicTopical[kDaySlots];
-    std::memcpy(publicDispensing, s.Days.DispensingDays, sizeof publicDispensing);
-    std::memcpy(publicTopical, s.Days.TopicalDispensingDays, sizeof publicTopical);
+    if (built) s.PublicDays = s.Days;
     std::memcpy(text, saved->recordText, sizeof saved->recordText);
     std::memcpy(s.Chart.recordLines, saved->recordLines, sizeof saved->recordLines);
     s.Days = saved->days;
@@ -201,8 +199,6 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
       s.WarningBits |= publicWarnings;
       s.PublicPartSeparate = 1;
       s.PublicPartDays = publicDays;
-      std::memcpy(s.PublicDispensingDays, publicDispensing, sizeof s.PublicDispensingDays);
-      std::memcpy(s.PublicTopicalDispensingDays, publicTopical, sizeof s.PublicTopicalDispensingDays);
     }
     std::memcpy(TemplatePath, saved->templatePath, sizeof TemplatePath);
     return UseFields(TemplatePath);

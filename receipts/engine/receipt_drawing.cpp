@@ -129,24 +129,43 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
           Place(text, 24);
           break;
         }
-        if (publicOnlyAlone) f.FieldY = f.FieldX2;
-        Place(text, 22);
+        const std::vector<PublicClaim> claims = PublicClaimsOf(s);
+        const size_t partPlace = PartPayerPlace(claims);
+        if (mode == 1) {
+          // The public-expense part's days, in the row of its payer: the
+          // 2nd payer's is the field's third place (none on a form without
+          // it).
+          if (partPlace == 1) {
+            if (f.FieldX3 == 0) break;
+            f.FieldY = f.FieldX3;
+          } else if (publicOnlyAlone) {
+            f.FieldY = f.FieldX2;
+          }
+          Place(text, 22);
+          break;
+        }
+        // The 1st payer's row is the part's when its payer is the part's
+        // and the month has a separate part: the part prints it.
+        const bool firstRowIsPart = partPlace == 0 && HasSeparatePublicPart();
+        if (!(publicOnlyAlone && firstRowIsPart)) {
+          if (publicOnlyAlone) f.FieldY = f.FieldX2;
+          Place(text, 22);
+        }
         size_t at = 0;
         const long payer = ReadDigits(header.Trimmed(HeaderLine::FirstPayer), at);
         // The days again in the public-expense row; not where they stand
-        // already, and not on a receipt whose public part, built after it,
+        // already, and not in the row of a separate public part, which
         // prints its own days there.
         const bool publicRow = s.HomePackageActive ||
                                (payer != 0 && (payer / 1000000 != 27 || !header.IsBlank(HeaderLine::SecondPayer)));
-        if (publicRow && f.FieldY != f.FieldX2 && (mode == 1 || !HasSeparatePublicPart())) {
+        if (publicRow && f.FieldY != f.FieldX2 && !firstRowIsPart) {
           f.FieldY = f.FieldX2;
           Place(text, 22);
         }
         // A second public payer's days in its own row (the field's third
         // place), as its claim gives them: the month's, when it pays for
         // the whole month or the whole month is public.
-        if (mode == 0 && f.FieldX3 != 0) {
-          const std::vector<PublicClaim> claims = PublicClaimsOf(s);
+        if (f.FieldX3 != 0) {
           if (claims.size() > 1 && (claims[1].wholeMonth || s.PublicPart == 0 || !HasSeparatePublicPart())) {
             f.FieldY = f.FieldX3;
             Place(text, 22);
@@ -156,11 +175,22 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
         DrawCalendar();
       }
       break;
-    case 'Y':
-      if (publicOnlyAlone) f.FieldY = f.FieldX2;
+    case 'Y': {
+      const size_t partPlace = PartPayerPlace(PublicClaimsOf(s));
+      if (mode == 1 && partPlace == 1) {
+        // The part's points in the row of its payer, the 2nd.
+        if (f.FieldX3 == 0) break;
+        f.FieldY = f.FieldX3;
+      } else if (publicOnlyAlone) {
+        // Without an insurer the points stand in the 1st payer's row; the
+        // part prints its own there when its payer is the 1st.
+        if (mode == 0 && partPlace == 0 && HasSeparatePublicPart()) break;
+        f.FieldY = f.FieldX2;
+      }
       digits::Into(text, static_cast<long>(s.Totals.TotalPoints), 5);
       Place(text, 22);
       break;
+    }
     case 'a':
     case 't':
     case 'o':

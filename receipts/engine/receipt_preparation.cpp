@@ -47,8 +47,6 @@ void ReceiptEngine::ResetReceipt(bool keepItems) {
   s.PublicPartSeparate = 0;
   s.PublicPartDays = 0;
   s.PublicPointsOnly = 0;
-  std::memset(s.PublicDispensingDays, 0, sizeof s.PublicDispensingDays);
-  std::memset(s.PublicTopicalDispensingDays, 0, sizeof s.PublicTopicalDispensingDays);
   s.Counters.Reset();
   s.Totals.Reset();
   s.Class.Reset();

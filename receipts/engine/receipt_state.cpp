@@ -42,8 +42,7 @@ ReceiptState::ReceiptState() {
   std::memset(ReceiptMonthText, 0, sizeof ReceiptMonthText);
   std::memset(ReceiptYearText, 0, sizeof ReceiptYearText);
   Days.ResetAll();
-  std::memset(PublicDispensingDays, 0, sizeof PublicDispensingDays);
-  std::memset(PublicTopicalDispensingDays, 0, sizeof PublicTopicalDispensingDays);
+  PublicDays.ResetAll();
   Counters.Reset();
   Totals.Reset();
   Class.Reset();

@@ -383,10 +383,8 @@ struct ReceiptState {
   unsigned SectionsSummed = 0;
 
   DayTables Days;
-  // The dispensing days that the separate public-expense part of the
-  // receipt counted (its page shows those fees as the public payer's), for
-  // the claim to put under the payer's burden class; 0 when the month has
-  // no separate part (PublicPartSeparate 0).
+  // Set when the month has a separate public-expense part (visits or parts
+  // of visits outside "#K"), built as a receipt of its own on the page.
   unsigned char PublicPartSeparate = 0;
   // The real days of the separate public-expense part: the days its
   // payer is claimed for (RealDays stays the month's).
@@ -395,8 +393,11 @@ struct ReceiptState {
   // to show the points the public payers are claimed for: its drawing then
   // leaves the month's copayment (CopaymentSum) as it is.
   unsigned char PublicPointsOnly = 0;
-  int PublicDispensingDays[kDaySlots];
-  int PublicTopicalDispensingDays[kDaySlots];
+  // The day tables of the separate public-expense part, as its tally left
+  // them: what of a day row of the month falls inside the part. The claim
+  // puts those days under the part payer's burden class and the rest of
+  // the row outside it. Read only while PublicPartSeparate is set.
+  DayTables PublicDays;
   MonthCounters Counters;
   VisitSlipCounts VisitSlips;  // the tally's, while it walks the month
   ReceiptTotals Totals;

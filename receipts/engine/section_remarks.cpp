@@ -177,7 +177,7 @@ void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
         if (first && ElectronicClaimMode && before >= 0 && before < kRemarkLineCount) {
           // The claim writer finds the group of the line here.
           s.RemarkText.Touch(before);
-          s.RemarkText.Lines[before][2] = static_cast<char>(k + (e.Times < 0 ? 100 : 0));
+          s.RemarkText.Lines[before][2] = static_cast<char>(k);
         }
         first = false;
       };
@@ -231,7 +231,7 @@ void ReceiptEngine::WriteReductionRemark(SectionList& list) {
       w.Put(kRemarkTextColumn, ItemText(RecordText(chart, line), slot));
       if (ElectronicClaimMode && !w.Full()) {
         s.RemarkText.Touch(w.Current());
-        s.RemarkText.Lines[w.Current()][2] = static_cast<char>(k + (e.Times < 0 ? 100 : 0));
+        s.RemarkText.Lines[w.Current()][2] = static_cast<char>(k);
       }
       last = w.Current();
       (void)w.Next();

@@ -7,9 +7,10 @@
 // section's lines from the line that opened it (the line with the section
 // number). Both must give each payer the points of its record: HO the lines
 // whose class names insurance, each KO the lines whose class names its
-// payer (1 insurance alone, 2 insurance and the 1st public payer, 3
-// insurance and the 2nd, 4 all three, 5 the 1st alone, 6 the 2nd alone, 7
-// the 1st and the 2nd).
+// payer, by the payers' whole table (1 insurance alone, 2 insurance and the
+// 1st public payer, 3 insurance and the 2nd, 4 all three, 5 the 1st alone,
+// 6 the 2nd alone, 7 the 1st and the 2nd; with a 3rd payer B, E, H, J, M,
+// O, R and V).
 #pragma once
 
 #include "eclaim/detail_line.h"
@@ -95,10 +96,12 @@ inline std::vector<PageRow> PrintedRows(const RecordingReceiptPrinter::Job& job,
 }
 
 // The payers a burden class names: 0 insurance, 1 the 1st public payer,
-// 2 the 2nd.
+// 2 the 2nd, 3 the 3rd.
 inline const std::set<int>& PayersOfClass(char cls) {
-  static const std::map<char, std::set<int>> payers = {{'1', {0}},    {'2', {0, 1}}, {'3', {0, 2}}, {'4', {0, 1, 2}},
-                                                       {'5', {1}},    {'6', {2}},    {'7', {1, 2}}};
+  static const std::map<char, std::set<int>> payers = {
+      {'1', {0}},    {'2', {0, 1}},    {'3', {0, 2}},    {'4', {0, 1, 2}}, {'5', {1}},       {'6', {2}},
+      {'7', {1, 2}}, {'B', {3}},       {'E', {0, 3}},    {'H', {1, 3}},    {'J', {2, 3}},    {'M', {0, 1, 3}},
+      {'O', {0, 2, 3}}, {'R', {1, 2, 3}}, {'V', {0, 1, 2, 3}}};
   static const std::set<int> none;
   const auto found = payers.find(cls);
   return found == payers.end() ? none : found->second;
@@ -150,7 +153,7 @@ inline std::string SumProblems(const ReadClaim& claim) {
   // ways.
   for (const auto& [reader, classes] : {std::make_pair("lines", &claim.byLine), std::make_pair("units", &claim.byUnit)}) {
     if (!claim.ho.empty()) differ(std::string("HO = its ") + reader, Amount(claim.ho[0][5]), ReadClaim::PaidBy(*classes, 0));
-    for (size_t k = 0; k < claim.ko.size() && k < 2; ++k)
+    for (size_t k = 0; k < claim.ko.size() && k < 3; ++k)
       differ("KO " + std::to_string(k + 1) + " = its " + reader, Amount(claim.ko[k][5]),
              ReadClaim::PaidBy(*classes, static_cast<int>(k) + 1));
     for (const auto& [cls, points] : *classes) {

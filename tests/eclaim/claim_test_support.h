@@ -125,7 +125,9 @@ protected:
     writer.ClaimKind = kClaimKokuho;
     writer.OpenClaimFile();
     ASSERT_EQ(writer.WriteIrRecord(), 0);
-    writer.BurdenClass = '1';
+    // Insurance alone, whatever the chart's payers: a test that claims a
+    // receipt's own classes asks for them (ChooseBurdenClasses).
+    writer.BurdenClass = writer.PartClass = writer.OutsideClass = '1';
     writer.jsum = 0;
     writer.ClaimErrorCount = 0;
   }

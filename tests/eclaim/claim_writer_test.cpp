@@ -169,16 +169,36 @@ TEST_F(ClaimWriterTest, ItemsOfAKindMergeByGroupAndCarryTheirBurdenClass) {
   EXPECT_EQ(items[2].id, "2");
   EXPECT_EQ(items[2].count, 3);
 
+  // Inside the part ("#K" to "#G") an item takes the part's class; after
+  // "#G", and in a visit without "#K", the class outside the part. A group
+  // used on both sides is one item of each class, each with its own count.
   std::snprintf(S().Chart.recordText, kRecordTextSize, "%s",
-                "?0000000026 12!3 10 0 #K#t1:20?00000000\x04#G#t2:30?00000000\x04\x1A");
-  // The 1st payer drops out after its part; a class without a 1st payer
-  // stays (no class "0", and no insurer named where there is none).
-  for (const auto& c : {std::pair<char, char>{'4', '3'}, {'M', 'E'}, {'2', '1'}, {'7', '6'}, {'1', '1'}, {'5', '5'}}) {
-    writer.BurdenClass = c.first;
-    EXPECT_EQ(writer.CollectItems('t', items), 2);
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].burden, c.first);
-    EXPECT_EQ(items[1].burden, c.second) << "after #G";
+                "?0000000026 12!3 10 0 #K#t1:20#t3:5?00000000\x04#G#t2:30#t3:5?00000000\x04"
+                "!5 10 0 #t1:20?00000000!7 10 0 #K#t3:5?00000000\x04\x1A");
+  S().PublicPartSeparate = 1;
+  writer.BurdenClass = writer.PartClass = '4';
+  writer.OutsideClass = '3';
+  EXPECT_EQ(writer.CollectItems('t', items), 6);
+  ASSERT_EQ(items.size(), 6u);
+  const struct {
+    const char* id;
+    int count;
+    char burden;
+  } want[] = {{"1", 1, '4'}, {"3", 2, '4'}, {"2", 1, '3'}, {"3", 1, '3'}, {"1", 1, '3'}, {" ", 0, 0}};
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (want[i].id[0] == ' ') {
+      EXPECT_EQ(items[i].id[0], ' ') << i << ": merged into an earlier item of its class";
+      continue;
+    }
+    EXPECT_EQ(items[i].id, want[i].id) << i;
+    EXPECT_EQ(items[i].count, want[i].count) << i;
+    EXPECT_EQ(items[i].burden, want[i].burden) << i;
+  }
+  // A month without a separate part is the part throughout.
+  S().PublicPartSeparate = 0;
+  EXPECT_EQ(writer.CollectItems('t', items), 6);
+  for (const CollectedItem& item : items) {
+    if (item.id[0] != ' ') EXPECT_EQ(item.burden, '4');
   }
   std::snprintf(S().Chart.recordText, kRecordTextSize, "%s", "?0000000026 12\x04\x1A");
   EXPECT_EQ(writer.CollectItems('x', items), 0);

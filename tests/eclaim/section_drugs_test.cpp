@@ -34,11 +34,15 @@ protected:
 
   // Builds the receipt of a chart as the claim run does (the engine marks
   // the groups of the remark lines only in claim mode) and opens a file.
-  void Build(const char* chart, char burdenClass = '1') {
+  // The burden class is the receipt's own, from its payers; a test may
+  // give the classes inside and outside the public-expense part instead.
+  void Build(const char* chart, char partClass = 0, char outsideClass = 0) {
     ScopedElectronicClaimMode mode;
     SectionTest::Build(chart);
     S().DispensingPoints = 11;  // JDP, as the run finds it at its start
-    writer.BurdenClass = burdenClass;
+    writer.ChooseBurdenClasses();
+    if (partClass) writer.BurdenClass = writer.PartClass = partClass;
+    if (outsideClass) writer.OutsideClass = outsideClass;
     writer.DispensingLineWritten = 0;
   }
 
@@ -232,19 +236,17 @@ TEST_F(DrugSection, DrugMissingFromTheTable) {
   EXPECT_TRUE(writer.ClaimLineTable.empty());
 }
 
-// Burden class "M": each group and the dispensing line ask whether their
-// lines keep it; No claims them as "O". The class is the patient's again
-// afterwards. Without comment.yak the comments are told missing and left
-// out, the lines written all the same.
-TEST_F(DrugSection, BurdenClassQuestionsAndMissingCommentFile) {
+// A class of three payers ("M", insurance, the 1st and the 3rd) names its
+// payers as every class does: no line asks which payers it has (the strict
+// driver fails on any box). Without comment.yak the comments are told
+// missing and left out, the lines written all the same.
+TEST_F(DrugSection, ThreePayersClassAsksNothingAndMissingCommentFile) {
   Build("c2", 'M');
   {
     ScopedModals modals;
-    modals.ExpectBox("薬剤コード620004799の負担区分：MならYes、OならNo", IDNO)
-        .ExpectBox("調剤料コード120001010の負担区分：MならYes、OならNo", IDYES);
     EXPECT_EQ(WriteDrugSection(writer, 'c'), 0);
   }
-  EXPECT_EQ(Written(), sjis::ToUtf8("IY,23,O,620004799,28,34,1,,,,,," + Days({{9, 1}}) + "SI,,M,120001010,,8,1,,,,,," +
+  EXPECT_EQ(Written(), sjis::ToUtf8("IY,23,M,620004799,28,34,1,,,,,," + Days({{9, 1}}) + "SI,,M,120001010,,8,1,,,,,," +
                                     Days({{9, 1}})));
   EXPECT_EQ(writer.BurdenClass, 'M');
 
@@ -338,7 +340,7 @@ TEST_F(DrugSection, PrescriptionFeeLines) {
        42 + 56 + 8 + 4},
   };
   for (const Case& c : cases) {
-    Build("h1");
+    Build("h1", '1', '1');
     Record("?0000000026 12!4 10 0 #r0:75#b0:42?00000000\x04");
     S().Days.Reset();
     S().Counters.Reset();
@@ -357,13 +359,16 @@ TEST_F(DrugSection, PrescriptionFeeLines) {
   EXPECT_EQ(Written(), "");
 }
 
-// The slip fees of the month, one line a fee; a slip written after the
-// public-expense part of its visit takes the class before the patient's.
+// The slip fees of the month, one line a fee; a slip written outside the
+// public-expense part (after "#G", or in a visit without "#K") takes the
+// class outside it: none of the days falls inside the part.
 TEST_F(DrugSection, SlipFeeLines) {
-  Build("h1", '4');
+  Build("h1", '4', '3');
   Record("?0000000026 12!4 10 0 #K#r0:75#G#B013:95?00000000!9 10 0 #B06:116?00000000\x04");
   S().Days.Reset();
   S().Counters.Reset();
+  S().PublicPartSeparate = 1;
+  S().PublicDays.Reset();
   int* digits = S().Counters.SlipFeeDigits;
   digits[0] = 2, digits[1] = 1, digits[3] = 1, digits[6] = 1;
   auto& rows = S().Days.SlipDays;

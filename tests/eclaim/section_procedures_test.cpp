@@ -166,17 +166,16 @@ TEST_F(ProcedureSection, DatedActsSitesAndAdditions) {
   }
 }
 
-// A group of burden class "M" asks, naming the item's own code, whether its
-// lines keep it; No writes them as "O" for that group alone.
-TEST_F(ProcedureSection, BurdenClassMAskedWithTheItemsCode) {
+// A group of burden class "M" (insurance, the 1st and the 3rd payer) keeps
+// it without a question: the class names its payers.
+TEST_F(ProcedureSection, BurdenClassMIsWrittenAsItStands) {
   Groups('t', {{"創傷処置(100cm2未)", " 52"}});
   Month("!9 10 0 #t1:52", {{1, 9}}, 't', SectionKind::Treatment);
   writer.BurdenClass = 'M';
   LastClaimCode = 0;
   ScopedModals modals;
-  modals.ExpectBox("指導、処置、手術コード140000610の負担区分：MならYes、OならNo", IDNO);
   EXPECT_EQ(WriteTreatmentSection(writer, 't'), 0);
-  EXPECT_EQ(Written(), sjis::ToUtf8("SI,40,O,140000610,,52,1" + Tail(9) + "\r\n"));
+  EXPECT_EQ(Written(), sjis::ToUtf8("SI,40,M,140000610,,52,1" + Tail(9) + "\r\n"));
   EXPECT_EQ(writer.BurdenClass, 'M');
 }
 

@@ -11,30 +11,43 @@
 #include "core/claim_mode.h"
 #include "core/fee_lookup.h"
 #include "eclaim/detail_line.h"
+#include "receipts/runs/chart_listing.h"
+
+#include <initializer_list>
+#include <map>
+#include <utility>
 
 namespace {
 
 using namespace claim_page;
 
 TEST(BurdenClasses, NameThePayersOfTheLine) {
+  // The payers' whole table: insurance, and the public payers by bit (1st,
+  // 2nd, 3rd).
   const struct {
-    int payerKind, payerCount, typeCode;
-    char inPart, afterPart;
+    bool insurance;
+    unsigned payers;
+    char cls;
     const char* why;
   } cases[] = {
-      {1, 1, 1112, '1', '1', "insurance alone, whatever marks the month holds"},
-      {1, 2, 1122, '2', '1', "insurance and a payer of a part of the month"},
-      {1, 3, 1132, '4', '3', "the 2nd payer beside insurance pays after the 1st payer's part too"},
-      {2, 1, 1212, '5', '5', "a public payer alone: no class names an insurer"},
-      {2, 2, 1222, '7', '6', "two public payers without an insurer"},
-      {1, 4, 1142, 'M', 'E', "three payers beside insurance are asked section by section"},
+      {true, 0, '1', "insurance alone"},
+      {true, 1, '2', "insurance and the 1st"},
+      {true, 2, '3', "insurance and the 2nd: after the 1st payer's part"},
+      {true, 3, '4', "insurance, the 1st and the 2nd"},
+      {false, 1, '5', "a public payer alone: no class names an insurer"},
+      {false, 2, '6', "the 2nd alone, after the 1st payer's part"},
+      {false, 3, '7', "two public payers without an insurer"},
+      {false, 4, 'B', "the 3rd alone"},
+      {true, 4, 'E', "insurance and the 3rd"},
+      {false, 5, 'H', "the 1st and the 3rd"},
+      {false, 6, 'J', "the 2nd and the 3rd"},
+      {true, 5, 'M', "insurance, the 1st and the 3rd"},
+      {true, 6, 'O', "insurance, the 2nd and the 3rd"},
+      {false, 7, 'R', "three public payers"},
+      {true, 7, 'V', "all four"},
+      {false, 0, 0, "no payer: no class"},
   };
-  for (const auto& c : cases) {
-    const char entry = EntryBurdenClass(c.payerKind, c.payerCount, c.typeCode);
-    EXPECT_EQ(entry, c.inPart) << c.why;
-    EXPECT_EQ(ClassOutsidePublicPart(entry), c.afterPart) << c.why;
-  }
-  EXPECT_EQ(ClassOutsidePublicPart('O'), 'E') << "answered No";
+  for (const auto& c : cases) EXPECT_EQ(BurdenClassOf(c.insurance, c.payers), c.cls) << c.why;
 }
 
 TEST(BurdenClasses, ALineOfAnotherClassCarriesItsSectionNumber) {
@@ -95,6 +108,13 @@ class TwoPublicPayers : public ClaimTest {
 protected:
   // Gives the demo's chart a second public payer.
   void GiveSecondPayer(const std::string& chart, const char* payer, const char* recipient) {
+    SetHeader(chart, {{HeaderLine::SecondPayer, payer}, {HeaderLine::SecondRecipient, recipient}}, true);
+  }
+
+  // Sets header lines of the demo's chart (the second payer's, when told,
+  // only where the chart had none).
+  void SetHeader(const std::string& chart, std::initializer_list<std::pair<HeaderLine, const char*>> changes,
+                 bool secondWasEmpty = false) {
     std::string bytes;
     ASSERT_TRUE(files::ReadFile(dir_.folder() + chart, bytes)) << chart;
     std::vector<std::string> lines;
@@ -105,12 +125,24 @@ protected:
       lines.push_back(bytes.substr(at, end - at));
       at = end + 2;
     }
-    ASSERT_EQ(lines[19], "") << "the demo's chart had no second payer";
-    lines[static_cast<int>(HeaderLine::SecondPayer)] = payer;
-    lines[static_cast<int>(HeaderLine::SecondRecipient)] = recipient;
+    if (secondWasEmpty) {
+      ASSERT_EQ(lines[19], "") << "the demo's chart had no second payer";
+    }
+    for (const auto& [line, text] : changes) lines[static_cast<int>(line)] = text;
     std::string changed;
     for (const std::string& line : lines) changed += line + "\r\n";
     ASSERT_TRUE(files::ReplaceFile(dir_.folder() + chart, changed + bytes.substr(at)));
+  }
+
+  // The month's visits of the demo's chart in place of its own: the text
+  // after the month's header ("26 12") up to the month's end.
+  void SetVisits(const std::string& chart, const std::string& visits) {
+    std::string bytes;
+    ASSERT_TRUE(files::ReadFile(dir_.folder() + chart, bytes)) << chart;
+    const size_t month = bytes.find("?0000000026 12");
+    ASSERT_NE(month, std::string::npos);
+    bytes.resize(month + 14);
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + chart, bytes + visits + "\x04\x1A"));
   }
 
   // The receipt's page as the paper run prints it, and its records as the
@@ -120,6 +152,7 @@ protected:
     ReceiptEngine paper(host_);
     paper.SetClaimMonth(2026, 12);
     ASSERT_TRUE(paper.ReadChart(chart.c_str(), false));
+    SplitThirdPayer(paper.State().Chart);  // as the runs read a chart
     std::string problems;
     ASSERT_GE(paper.BuildReceipt(problems, 0, 0), 0) << sjis::ToUtf8(problems);
     RecordingReceiptPrinter printer;
@@ -131,6 +164,7 @@ protected:
     ScopedElectronicClaimMode mode;
     engine.SetClaimMonth(2026, 12);
     ASSERT_TRUE(engine.ReadChart(chart.c_str(), false));
+    SplitThirdPayer(engine.State().Chart);
     problems.clear();
     ASSERT_GE(engine.BuildReceipt(problems, 0, 0), 0) << sjis::ToUtf8(problems);
     writer.ClaimKind = kind;
@@ -178,6 +212,100 @@ TEST_F(TwoPublicPayers, BesideAnInsurerTheSecondPayerPaysTheWholeMonth) {
   EXPECT_EQ(Disagreements(rows, records), "");
   EXPECT_EQ(rows[1].points + "/" + rows[1].days, "416/2");
   EXPECT_EQ(rows[2].points + "/" + rows[2].days + "/" + rows[2].burden, "436/2/0");
+}
+
+// Months whose public payer covers only a part: the visits opened by "#K"
+// up to "#G" (公費外). Inside the part a line names insurance (where there is
+// an insurer) and every public payer; outside it, after "#G" and in a visit
+// without "#K", insurance and the payers of the whole month (生活保護 12, the
+// city's 88, 80) only; a group used on both sides is priced for every use
+// and claimed as a line of each class. Every figure worked out by hand from
+// the demo's tables (revisit 75 with the addition 52, dispensing 11,
+// prescription 42 and its addition 56, ｱﾄﾙﾊﾞｽﾀﾁﾝ and ﾌﾟﾚﾄﾞﾆｿﾞﾛﾝ 2 points a
+// day, ｸﾗﾘｽﾛﾏｲｼﾝ 4, ｸﾞﾘﾒﾋﾟﾘﾄﾞ 11, the guidance 225, the examinations of d1 26,
+// 49, 40, 34 and 125 after the part), and the files are the bytes the writer
+// wrote for them. In each: HO the lines naming insurance, each KO the lines
+// naming its payer, and the printed 保険/公費①/公費② rows carry HO and each
+// KO.
+TEST_F(TwoPublicPayers, AMonthWithAPublicPartClaimsEachPayerItsOwnLines) {
+  // d1's day 4 cut at 公費外: the examinations after "#G".
+  const char* d1Cut =
+      "!4 15 30 #K#p1*28;308:11#r01:75:52#a1:225#b06:98?11000001\x04#G#i1:75_7#i41:40#i42:34#i43:125?11000001";
+  const struct Case {
+    const char* name;
+    const char* chart;
+    int kind;
+    std::vector<std::pair<HeaderLine, const char*>> header;
+    const char* visits;  // nullptr: the demo's own
+    const char* fixture;
+    // The printed rows 保険, 公費① and 公費²: points/days.
+    const char* rows[3];
+  } cases[] = {
+      // k2 (国保) with 51: day 13 inside the part, 127 + 14 days of p1 (28)
+      // + 11 + 42 = 208; day 16, 127 inside, then after "#G" 28 more days of
+      // p1 (56) + 11 + 42 = 109. HO 444 on 2 days, KO 335 on 2 days; p1 is a
+      // class-2 line of 14 and a class-1 line of 28.
+      {"one payer, a group on both sides", "k\\k2", kClaimKokuho,
+       {{HeaderLine::FirstPayer, "51136018"}, {HeaderLine::FirstRecipient, "1234566"}},
+       "!13 10 0 #K#p1*14;28:11#r01:75:52#b0:42?00000000!16 10 0 #K#r01:75:52?00000000\x04"
+       "#G#p1*28;56:11#b0:42?00000000",
+       "k2_group_inside_and_after_the_part.uke", {"444/2", "335/2", "/"}},
+      // j1 (国保) with 51 and the city's 88: days 3 and 11 inside, 208 each;
+      // after "#G" 7 more days of p1 (14) + 11 + 42 = 67. HO 483, KO 51 416
+      // (class 4), KO 88 483 (classes 4 and 3).
+      {"two payers, a group on both sides", "j\\j1", kClaimKokuho,
+       {{HeaderLine::SecondPayer, "88136015"}, {HeaderLine::SecondRecipient, "1234566"}},
+       "!3 10 0 #K#p1*14;28:11#r01:75:52#b0:42?00000000!11 10 0 #K#p2*14;28:11#r01:75:52#b0:42?00000000\x04"
+       "#G#p1*7;14:11#b0:42?00000000",
+       "j1_group_inside_and_after_the_part_two_payers.uke", {"483/2", "416/2", "483/2"}},
+      // j1 whose day 3 has no "#K" (before the certificate came): 208 of
+      // class 1, its revisit, drug, dispensing and prescription lines apart
+      // from day 11's of class 2; p3 after "#G" 20. HO 436, KO 208 on day 11.
+      {"a visit without #K", "j\\j1", kClaimKokuho, {},
+       "!3 10 0 #p1*14;28:11#r01:75:52#b0:42?00000000!11 10 0 #K#p2*14;28:11#r01:75:52#b0:42?00000000\x04"
+       "#G#p3*5;20:0?00000000",
+       "j1_visit_without_public_mark.uke", {"436/2", "208/1", "/"}},
+      // d1 生活保護 12 first, 51 second: inside the part 127 + 225 + 308 + 11
+      // + 98 = 769 (class 7); the examinations after it, 274, 12's alone
+      // (class 5). KO 12 1,043, KO 51 769.
+      {"12 first, the part payer second", "d\\d1", kClaimShaho,
+       {{HeaderLine::SecondPayer, "51136018"}, {HeaderLine::SecondRecipient, "1234566"}}, d1Cut,
+       "d1_welfare_first_part_payer_second.uke", {"/", "1043/1", "769/1"}},
+      // The same payers the other way round: the same money, each KO its own
+      // payer's (51 769, 12 1,043), the examinations class 6 (the 2nd alone).
+      {"the part payer first, 12 second", "d\\d1", kClaimShaho,
+       {{HeaderLine::FirstPayer, "51136018"}, {HeaderLine::FirstRecipient, "1234566"},
+        {HeaderLine::SecondPayer, "12135018"}, {HeaderLine::SecondRecipient, "0234567"}},
+       d1Cut, "d1_part_payer_first_welfare_second.uke", {"/", "769/1", "1043/1"}},
+      // j1 with the city's 88 first and 51 second: after "#G" class 2
+      // (insurance and 88). KO 88 436, KO 51 416.
+      {"国保, 88 first, the part payer second", "j\\j1", kClaimKokuho,
+       {{HeaderLine::FirstPayer, "88136015"}, {HeaderLine::FirstRecipient, "1234566"},
+        {HeaderLine::SecondPayer, "51136018"}, {HeaderLine::SecondRecipient, "1234566"}},
+       nullptr, "j1_city_first_part_payer_second.uke", {"436/2", "436/2", "416/2"}},
+      // j1 with 88 and 80 beside 51: inside the part all four (V), p3 after
+      // "#G" insurance, 88 and 80 (O). KO 51 416, KO 88 and KO 80 436.
+      {"three payers beside insurance", "j\\j1", kClaimKokuho,
+       {{HeaderLine::SecondPayer, "88136015 80136015"}, {HeaderLine::SecondRecipient, "1234566 2345678"}}, nullptr,
+       "j1_three_public_payers.uke", {"436/2", "416/2", "436/2"}},
+  };
+  // Each case starts from the demo's own chart.
+  std::map<std::string, std::string> demo;
+  for (const Case& c : cases) {
+    const std::string path = std::string(c.chart).replace(1, 1, "/");
+    ASSERT_TRUE(demo.count(path) || files::ReadFile(dir_.folder() + path, demo[path])) << path;
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string(c.chart).replace(1, 1, "/");
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + path, demo[path]));
+    for (const auto& change : c.header) SetHeader(path, {change});
+    if (c.visits) SetVisits(path, c.visits);
+    PrintAndClaim(c.chart, c.kind);
+    EXPECT_EQ(FirstDifference(records, Fixture(c.fixture)), "") << sjis::ToUtf8(records);
+    EXPECT_EQ(Disagreements(rows, records), "");
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(rows[r].points + "/" + rows[r].days, c.rows[r]) << r;
+  }
 }
 
 }  // namespace

@@ -253,17 +253,18 @@ TEST_F(SectionRemarks, ManyDrugsAreReducedByATenth) {
 }
 
 // For the claim writer each item line carries its group's number at
-// character 2 (100 more for a group counted after the public part).
+// character 2; the claim divides a group's uses between the payers by their
+// days, so the number is the group's wherever it was used.
 TEST_F(SectionRemarks, ClaimModeMarksEachItemLineWithItsGroup) {
   SectionList& list = st().Sections[SectionKind::Intramuscular];
   Record(400, {"inj-a 1a", " 6"});
   Record(402, {"inj-b 1a", " 6"});
   list[1] = {400, 6, 25, 1};
-  list[3] = {402, 6, 25, -2};
+  list[3] = {402, 6, 25, 2};
   ScopedElectronicClaimMode claims;
   engine.WriteSectionRemarks(list, 'm');
   EXPECT_EQ(st().RemarkText.Lines[1][2], 1);
-  EXPECT_EQ(static_cast<unsigned char>(st().RemarkText.Lines[3][2]), 103);
+  EXPECT_EQ(static_cast<unsigned char>(st().RemarkText.Lines[3][2]), 3);
   EXPECT_STREQ(st().RemarkText.Lines[3] + 3, "inj-b 1管  31 x 2");
 }
 
