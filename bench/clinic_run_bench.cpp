@@ -19,9 +19,14 @@
 //                       without threads, and with page titles only
 //   BM_PrintAllCommand  the window's CmPrintAll itself, printing switched
 //                       off in the folders' question as a clerk may
-//   BM_ClaimRun/kind    the window's 電算レセ (its claim handler) for the
-//                       claim of kind 5 (国保 and 後期高齢) and kind 1 (社保),
-//                       連続
+//   BM_ClaimRun/kind    the window's 電算レセ (its claim handler), 連続, for
+//                       each file the clinic sends: kind 2 (国保), kind 4
+//                       (後期高齢) and kind 1 (社保). The one file of 国保
+//                       and 後期高齢 (kind 5) outgrows its size at 3,000
+//                       charts: its run stops there and makes no file, so
+//                       the two are timed as such a clinic claims them, each
+//                       in a file of its own. A run that makes no file is an
+//                       error here, never a time.
 //
 // Each run reports beside its time the reading measured just before it in
 // the same process: read_ms, x_listing and x_reading (the run over each),
@@ -114,7 +119,12 @@ public:
     } else if (id == jiki_dialog::kDialogId) {
       OnDialog(id, [this](TDialog& d) {
         DialogDriver dd(d);
-        if (claimKind == kClaimKokuhoKouki) dd.SetCheck(jiki_dialog::kKokuhoKoukiRadio, true);
+        switch (claimKind) {
+          case kClaimKokuho: dd.SetCheck(jiki_dialog::kKokuhoRadio, true); break;
+          case kClaimKouki: dd.SetCheck(jiki_dialog::kKoukiRadio, true); break;
+          case kClaimKokuhoKouki: dd.SetCheck(jiki_dialog::kKokuhoKoukiRadio, true); break;
+          default: break;  // 社保 is checked when the dialog opens
+        }
         dd.Press(IDOK);
         return IDOK;
       });
@@ -346,31 +356,42 @@ void BM_ClaimRun(benchmark::State& state) {
   const Reading reading = MeasureReading(clinic->Client().Engine());
   double runMs = 1e300;
   const int boxesBefore = clinic->Modals().boxes;
+  const std::string file = ClaimWriter::FileNameOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     clinic->Modals().claimKind = static_cast<int>(state.range(0));
+    (void)files::DeleteFile(file);
     const auto start = std::chrono::steady_clock::now();
     clinic->Client().CmElectronicClaim();
     runMs = std::min(runMs, Ms(std::chrono::steady_clock::now() - start));
     if (!clinic->Modals().unexpected.empty()) return state.SkipWithError("a dialog nobody answers came up");
+    if (!files::FileExists(file)) {
+      std::fprintf(stderr, "claim of kind %d made no file: %s\n", static_cast<int>(state.range(0)),
+                   sjis::ToUtf8(clinic->Modals().lastBox).c_str());
+      return state.SkipWithError("the run made no claim file");
+    }
   }
   // The patients the claim file holds: its receipt records.
-  const std::string file = ClaimWriter::FileNameOf(static_cast<int>(state.range(0)));
   std::string bytes;
-  const bool whole = files::ReadFile(file, bytes);
-  if (!whole) (void)files::ReadFile(ClaimWriter::ErrorCopyName(file), bytes);
+  (void)files::ReadFile(file, bytes);
   int claimed = 0;
   for (size_t at = 0; at < bytes.size(); at = bytes.find('\n', at) == std::string::npos ? bytes.size() : bytes.find('\n', at) + 1)
     claimed += bytes.compare(at, 3, "RE,") == 0;
   Report(state, reading, runMs, claimed);
   state.counters["boxes"] = clinic->Modals().boxes - boxesBefore;
-  state.counters["file_made"] = whole;
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
   std::fprintf(stderr, "claim of kind %d: %d patients, the run's last box: %s\n", static_cast<int>(state.range(0)),
                claimed, sjis::ToUtf8(clinic->Modals().lastBox).c_str());
   std::string errors;
   if (files::ReadFile(std::string(Settings.wpath[0]) + "jikierr", errors) && !errors.empty())
     std::fprintf(stderr, "jikierr:\n%s\n", sjis::ToUtf8(errors.substr(0, 2000)).c_str());
 }
-BENCHMARK(BM_ClaimRun)->ArgName("kind")->Arg(kClaimKokuhoKouki)->Arg(kClaimShaho)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ClaimRun)
+    ->ArgName("kind")
+    ->Arg(kClaimKokuho)
+    ->Arg(kClaimKouki)
+    ->Arg(kClaimShaho)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // ---- memory
 

@@ -327,6 +327,10 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
                       std::string& error, const VariedClinicOptions& options) {
   namespace fs = std::filesystem;
   clinic = VariedClinic();
+  if (options.folders.find_first_not_of(kFolders) != std::string::npos) {
+    error = "no shapes for the folders " + options.folders;
+    return false;
+  }
   Random random(seed);
   // The options draw from a sequence of their own: without them the clinic
   // is the one the seed always gave.
@@ -408,6 +412,8 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
       }
       roll -= s.share;
     }
+    if (!options.folders.empty() && options.folders.find(letter) == std::string::npos)
+      letter = options.folders[static_cast<size_t>(optional.Below(static_cast<int>(options.folders.size())))];
     const std::vector<Shape>& folder = shapes[letter];
     const Shape& shape = folder[static_cast<size_t>(random.Below(static_cast<int>(folder.size())))];
     std::memcpy(chart.get(), shape.chart.get(), sizeof(ChartBuffers));
@@ -490,7 +496,8 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
       ++disease;
     // A tenth are the clinic's busy patients: long-standing, many diseases,
     // many visits, many groups.
-    const bool busy = !shape.visits.empty() && random.Chance(10);
+    bool busy = !shape.visits.empty() && random.Chance(10);
+    if (options.busyPercent >= 0) busy = !shape.visits.empty() && optional.Chance(options.busyPercent);
     int moreDiseases = random.Chance(45) ? random.Between(1, 6) : 0;
     if (busy) moreDiseases = random.Between(6, 12);
     for (int more = moreDiseases; more > 0 && disease < kDiseaseCount; --more) {

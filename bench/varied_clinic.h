@@ -36,6 +36,12 @@ struct VariedClinicOptions {
   // with a specific disease's programme (51) beside it, and the city's
   // programme (88) beside the first payer of an insured patient.
   int secondPayerPercent = 0;
+  // The share in percent of the clinic's busy patients (long-standing, many
+  // diseases, visits and groups); -1 keeps the usual tenth.
+  int busyPercent = -1;
+  // The folders the charts go into, of "abcdhijk"; empty: every one of
+  // them, each with its usual share.
+  std::string folders = "";
 };
 
 // Replaces the charts of the demo clinic copied into workFolder (the

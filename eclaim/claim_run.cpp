@@ -37,7 +37,8 @@ bool ClaimSink::Keep(ReceiptEngine& engine, KeptReceipt& kept) {
   if (&engine != &writer_.Engine()) return false;
   ClaimWriter::HeldPatient held;
   if (writer_.HoldPatientClaim(held) != 0) return false;
-  kept.claimBytes = held.bytes.capacity() + held.errors.capacity() + held.who.capacity() + sizeof held;
+  kept.claimBytes =
+      held.bytes.capacity() + held.errors.capacity() + held.who.capacity() + held.listed.capacity() + sizeof held;
   kept.claim = std::move(held);
   return true;
 }

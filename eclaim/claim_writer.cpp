@@ -66,15 +66,36 @@ void ClaimWriter::OpenClaimFile() {
   stream_.reserve(static_cast<size_t>(kClaimFileLimit) + 4096);
   open_ = true;
   closedByLimit_ = false;
+  limitListed_ = false;
   committed_ = false;
+}
+
+void ClaimWriter::TellNotWritten(const std::string& who) {
+  if (!closedByLimit_ || committed_) {
+    Tell(who + " 書き込みに失敗しました。", MB_OK);
+    return;
+  }
+  const std::string name = ClaimFileName.substr(ClaimFileName.find_last_of("\\/") + 1);
+  const std::string full = name + " は大きさの上限 (" + std::to_string(kClaimFileLimit) + " バイト) に達しました。";
+  const std::string upTo = " までの " + std::to_string(patientsIn_) + " 枚";
+  const std::string after = "これより後のレセプトは入っていません。";
+  // The two payer kinds this file joins each have a file of their own,
+  // which the clerk can make instead.
+  const std::string apart = ClaimKind == kClaimKokuhoKouki
+                                ? "国保と後期高齢は、保険種別「国保」と「後期高齢」でそれぞれ別のファイルに作れます。"
+                                : "";
+  if (!limitListed_) {
+    limitListed_ = true;
+    pendingErrors_ += lastInListed_ + upTo + "で " + full + after + apart + "\r\n";
+  }
+  Tell(full + "\n" + lastIn_ + upTo + "で閉じ、" + after + (apart.empty() ? "" : "\n" + apart), MB_OK);
 }
 
 int ClaimWriter::WriteClaimLine(int reportFailure) {
   if (!open_) {
     if (reportFailure) {
       const ChartHeader header(State().Chart);
-      Tell(std::string(header.ChartName()) + " " + std::string(header.PatientName()) + " 書き込みに失敗しました。",
-           MB_OK);
+      TellNotWritten(std::string(header.ChartName()) + " " + std::string(header.PatientName()));
     }
     return -1;
   }
@@ -196,6 +217,7 @@ int ClaimWriter::HoldPatientClaim(HeldPatient& held) {
   }
   held.written = true;
   held.who = std::string(header.ChartName()) + " " + std::string(header.PatientName());
+  held.listed = ChartNumber(header) + " " + std::string(header.PatientName());
   held.bytes = stream_.substr(start);
   stream_.resize(start);
   held.points = jsum;
@@ -209,7 +231,7 @@ int ClaimWriter::HoldPatientClaim(HeldPatient& held) {
 int ClaimWriter::PutHeldPatient(const HeldPatient& held) {
   if (!held.written) return 0;
   if (!open_) {
-    Tell(held.who + " 書き込みに失敗しました。", MB_OK);
+    TellNotWritten(held.who);
     return -1;
   }
   // The RE record leads the patient's records; its serial number is the
@@ -229,7 +251,12 @@ int ClaimWriter::PutHeldPatient(const HeldPatient& held) {
   // that GO counts and sums every receipt the file holds.
   ++ClaimSerial;
   ClaimGrandTotal += held.points;
-  if (static_cast<long>(stream_.size()) > kClaimFileLimit) (void)FinishClaimFile(ClaimVolume);
+  if (static_cast<long>(stream_.size()) > kClaimFileLimit) {
+    lastIn_ = held.who;
+    lastInListed_ = held.listed;
+    patientsIn_ = ClaimSerial - 1;
+    (void)FinishClaimFile(ClaimVolume);
+  }
   return 0;
 }
 

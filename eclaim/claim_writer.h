@@ -93,6 +93,7 @@ public:
     long payerRecords = 0; // its HO and KO records
     std::string errors;    // the jikierr line, if any
     std::string who;       // chart and patient, for a message
+    std::string listed;    // chart number and patient, as jikierr names them
     int errorsCounted = 0; // the errors of the run it counted (in ClaimErrorCount)
   };
   // WritePatientClaim with the records held: nothing enters the file. A
@@ -202,6 +203,10 @@ public:
 private:
   // Shows a message box through the engine's host.
   void Tell(const std::string& text, unsigned flags) const;
+  // A patient that finds the file closed: why, in place of a failed write
+  // where the size limit closed it. The first one also lists it for
+  // jikierr, where the run's closing box sends the clerk.
+  void TellNotWritten(const std::string& who);
   // The run's file on disk: under its name or as its ".err" copy.
   void Commit();
   // Writes back one disease record whose parts were corrected, through a
@@ -227,6 +232,11 @@ private:
   std::string pendingErrors_;
   bool open_ = false;
   bool closedByLimit_ = false;
+  // The last patient the size limit let in, and how many went in.
+  std::string lastIn_;
+  std::string lastInListed_;
+  long patientsIn_ = 0;
+  bool limitListed_ = false;
   bool committed_ = false;
   std::vector<std::pair<std::string, std::string>> tallyOnCommit_;  // path, lines
   bool holdsOnly_ = false;

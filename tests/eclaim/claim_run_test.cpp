@@ -2,6 +2,7 @@
 // the payer kind's charts built by the receipt engine, their records
 // written, the totals checked against the receipts, and the file put on
 // disk only as the run's end allows.
+#include "bench/varied_clinic.h"
 #include "core/chart_hed.h"
 #include "core/program_state.h"
 #include "eclaim/detail_line.h"
@@ -371,6 +372,57 @@ TEST_F(ClaimRun, KokuhoKoukiFilePassesOverSocialInsurance) {
   // a plaster with its dispensing fee (34 + 8) and the prescription fee
   // (42): its claim lines add up to its receipt, so the file is whole.
   EXPECT_NE(file.find("GO,1,338,99"), std::string::npos) << sjis::ToUtf8(file);
+}
+
+// A month that outgrows one file: a clinic of busy 国保 and 後期高齢
+// patients claimed in one file. The file is closed by its GO record right
+// after the patient that took it past its size, the run stops at the next
+// one, and the clerk learns where it stopped, how many receipts went in and
+// what to do instead. No file is left under the payer's name (last month's
+// goes too), the ".err" copy keeps what went in, and jikierr, where the
+// closing box sends the clerk, says it as well.
+TEST_F(ClaimRun, AFileThatOutgrowsItsSizeSaysWhereItStoppedAndLeavesOnlyItsErrorCopy) {
+  VariedClinic clinic;
+  std::string error;
+  VariedClinicOptions busy;
+  busy.busyPercent = 100;
+  busy.folders = "chijk";
+  {
+    ScopedModals quiet;
+    ASSERT_TRUE(MakeVariedClinic(dir_.folder(), 790, 53, clinic, error, busy)) << error;
+  }
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "jcsvkk.uke", "last month's"));
+  QuietHost quiet;
+  ClaimWindow window(quiet, claim_);
+  ElectronicClaimRun run(window.engine, window.printing);
+  EXPECT_EQ(run.Run(kClaimKokuhoKouki, 1), 0);
+  const auto printing = std::find(quiet.boxes.begin(), quiet.boxes.end(), "これからプリントします。");
+  ASSERT_NE(printing, quiet.boxes.end());
+  const std::string apart = "国保と後期高齢は、保険種別「国保」と「後期高齢」でそれぞれ別のファイルに作れます。";
+  std::string boxes;
+  for (auto box = printing + 1; box != quiet.boxes.end(); ++box) boxes += "[" + sjis::ToUtf8(*box) + "]";
+  EXPECT_EQ(boxes, sjis::ToUtf8("[jcsvkk.uke は大きさの上限 (1437696 バイト) に達しました。\n"
+                                "c\\c1780 長谷川　由美 までの 777 枚で閉じ、これより後のレセプトは入っていません。\n" +
+                                apart +
+                                "][エラーがありました。jcsv ファイルは作りません。\njikierr や各 rp ファイルを参照してください。"
+                                "jcsv? は jcsv?.err として残っています。]"));
+  EXPECT_EQ(sjis::ToUtf8(Read("jikierr")),
+            sjis::ToUtf8("c1780 長谷川　由美 までの 777 枚で jcsvkk.uke は大きさの上限 (1437696 バイト) に達しました。"
+                         "これより後のレセプトは入っていません。" + apart + "\r\n"));
+
+  EXPECT_FALSE(Exists("jcsvkk.uke"));
+  const std::string copy = Read("jcsvkk.err");
+  EXPECT_EQ(CheckClaimFile(copy, ClaimFileKind::kErrorCopy), "");
+  const std::vector<std::string> claimed = ClaimedCharts(copy);
+  ASSERT_EQ(claimed.size(), 777u);
+  EXPECT_EQ(claimed.back(), "c1780");
+  EXPECT_GT(clinic.receipts, 778) << "receipts were left for the file to refuse";
+  // The file was within its size before its last patient and past it after.
+  const size_t lastPatient = copy.rfind("\r\nRE,") + 2;
+  const size_t go = copy.rfind("\r\nGO,") + 2;
+  EXPECT_LE(static_cast<long>(lastPatient), kClaimFileLimit);
+  EXPECT_GT(static_cast<long>(go), kClaimFileLimit);
+  EXPECT_EQ(copy.substr(copy.size() - 5), ",00\r\n") << "the size limit's volume mark";
 }
 
 // The charts of a folder's rp.grp: the monthly run's list of what it was

@@ -358,8 +358,10 @@ TEST_F(ClaimWriterTest, TotalsCheckListsTheReceiptAndKeepsOnlyTheErrorCopy) {
 }
 
 // The file is closed by GO "00" once it passes the size limit; a patient
-// after it cannot be written, counts as an error, and the run ends with the
-// ".err" copy instead of a file that silently lacks the patient.
+// after it cannot be written, is told why (the file is full, after which
+// patient, how many went in), counts as an error, and the run ends with the
+// ".err" copy instead of a file that silently lacks the patient. A file of
+// one payer kind has no other file to send its patients to.
 TEST_F(ClaimWriterTest, SizeLimitNeverEndsAsIfEveryPatientWereWritten) {
   Build("k1");
   EmptyBody();
@@ -372,15 +374,23 @@ TEST_F(ClaimWriterTest, SizeLimitNeverEndsAsIfEveryPatientWereWritten) {
   EXPECT_GT(static_cast<long>(bytes.size()), kClaimFileLimit);
   const std::string go = "GO," + std::to_string(written) + ",0,00\r\n";
   EXPECT_EQ(bytes.substr(bytes.size() - go.size()), go);
+  const std::string full = "jcsvk.uke は大きさの上限 (1437696 バイト) に達しました。";
+  const std::string upTo = " までの " + std::to_string(written) + " 枚で";
   {
+    // Every later patient is told the same.
     ScopedModals modals;
-    modals.ExpectBox("k1 佐藤　和夫 書き込みに失敗しました。");
+    modals.ExpectBox(full + "\nk\\k1 佐藤　和夫" + upTo + "閉じ、これより後のレセプトは入っていません。");
+    EXPECT_EQ(writer.WritePatientClaim(), -1);
+    modals.ExpectBox(full + "\nk\\k1 佐藤　和夫" + upTo + "閉じ、これより後のレセプトは入っていません。");
     EXPECT_EQ(writer.WritePatientClaim(), -1);
   }
-  ++writer.ClaimErrorCount;  // as the continuous run counts it
+  writer.ClaimErrorCount += 2;  // as the runs count them
   ScopedModals modals;
   modals.ExpectBox("エラーがありました。");
   ASSERT_EQ(writer.FinishClaimFile(99), 0);
+  // The list names the stop once.
+  EXPECT_EQ(sjis::ToUtf8(Read("jikierr")),
+            sjis::ToUtf8("k1 佐藤　和夫" + upTo + " " + full + "これより後のレセプトは入っていません。\r\n"));
   EXPECT_FALSE(Exists("jcsvk.uke"));
   const std::string copy = Read("jcsvk.err");
   EXPECT_EQ(CheckClaimFile(copy, ClaimFileKind::kErrorCopy), "");
