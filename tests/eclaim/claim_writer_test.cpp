@@ -198,7 +198,9 @@ TEST_F(ClaimWriterTest, ItemsOfAKindMergeByGroupAndCarryTheirBurdenClass) {
   S().PublicPartSeparate = 0;
   EXPECT_EQ(writer.CollectItems('t', items), 6);
   for (const CollectedItem& item : items) {
-    if (item.id[0] != ' ') EXPECT_EQ(item.burden, '4');
+    if (item.id[0] != ' ') {
+      EXPECT_EQ(item.burden, '4');
+    }
   }
   std::snprintf(S().Chart.recordText, kRecordTextSize, "%s", "?0000000026 12\x04\x1A");
   EXPECT_EQ(writer.CollectItems('x', items), 0);
