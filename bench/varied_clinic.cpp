@@ -156,6 +156,38 @@ std::string ItemsOf(const std::string& visit) {
   return items == std::string::npos ? visit.substr(visit.rfind('?')) : visit.substr(items);
 }
 
+// The visits of a month that a programme pays a part of, as the daily
+// record marks them: each opens with "#K"; some have none (the certificate
+// came later), some are cut at 公費外 ("#G") with their later items, and
+// often a drug group of theirs used again, after the cut. A visit cut
+// already stays as it is.
+void MarkPublicPart(std::vector<std::string>& bodies, Random& random) {
+  for (std::string& body : bodies) {
+    if (body.find('\x04') != std::string::npos) continue;
+    const std::string items = body.rfind("#K", 0) == 0 ? body.substr(2) : body;
+    const size_t flags = items.rfind('?');
+    if (flags == std::string::npos) continue;
+    const int r = random.Below(100);
+    std::vector<size_t> starts;
+    for (size_t at = items.find('#'); at < flags; at = items.find('#', at + 1)) starts.push_back(at);
+    if (r < 15) {
+      body = items;
+    } else if (r < 45 && starts.size() >= 2) {
+      const size_t cut = starts[static_cast<size_t>(random.Between(1, static_cast<int>(starts.size()) - 1))];
+      const std::string inside = items.substr(0, cut);
+      std::string outside = items.substr(cut, flags - cut);
+      const size_t drug = inside.find("#p");
+      if (drug != std::string::npos && random.Chance(60)) {
+        const size_t end = inside.find('#', drug + 1);
+        outside += inside.substr(drug, end == std::string::npos ? std::string::npos : end - drug);
+      }
+      body = "#K" + inside + "?00000000\x04#G" + outside + items.substr(flags);
+    } else {
+      body = "#K" + items;
+    }
+  }
+}
+
 int FirstFreeLine(const ChartBuffers& chart) {
   const int end = KeptEndBlockStart(chart.recordLines);
   for (int i = 0; i < end; ++i)
@@ -335,6 +367,7 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
   // The options draw from a sequence of their own: without them the clinic
   // is the one the seed always gave.
   Random optional(seed ^ 0x5eed2u);
+  Random part(seed ^ 0x9a47u);
 
   // The shapes, and every group any of them could give another.
   std::map<char, std::vector<Shape>> shapes;
@@ -480,6 +513,15 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
         optional.Chance(options.secondPayerPercent)) {
       SetLine(*chart, HeaderLine::SecondPayer, WithCheckDigit(letter == 'd' ? "5113601" : "8813601"));
       SetLine(*chart, HeaderLine::SecondRecipient, WithCheckDigit(Digits(optional, 6)));
+      if (options.publicPartPercent > 0 && letter == 'd' && part.Chance(50)) {
+        // 51 first, 生活保護 second.
+        const std::string payer(header.Trimmed(HeaderLine::FirstPayer));
+        const std::string recipient(header.Trimmed(HeaderLine::FirstRecipient));
+        SetLine(*chart, HeaderLine::FirstPayer, std::string(header.Trimmed(HeaderLine::SecondPayer)));
+        SetLine(*chart, HeaderLine::FirstRecipient, std::string(header.Trimmed(HeaderLine::SecondRecipient)));
+        SetLine(*chart, HeaderLine::SecondPayer, payer);
+        SetLine(*chart, HeaderLine::SecondRecipient, recipient);
+      }
     }
     for (HeaderLine line : {HeaderLine::InsurerNumber, HeaderLine::FirstPayer, HeaderLine::FirstRecipient,
                             HeaderLine::SecondPayer, HeaderLine::SecondRecipient}) {
@@ -553,6 +595,10 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
       minutes.push_back(random.Below(60));
       bodies.push_back(items);
     }
+    if (options.publicPartPercent > 0 &&
+        (IsPublicExpenseLaw(header.FirstPayer()) || IsPublicExpenseLaw(header.SecondPayer())) &&
+        part.Chance(options.publicPartPercent))
+      MarkPublicPart(bodies, part);
     auto stream = [&] {
       std::string text = shape.head;
       for (size_t v = 0; v < bodies.size(); ++v)

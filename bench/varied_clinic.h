@@ -36,6 +36,13 @@ struct VariedClinicOptions {
   // with a specific disease's programme (51) beside it, and the city's
   // programme (88) beside the first payer of an insured patient.
   int secondPayerPercent = 0;
+  // Of the charts that a programme paying a part of the month covers (51 in
+  // either payer line), the share in percent whose month has a part: every
+  // visit opens with "#K" as the daily record writes it, and some visits have
+  // no "#K" (before the certificate came) or are cut at 公費外 ("#G"), a
+  // drug group of the visit used again after the cut. 生活保護 with 51 stands
+  // in either order then.
+  int publicPartPercent = 0;
   // The share in percent of the clinic's busy patients (long-standing, many
   // diseases, visits and groups); -1 keeps the usual tenth.
   int busyPercent = -1;

@@ -334,6 +334,13 @@ int WriteExaminationSection(ClaimWriter& w) {
     if (k < l) w.BurdenClass = saved;
     else if (l < k && flags.earlierBlock) w.BurdenClass = w.ClassOutsidePart(saved);
     if (k != '1' && l != '1') continue;
+    if (s.PublicPartSeparate) {
+      // The receipt's public part claims the fee when its own flags ask for
+      // it (a fee flagged alike before and after the part went to the part
+      // after it); otherwise the fee is the month's outside the part.
+      const bool inPart = s.PublicMonthFlags[j] == '1' || s.PublicLastVisitFlags[j] == '1';
+      w.BurdenClass = inPart ? saved : w.ClassOutsidePart(saved);
+    }
     const ExamFee fee = LookUpExamFee(w, kJudgementFees[j].code);
     if (!fee.found) continue;
     const char before = w.BurdenClass;

@@ -483,8 +483,6 @@ int WriteImagingSection(ClaimWriter& w) {
   w.CollectItems('x', items);
   if (items.empty()) return 0;
   const char entry = w.BurdenClass;
-  // The class of the first group holds for the whole section.
-  w.BurdenClass = items[0].burden;
   Patient patient;
   const int ym = s.Totals.TreatmentYearMonth;
   const DateYmd day28{ym / 100, ym % 100, 28};
@@ -495,6 +493,9 @@ int WriteImagingSection(ClaimWriter& w) {
   ImagingWriter writer(w, patient);
   for (const CollectedItem& id : items) {
     if (id.id.empty() || id.id[0] == ' ') continue;
+    // Each group's lines name the payers of its own uses: inside the
+    // month's public-expense part or outside it.
+    w.BurdenClass = id.burden;
     int result = 0;
     if (id.id[0] >= '0' && id.id[0] <= '9') result = writer.Group(std::atoi(id.id.c_str()), id.count);
     else if (id.id[0] == 'x') result = writer.Drugs(std::atoi(id.id.c_str() + 1), id.count);

@@ -171,7 +171,11 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
     const int publicDays = s.Days.RealDays;
     const int publicBurden = s.Class.PatientBurden;
     const unsigned char publicWarnings = s.WarningBits;
-    if (built) s.PublicDays = s.Days;
+    if (built) {
+      s.PublicDays = s.Days;
+      std::memcpy(s.PublicMonthFlags, s.MonthFlags, sizeof s.PublicMonthFlags);
+      std::memcpy(s.PublicLastVisitFlags, s.LastVisitFlags, sizeof s.PublicLastVisitFlags);
+    }
     std::memcpy(text, saved->recordText, sizeof saved->recordText);
     std::memcpy(s.Chart.recordLines, saved->recordLines, sizeof saved->recordLines);
     s.Days = saved->days;

@@ -43,6 +43,8 @@ ReceiptState::ReceiptState() {
   std::memset(ReceiptYearText, 0, sizeof ReceiptYearText);
   Days.ResetAll();
   PublicDays.ResetAll();
+  std::memset(PublicMonthFlags, '0', sizeof PublicMonthFlags);
+  std::memset(PublicLastVisitFlags, '0', sizeof PublicLastVisitFlags);
   Counters.Reset();
   Totals.Reset();
   Class.Reset();

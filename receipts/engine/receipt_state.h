@@ -398,6 +398,10 @@ struct ReceiptState {
   // puts those days under the part payer's burden class and the rest of
   // the row outside it. Read only while PublicPartSeparate is set.
   DayTables PublicDays;
+  // The flag digits the separate part's own build read (its judgement fees
+  // by category), as MonthFlags and LastVisitFlags are the month's.
+  char PublicMonthFlags[8];
+  char PublicLastVisitFlags[8];
   MonthCounters Counters;
   VisitSlipCounts VisitSlips;  // the tally's, while it walks the month
   ReceiptTotals Totals;

@@ -33,6 +33,8 @@ protected:
     int receipts = 0;
     int twoPayersWithInsurer = 0;
     int twoPayersAlone = 0;
+    int withPart = 0;           // months with a separate public-expense part
+    int partAndOutside = 0;     // whose claim holds lines inside it and outside it
   };
   Compared CompareAll(const std::vector<std::string>& charts) {
     Compared compared;
@@ -77,6 +79,10 @@ protected:
       ++compared.receipts;
       const ReadClaim read = ReadReceiptClaim(records);
       if (read.ko.size() == 2) ++(read.ho.empty() ? compared.twoPayersAlone : compared.twoPayersWithInsurer);
+      if (claim.State().PublicPartSeparate) {
+        ++compared.withPart;
+        if (read.byLine.size() > 1) ++compared.partAndOutside;
+      }
       EXPECT_EQ(Disagreements(rows, records), "") << sjis::ToUtf8(records);
     }
     return compared;
@@ -126,6 +132,31 @@ TEST_F(ClaimPageAgreement, AVariedClinicsReceiptsWithTwoPublicPayersAgreeWithThe
   EXPECT_GE(compared.receipts, clinic.receipts * 9 / 10);
   EXPECT_GE(compared.twoPayersAlone, 5);
   EXPECT_GE(compared.twoPayersWithInsurer, 10);
+  FinishFiles();
+}
+
+// The month's end of a clinic whose patients of a specific disease's
+// programme (51) have a public part in their month: every visit opened with
+// "#K", some without it, some cut at 公費外 with a drug group used on both
+// sides; 51 alone beside the insurer, beside the city's 88, and 生活保護
+// with 51 in either order. The page and the claim agree receipt by receipt,
+// and each payer's record is the sum of the lines whose class names it.
+TEST_F(ClaimPageAgreement, AVariedClinicsMonthsWithAPublicPartAgreeWithTheirClaims) {
+  VariedClinic clinic;
+  std::string error;
+  VariedClinicOptions options;
+  options.secondPayerPercent = 50;
+  options.publicPartPercent = 80;
+  options.folders = "dhjk";
+  {
+    ScopedModals quiet;
+    ASSERT_TRUE(MakeVariedClinic(dir_.folder(), 300, 71, clinic, error, options)) << error;
+  }
+  const Compared compared = CompareAll(clinic.paths);
+  EXPECT_GE(compared.receipts, clinic.receipts * 9 / 10);
+  EXPECT_GE(compared.withPart, 20);
+  EXPECT_GE(compared.partAndOutside, 15);
+  EXPECT_GE(compared.twoPayersAlone, 5);
   FinishFiles();
 }
 

@@ -13,7 +13,6 @@
 // O, R and V).
 #pragma once
 
-#include "eclaim/detail_line.h"
 #include "receipts/runs/receipt_print.h"
 
 #include <cstdlib>
@@ -34,6 +33,17 @@ inline std::vector<std::string> Records(const std::string& bytes) {
     at = end + 2;
   }
   return lines;
+}
+
+// A record's fields, split at its commas as a payer's reader splits them
+// (the writer's own code is not used to read what it wrote).
+inline std::vector<std::string> Fields(const std::string& record) {
+  std::vector<std::string> fields(1);
+  for (char c : record) {
+    if (c == ',') fields.emplace_back();
+    else fields.back() += c;
+  }
+  return fields;
 }
 
 // A number field as a number: blank, empty and 0 alike.
@@ -126,7 +136,7 @@ inline ReadClaim ReadReceiptClaim(const std::string& bytes) {
   ReadClaim claim;
   char unitClass = 0;
   for (const std::string& record : Records(bytes)) {
-    const std::vector<std::string> f = SplitClaimFields(record);
+    const std::vector<std::string> f = Fields(record);
     if (f[0] == "HO") claim.ho.push_back(f);
     if (f[0] == "KO") claim.ko.push_back(f);
     const bool detail = f[0] == "SI" || f[0] == "IY" || f[0] == "TO";
