@@ -192,12 +192,19 @@ void RpWindowCl::CloseWindow(int retVal) {
   TWindow::CloseWindow(retVal);
 }
 
+// The continuous check's mode lasts until the window is put to other work:
+// a closing pass after a check asks for its marks again, and the receipts
+// shown for printing are in the form's own style.
+void RpWindowCl::EndCheck() { engine_.Page().CheckMode = 0; }
+
 void RpWindowCl::CmPrintEach() {
+  EndCheck();
   engine_.Page().ClosingMode = 0;
   byChart_.PrintClaims();
 }
 
 void RpWindowCl::CmPrintAll() {
+  EndCheck();
   runStatus_ = std::make_unique<progress::StatusLine>(this);
   MonthlyRun run(engine_, printing_);
   run.PassFlag = passFlag_;
@@ -209,7 +216,10 @@ void RpWindowCl::CmPrintAll() {
   if (result == MonthlyRun::Result::kNoList) Close();
 }
 
-void RpWindowCl::CmCloseClaims() { byChart_.CloseClaims(); }
+void RpWindowCl::CmCloseClaims() {
+  EndCheck();
+  byChart_.CloseClaims();
+}
 void RpWindowCl::CmListUnclosed() { byChart_.ListUnclosedCharts(); }
 void RpWindowCl::CmCheckContinuous() {
   (void)CheckContinuous();
@@ -220,6 +230,10 @@ void RpWindowCl::CmElectronicClaim() {
   // The claim side installs the three electronic-claim commands as the
   // program starts; a window tested without it leaves them doing nothing.
   if (!ClaimHandler) return;
+  // The receipt an earlier run left on the page is not the claim's: the
+  // run's boxes stand over the empty form.
+  engine_.Page().PageReady = 0;
+  RenderPage();
   runStatus_ = std::make_unique<progress::StatusLine>(this);
   ClaimHandler(this, engine_, printing_);
   RenderPage();
