@@ -152,7 +152,9 @@ void RpWindowCl::Paint(TDC& dc, bool, const TRect&) {
   }
   if (pageBitmap_ && pageBitmap_->IsValid())
     dc.BitBlt(0, 0, pageBitmap_->Width(), pageBitmap_->Height(), *pageBitmap_, Settings.rpscroll[1], 0);
-  if (ElectronicClaimMode) {
+  // The claim run lays its receipts out without showing them: the window
+  // names the chart it is at, once the run has read one.
+  if (ElectronicClaimMode && engine_.Page().PageReady) {
     const ChartBuffers& chart = engine_.State().Chart;
     dc.TextOut(kChartNameX, kChartNameY, std::string(ChartHeader(chart).ChartName()).c_str());
   }
