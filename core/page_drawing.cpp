@@ -90,7 +90,9 @@ void PageSheet::DrawSheet(TDC& dc) {
   // The form is drawn on white paper: a text's background must not blank
   // out another text or a line it touches.
   dc.SetBkMode(TRANSPARENT);
-  bool keepStyle = ClosingMode || CheckMode;
+  // The style last chosen is the preview's alone: paper gets the form's own
+  // faces and sizes whatever was shown on the screen before it.
+  const bool keepStyle = (ClosingMode || CheckMode) && !Printing;
   if (!keepStyle) {
     (void)sjis::CopyBounded(ProgramFontFace, sizeof ProgramFontFace, kGothic);  // fits
     ItemTextColor = RGB(0, 0, 0);

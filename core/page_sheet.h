@@ -132,8 +132,8 @@ public:
   int DisplayUnit = 1;          // the scale: displayrate on screen, 3 while printing
   int Printing = 0;             // set only while the printer draws
   unsigned char PageReady = 0;  // set by the form when its items are placed
-  // While either is set the drawing keeps the font face, the item colour and
-  // the last font height the form chose.
+  // While either is set the preview keeps the font face, the item colour and
+  // the last font height the window chose; a print never does.
   unsigned char ClosingMode = 0;
   int CheckMode = 0;
   COLORREF ItemTextColor = 0;

@@ -84,6 +84,9 @@ void InsDialog::PickItem(int index) {
   if (row < 0) return;
   if (!IsSetRecord(table.records[index])) {
     FillRow(row, index);
+    // Its quantity is typed next: the keys go to the row's quantity, not to
+    // the list the item was clicked in.
+    rows_.QuantityCombo(row)->SetFocus();
     return;
   }
   // Each member takes a row; members placed before a fault stay.

@@ -8,7 +8,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QTranslator>
 
 #include <cstdio>
@@ -102,6 +104,72 @@ void PostIdleTask(std::function<void()> task) {
   QTimer::singleShot(0, QApplication::instance(), std::move(task));
 }
 
+namespace {
+
+class SettleCheck;
+
+// Counts the events the user-interface thread delivers, but those of the
+// settle checks themselves: a check asks whether anything else ran.
+class DeliveryCount : public QObject {
+public:
+  explicit DeliveryCount(QObject* app) : QObject(app) { app->installEventFilter(this); }
+  bool eventFilter(QObject* receiver, QEvent*) override;
+  unsigned long long delivered = 0;
+};
+
+// The loop has settled when a pass of it runs nothing but this check. The
+// dispatcher's aboutToBlock alone does not tell: Qt's glib dispatcher says it
+// at the start of every pass that may wait, with posted events and due
+// timers still queued. So the check arms at aboutToBlock and runs as a zero
+// timer, beside the timers already due and after the posted events; when
+// anything else was delivered since it armed, it arms again.
+class SettleCheck : public QObject {
+public:
+  SettleCheck(QObject* app, QAbstractEventDispatcher* dispatcher, DeliveryCount* count, std::function<void()> task)
+      : QObject(app), dispatcher_(dispatcher), count_(count), task_(std::move(task)) {
+    Arm();
+  }
+
+protected:
+  void timerEvent(QTimerEvent* event) override {
+    if (event->timerId() != timer_) return;
+    killTimer(timer_);
+    timer_ = 0;
+    if (count_->delivered != seen_) {
+      Arm();
+      return;
+    }
+    // The task runs from this timer of its own, since a step may run a
+    // modal loop of its own; the check goes once the loop is back here.
+    std::function<void()> task = std::move(task_);
+    deleteLater();
+    task();
+  }
+
+private:
+  void Arm() {
+    armed_ = connect(dispatcher_, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+      disconnect(armed_);
+      seen_ = count_->delivered;
+      timer_ = startTimer(0);
+    });
+  }
+
+  QAbstractEventDispatcher* dispatcher_;
+  DeliveryCount* count_;
+  std::function<void()> task_;
+  QMetaObject::Connection armed_;
+  unsigned long long seen_ = 0;
+  int timer_ = 0;
+};
+
+bool DeliveryCount::eventFilter(QObject* receiver, QEvent*) {
+  if (!dynamic_cast<SettleCheck*>(receiver)) ++delivered;
+  return false;
+}
+
+}  // namespace
+
 void PostSettledTask(std::function<void()> task) {
   QObject* app = QApplication::instance();
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(app->thread());
@@ -109,15 +177,10 @@ void PostSettledTask(std::function<void()> task) {
     PostIdleTask(std::move(task));
     return;
   }
-  // The dispatcher is about to block only when no posted event, window-system
-  // event or due timer is left; the task runs from a timer of its own, since a
-  // step may run a modal loop of its own.
-  auto connection = std::make_shared<QMetaObject::Connection>();
-  *connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, app,
-                                 [connection, app, task = std::move(task)]() mutable {
-                                   QObject::disconnect(*connection);
-                                   QTimer::singleShot(0, app, std::move(task));
-                                 });
+  // One count for the application, gone with it.
+  static QPointer<DeliveryCount> count;
+  if (!count || count->parent() != app) count = new DeliveryCount(app);
+  new SettleCheck(app, dispatcher, count.data(), std::move(task));
 }
 
 void PostDelayedTask(int milliseconds, std::function<void()> task) {

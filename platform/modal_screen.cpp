@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -95,6 +96,23 @@ const struct {
     {RGB(255, 255, 255), "白"},
 };
 
+// Qt's font dialog as a part of ours: Esc is the whole dialog's キャンセル.
+// Left to itself the inner dialog takes the key and hides its lists, and a
+// second Esc is needed to close.
+class InnerFontDialog : public QFontDialog {
+public:
+  using QFontDialog::QFontDialog;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Cancel)) {
+      event->ignore();  // on to the dialog around it
+      return;
+    }
+    QFontDialog::keyPressEvent(event);
+  }
+};
+
 // The font dialog: Qt's own, for the scalable faces, with the text's colour
 // beside it as the desk system's dialog has it. Heights are pixels of the
 // screen, which the dialog shows as points.
@@ -103,7 +121,7 @@ bool ChooseFontOnScreen(QWidget* parent, FontChoice& choice) {
   UseDialogFrame(&dialog);
   dialog.setWindowTitle(Q("フォント"));
   auto* layout = new QVBoxLayout(&dialog);
-  auto* fonts = new QFontDialog(&dialog);
+  auto* fonts = new InnerFontDialog(&dialog);
   fonts->setWindowFlags(Qt::Widget);
   fonts->setOptions(QFontDialog::NoButtons | QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
   const int dpi = dialog.logicalDpiY() > 0 ? dialog.logicalDpiY() : 96;

@@ -98,10 +98,9 @@ void ReceiptEngine::TakeSettingsOf(const ReceiptEngine& other) {
   to.PageDate = from.PageDate;
   std::memcpy(to.TemplateDigitSwitches, from.TemplateDigitSwitches, sizeof to.TemplateDigitSwitches);
   to.DisplayUnit = from.DisplayUnit;
+  // The preview's style (the check's mode, the colour and height chosen)
+  // stays with the window: a worker only builds.
   to.ClosingMode = from.ClosingMode;
-  to.CheckMode = from.CheckMode;
-  to.ItemTextColor = from.ItemTextColor;
-  to.LastFontHeight = from.LastFontHeight;
   to.PrintChartsWithoutRecord = from.PrintChartsWithoutRecord;
   to.ContinuousFlag = from.ContinuousFlag;
 }

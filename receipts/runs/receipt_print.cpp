@@ -188,11 +188,11 @@ int DrawContinuationSheet(ReceiptEngine& engine) {
 // ---- printing
 
 ReceiptPrinting::ReceiptPrinting(ReceiptEngine& engine, ReceiptPagePrinter& printer)
-    : engine_(engine), printer_(printer) {}
+    : engine_(engine), printer_(&printer) {}
 
 int ReceiptPrinting::PrintPage(const char* title, bool showDialog) {
   if (Settings.printerdisable) return 0;
-  if (!printer_.PrintPage(engine_.Page(), title, showDialog)) return 0;
+  if (!printer_->PrintPage(engine_.Page(), title, showDialog)) return 0;
   ++PagesPrinted;
   return 1;
 }

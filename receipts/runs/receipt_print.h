@@ -125,6 +125,9 @@ void KeepTallyLine(const ReceiptEngine& engine, KeptReceipt& kept);
 class ReceiptPrinting {
 public:
   ReceiptPrinting(ReceiptEngine& engine, ReceiptPagePrinter& printer);
+  // The pages go to printer from now on (a recording printer in place of
+  // a window's own, for the tests).
+  void UsePrinter(ReceiptPagePrinter& printer) { printer_ = &printer; }
 
   // The receipt built on the engine's page: printed (twice, or only in its
   // variant, for the welfare payers of prefecture 40) and tallied into the
@@ -197,7 +200,7 @@ public:
 
 private:
   ReceiptEngine& engine_;
-  ReceiptPagePrinter& printer_;
+  ReceiptPagePrinter* printer_;
   bool AppendTally(TallyFile file, const std::string& line);
   bool ShowDialogOnce();
 

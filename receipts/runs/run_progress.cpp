@@ -2,6 +2,7 @@
 // built behind them, and where the run is, as the screen's pace allows.
 #include "receipts/runs/monthly_run.h"
 
+#include "core/claim_mode.h"
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -48,6 +49,12 @@ void MonthlyRun::AfterBox() {
 
 void MonthlyRun::Showing(std::string where, const KeptReceipt* kept, const std::string& ownLine) {
   where_ = std::move(where);
+  // A claim run shows no receipt, as its builds do not: the page is drawn
+  // again for its boxes alone, never for each chart it passes.
+  if (ElectronicClaimMode) {
+    lastKept_ = nullptr;
+    return;
+  }
   lastKept_ = kept;
   lastKeptLine_ = ownLine;
   // Drawn anew even where nothing was laid out on it (a receipt that did

@@ -152,7 +152,9 @@ void RpWindowCl::Paint(TDC& dc, bool, const TRect&) {
   }
   if (pageBitmap_ && pageBitmap_->IsValid())
     dc.BitBlt(0, 0, pageBitmap_->Width(), pageBitmap_->Height(), *pageBitmap_, Settings.rpscroll[1], 0);
-  if (ElectronicClaimMode) {
+  // The claim run lays its receipts out without showing them: the window
+  // names the chart it is at, once the run has read one.
+  if (ElectronicClaimMode && engine_.Page().PageReady) {
     const ChartBuffers& chart = engine_.State().Chart;
     dc.TextOut(kChartNameX, kChartNameY, std::string(ChartHeader(chart).ChartName()).c_str());
   }
@@ -192,12 +194,19 @@ void RpWindowCl::CloseWindow(int retVal) {
   TWindow::CloseWindow(retVal);
 }
 
+// The continuous check's mode lasts until the window is put to other work:
+// a closing pass after a check asks for its marks again, and the receipts
+// shown for printing are in the form's own style.
+void RpWindowCl::EndCheck() { engine_.Page().CheckMode = 0; }
+
 void RpWindowCl::CmPrintEach() {
+  EndCheck();
   engine_.Page().ClosingMode = 0;
   byChart_.PrintClaims();
 }
 
 void RpWindowCl::CmPrintAll() {
+  EndCheck();
   runStatus_ = std::make_unique<progress::StatusLine>(this);
   MonthlyRun run(engine_, printing_);
   run.PassFlag = passFlag_;
@@ -209,7 +218,10 @@ void RpWindowCl::CmPrintAll() {
   if (result == MonthlyRun::Result::kNoList) Close();
 }
 
-void RpWindowCl::CmCloseClaims() { byChart_.CloseClaims(); }
+void RpWindowCl::CmCloseClaims() {
+  EndCheck();
+  byChart_.CloseClaims();
+}
 void RpWindowCl::CmListUnclosed() { byChart_.ListUnclosedCharts(); }
 void RpWindowCl::CmCheckContinuous() {
   (void)CheckContinuous();
@@ -220,6 +232,10 @@ void RpWindowCl::CmElectronicClaim() {
   // The claim side installs the three electronic-claim commands as the
   // program starts; a window tested without it leaves them doing nothing.
   if (!ClaimHandler) return;
+  // The receipt an earlier run left on the page is not the claim's: the
+  // run's boxes stand over the empty form.
+  engine_.Page().PageReady = 0;
+  RenderPage();
   runStatus_ = std::make_unique<progress::StatusLine>(this);
   ClaimHandler(this, engine_, printing_);
   RenderPage();

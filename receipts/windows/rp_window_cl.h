@@ -108,6 +108,7 @@ public:
 private:
   LRESULT EvAskMonth(WPARAM, LPARAM);
   void Close();
+  void EndCheck();
 
   // The window's host shows each new page as the engine lays it out.
   class WindowHost : public ModalReceiptHost {

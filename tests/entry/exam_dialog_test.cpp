@@ -75,6 +75,11 @@ TEST_F(ExamDialog, PicksCommentsAndTheSeparatorFillRows) {
     EXPECT_EQ(dd.GetText(kItemEdits[0]), "尿一般");
     EXPECT_EQ(d.Rows().TableIndex(0), At("尿一般"));
     EXPECT_EQ(d.Rows().Mark(0), 0);
+    // The quantity is typed next, into the row just filled.
+    EXPECT_EQ(dd.FocusedId(), kQuantityCombos[0]);
+    dd.SetText(kQuantityCombos[0], "");
+    dd.Type("3");
+    EXPECT_EQ(dd.GetText(kQuantityCombos[0]), "3");
     dd.Press(kSeparator);
     EXPECT_EQ(dd.GetText(kItemEdits[1]), "/");
     dd.SetText(kQuantityCombos[2], "3");

@@ -4,9 +4,12 @@
 #include "platform/modal_driver.h"
 #include "tests/common/screen_runner.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -59,6 +62,42 @@ TEST(ScreenFontDialog, StartsFromTheChoiceAndGivesWhatWasPicked) {
       EXPECT_EQ(choice.color, RGB(255, 0, 0));
     }
   }
+}
+
+// One Esc, wherever the focus stands in the dialog, is キャンセル: the face,
+// style and size lists are Qt's own dialog inside ours, and must not take
+// the key for themselves.
+TEST(ScreenFontDialog, OneEscCancels) {
+  ScopedScreenRunner screen;
+  FontChoice choice{"ＭＳ 明朝", RGB(255, 0, 0), 20};
+  bool shown = false, closedByOne = false, listsStayed = false;
+  WhenModalShown(
+      [&](QWidget* w) {
+        auto* fonts = w->findChild<QFontDialog*>();
+        auto* buttons = w->findChild<QDialogButtonBox*>();
+        if (!fonts || !buttons) {
+          w->close();
+          return;
+        }
+        QWidget* inside = fonts->focusWidget() ? fonts->focusWidget() : fonts->findChild<QAbstractItemView*>();
+        ASSERT_NE(inside, nullptr);
+        inside->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(inside, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(inside, &release);
+        closedByOne = !w->isVisible();
+        listsStayed = fonts->isVisible() || closedByOne;
+        // Left open, the dialog is closed here so that the test ends.
+        if (!closedByOne) buttons->button(QDialogButtonBox::Cancel)->click();
+      },
+      shown);
+  EXPECT_EQ(TChooseFontDialog(nullptr, choice).Execute(), IDCANCEL);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(closedByOne) << "one Esc left the dialog open";
+  EXPECT_TRUE(listsStayed) << "the Esc hid the font lists";
+  EXPECT_EQ(choice.face, "ＭＳ 明朝");
+  EXPECT_EQ(choice.height, 20);
 }
 
 // Under a test's driver the dialog is answered by the script; one that no

@@ -4,10 +4,12 @@
 #include "core/program_state.h"
 #include "platform/choose_font.h"
 #include "platform/recording_dc.h"
+#include "receipts/runs/receipt_print.h"
 #include "receipts/windows/rp_window.h"
 #include "receipts/windows/rp_window_cl.h"
 #include "resources/claim_window_ids.h"
 #include "tests/common/core/scoped_core_state.h"
+#include "tests/common/one_line_answers.h"
 #include "tests/receipts/receipt_test_support.h"
 
 using namespace claim_window;
@@ -133,6 +135,87 @@ TEST_F(CheckContinuousTest, TheFontChosenDrawsTheCheckedReceiptCancelChangesNoth
   ASSERT_EQ(again.size(), checked.size());
   EXPECT_EQ(again.front().font.face, checked.front().font.face);
   EXPECT_EQ(again.front().font.height, 20);
+}
+
+// What a printed page draws: every text with its face, height, colour and
+// place, one a line.
+std::vector<std::string> DrawnTexts(const RecordingReceiptPrinter& printer) {
+  std::vector<std::string> drawn;
+  for (const RecordingReceiptPrinter::Job& job : printer.Jobs()) {
+    drawn.push_back("page " + job.title);
+    for (const DrawnItem& t : job.texts)
+      drawn.push_back(sjis::ToUtf8(t.font.face) + " " + std::to_string(t.font.height) + " " +
+                      std::to_string(t.color) + " " + std::to_string(t.x) + "," + std::to_string(t.y) + " " +
+                      sjis::ToUtf8(t.text));
+  }
+  return drawn;
+}
+
+// A receipt printed is drawn in the form's own faces and sizes, whatever
+// the preview showed before it: 1枚毎 of a chart after a 連続ﾁｪｯｸ, with a
+// font chosen or without, and the receipt printed while the check shows it,
+// draw every text as the 1枚毎 of a window just opened.
+TEST_F(CheckContinuousTest, AReceiptPrintsInTheFormsOwnStyleWhateverThePreviewShowed) {
+  Settings.printerdisable = 0;
+  enum class Before { kNothing, kCheck, kFontAndCheck, kFontAndPrintInTheCheck };
+  auto print = [this](Before before) {
+    delete frame;
+    Open();
+    RecordingReceiptPrinter printer;
+    client->Printing().UsePrinter(printer);
+    if (before == Before::kFontAndCheck || before == Before::kFontAndPrintInTheCheck) {
+      modals.OnFontDialog([](FontChoice& f) {
+        f = FontChoice{"ＭＳ 明朝", RGB(0, 0, 255), 26};
+        return IDOK;
+      });
+      frame->SendMessage(WM_COMMAND, CM_FONT);
+    }
+    if (before == Before::kNothing) {
+    } else if (before == Before::kFontAndPrintInTheCheck) {
+      modals.ExpectBox("a を表示します。", IDYES);
+      Bar(kNextButton);
+      modals.OnDialog(kBrowseDialogId, [this](TDialog& d) {
+        EXPECT_EQ(client->Engine().Page().CheckMode, 1);
+        (void)client->Printing().PrintPage("a2", false);
+        DialogDriver(d).Press(IDCANCEL);
+        return IDCANCEL;
+      });
+      EXPECT_EQ(client->CheckContinuous(), -1);
+      return DrawnTexts(printer);
+    } else {
+      modals.ExpectBox("a を表示します。", IDYES);
+      Bar(kNextButton);
+      Bar(IDCANCEL);
+      EXPECT_EQ(client->CheckContinuous(), -1);
+    }
+    ScopedOneLineAnswers names({"a2", "<cancel>"});
+    modals.ExpectBox("印刷しますか。", IDYES);
+    frame->SendMessage(WM_COMMAND, CM_PRINT_EACH);
+    EXPECT_EQ(printer.Jobs().size(), 1u);
+    return DrawnTexts(printer);
+  };
+  const std::vector<std::string> fresh = print(Before::kNothing);
+  ASSERT_GT(fresh.size(), 50u);
+  EXPECT_EQ(print(Before::kCheck), fresh) << "after a check";
+  EXPECT_EQ(print(Before::kFontAndCheck), fresh) << "after a font was chosen and a check";
+  EXPECT_EQ(print(Before::kFontAndPrintInTheCheck), fresh) << "while the check shows it in the font chosen";
+  // The preview keeps the choice for the next check.
+  EXPECT_EQ(frame->ReceiptFont().height, 26);
+}
+
+// A closing pass after a check asks for its mark again: the check's mode
+// ends with it.
+TEST_F(CheckContinuousTest, AClosingPassAfterACheckAsksForTheMark) {
+  Open();
+  modals.ExpectBox("a を表示します。", IDYES);
+  Bar(IDCANCEL);
+  EXPECT_EQ(client->CheckContinuous(), -1);
+  ScopedOneLineAnswers names({"a1", "<cancel>"});
+  frame->SendMessage(WM_COMMAND, CM_CLOSE_CLAIMS);
+  EXPECT_EQ(client->Engine().Page().CheckMode, 0);
+  // The click on the receipt shown asks, marks and asks for the next name.
+  modals.ExpectBox("〆マークをつけますか。", IDYES);
+  client->EvLButtonDown(0, TPoint{100, 100});
 }
 
 }  // namespace
