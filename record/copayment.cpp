@@ -215,6 +215,12 @@ void ComputeCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals
   totals[kCopaymentRounded] = RoundTo10Yen(share);
 }
 
+void ComputeNonPublicCopayment(const CopaymentVisit& visit, VisitTotals& totals) {
+  SumRecordPoints(totals, visit.chart.header, visit.chart.recordText, visit.length, SumMode::kAfterPublicPart);
+  totals[kCopaymentYen] = Share(totals[kTotalPoints], PatientShareTenths(visit.chart));
+  totals[kCopaymentRounded] = RoundTo10Yen(totals[kCopaymentYen]);
+}
+
 void ApplyMonthlyCaps(const CopaymentVisit& visit, VisitTotals& totals) {
   std::string_view burden = Line(visit.chart, HeaderLine::Benefit);
   bool capped = false;

@@ -38,6 +38,12 @@ struct CopaymentVisit {
 // message.
 void ComputeCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals);
 
+// The part of a public-expense visit after its "#G", which no programme
+// covers: totals[0] and the category points of its own items, and the
+// co-payment at the insurance's share whatever programme the chart has.
+// The part's consultation and the public part's points are the caller's.
+void ComputeNonPublicCopayment(const CopaymentVisit& visit, VisitTotals& totals);
+
 // The monthly caps, in yen against the amounts of the month's earlier "#l"
 // items: the late elderly's outpatient cap (from age 75 at the visit), and
 // the 44,400-yen cap marked by "18" at the start of header line 22. A capped

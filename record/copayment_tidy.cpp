@@ -14,6 +14,8 @@
 namespace {
 
 using visit_stream::kEndMarker;
+// A public part closed apart: the rest of the visit goes on after it.
+constexpr char kNonPublicPartStart[] = "\x04#G";
 
 // The date of the visit whose "!" stands at bang: the year and month of its
 // month block, its own day.
@@ -57,8 +59,12 @@ void DwWindowCl::RecomputeCopayments() {
       Pricing.CountVisitDrugs(this, Chart, static_cast<int>(bang), static_cast<int>(out.size()));
       CopaymentVisit visit{Chart, static_cast<int>(bang), static_cast<int>(out.size()),
                            VisitDateAt(out, bang, Today.year)};
+      // The part after a "#G" is the patient's own at the insurance's
+      // share, as the visit's computation charged it; the whole visit
+      // would charge the public part a second time.
       VisitTotals totals;
-      ComputeCopayment(this, visit, totals);
+      if (out.find(kNonPublicPartStart, bang) != std::string::npos) ComputeNonPublicCopayment(visit, totals);
+      else ComputeCopayment(this, visit, totals);
       if (totals[kCopaymentYen] != 0) out += "#l" + std::to_string(totals[kCopaymentYen]);
     }
     out += copy[i++];  // the "?" itself

@@ -3,10 +3,8 @@
 #include "core/one_line_question.h"
 #include "platform/modal.h"
 #include "record/copayment.h"
-#include "record/record_lines.h"
 #include "record/visit_entry_state.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,7 +69,7 @@ int ComputeVisitCopayment(TWindow* owner, VisitMoney& money, CopaymentVisit& vis
     // The non-public part: its own items after "#G", added to the public
     // part's, and its own share by the chart's burden.
     VisitTotals rest;
-    SumRecordPoints(rest, visit.chart.header, visit.chart.recordText, visit.length, SumMode::kAfterPublicPart);
+    ComputeNonPublicCopayment(visit, rest);
     int restCategories[kVisitCategoryCount] = {};
     TakeCategories(rest, restCategories);
     categories[kCategoryConsultation] = pub.categories[kCategoryConsultation];
@@ -82,11 +80,7 @@ int ComputeVisitCopayment(TWindow* owner, VisitMoney& money, CopaymentVisit& vis
       restSum += restCategories[i];
     }
     categories[kCategoryOther] = pub.categories[kCategoryOther] + rest[kTotalPoints] - restSum;
-    const int tenths = PatientShareTenths(visit.chart);
     totals = rest;
-    totals[kCopaymentYen] =
-        static_cast<int>(std::clamp<long>(static_cast<long>(rest[kTotalPoints]) * tenths, 0, 2000000000L));
-    totals[kCopaymentRounded] = RoundTo10Yen(totals[kCopaymentYen]);
     totals[kTotalPoints] = rest[kTotalPoints] + pub.total;
   }
 
