@@ -107,10 +107,14 @@ bool OfThisPc(const Holder& h, const Holder& me) { return !h.pcId.empty() && h.p
 std::string WhoText(const Holder& h) {
   const Holder me = ThisRun();
   std::string who;
-  if (OfThisPc(h, me)) who = "この PC のプログラム";
-  else if (h.pc == me.pc && !h.pcId.empty()) who = "PC " + h.pc + " (この PC と同じ名前の別の PC、id " + h.pcId.substr(0, 8) + ") のプログラム";
-  else if (h.pc == me.pc) who = "PC " + h.pc + " (この PC か同じ名前の別の PC) のプログラム";
-  else who = "PC " + h.pc + " のプログラム";
+  if (OfThisPc(h, me))
+    who = "この PC のプログラム";
+  else if (h.pc == me.pc && !h.pcId.empty())
+    who = "PC " + h.pc + " (この PC と同じ名前の別の PC、id " + h.pcId.substr(0, 8) + ") のプログラム";
+  else if (h.pc == me.pc)
+    who = "PC " + h.pc + " (この PC か同じ名前の別の PC) のプログラム";
+  else
+    who = "PC " + h.pc + " のプログラム";
   return who + " (プロセス " + std::to_string(h.pid) + ")";
 }
 

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Holder again;
     const std::string written = month_change_lock::LockText(holder);
     if (!month_change_lock::ParseLock(written, again) || month_change_lock::LockText(again) != written ||
-        again.pc != holder.pc || again.pcId != holder.pcId || again.pid != holder.pid || again.started != holder.started ||
+        again.pc != holder.pc || again.pcId != holder.pcId || again.pid != holder.pid ||
+        again.started != holder.started ||
         again.month != holder.month || again.since != holder.since)
       __builtin_trap();
     (void)month_change_lock::HeldText(holder);

@@ -467,7 +467,9 @@ TEST_F(MonthChangeLockTest, TheStartNamesALetterFolderAnotherPcsKilledRunLeftMis
   const Holder other{"reception-pc", "ab12", 4321, 77, 0, ""};
   files::RefuseFolderExchange(true);
   const bool ended = write_faults::EndedBeforeWriteWhere(
-      [&](const std::string& call, const std::string& path) { return call == "RenameFile" && path == files::LinuxPath(archive + "/a"); },
+      [&](const std::string& call, const std::string& path) {
+        return call == "RenameFile" && path == files::LinuxPath(archive + "/a");
+      },
       [&] {
         RecordedModals quiet;
         month_change_lock::StandInFor(&other);

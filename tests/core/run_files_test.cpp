@@ -56,7 +56,9 @@ TEST_F(RunFilesRedo, AStartAfterAKillKeepsLinesAddedSinceAndEntersTheRunsOnce) {
        [&](const std::string& call, const std::string& path) { return call == "ReplaceFile" && path == tally; },
        kBefore + kTheirs + kOurs},
       {"ended after them, before the journal went",
-       [&](const std::string& call, const std::string& path) { return call == "DeleteFile" && path.find(".pending-run-files") != std::string::npos; },
+       [&](const std::string& call, const std::string& path) {
+         return call == "DeleteFile" && path.find(".pending-run-files") != std::string::npos;
+       },
        kBefore + kOurs + kTheirs + "\x1A"},
       {"ended before the claim file",
        [&](const std::string& call, const std::string& path) { return call == "ReplaceFile" && path == claim; },

@@ -646,8 +646,8 @@ TEST_F(StoreCrashTest, ALineJournalNamingAnyFileButTheMoneyListIsSetAside) {
   for (const std::string name : {"chart.hed", "mok.fil", "mony2612.csv.bak", "mony26120.csv", "Mony2612.csv"}) {
     // The chart is where the store left it (none), so the note would be
     // finished by appending its line to the list it names.
-    const std::string text = "mok pending lines 1\n4:k\\k1\n1:-\n1:-\n" + std::to_string(name.size()) + ":" + name +
-                             "\n0:\n3:x\r\n\n1:0\n";
+    const std::string text =
+        "mok pending lines 1\n4:k\\k1\n1:-\n1:-\n" + std::to_string(name.size()) + ":" + name + "\n0:\n3:x\r\n\n1:0\n";
     const std::string before = FileText(own.folder() + name), mirrored = FileText(mirror.folder() + name);
     ASSERT_TRUE(WriteExactFile(own.folder() + ".pending-lines", text));
     std::vector<std::string> repaired;
