@@ -2,17 +2,13 @@
 
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
 
 const char kStagingSuffix[] = ".packing";
 const char kRetiredSuffix[] = ".retired";
-
-bool EndsWith(const std::string& text, const char* suffix) {
-  const std::string s(suffix);
-  return text.size() >= s.size() && text.compare(text.size() - s.size(), s.size(), s) == 0;
-}
 
 // The letter of ".a.packing" or ".a.retired"; 0 for any other name.
 char LetterOfHidden(const std::string& name) {
@@ -118,4 +114,17 @@ bool HasStaging(const std::string& archive) {
   for (const files::FolderEntry& e : entries)
     if (LetterOfHidden(e.name) != 0) return true;
   return false;
+}
+
+std::string LettersMissing(const std::string& archive) {
+  std::vector<files::FolderEntry> entries;
+  std::string missing;
+  if (!files::ListFolder(archive, entries, false)) return missing;
+  for (const files::FolderEntry& e : entries) {
+    const char letter = LetterOfHidden(e.name);
+    if (letter == 0 || missing.find(letter) != std::string::npos) continue;
+    if (!files::FolderExists(archive + "\\" + std::string(1, letter))) missing.push_back(letter);
+  }
+  std::sort(missing.begin(), missing.end());
+  return missing;
 }

@@ -36,3 +36,7 @@ bool RecoverArchiveMonth(const std::string& archive, std::vector<std::string>* t
 // Whether a hidden folder of the month change stands in the archive month
 // folder (a run that stopped without putting everything in place).
 bool HasStaging(const std::string& archive);
+
+// The letters that have a hidden folder in the archive month folder and no
+// letter folder (a run stopped between its two moves), in the order listed.
+std::string LettersMissing(const std::string& archive);

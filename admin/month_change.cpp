@@ -270,9 +270,16 @@ bool MonthChange::ArchiveMonth() {
   std::vector<std::string> repairs;
   switch (lock.Take(&repairs)) {
     case month_change_lock::MonthChangeLock::Result::kTaken:
+      // A left-over lock taken over: the clerk is told which, and what its
+      // run left that was put right.
+      if (lock.TookOver() && !repairs.empty()) {
+        std::string text;
+        for (const std::string& line : repairs) text += (text.empty() ? "" : "\n") + line;
+        Show(text);
+      }
       break;
     case month_change_lock::MonthChangeLock::Result::kHeld:
-      Show(month_change_lock::HeldText(lock.Other()));
+      Show(lock.HeldText());
       return false;
     case month_change_lock::MonthChangeLock::Result::kFailed: {
       std::string text = Formatted("%s に書き込めません。データ収納を中止しました。カルテは消去していません。",

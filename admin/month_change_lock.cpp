@@ -13,7 +13,9 @@ namespace month_change_lock {
 namespace {
 
 const char kLockName[] = ".month-change";
-const char kHead[] = "mok month change 1";
+const char kHead[] = "mok month change 2";
+// The lock of the program before PCs had an id: read, never written.
+const char kOldHead[] = "mok month change 1";
 // Two programs of this PC taking over one left-over lock do it one after
 // the other.
 const char kTakeOverLock[] = "month-change-takeover";
@@ -40,6 +42,21 @@ bool PlainPcName(std::string_view name) {
     if (!plain) return false;
   }
   return true;
+}
+
+// An id as process::ThisPcId gives it; empty for none.
+bool PlainPcId(std::string_view id) {
+  if (id.size() > 64) return false;
+  for (char c : id)
+    if (!IsDigit(c) && !(c >= 'a' && c <= 'f') && !(c >= 'A' && c <= 'F')) return false;
+  return true;
+}
+
+// YYMM of a month (01 to 12), or 0000 for a start's repair.
+bool PlainMonth(std::string_view month) {
+  if (!AllDigits(month, 4, 4)) return false;
+  const int mm = (month[2] - '0') * 10 + (month[3] - '0');
+  return month == "0000" || (mm >= 1 && mm <= 12);
 }
 
 // "2026-12-03 10:15"
@@ -73,6 +90,34 @@ std::string Now() {
   return text;
 }
 
+const Holder*& StandIn() {
+  static const Holder* other = nullptr;
+  return other;
+}
+
+bool SameRun(const Holder& a, const Holder& b) {
+  return a.pc == b.pc && a.pcId == b.pcId && a.pid == b.pid && a.started == b.started;
+}
+
+// Whether the lock's holder is known to be a run of this PC: an id, and
+// this PC's. A name alone tells nothing (two PCs may share one).
+bool OfThisPc(const Holder& h, const Holder& me) { return !h.pcId.empty() && h.pcId == me.pcId; }
+
+// Who the lock names, as the clerk is told.
+std::string WhoText(const Holder& h) {
+  const Holder me = ThisRun();
+  std::string who;
+  if (OfThisPc(h, me))
+    who = "この PC のプログラム";
+  else if (h.pc == me.pc && !h.pcId.empty())
+    who = "PC " + h.pc + " (この PC と同じ名前の別の PC、id " + h.pcId.substr(0, 8) + ") のプログラム";
+  else if (h.pc == me.pc)
+    who = "PC " + h.pc + " (この PC か同じ名前の別の PC) のプログラム";
+  else
+    who = "PC " + h.pc + " のプログラム";
+  return who + " (プロセス " + std::to_string(h.pid) + ")";
+}
+
 std::string MonthText(int month) {
   char text[64];
   std::snprintf(text, sizeof text, "%d 年 %d 月分の", month / 100, month % 100);
@@ -84,22 +129,25 @@ std::string MonthText(int month) {
 std::string LockText(const Holder& h) {
   char month[8];
   std::snprintf(month, sizeof month, "%04d", h.month);
-  return std::string(kHead) + "\r\npc=" + h.pc + "\r\npid=" + std::to_string(h.pid) +
+  return std::string(kHead) + "\r\npc=" + h.pc + "\r\npcid=" + h.pcId + "\r\npid=" + std::to_string(h.pid) +
          "\r\nstarted=" + std::to_string(h.started) + "\r\nmonth=" + month + "\r\nsince=" + h.since + "\r\n";
 }
 
 bool ParseLock(std::string_view text, Holder& holder) {
   size_t at = 0;
-  std::string_view head, pc, pid, started, month, since;
-  if (!TakeLine(text, at, "", head) || head != kHead || !TakeLine(text, at, "pc", pc) ||
-      !TakeLine(text, at, "pid", pid) || !TakeLine(text, at, "started", started) ||
+  std::string_view head, pc, pcId, pid, started, month, since;
+  if (!TakeLine(text, at, "", head) || (head != kHead && head != kOldHead) || !TakeLine(text, at, "pc", pc))
+    return false;
+  if (head == kHead && !TakeLine(text, at, "pcid", pcId)) return false;
+  if (!TakeLine(text, at, "pid", pid) || !TakeLine(text, at, "started", started) ||
       !TakeLine(text, at, "month", month) || !TakeLine(text, at, "since", since) || at != text.size())
     return false;
-  if (!PlainPcName(pc) || !AllDigits(pid, 1, 9) || !AllDigits(started, 1, 19) || !AllDigits(month, 4, 4) ||
-      !PlainSince(since))
+  if (!PlainPcName(pc) || !PlainPcId(pcId) || !AllDigits(pid, 1, 9) || !AllDigits(started, 1, 19) ||
+      !PlainMonth(month) || !PlainSince(since))
     return false;
   Holder h;
   h.pc = std::string(pc);
+  h.pcId = std::string(pcId);
   h.pid = std::stol(std::string(pid));
   h.started = std::stoull(std::string(started));
   h.month = std::stoi(std::string(month));
@@ -108,6 +156,24 @@ bool ParseLock(std::string_view text, Holder& holder) {
   holder = std::move(h);
   return true;
 }
+
+Holder ThisRun() {
+  if (const Holder* other = StandIn()) {
+    Holder h = *other;
+    h.month = 0;
+    h.since.clear();
+    return h;
+  }
+  const process::ProcessTag me = process::ThisProcess();
+  Holder h;
+  h.pc = me.pc;
+  h.pcId = process::ThisPcId();
+  h.pid = me.pid;
+  h.started = me.started;
+  return h;
+}
+
+void StandInFor(const Holder* other) { StandIn() = other; }
 
 std::string LockPath() { return std::string(Settings.spath) + kLockName; }
 
@@ -118,16 +184,14 @@ MonthChangeLock::~MonthChangeLock() {
   // Only the file this run made: never one another took over meanwhile.
   std::string now;
   Holder mine;
-  if (files::ReadFile(LockPath(), now) && ParseLock(now, mine)) {
-    const process::ProcessTag me = process::ThisProcess();
-    if (mine.pc == me.pc && mine.pid == me.pid && mine.started == me.started) (void)files::DeleteFile(LockPath());
-  }
+  if (files::ReadFile(LockPath(), now) && ParseLock(now, mine) && SameRun(mine, ThisRun()))
+    (void)files::DeleteFile(LockPath());
 }
 
-bool MonthChangeLock::LeftOver(const Holder& h, bool readable) const {
-  if (!readable) return true;
-  const process::ProcessTag me = process::ThisProcess();
-  if (h.pc != me.pc) return false;
+bool MonthChangeLock::LeftOver(const Holder& h, bool readable, bool young) const {
+  if (!readable) return !young;
+  const Holder me = ThisRun();
+  if (!OfThisPc(h, me)) return false;
   if (h.pid == me.pid && h.started == me.started) return RunsHere() == 0;
   return !process::StillRuns(h.pid, h.started);
 }
@@ -150,8 +214,9 @@ bool MonthChangeLock::RepairLeftOver(const Holder& h, bool readable, std::vector
 }
 
 MonthChangeLock::Result MonthChangeLock::Take(std::vector<std::string>* told) {
-  const process::ProcessTag me = process::ThisProcess();
-  const Holder mine{me.pc, me.pid, me.started, month_, Now()};
+  Holder mine = ThisRun();
+  mine.month = month_;
+  mine.since = Now();
   const std::string path = LockPath(), text = LockText(mine);
   for (int attempt = 0; attempt < 4; ++attempt) {
     switch (files::CreateNewFile(path, text)) {
@@ -168,37 +233,66 @@ MonthChangeLock::Result MonthChangeLock::Take(std::vector<std::string>* told) {
     if (!files::ReadFile(path, found)) continue;  // released meanwhile
     Holder h;
     const bool readable = ParseLock(found, h);
-    if (!LeftOver(h, readable)) {
-      other_ = h;
+    // An age that cannot be had counts as young: held, never taken.
+    int64_t age = 0;
+    const bool young = !readable && (!files::SecondsSinceWritten(path, age) || age < kUnreadableLockSeconds);
+    if (!LeftOver(h, readable, young)) {
+      other_ = readable ? h : Holder();
+      otherReadable_ = readable;
       return Result::kHeld;
     }
     files::FolderLock oneAtATime(Settings.spath, kTakeOverLock);
     std::string again;
     if (!files::ReadFile(path, again) || again != found) continue;  // another took it over first
+    if (!readable && told)
+      told->push_back(path + " は読めないまま " + std::to_string(kUnreadableLockSeconds / 60) +
+                      " 分以上たっていましたので、止まった月変わりの印として引き継ぎました。");
     if (!RepairLeftOver(h, readable, told) || !files::DeleteFile(path)) return Result::kFailed;
     tookOver_ = true;
     leftOverMonth_ = readable ? h.month : -1;
   }
   // Taken by others as fast as it was freed: told as held.
   std::string found;
-  if (!files::ReadFile(path, found) || !ParseLock(found, other_)) other_ = Holder();
+  otherReadable_ = files::ReadFile(path, found) && ParseLock(found, other_);
+  if (!otherReadable_) other_ = Holder();
   return Result::kHeld;
 }
 
 std::string HeldText(const Holder& h) {
-  std::string who;
-  if (h.pc.empty()) {
-    who = "ほかのプログラム";
-  } else {
-    who = h.pc == process::ThisProcess().pc ? "この PC のプログラム" : "PC " + h.pc + " のプログラム";
-    who += " (プロセス " + std::to_string(h.pid) + ")";
-  }
   const std::string since = h.since.empty() ? std::string() : h.since + " から ";
-  return who + " が " + since + (h.month != 0 ? MonthText(h.month) : std::string()) +
+  return WhoText(h) + " が " + since + (h.month != 0 ? MonthText(h.month) : std::string()) +
          "月変わりをしています。終わってからやり直して下さい。何も変えていません。\n" +
          "その月変わりが止まっているときは、その PC でプログラムを起動し直すか、" + LockPath() +
          " を消してからやり直して下さい。";
 }
+
+std::string MonthChangeLock::HeldText() const {
+  if (otherReadable_) return month_change_lock::HeldText(other_);
+  return "月変わりの印 " + LockPath() +
+         " が読めません。ほかの PC の月変わりが書いているところかもしれません。何も変えていません。"
+         "しばらくしてからやり直して下さい。\n" +
+         std::to_string(kUnreadableLockSeconds / 60) +
+         " 分たっても読めないときは、止まった月変わりの印として引き継ぎます。";
+}
+
+namespace {
+
+// The letter folders missing from the month another PC's run closes, each
+// named with the way out.
+void NameMissingLetters(const Holder& h, std::vector<std::string>& told) {
+  if (h.month == 0) return;
+  char month[8];
+  std::snprintf(month, sizeof month, "%04d", h.month);
+  const std::string archive = std::string(Settings.spath) + month;
+  for (char letter : LettersMissing(archive)) {
+    told.push_back(archive + "\\" + std::string(1, letter) + " がありません。" + WhoText(h) + " の " +
+                   MonthText(h.month) + "月変わりがパックの入れ替えの途中で止まっています。その PC でプログラムを"
+                   "起動し直して下さい。その PC が使えないときは、" + LockPath() + " を消してから、この PC で" +
+                   "もう一度" + MonthText(h.month) + "月変わりをして下さい。");
+  }
+}
+
+}  // namespace
 
 void FinishCutShortMonthChange(TWindow*, std::vector<std::string>& repaired) {
   if (Settings.spath[0] == '\0' || !files::FileExists(LockPath())) return;
@@ -212,6 +306,7 @@ void FinishCutShortMonthChange(TWindow*, std::vector<std::string>& repaired) {
                                  : "月変わりが途中で終わっていました。もう一度月変わりをして下さい。");
   }
   repaired.insert(repaired.end(), told.begin(), told.end());
+  if (result == MonthChangeLock::Result::kHeld && lock.OtherReadable()) NameMissingLetters(lock.Other(), repaired);
 }
 
 }  // namespace month_change_lock

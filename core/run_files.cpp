@@ -56,6 +56,15 @@ std::string TextBeforeEof(const std::string& path) {
   return text;
 }
 
+// Whether text holds lines, whole and from the start of a line, at or
+// after base.
+bool HoldsLinesAfter(const std::string& text, size_t base, const std::string& lines) {
+  if (lines.empty()) return false;
+  for (size_t at = text.find(lines, base); at != std::string::npos; at = text.find(lines, at + 1))
+    if (at == base || text[at - 1] == '\n') return true;
+  return false;
+}
+
 // One step on the disk; the same file however often it is done.
 bool Do(const Commit::Step& step, const std::string& path) {
   switch (step.kind) {
@@ -67,7 +76,13 @@ bool Do(const Commit::Step& step, const std::string& path) {
       // Shorter than before the run: someone else has cut it since, and
       // the lines would land in the middle of what they left.
       if (static_cast<int64_t>(text.size()) < step.base) return false;
-      text.resize(static_cast<size_t>(step.base));
+      // Done before (the lines stand after the base, whatever another run
+      // has added after them since): nothing to do, so that doing it again
+      // never doubles a line.
+      if (HoldsLinesAfter(text, static_cast<size_t>(step.base), step.bytes)) return true;
+      // Else they go after what is there now: lines another run added
+      // since the base (another PC's monthly run) stay.
+      if (!text.empty() && text.back() == '\x1A') text.pop_back();
       // Whole, in one replacement: a kill leaves the file as it was or
       // with every line, never a line cut short.
       return files::ReplaceFile(path, text + step.bytes);

@@ -4,8 +4,9 @@
 // first in a small journal of the own work folder, then written one after
 // the other, and the journal goes; a start that finds the journal writes
 // them all again. Every step gives the same file however often it is done:
-// a tally file gets its lines after the size it had before the run, never
-// after lines of this run already there.
+// a tally file gets the run's lines once, after what it holds then (lines
+// another run added after the kill stay), never a second time where they
+// already stand after its length before the run.
 #pragma once
 
 #include <cstdint>

@@ -33,6 +33,17 @@ struct Note {
   long count = 0;
 };
 
+// The lists a store notes lines of: the month's money list "monyYYMM.csv".
+bool IsSharedListName(std::string_view name) {
+  const std::string_view head = "mony", tail = ".csv";
+  if (name.size() != head.size() + 4 + tail.size() || name.substr(0, head.size()) != head ||
+      name.substr(head.size() + 4) != tail)
+    return false;
+  for (char c : name.substr(head.size(), 4))
+    if (c < '0' || c > '9') return false;
+  return journal_fields::IsNotedFileName(name);
+}
+
 void ShowCannotWrite(TWindow* owner, const std::string& path) {
   std::string text = path + " ファイルに書き込めません。";
   MessageBox(owner, text.c_str(), "エラー", MB_OK);
@@ -128,8 +139,9 @@ bool ParseJournal(std::string_view text, std::vector<Note>& notes) {
     }
     if (count.empty() || count.size() > 9 || count.find_first_not_of("0123456789") != std::string::npos) return false;
     // The chart is only read, but the list is written in every work folder:
-    // a name with a folder in it ("..\evil") would write outside them.
-    if (!IsChartPlace(n.place) || !journal_fields::IsNotedFileName(n.listName)) return false;
+    // a name with a folder in it ("..\evil") would write outside them, and
+    // any other file of the folder (chart.hed) would be overwritten.
+    if (!IsChartPlace(n.place) || !IsSharedListName(n.listName)) return false;
     n.count = std::stol(count);
     notes.push_back(std::move(n));
   }

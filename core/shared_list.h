@@ -23,7 +23,7 @@
 class TWindow;
 
 struct SharedListLine {
-  std::string listName;  // below every work folder ("mony2612.csv")
+  std::string listName;  // below every work folder: the money list "monyYYMM.csv" alone
   std::string heading;   // the first lines of a list that is not there yet
   std::string line;      // the line, with its CR LF
 };

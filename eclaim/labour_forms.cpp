@@ -15,10 +15,11 @@
 #include "receipts/engine/receipt_engine.h"
 #include "receipts/runs/receipt_print.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +71,30 @@ int FieldLineOf(const std::string& text, int field) {
     at = end + 1;
   }
   return 0;
+}
+
+// The cover sheet's fields, each numbered by a row (0 to 7 the first eight
+// groups, 8 the later claims, 9 the totals) or by nothing it reads: a
+// number beyond the rows, whatever the field's code, is a damaged form
+// (2147483647 would overflow the row it names). Each such field is refused
+// as the form is read, named by its file and line, and the sheet prints
+// without it. Whether each field may be used, by its index.
+template <typename TellFn>
+std::vector<bool> FieldsWithinRows(const PageSheet& page, TellFn tell) {
+  const int count = std::min(std::max(page.FieldCount, 0), kMaxTemplateFields);
+  std::vector<bool> usable(static_cast<size_t>(kMaxTemplateFields), true);
+  std::string path, text;
+  for (int f = 0; f < count; ++f) {
+    const int number = page.FieldTable[f].FieldNumber;
+    if (number >= 0 && number < kRosaiSummaryRowCount) continue;
+    usable[static_cast<size_t>(f)] = false;
+    if (path.empty()) {
+      path = std::string(Settings.wpath[0]) + "rsohu.tmp";
+      (void)files::ReadFile(path, text);
+    }
+    tell(TemplateErrorMessage(path.c_str(), {TemplateFault::NumberOutOfRange, FieldLineOf(text, f)}));
+  }
+  return usable;
 }
 
 std::string Printf(const char* format, long value) {
@@ -192,20 +217,12 @@ void LabourClaim::PrintRosaiCoverSheet() {
   const ReceiptState& s = State();
   TodayInfo today;
   (void)GetToday(today);
+  const std::vector<bool> usable = FieldsWithinRows(page, [this](const std::string& text) { Tell(text, MB_OK); });
   for (int f = 0; f < page.FieldCount && f < kMaxTemplateFields; ++f) {
+    if (!usable[static_cast<size_t>(f)]) continue;
     page.CurrentField = f;
     FieldDescriptor& field = page.FieldTable[f];
     const int j = field.FieldNumber;
-    // The fields of a row name it by a number below the rows; one beyond
-    // them is a damaged form (2147483647 would overflow the row below), so
-    // it is refused and named, and the sheet prints without it.
-    if (field.FieldCode != 0 && std::strchr("abcefg", field.FieldCode) && (j < 0 || j >= kRosaiSummaryRowCount)) {
-      const std::string path = std::string(Settings.wpath[0]) + "rsohu.tmp";
-      std::string text;
-      (void)files::ReadFile(path, text);
-      Tell(TemplateErrorMessage(path.c_str(), {TemplateFault::NumberOutOfRange, FieldLineOf(text, f)}), MB_OK);
-      continue;
-    }
     // Numbers 0 to 7 show the first eight groups, 8 the later claims and 9
     // the totals.
     const int r = j < 8 ? j + 1 : j + 21;

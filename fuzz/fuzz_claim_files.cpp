@@ -1,10 +1,12 @@
 // The files the claim side reads besides charts, the first byte choosing
 // which. The labour forms: rseikyu.tmp and rsohu.tmp (split at a line
 // "--8<--"), and after them the summary rows as bytes, each form laid out
-// for every group. The media copy: the claim file "jcsvs.uke" of any bytes
+// for every group, every field of the cover sheet numbered beyond its rows
+// refused. The media copy: the claim file "jcsvs.uke" of any bytes
 // copied into a month folder of the medium and to an empty medium, each
 // copy byte for byte, and the claim checker's command setting split into
 // its words (a quoted word keeps its blanks).
+#include "core/page_template.h"
 #include "core/program_start.h"
 #include "core/reference_tables.h"
 #include "eclaim/claim_writer.h"
@@ -33,9 +35,24 @@ namespace {
 class QuietHost : public ReceiptHost {
 public:
   TWindow* Owner() override { return nullptr; }
-  int Tell(const char*, const char*, unsigned) override { return IDOK; }
+  int Tell(const char* text, const char*, unsigned) override {
+    if (text && std::strstr(text, "範囲外")) ++outOfRange;
+    return IDOK;
+  }
   int Ask(const OneLineQuestion&, char*) override { return IDCANCEL; }
+  int outOfRange = 0;
 };
+
+// The cover sheet's fields numbered beyond its rows, where the form reads.
+int FieldsBeyondRows(std::string_view form) {
+  PageTemplate drawing;
+  TemplateFieldSet fields;
+  if (!ParsePageTemplate(form, drawing, fields, nullptr)) return -1;
+  int beyond = 0;
+  for (const FieldDescriptor& f : fields.fields)
+    if (f.FieldNumber < 0 || f.FieldNumber >= kRosaiSummaryRowCount) ++beyond;
+  return beyond;
+}
 
 // The media copy's questions: the kind dialog once with OK (社保), the
 // medium folder, and the medium asked by Yes (a month folder) or No (an
@@ -87,7 +104,12 @@ void LabourForms(const std::string& work, std::string_view text) {
   }
   claim.RosaiGroupNumber() = groups + 1;
   claim.PrintRosaiClaimForm();
+  // Every field of the cover sheet numbered beyond its rows is refused and
+  // named, whatever its code.
+  host.outOfRange = 0;
   claim.PrintRosaiCoverSheet();
+  const int beyond = FieldsBeyondRows(parts[1]);
+  if (beyond >= 0 && host.outOfRange != beyond) __builtin_trap();
 }
 
 void MediaCopy(const std::string& work, std::string_view text, bool yes) {

@@ -564,6 +564,15 @@ bool ModificationTime(std::string_view path, LocalDateTime& out) {
   return true;
 }
 
+bool SecondsSinceWritten(std::string_view path, int64_t& seconds) {
+  struct stat st;
+  if (StatMapped(path, st) != 0) return Fail();
+  timespec now{};
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return Fail();
+  seconds = static_cast<int64_t>(now.tv_sec) - static_cast<int64_t>(st.st_mtim.tv_sec);
+  return true;
+}
+
 bool ListFolder(std::string_view path, std::vector<FolderEntry>& out, bool withSizes) {
   out.clear();
   std::string p = LinuxPath(path);

@@ -183,6 +183,10 @@ struct LocalDateTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 [[nodiscard]] bool ModificationTime(std::string_view path, LocalDateTime& out);
+// How many seconds ago the file was last written, by this PC's clock (less
+// than zero when the file's time is ahead of it, as a share's server clock
+// may be). False when the file cannot be looked up.
+[[nodiscard]] bool SecondsSinceWritten(std::string_view path, int64_t& seconds);
 
 struct FolderEntry {
   std::string name;  // Shift-JIS

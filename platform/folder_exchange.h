@@ -10,4 +10,11 @@ namespace files {
 // nothing changed).
 void RefuseFolderExchange(bool refuse);
 
+// Some shared folders have neither hard links nor renames that refuse to
+// replace a file. While set, CreateNewFile answers as on such a share: the
+// file is created empty where none is, then written in place, the write
+// gate asked again ("WriteNewFile") between the two, where a reader on
+// another PC may find it empty.
+void RefuseLinkedCreation(bool refuse);
+
 }  // namespace files

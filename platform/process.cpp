@@ -2,12 +2,15 @@
 
 #include "platform/files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +132,74 @@ bool StillRuns(long pid, uint64_t started) {
   if (ReadProcessStat(pid, state, begun)) return state != 'Z' && state != 'X' && (started == 0 || begun == started);
   // No /proc here: the process number alone.
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+namespace {
+
+// An id as such a file holds it: hexadecimal digits and a final newline.
+// Empty when the file is missing or holds anything else (an image made to
+// be cloned leaves /etc/machine-id empty until its first start).
+std::string IdIn(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  char buf[80];
+  ssize_t n = ::read(fd, buf, sizeof buf);
+  ::close(fd);
+  if (n <= 0) return std::string();
+  std::string id(buf, static_cast<size_t>(n));
+  while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+  if (id.size() < 16 || id.size() > 64) return std::string();
+  for (char c : id)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::string();
+  return id;
+}
+
+// Makes the folders of path that are missing (mode 0700: the id is no one
+// else's business).
+void MakeFoldersOf(const std::string& path) {
+  for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+    (void)::mkdir(path.substr(0, at).c_str(), 0700);
+}
+
+// A new id of 32 hexadecimal digits kept in path; whoever makes it first
+// wins, and everyone reads that one.
+std::string KeepNewId(const std::string& path) {
+  std::random_device random;
+  static const char digits[] = "0123456789abcdef";
+  std::string id;
+  for (int i = 0; i < 32; ++i) id.push_back(digits[random() % 16]);
+  MakeFoldersOf(path);
+  const std::string tmp = path + "." + std::to_string(::getpid()) + ".new";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return std::string();
+  const std::string text = id + "\n";
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST) ok = false;
+  ::unlink(tmp.c_str());
+  return ok ? IdIn(path) : std::string();
+}
+
+std::string KeptIdPath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && config[0] == '/') return std::string(config) + "/mok/pc-id";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.config/mok/pc-id";
+  return std::string();
+}
+
+}  // namespace
+
+std::string PcIdFrom(const std::string& machineIdFile, const std::string& keptFile) {
+  std::string id = IdIn(machineIdFile);
+  if (!id.empty() || keptFile.empty()) return id;
+  id = IdIn(keptFile);
+  return id.empty() ? KeepNewId(keptFile) : id;
+}
+
+const std::string& ThisPcId() {
+  static const std::string id = PcIdFrom("/etc/machine-id", KeptIdPath());
+  return id;
 }
 
 }  // namespace process

@@ -32,4 +32,14 @@ ProcessTag ThisProcess();
 // that moment (any with that number when started is 0).
 bool StillRuns(long pid, uint64_t started);
 
+// This PC told apart from every other, also from one of the same name: the
+// machine's id (/etc/machine-id, 32 hexadecimal digits), or, on a system
+// without one, an id the program makes once and keeps in the user's
+// settings folder ($XDG_CONFIG_HOME/mok/pc-id, else ~/.config/mok/pc-id).
+// Empty when neither can be had. Read once.
+const std::string& ThisPcId();
+// The same from the given files: the machine's id, else the kept one, made
+// when missing (tests name files of their own).
+std::string PcIdFrom(const std::string& machineIdFile, const std::string& keptFile);
+
 }  // namespace process

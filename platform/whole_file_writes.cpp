@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include "platform/files_internal.h"
+#include "platform/folder_exchange.h"
 #include "platform/sjis.h"
 
 #include <cerrno>
@@ -193,6 +194,8 @@ bool FailClosing(int fd, const std::string& tmp) {
   return false;
 }
 
+bool g_linksRefused = false;
+
 // Creates target holding the bytes of the filled new file fd/tmp, never over
 // an existing file. The new file's name is removed in every case.
 CreateResult LinkNew(int fd, const std::string& tmp, const std::string& target, std::string_view data) {
@@ -202,16 +205,18 @@ CreateResult LinkNew(int fd, const std::string& tmp, const std::string& target, 
     ::close(fd);
     return result;
   };
-  if (::link(tmp.c_str(), target.c_str()) == 0) return done(CreateResult::kCreated, true);
-  if (errno == EEXIST) return done(CreateResult::kExists, true);
-  // A shared folder without hard links: a rename that refuses to replace.
-  if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-    return done(CreateResult::kCreated, false);
-  }
-  if (errno == EEXIST) return done(CreateResult::kExists, true);
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-    FailClosing(fd, tmp);
-    return CreateResult::kFailed;
+  if (!g_linksRefused) {
+    if (::link(tmp.c_str(), target.c_str()) == 0) return done(CreateResult::kCreated, true);
+    if (errno == EEXIST) return done(CreateResult::kExists, true);
+    // A shared folder without hard links: a rename that refuses to replace.
+    if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      return done(CreateResult::kCreated, false);
+    }
+    if (errno == EEXIST) return done(CreateResult::kExists, true);
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+      FailClosing(fd, tmp);
+      return CreateResult::kFailed;
+    }
   }
   // Neither: the file is created exclusively and written in place. Still
   // never over another chart, but a crash can leave this one short.
@@ -223,7 +228,7 @@ CreateResult LinkNew(int fd, const std::string& tmp, const std::string& target, 
     Fail();
     return CreateResult::kFailed;
   }
-  bool ok = WriteAll(out, data) && ::fsync(out) == 0;
+  bool ok = (!g_linksRefused || MayWrite("WriteNewFile", target)) && WriteAll(out, data) && ::fsync(out) == 0;
   if (!ok) Fail();
   if (::close(out) != 0 && ok) ok = Fail();
   if (!ok) {
@@ -312,6 +317,8 @@ bool Replace(std::string_view path, std::string_view data, bool flush) {
 bool ReplaceFile(std::string_view path, std::string_view data) { return Replace(path, data, true); }
 
 bool ReplaceReportFile(std::string_view path, std::string_view data) { return Replace(path, data, false); }
+
+void RefuseLinkedCreation(bool refuse) { g_linksRefused = refuse; }
 
 CreateResult CreateNewFile(std::string_view path, std::string_view data) {
   std::string target = LinuxPath(path);

@@ -149,10 +149,14 @@ void ResetTallyFiles(ReceiptHost& host) {
     (void)files::StripTrailingEofByte(path);
     return;
   }
+  // The home-care file is emptied first: while zsyukei still holds its
+  // lines, a run cut short here asks again at its next start. Once zsyukei
+  // has gone to zsyukei.bak, no later run asks, and would add to any line
+  // of last month left in zsyukei.zai.
+  const bool homeCareEmptied = files::ReplaceFile(TallyFilePath(TallyFile::kHomeCare), "");
   const std::string backup = path + ".bak";
   if (files::FileExists(backup)) (void)files::DeleteFile(backup);
   (void)files::RenameFile(path, backup);
   if (!files::ReplaceFile(path, "")) host.Tell("zsyukei file が開けません。", nullptr, MB_OK);
-  if (!files::ReplaceFile(TallyFilePath(TallyFile::kHomeCare), ""))
-    host.Tell("zsyukei.zai file が開けません。", nullptr, MB_OK);
+  if (!homeCareEmptied) host.Tell("zsyukei.zai file が開けません。", nullptr, MB_OK);
 }

@@ -7,14 +7,17 @@
 #include "admin/month_change.h"
 #include "admin/month_change_lock.h"
 #include "core/program_start.h"
+#include "platform/folder_exchange.h"
 #include "platform/modal.h"
 #include "platform/process.h"
 #include "platform/sjis.h"
 #include "tests/admin/month_change_support.h"
 #include "tests/common/kill_campaign.h"
+#include "tests/common/write_faults.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -26,9 +29,17 @@ namespace {
 using month_change_lock::Holder;
 using month_change_lock::MonthChangeLock;
 
-std::string Lock(const std::string& pc, long pid, uint64_t started, const char* month = "2405") {
-  return "mok month change 1\r\npc=" + pc + "\r\npid=" + std::to_string(pid) + "\r\nstarted=" +
-         std::to_string(started) + "\r\nmonth=" + month + "\r\nsince=2024-06-15 09:00\r\n";
+// A lock as this program writes it; a lock of the program before PCs had
+// an id when pcId is null.
+std::string Lock(const std::string& pc, long pid, uint64_t started, const char* month = "2405",
+                 const char* pcId = nullptr) {
+  return std::string(pcId ? "mok month change 2" : "mok month change 1") + "\r\npc=" + pc +
+         (pcId ? "\r\npcid=" + std::string(pcId) : std::string()) + "\r\npid=" + std::to_string(pid) +
+         "\r\nstarted=" + std::to_string(started) + "\r\nmonth=" + month + "\r\nsince=2024-06-15 09:00\r\n";
+}
+// A lock of this PC.
+std::string LockHere(long pid, uint64_t started, const char* month = "2405") {
+  return Lock(process::ThisProcess().pc, pid, started, month, process::ThisPcId().c_str());
 }
 
 // The number of a process of this PC that has ended.
@@ -41,14 +52,22 @@ long EndedProcess() {
 }
 
 TEST(MonthChangeLockText, ReadsBackWhatItWritesAndRefusesAnythingElse) {
-  const Holder written{"clinic-pc2.local", 4321, 987654321, 2612, "2026-12-03 10:15"};
+  const Holder written{"clinic-pc2.local", "3d1219c7c4c5404aaa1f6d2a48adfda4", 4321, 987654321, 2612,
+                       "2026-12-03 10:15"};
   Holder read;
   ASSERT_TRUE(month_change_lock::ParseLock(month_change_lock::LockText(written), read));
   EXPECT_EQ(read.pc, written.pc);
+  EXPECT_EQ(read.pcId, written.pcId);
   EXPECT_EQ(read.pid, written.pid);
   EXPECT_EQ(read.started, written.started);
   EXPECT_EQ(read.month, written.month);
   EXPECT_EQ(read.since, written.since);
+
+  // The lock of the program before PCs had an id reads, with no id.
+  ASSERT_TRUE(month_change_lock::ParseLock(Lock("pc2", 12, 34), read));
+  EXPECT_EQ(read.pc, "pc2");
+  EXPECT_EQ(read.pcId, "");
+  EXPECT_EQ(read.month, 2405);
 
   const std::string good = Lock("pc2", 12, 34);
   struct Case {
@@ -63,6 +82,12 @@ TEST(MonthChangeLockText, ReadsBackWhatItWritesAndRefusesAnythingElse) {
       {Lock("pc2", 0, 34), "process 0"},
       {Lock("pc2", 12, 34, "245"), "a month of three digits"},
       {Lock("pc2", 12, 34, "24a5"), "a month with a letter"},
+      {Lock("pc2", 12, 34, "9999"), "month 99 of a year"},
+      {Lock("pc2", 12, 34, "2400"), "month 0 of a year"},
+      {Lock("pc2", 12, 34, "2405", "3d12 19c7"), "a blank in the PC's id"},
+      {Lock("pc2", 12, 34, "2405", std::string(65, 'a').c_str()), "a PC id too long"},
+      {"mok month change 2\r\npc=pc2\r\npid=12\r\nstarted=34\r\nmonth=2405\r\nsince=2024-06-15 09:00\r\n",
+       "this program's lock without its PC id line"},
       {"mok month change 2\r\n" + good.substr(good.find('\n') + 1), "another version"},
       {"mok month change 1\r\npc=pc2\r\npid=99999999999\r\nstarted=1\r\nmonth=2405\r\nsince=2024-06-15 09:00\r\n",
        "a process number too long"},
@@ -74,6 +99,8 @@ TEST(MonthChangeLockText, ReadsBackWhatItWritesAndRefusesAnythingElse) {
   };
   for (const Case& c : refused) EXPECT_FALSE(month_change_lock::ParseLock(c.text, read)) << c.why;
 }
+
+class GoPipe;
 
 class MonthChangeLockTest : public ::testing::Test {
 protected:
@@ -97,10 +124,12 @@ protected:
     }
     return lost;
   }
-  // Every file and folder below the clinic with its bytes.
+  // Every file and folder below the clinic with its bytes, but the empty
+  // files that hold the program's folder locks.
   std::map<std::string, std::string> Tree() {
     std::map<std::string, std::string> tree;
     for (const auto& e : std::filesystem::recursive_directory_iterator(clinic.root.path())) {
+      if (e.path().extension() == ".lock") continue;
       std::string bytes;
       if (e.is_regular_file()) (void)files::ReadFile(e.path().string(), bytes);
       tree[e.path().string()] = e.is_directory() ? "<folder>" : bytes;
@@ -108,6 +137,7 @@ protected:
     return tree;
   }
   std::string LockFile() { return clinic.System() + ".month-change"; }
+  void SecondFindsTheFirstHeld(kill_campaign::ForkedChild& first, GoPipe& goFirst);
   std::vector<std::string> Start() {
     RecordedModals boxes;
     AddStartRepair(month_change_lock::FinishCutShortMonthChange);
@@ -160,16 +190,20 @@ private:
   int fds_[2];
 };
 
-// A month change of May 2024 in a child stopping where when says; "D" when
-// it completed, "F" when it stopped, "T" when it was told that another holds
+// A month change of May 2024 in a child stopping where when says, as the
+// run of another PC (its name, id and process) when pc is given; "D" when it
+// completed, "F" when it stopped, "T" when it was told that another holds
 // the month change.
-void ChildMonthChange(int fd, int go, bool (*when)(const char*, const std::string&)) {
+void ChildMonthChange(int fd, int go, bool (*when)(const char*, const std::string&), const Holder* pc = nullptr) {
   RecordedModals boxes;
+  month_change_lock::StandInFor(pc);
   Stop() = {when, fd, go};
   files::SetWriteGate(StopGate);
   const bool done = Archive(2405);
   files::SetWriteGate(nullptr);
-  if (boxes.texts.find("月変わりをしています") != std::string::npos) kill_campaign::Tell(fd, "T");
+  if (boxes.texts.find("月変わりをしています") != std::string::npos ||
+      boxes.texts.find("月変わりの印") != std::string::npos)
+    kill_campaign::Tell(fd, "T");
   kill_campaign::Tell(fd, done ? "D" : "F");
 }
 
@@ -216,15 +250,122 @@ TEST_F(MonthChangeLockTest, TwoMonthChangesStartedTogetherKeepEveryChartAndTheSe
   EXPECT_FALSE(files::FileExists(clinic.Work() + "a/a1")) << "the first's charts of May left the work folder";
 }
 
+bool AtTheLockWrite(const char* call, const std::string& path) {
+  const std::string lock = "/.month-change";
+  return std::string(call) == "WriteNewFile" && path.size() >= lock.size() &&
+         path.compare(path.size() - lock.size(), lock.size(), lock) == 0;
+}
+
+// Another PC's run of the same name: an id of its own, and a process number
+// that this PC's process table does not hold.
+Holder SameNamedPc() {
+  return Holder{process::ThisProcess().pc, "0123456789abcdef0123456789abcdef", EndedProcess(), 5, 0, ""};
+}
+
+// A month change held somewhere (stopped by the caller): this PC's start
+// leaves it alone, and a month change of this PC, which would stop after
+// its second new pack of letter a, is told who holds it and changes
+// nothing. Then the held one goes on (go) and completes, every chart kept.
+void MonthChangeLockTest::SecondFindsTheFirstHeld(kill_campaign::ForkedChild& first, GoPipe& goFirst) {
+  const std::map<std::string, std::string> before = Tree();
+  const std::vector<std::string> started = Start();
+  EXPECT_TRUE(started.empty()) << sjis::ToUtf8(started.empty() ? std::string() : started[0]);
+  EXPECT_TRUE(Tree() == before) << "this PC's start changed the clinic";
+
+  GoPipe goSecond;
+  kill_campaign::ForkedChild second([&](int fd) { ChildMonthChange(fd, goSecond.ReadEnd(), AtTheSecondNewPackOfA); });
+  ASSERT_TRUE(second.Started());
+  if (second.WaitFor('P')) {
+    ADD_FAILURE() << "the second month change went to work beside the first";
+    goFirst.Go();
+    first.Reap();
+    goSecond.Go();
+    second.Reap();
+  } else {
+    second.Reap();
+    EXPECT_TRUE(Tree() == before) << "the second month change changed the clinic";
+    goFirst.Go();
+    first.Reap();
+  }
+  EXPECT_NE(second.Told().find('T'), std::string::npos) << "the second was not told who holds the month change";
+  EXPECT_NE(second.Told().find('F'), std::string::npos) << "the second did not stop";
+  EXPECT_NE(first.Told().find('D'), std::string::npos) << "the first did not complete";
+  EXPECT_EQ(Lost("after two month changes"), 0);
+  EXPECT_FALSE(files::FileExists(LockFile()));
+}
+
+TEST_F(MonthChangeLockTest, TwoPcsOfOneNameNeverTakeEachOthersLiveLock) {
+  // The other PC stops with letter a's new packs staged; its process number
+  // is none of this PC's, and its name is this PC's.
+  const Holder other = SameNamedPc();
+  GoPipe goFirst;
+  kill_campaign::ForkedChild first([&](int fd) { ChildMonthChange(fd, goFirst.ReadEnd(), AtTheSwapOfA, &other); });
+  ASSERT_TRUE(first.Started());
+  ASSERT_TRUE(first.WaitFor('P')) << "the other PC's month change never reached its swap";
+  SecondFindsTheFirstHeld(first, goFirst);
+}
+
+TEST_F(MonthChangeLockTest, ALockReadBetweenItsCreationAndItsWriteIsHeld) {
+  // On a share without hard links the other PC's lock stands empty until
+  // it is written; the other PC stops right there.
+  const Holder other = SameNamedPc();
+  GoPipe goFirst;
+  kill_campaign::ForkedChild first([&](int fd) {
+    files::RefuseLinkedCreation(true);
+    ChildMonthChange(fd, goFirst.ReadEnd(), AtTheLockWrite, &other);
+  });
+  ASSERT_TRUE(first.Started());
+  ASSERT_TRUE(first.WaitFor('P')) << "the other PC never created its lock";
+  std::string lock;
+  ASSERT_TRUE(files::ReadFile(LockFile(), lock));
+  ASSERT_EQ(lock, "");
+  SecondFindsTheFirstHeld(first, goFirst);
+}
+
+TEST_F(MonthChangeLockTest, AnUnreadableLockIsHeldWhileItMayBeWrittenAndTakenOverWhenOld) {
+  for (const char* text : {"", "mok month change 2\r\npc="}) {
+    ASSERT_TRUE(WriteExactFile(LockFile(), text));
+    const std::map<std::string, std::string> before = Tree();
+    {
+      RecordedModals boxes;
+      EXPECT_FALSE(Archive(2405));
+      const std::string told = sjis::ToUtf8(boxes.texts);
+      EXPECT_NE(told.find(sjis::ToUtf8("月変わりの印")), std::string::npos) << told;
+      EXPECT_NE(told.find(sjis::ToUtf8("が読めません")), std::string::npos) << told;
+      EXPECT_NE(told.find(".month-change"), std::string::npos) << told;
+    }
+    EXPECT_TRUE(Start().empty());
+    EXPECT_TRUE(Tree() == before);
+
+    const auto old = std::filesystem::last_write_time(files::LinuxPath(LockFile())) -
+                     std::chrono::seconds(month_change_lock::kUnreadableLockSeconds + 1);
+    std::filesystem::last_write_time(files::LinuxPath(LockFile()), old);
+    RecordedModals boxes;
+    EXPECT_TRUE(Archive(2405));
+    const std::string told = sjis::ToUtf8(boxes.texts);
+    EXPECT_NE(told.find(sjis::ToUtf8("は読めないまま 10 分以上たっていましたので、止まった月変わりの印として引き継ぎました。")),
+              std::string::npos)
+        << told;
+    EXPECT_FALSE(files::FileExists(LockFile()));
+    EXPECT_EQ(Lost(text), 0);
+  }
+}
+
 TEST_F(MonthChangeLockTest, AMonthChangeHeldElsewhereIsToldWhoHoldsItAndChangesNothing) {
   struct Case {
     const char* why;
     std::string lock;       // empty: held by a run of this program
     const char* toldOf;     // in the box
   } cases[] = {
-      {"another PC's, whose run this PC cannot see", Lock("reception-pc", 4321, 77), "PC reception-pc"},
-      {"a live program of this PC", Lock(process::ThisProcess().pc, 1, 0), "この PC のプログラム"},
+      {"another PC's, whose run this PC cannot see", Lock("reception-pc", 4321, 77, "2405", "ab12"),
+       "PC reception-pc"},
+      {"another PC's of this PC's name", Lock(process::ThisProcess().pc, EndedProcess(), 77, "2405", "ab12"),
+       "この PC と同じ名前の別の PC"},
+      {"an older program's of this PC's name, that cannot tell which PC", Lock(process::ThisProcess().pc,
+       EndedProcess(), 77), "この PC か同じ名前の別の PC"},
+      {"a live program of this PC", LockHere(1, 0), "この PC のプログラム"},
       {"this program's own run, still going", "", "この PC のプログラム"},
+      {"a lock of month 99, that does not read (just written)", LockHere(EndedProcess(), 5, "9999"), "が読めません"},
   };
   for (const Case& c : cases) {
     std::unique_ptr<MonthChangeLock> running;
@@ -238,9 +379,9 @@ TEST_F(MonthChangeLockTest, AMonthChangeHeldElsewhereIsToldWhoHoldsItAndChangesN
     RecordedModals boxes;
     EXPECT_FALSE(Archive(2405)) << c.why;
     const std::string told = sjis::ToUtf8(boxes.texts);
-    EXPECT_NE(told.find(sjis::ToUtf8("月変わりをしています")), std::string::npos) << c.why << ": " << told;
     EXPECT_NE(told.find(sjis::ToUtf8(c.toldOf)), std::string::npos) << c.why << ": " << told;
     EXPECT_NE(told.find(".month-change"), std::string::npos) << c.why << ": the file to remove is named";
+    EXPECT_EQ(told.find(sjis::ToUtf8("99 年 99 月分")), std::string::npos) << c.why << ": " << told;
     EXPECT_TRUE(Tree() == before) << c.why;
     running.reset();
     (void)files::DeleteFile(LockFile());
@@ -253,10 +394,11 @@ TEST_F(MonthChangeLockTest, ALockLeftByARunOfThisPcThatIsGoneIsTakenOver) {
     const char* why;
     std::string lock;
   } cases[] = {
-      {"its process ended", Lock(me.pc, EndedProcess(), 5)},
-      {"its process number now another's", Lock(me.pc, me.pid, me.started + 1)},
-      {"this program's run that stopped on an error", Lock(me.pc, me.pid, me.started)},
-      {"a file that does not read as a lock", "mok month change 1\r\npc="},
+      {"its process ended", LockHere(EndedProcess(), 5)},
+      {"its process number now another's", LockHere(me.pid, me.started + 1)},
+      {"this program's run that stopped on an error", LockHere(me.pid, me.started)},
+      {"its process ended, under another name of this PC", Lock("renamed-pc", EndedProcess(), 5, "2405",
+                                                                  process::ThisPcId().c_str())},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteExactFile(LockFile(), c.lock));
@@ -289,7 +431,7 @@ TEST_F(MonthChangeLockTest, TheStartPutsRightWhatAKilledRunLeftAndNamesIt) {
       std::filesystem::create_directories(archive + folder);
       ASSERT_TRUE(WriteExactFile(archive + folder + "/p", folder));
     }
-    ASSERT_TRUE(WriteExactFile(LockFile(), Lock(process::ThisProcess().pc, EndedProcess(), 1)));
+    ASSERT_TRUE(WriteExactFile(LockFile(), LockHere(EndedProcess(), 1)));
     const std::vector<std::string> lines = Start();
     std::string told;
     for (const std::string& line : lines) told += sjis::ToUtf8(line) + "\n";
@@ -309,10 +451,54 @@ TEST_F(MonthChangeLockTest, TheStartLeavesAnotherPcsRunAlone) {
   ASSERT_TRUE(Archive(2405));
   const std::string archive = clinic.System() + "2405";
   std::filesystem::create_directories(archive + "/.a.packing");
-  ASSERT_TRUE(WriteExactFile(LockFile(), Lock("reception-pc", 4321, 77)));
+  ASSERT_TRUE(WriteExactFile(LockFile(), Lock("reception-pc", 4321, 77, "2405", "ab12")));
   EXPECT_TRUE(Start().empty());
   EXPECT_TRUE(std::filesystem::exists(archive + "/.a.packing"));
   EXPECT_TRUE(files::FileExists(LockFile()));
+}
+
+// Another PC's month change, on a share that cannot swap two folders in one
+// step, ended between its two moves of letter a: this PC's start leaves its
+// folders alone but names the missing letter folder and the way out, and
+// that way out puts every letter right.
+TEST_F(MonthChangeLockTest, TheStartNamesALetterFolderAnotherPcsKilledRunLeftMissing) {
+  ASSERT_TRUE(Archive(2405));  // a first run: the letter folders stand
+  const std::string archive = clinic.System() + "2405";
+  const Holder other{"reception-pc", "ab12", 4321, 77, 0, ""};
+  files::RefuseFolderExchange(true);
+  const bool ended = write_faults::EndedBeforeWriteWhere(
+      [&](const std::string& call, const std::string& path) {
+        return call == "RenameFile" && path == files::LinuxPath(archive + "/a");
+      },
+      [&] {
+        RecordedModals quiet;
+        month_change_lock::StandInFor(&other);
+        (void)Archive(2405);
+      });
+  files::RefuseFolderExchange(false);
+  ASSERT_TRUE(ended) << "the other PC's run never moved its new packs in";
+  ASSERT_FALSE(std::filesystem::exists(archive + "/a"));
+  const std::map<std::string, std::string> before = Tree();
+
+  const std::vector<std::string> lines = Start();
+  std::string told;
+  for (const std::string& line : lines) told += sjis::ToUtf8(line) + "\n";
+  EXPECT_NE(told.find(sjis::ToUtf8("がありません。PC reception-pc のプログラム (プロセス 4321) の 24 年 5 月分の月変わりが"
+                                   "パックの入れ替えの途中で止まっています。その PC でプログラムを起動し直して下さい。")),
+            std::string::npos)
+      << told;
+  EXPECT_NE(told.find(sjis::ToUtf8("を消してから、この PC でもう一度24 年 5 月分の月変わりをして下さい。")), std::string::npos)
+      << told;
+  EXPECT_TRUE(Tree() == before) << "this PC's start changed the other PC's folders";
+
+  // The way out: the lock removed once that PC is known to be off, the
+  // month change run again here.
+  ASSERT_TRUE(files::DeleteFile(LockFile()));
+  RecordedModals boxes;
+  EXPECT_TRUE(Archive(2405)) << boxes.texts;
+  EXPECT_TRUE(std::filesystem::exists(archive + "/a"));
+  EXPECT_FALSE(HasStaging(archive));
+  EXPECT_EQ(Lost("after the way out"), 0);
 }
 
 }  // namespace

@@ -618,7 +618,7 @@ TEST_F(StoreCrashTest, JournalsNamingPlacesOutsideTheWorkFoldersAreSetAsideAndNa
   } journals[] = {
       {".pending-closings", "mok pending closings 1\n..\\victim\n"},
       {".pending-closings", "mok pending closings 1\nk\\abc\n"},
-      {".pending-lines", "mok pending lines 1\n4:k\\k1\n1:-\n1:-\n8:..\\victim\n0:\n4:x\r\n\n1:0\n"},
+      {".pending-lines", "mok pending lines 1\n4:k\\k1\n1:-\n1:-\n8:..\\victim\n0:\n3:x\r\n\n1:0\n"},
   };
   for (const auto& j : journals) {
     ASSERT_TRUE(WriteExactFile(own.folder() + j.name, j.text));
@@ -636,6 +636,35 @@ TEST_F(StoreCrashTest, JournalsNamingPlacesOutsideTheWorkFoldersAreSetAsideAndNa
     std::filesystem::remove(own.path() + "/" + j.name + ".damaged");
   }
   std::filesystem::remove(outside);
+}
+
+// A note of a visit's line names its list, and the start writes that list
+// in every work folder: a note naming any other file of the work folder
+// (the counters, the list of files sent) is set aside, the file untouched.
+TEST_F(StoreCrashTest, ALineJournalNamingAnyFileButTheMoneyListIsSetAside) {
+  ASSERT_TRUE(WriteExactFile(own.folder() + "mok.fil", "k\\k1\r\n"));
+  for (const std::string name : {"chart.hed", "mok.fil", "mony2612.csv.bak", "mony26120.csv", "Mony2612.csv"}) {
+    // The chart is where the store left it (none), so the note would be
+    // finished by appending its line to the list it names.
+    const std::string text =
+        "mok pending lines 1\n4:k\\k1\n1:-\n1:-\n" + std::to_string(name.size()) + ":" + name + "\n0:\n3:x\r\n\n1:0\n";
+    const std::string before = FileText(own.folder() + name), mirrored = FileText(mirror.folder() + name);
+    ASSERT_TRUE(WriteExactFile(own.folder() + ".pending-lines", text));
+    std::vector<std::string> repaired;
+    FinishCutShortStores(nullptr, &repaired);
+    EXPECT_EQ(FileText(own.folder() + name), before) << name;
+    EXPECT_EQ(FileText(mirror.folder() + name), mirrored) << name;
+    EXPECT_EQ(FileText(own.folder() + ".pending-lines.damaged"), text) << name;
+    ASSERT_EQ(repaired.size(), 1u) << name;
+    std::filesystem::remove(own.path() + "/.pending-lines.damaged");
+  }
+  // The money list itself is finished as before.
+  const std::string text = "mok pending lines 1\n4:k\\k1\n1:-\n1:-\n12:mony2612.csv\n0:\n3:x\r\n\n1:0\n";
+  ASSERT_TRUE(WriteExactFile(own.folder() + ".pending-lines", text));
+  std::vector<std::string> repaired;
+  FinishCutShortStores(nullptr, &repaired);
+  EXPECT_EQ(FileText(own.folder() + "mony2612.csv"), "x\r\n");
+  EXPECT_FALSE(files::FileExists(own.folder() + ".pending-lines"));
 }
 
 }  // namespace

@@ -164,34 +164,41 @@ TEST_F(LabourClaimTest, DemoMonthGroupsRecordsAndForms) {
     EXPECT_TRUE(has(3, text)) << Utf8(text);
 }
 
-// A row field of the cover sheet numbered beyond the rows (2147483647 would
-// overflow the row it names) is refused with the form's file and line; the
-// sheet prints the rest.
-TEST_F(LabourClaimTest, CoverSheetRefusesARowNumberBeyondItsRows) {
-  std::string form = Read("rsohu.tmp");
+// A field of the cover sheet numbered beyond the rows, whatever its code
+// (2147483647 would overflow the row it names; the date fields name none),
+// is refused with the form's file and line; the sheet prints the rest.
+TEST_F(LabourClaimTest, CoverSheetRefusesAFieldNumberBeyondItsRowsForEveryCode) {
+  const std::string form = Read("rsohu.tmp");
   ASSERT_FALSE(form.empty());
   const int lines = static_cast<int>(std::count(form.begin(), form.end(), '\n'));
-  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "rsohu.tmp", form + "e2147483647 0 650 2200 0 0 0\r\n"));
-  ReceiptEngine engine(host_);
-  ClaimWriter writer(engine);
-  LabourClaim claim(engine, writer, &printer_);
-  RosaiSummaryRow& row = claim.RosaiSummaryRows[1];
-  row.group = 1;
-  std::snprintf(row.bureau, sizeof row.bureau, "%s", "東京");
-  std::snprintf(row.office, sizeof row.office, "%s", "杉並");
-  row.count = 2;
-  row.yen = 13914;
-  {
-    ScopedModals modals;
-    modals.ExpectBox("tmp ファイルに異常があります。\n" + dir_.folder() + "rsohu.tmp の " + std::to_string(lines + 1) +
-                     " 行目の番号が範囲外です。");
-    claim.PrintRosaiCoverSheet();
+  for (const char* code : {"a", "b", "c", "d", "e", "f", "g", "m", "x"}) {
+    for (const char* number : {"2147483647", "-2147483648", "30"}) {
+      SCOPED_TRACE(std::string(code) + number);
+      ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "rsohu.tmp",
+                                     form + code + number + " 0 650 2200 2400 2600 0\r\n"));
+      ReceiptEngine engine(host_);
+      ClaimWriter writer(engine);
+      LabourClaim claim(engine, writer, &printer_);
+      RosaiSummaryRow& row = claim.RosaiSummaryRows[1];
+      row.group = 1;
+      std::snprintf(row.bureau, sizeof row.bureau, "%s", "東京");
+      std::snprintf(row.office, sizeof row.office, "%s", "杉並");
+      row.count = 2;
+      row.yen = 13914;
+      const size_t jobs = printer_.Jobs().size();
+      {
+        ScopedModals modals;
+        modals.ExpectBox("tmp ファイルに異常があります。\n" + dir_.folder() + "rsohu.tmp の " +
+                         std::to_string(lines + 1) + " 行目の番号が範囲外です。");
+        claim.PrintRosaiCoverSheet();
+      }
+      ASSERT_EQ(printer_.Jobs().size(), jobs + 1);
+      std::vector<std::string> texts;
+      for (const DrawnItem& item : printer_.Jobs().back().texts) texts.push_back(item.text);
+      EXPECT_NE(std::find(texts.begin(), texts.end(), "管理番号 #001"), texts.end());
+      EXPECT_NE(std::find(texts.begin(), texts.end(), "  13914"), texts.end());
+    }
   }
-  ASSERT_EQ(printer_.Jobs().size(), 1u);
-  std::vector<std::string> texts;
-  for (const DrawnItem& item : printer_.Jobs()[0].texts) texts.push_back(item.text);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "管理番号 #001"), texts.end());
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "  13914"), texts.end());
 }
 
 // With the own prefecture 13 the groups are: the own prefecture's first
