@@ -86,6 +86,12 @@ TEST(GoldenClaimFiles, EveryPayersRecordIsTheSumOfItsLines) {
   int receipts = 0;
   for (const std::string& path :
        {fixtures + "/eclaim/d1_two_public_payers.uke", fixtures + "/eclaim/j1_insurance_and_two_public_payers.uke",
+        fixtures + "/eclaim/k2_group_inside_and_after_the_part.uke",
+        fixtures + "/eclaim/j1_group_inside_and_after_the_part_two_payers.uke",
+        fixtures + "/eclaim/j1_visit_without_public_mark.uke",
+        fixtures + "/eclaim/d1_welfare_first_part_payer_second.uke",
+        fixtures + "/eclaim/d1_part_payer_first_welfare_second.uke",
+        fixtures + "/eclaim/j1_city_first_part_payer_second.uke", fixtures + "/eclaim/j1_three_public_payers.uke",
         fixtures + "/eclaim/kokuho_demo.uke", e2e + "jcsvk_demo_month.uke", e2e + "jcsvkk_demo_month.uke",
         e2e + "jcsvs_demo_month.uke", e2e + "jcsvkou_demo_month.uke"}) {
     std::string bytes;
@@ -101,7 +107,7 @@ TEST(GoldenClaimFiles, EveryPayersRecordIsTheSumOfItsLines) {
       at = next;
     }
   }
-  EXPECT_GE(receipts, 2 + 5 + 5 + 10 + 8 + 4);
+  EXPECT_GE(receipts, 2 + 7 + 5 + 5 + 10 + 8 + 4);
 }
 
 class TwoPublicPayers : public ClaimTest {
