@@ -138,6 +138,7 @@ protected:
   }
   std::string LockFile() { return clinic.System() + ".month-change"; }
   void SecondFindsTheFirstHeld(kill_campaign::ForkedChild& first, GoPipe& goFirst);
+  void SecondIsRefusedWhileTheFirstIsHeld(kill_campaign::ForkedChild& first, GoPipe& goFirst, const char* when);
   std::vector<std::string> Start() {
     RecordedModals boxes;
     AddStartRepair(month_change_lock::FinishCutShortMonthChange);
@@ -221,32 +222,11 @@ TEST_F(MonthChangeLockTest, TwoMonthChangesStartedTogetherKeepEveryChartAndTheSe
   // The first stops with letter a's new packs staged, about to put them in
   // place; the second starts then, and would stop after its first new pack
   // of letter a, in the same hidden folder.
-  GoPipe goFirst, goSecond;
+  GoPipe goFirst;
   kill_campaign::ForkedChild first([&](int fd) { ChildMonthChange(fd, goFirst.ReadEnd(), AtTheSwapOfA); });
   ASSERT_TRUE(first.Started());
   ASSERT_TRUE(first.WaitFor('P')) << "the first month change never reached its swap";
-  const std::map<std::string, std::string> before = Tree();
-
-  kill_campaign::ForkedChild second([&](int fd) { ChildMonthChange(fd, goSecond.ReadEnd(), AtTheSecondNewPackOfA); });
-  ASSERT_TRUE(second.Started());
-  if (second.WaitFor('P')) {
-    // Both at work in one hidden folder: the first goes on, then the second.
-    ADD_FAILURE() << "the second month change went to work beside the first";
-    goFirst.Go();
-    first.Reap();
-    goSecond.Go();
-    second.Reap();
-  } else {
-    second.Reap();
-    EXPECT_TRUE(Tree() == before) << "the second month change changed the clinic";
-    goFirst.Go();
-    first.Reap();
-  }
-  EXPECT_NE(second.Told().find('T'), std::string::npos) << "the second was not told who holds the month change";
-  EXPECT_NE(second.Told().find('F'), std::string::npos) << "the second did not stop";
-  EXPECT_NE(first.Told().find('D'), std::string::npos) << "the first did not complete";
-  EXPECT_EQ(Lost("after two month changes at once"), 0);
-  EXPECT_FALSE(files::FileExists(LockFile()));
+  SecondIsRefusedWhileTheFirstIsHeld(first, goFirst, "after two month changes at once");
   EXPECT_FALSE(files::FileExists(clinic.Work() + "a/a1")) << "the first's charts of May left the work folder";
 }
 
@@ -271,11 +251,21 @@ void MonthChangeLockTest::SecondFindsTheFirstHeld(kill_campaign::ForkedChild& fi
   const std::vector<std::string> started = Start();
   EXPECT_TRUE(started.empty()) << sjis::ToUtf8(started.empty() ? std::string() : started[0]);
   EXPECT_TRUE(Tree() == before) << "this PC's start changed the clinic";
+  SecondIsRefusedWhileTheFirstIsHeld(first, goFirst, "after two month changes");
+}
 
+// A month change of this PC, which would stop after its second new pack of
+// letter a, started while the first is held: it is told who holds the
+// month change and changes nothing. Then the held one goes on (goFirst)
+// and completes, every chart kept.
+void MonthChangeLockTest::SecondIsRefusedWhileTheFirstIsHeld(kill_campaign::ForkedChild& first, GoPipe& goFirst,
+                                                             const char* when) {
+  const std::map<std::string, std::string> before = Tree();
   GoPipe goSecond;
   kill_campaign::ForkedChild second([&](int fd) { ChildMonthChange(fd, goSecond.ReadEnd(), AtTheSecondNewPackOfA); });
   ASSERT_TRUE(second.Started());
   if (second.WaitFor('P')) {
+    // Both at work in one hidden folder: the first goes on, then the second.
     ADD_FAILURE() << "the second month change went to work beside the first";
     goFirst.Go();
     first.Reap();
@@ -290,7 +280,7 @@ void MonthChangeLockTest::SecondFindsTheFirstHeld(kill_campaign::ForkedChild& fi
   EXPECT_NE(second.Told().find('T'), std::string::npos) << "the second was not told who holds the month change";
   EXPECT_NE(second.Told().find('F'), std::string::npos) << "the second did not stop";
   EXPECT_NE(first.Told().find('D'), std::string::npos) << "the first did not complete";
-  EXPECT_EQ(Lost("after two month changes"), 0);
+  EXPECT_EQ(Lost(when), 0);
   EXPECT_FALSE(files::FileExists(LockFile()));
 }
 
