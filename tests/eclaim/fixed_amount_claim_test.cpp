@@ -70,4 +70,31 @@ TEST_F(FixedAmountClaim, ThePageAndTheClaimCarryWhatTheVisitsWereCharged) {
   }
 }
 
+// A programme of a fixed amount whose own law opens the public part (a row
+// for law 51, 400 yen a visit, visit limit 5) pays for the part alone. The
+// daily record charges every visit of the chart by the row: day 4's public
+// part 400 (816 is more) and 10 after its "#G", day 11 342 (below 400),
+// and day 18, outside the part, 226. The claim takes the part's visits:
+// 400 + 342 = 742; not 400 x the part's 2 days = 800, nor every visit's
+// 968.
+TEST_F(FixedAmountClaim, AProgrammeWhoseLawOpensThePartIsClaimedForThePartsVisits) {
+  const fixed_amount::ScopedRows programmes;
+  ASSERT_LT(WelfareBurdenRows.count, kWelfareRowCapacity);
+  WelfareBurdenRows.rows[WelfareBurdenRows.count++] = WelfareBurdenRow{5113, 400, 0, 5, 0, {0, 0, 0, 0}};
+  const fixed_amount::Patient p{"b\\b10", "51136018", "", fixed_amount::kPartVisits, "", 742, 1, ""};
+  std::string stored;
+  ASSERT_NO_FATAL_FAILURE(fixed_amount::Write(dir_.folder(), p, stored));
+  EXPECT_EQ(stored,
+            "!4 10 0 #K#f4:366#b0:42#l400?00000000\x04#G#p1*5;5:0#l10?00000000"
+            "!11 10 0 #K#p2*5;5:11#r5:113#b0:42#l342?00000000"
+            "!18 10 0 #r5:113#l226?00000000");
+
+  ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart));
+  EXPECT_EQ(rows[1].burden, "742");
+  const ReadClaim claim = ReadReceiptClaim(records);
+  ASSERT_EQ(claim.ko.size(), 1u);
+  EXPECT_EQ(claim.ko[0][6], "742") << sjis::ToUtf8(records);
+  EXPECT_EQ(Disagreements(rows, records), "") << sjis::ToUtf8(records);
+}
+
 }  // namespace
