@@ -34,8 +34,8 @@ int TenthsAt(std::string_view text) {
 
 // The benefit ratio ("7" pays 70 %). A field without a ratio, or with one
 // that is no ratio, charges nothing, as the visit's point sums read it.
-int BenefitTenths(const ChartBuffers& chart) {
-  int ratio = BenefitRatio(chart.header);
+int BenefitTenths(const char header[][kHeaderWidth]) {
+  int ratio = BenefitRatio(header);
   return ratio < 0 ? kTenths : ratio;
 }
 
@@ -80,10 +80,10 @@ struct EarlierVisits {
   int copaymentItems = 0;  // the "#l" items
 };
 
-EarlierVisits ReadEarlierVisits(const ChartBuffers& chart, int visitStart, int tenths) {
+EarlierVisits ReadEarlierVisits(const char* recordText, int visitStart, int tenths) {
   EarlierVisits earlier;
   size_t end = static_cast<size_t>(std::clamp(visitStart, 0, kRecordTextSize - 1));
-  std::string text(chart.recordText, end);
+  std::string text(recordText, end);
   text.push_back(visit_stream::kEofByte);
   visit_stream::VisitRecord record;
   // The visits before the open one read whole even though the text is cut
@@ -157,7 +157,7 @@ void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow&
         // Yen against yen: what the earlier visits of the month were charged
         // under this programme, and this visit's share.
         long limit = row.monthlyLimits[category - 1];
-        EarlierVisits earlier = ReadEarlierVisits(visit.chart, visit.visitStart, tenths);
+        EarlierVisits earlier = ReadEarlierVisits(visit.chart.recordText, visit.visitStart, tenths);
         if (earlier.shares >= limit) {
           share = rounded = 0;
         } else if (earlier.shares + rounded >= limit) {
@@ -166,11 +166,10 @@ void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow&
       }
     }
   } else {
-    share = Share(points, kTenths - BenefitTenths(visit.chart));
-    rounded = RoundTo10Yen(share);
-    if (row.burden < share) share = rounded = row.burden;
-    EarlierVisits earlier = ReadEarlierVisits(visit.chart, visit.visitStart, 0);
-    if (earlier.copaymentItems > row.visitLimit) share = rounded = 0;
+    const FixedAmountCharge charge =
+        ChargeFixedAmount(visit.chart.header, row, points, visit.chart.recordText, visit.visitStart);
+    share = charge.stored;
+    rounded = charge.rounded;
   }
   if (row.rounding != 0) share = RoundTo10Yen(share);
   totals[kCopaymentYen] = share;
@@ -181,7 +180,18 @@ void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow&
 
 int PatientShareTenths(const ChartBuffers& chart) {
   int own = OwnBurdenTenths(Line(chart, HeaderLine::Benefit));
-  return own >= 0 ? own : kTenths - BenefitTenths(chart);
+  return own >= 0 ? own : kTenths - BenefitTenths(chart.header);
+}
+
+FixedAmountCharge ChargeFixedAmount(const char header[][kHeaderWidth], const WelfareBurdenRow& row, long points,
+                                    const char* text, int visitStart) {
+  FixedAmountCharge charge;
+  charge.stored = Share(points, kTenths - BenefitTenths(header));
+  charge.rounded = RoundTo10Yen(charge.stored);
+  if (row.burden < charge.stored) charge.stored = charge.rounded = row.burden;
+  if (ReadEarlierVisits(text, visitStart, 0).copaymentItems > row.visitLimit) charge.stored = charge.rounded = 0;
+  if (row.rounding != 0) charge.stored = RoundTo10Yen(charge.stored);
+  return charge;
 }
 
 int RoundTo10Yen(int yen) {
@@ -224,7 +234,7 @@ void ComputeNonPublicCopayment(const CopaymentVisit& visit, VisitTotals& totals)
 void ApplyMonthlyCaps(const CopaymentVisit& visit, VisitTotals& totals) {
   std::string_view burden = Line(visit.chart, HeaderLine::Benefit);
   bool capped = false;
-  EarlierVisits earlier = ReadEarlierVisits(visit.chart, visit.visitStart, 0);
+  EarlierVisits earlier = ReadEarlierVisits(visit.chart.recordText, visit.visitStart, 0);
   if (YearsSince(Line(visit.chart, HeaderLine::BirthDate), visit.date) >= kLateElderlyAge) {
     int own = OwnBurdenTenths(burden);
     const char* code = (own == 2 || own == 3) ? "JIH" : burden.find('L') != std::string_view::npos ? "JIL" : "JIN";

@@ -14,6 +14,7 @@
 #include "core/visit_totals.h"
 
 class TWindow;
+struct WelfareBurdenRow;
 
 // Yen rounded to 10, half up.
 int RoundTo10Yen(int yen);
@@ -37,6 +38,21 @@ struct CopaymentVisit {
 // to the header); a ratio still missing is taken as one tenth after a
 // message.
 void ComputeCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals);
+
+// What a welfare programme of a fixed amount a visit (a row whose burden,
+// above ten, is yen rather than tenths) charges one visit: the visit's
+// points at the insurance's share, at most the amount; nothing once the
+// co-payment items ("#l") of the month before the visit's "!" at visitStart
+// in text exceed the row's visit limit. points are the visit's as the
+// visit's computation sums them, its part before any "#G". The daily record
+// charges a visit by it and the receipt claims the month's visits by it, so
+// the claim carries what the patient was charged.
+struct FixedAmountCharge {
+  int stored;   // as "#l" stores it
+  int rounded;  // as shown
+};
+FixedAmountCharge ChargeFixedAmount(const char header[][kHeaderWidth], const WelfareBurdenRow& row, long points,
+                                    const char* text, int visitStart);
 
 // The part of a public-expense visit after its "#G", which no programme
 // covers: totals[0] and the category points of its own items, and the

@@ -15,8 +15,11 @@
 #include "platform/sjis.h"
 #include "receipts/engine/digits.h"
 #include "receipts/engine/public_claims.h"
+#include "record/copayment.h"
+#include "record/record_lines.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +56,46 @@ long RoundTen(long yen) { return (yen + 5) / 10 * 10; }
 
 bool HasProgramme(std::string_view payer, int programme) {
   return !payer.empty() && sjis::Contains(payer, std::to_string(programme));
+}
+
+constexpr char kMonthBlockMark = 0x04;
+
+// The yen a programme of a fixed amount a visit charged over the month:
+// each visit as the daily record charged it, by the daily record's own
+// rule, on the visit's part before any "#G" (the part after it is charged
+// at the insurance's share). text is the whole month's record text, whose
+// co-payment items before a visit count against the programme's visit
+// limit. partOnly keeps to the visits opened by "#K": the programme is the
+// law that opens the public-expense part, and pays for nothing outside it.
+long FixedAmountCharged(const char header[][kHeaderWidth], const char* text, const WelfareBurdenRow& row,
+                        bool partOnly) {
+  auto monthEnds = [text](int pos) {
+    return pos >= kRecordTextSize || text[pos] == kEofByte ||
+           (text[pos] == kMonthBlockMark && pos + 1 < kRecordTextSize && text[pos + 1] == '?');
+  };
+  long charged = 0;
+  int pos = text[0] == kMonthBlockMark ? 1 : 0;
+  while (!monthEnds(pos) && text[pos] != '!') ++pos;
+  while (!monthEnds(pos)) {
+    int end = pos + 1;
+    while (!monthEnds(end) && text[end] != '!') ++end;
+    int partEnd = end;
+    for (int i = pos; i + 2 < end; ++i) {
+      if (text[i] == kMonthBlockMark && text[i + 1] == '#' && text[i + 2] == 'G') {
+        partEnd = i;
+        break;
+      }
+    }
+    const char* first = static_cast<const char*>(std::memchr(text + pos, '#', static_cast<size_t>(end - pos)));
+    const bool opensPart = first && first + 1 < text + end && first[1] == 'K';
+    if (opensPart || !partOnly) {
+      VisitTotals totals;
+      SumRecordPoints(totals, header, text, partEnd);
+      charged += ChargeFixedAmount(header, row, totals[kTotalPoints], text, pos).stored;
+    }
+    pos = end;
+  }
+  return charged;
 }
 
 }  // namespace
@@ -132,7 +175,7 @@ void ReceiptEngine::DrawPatientBurden(int n) {
     const std::string_view benefit = header.Benefit();
     // The ratio and the limit of a programme's row; false when the amount
     // is not placed.
-    auto byRow = [&](const WelfareBurdenRow& row, bool exceptionFor85) {
+    auto byRow = [&](const WelfareBurdenRow& row, bool exceptionFor85, bool wholeMonthPayer) {
       long ratio = row.burden;
       if (row.burden == 10) {
         const int public_ = PublicRatio(benefit);
@@ -160,8 +203,17 @@ void ReceiptEngine::DrawPatientBurden(int n) {
         }
         if (limitClass >= 1 && limitClass <= 4) limit = row.monthlyLimits[limitClass - 1];
       }
-      amount = row.burden > 10 ? static_cast<long>(row.burden) * s.Days.RealDays
-                               : RoundTen(static_cast<long>(s.Totals.TotalPoints) * ratio);
+      if (row.burden > 10) {
+        // What the visits were charged, not the amount times the days: a
+        // visit past the programme's visit limit, or one whose share was
+        // below the amount, was charged less. While the separate part is
+        // built the record text is the part's alone; the month's own text
+        // holds what came before each visit.
+        const char* month = monthText_ ? monthText_ : s.Chart.recordText;
+        amount = FixedAmountCharged(s.Chart.header, month, row, monthText_ && !wholeMonthPayer);
+      } else {
+        amount = RoundTen(static_cast<long>(s.Totals.TotalPoints) * ratio);
+      }
       if (limit >= 0 && amount > limit) amount = limit;
     };
     const WelfareBurdenRow* row = nullptr;
@@ -179,7 +231,10 @@ void ReceiptEngine::DrawPatientBurden(int n) {
       // payer carries it.
       if (row->receiptValue == 1 && claimRow == 0) f.FieldY = f.FieldX2;
       if (row->receiptValue == 2 && claimRow == 0) f.FieldY = f.FieldX3;
-      byRow(*row, true);
+      // A payer whose law does not open the public-expense part pays for
+      // the whole month, inside the part and outside it.
+      const std::string_view payer = HasProgramme(first, row->programme) ? first : second;
+      byRow(*row, true, !IsPublicExpenseLaw(payer));
     } else if (homePackage) {
       const WelfareBurdenRow* package = nullptr;
       for (int i = 0; i < WelfareBurdenRows.count && !package; ++i)
@@ -188,7 +243,7 @@ void ReceiptEngine::DrawPatientBurden(int n) {
         host_.Tell("const.cstに包括用設定がありません", nullptr, MB_OK);
         return;
       }
-      byRow(*package, false);
+      byRow(*package, false, false);
     } else {
       const int public_ = PublicRatio(benefit);
       const long ratio = public_ >= 0 ? public_ : 10 - LeadingRatio(benefit);

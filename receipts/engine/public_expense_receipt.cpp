@@ -148,6 +148,11 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
   std::memcpy(saved->ocrLines, page.OcrLines, sizeof saved->ocrLines);
   saved->pendingSheets = s.RemarkText.PendingSheets;
   std::memcpy(saved->digitSwitches, page.TemplateDigitSwitches, sizeof saved->digitSwitches);
+  monthText_ = saved->recordText;
+  struct MonthTextGuard {
+    const char*& text;
+    ~MonthTextGuard() { text = nullptr; }
+  } monthTextGuard{monthText_};
 
   // Judgement fees flagged alike before and after the public part belong
   // to the part after it.

@@ -425,4 +425,8 @@ private:
   // Set while the public-expense part is prepared: its texts go onto the
   // page beside the receipt's.
   bool publicPass_ = false;
+  // The whole month's record text while the public-expense part is built
+  // in its place (null otherwise): the patient's burden is what the visits
+  // were charged, and a visit's charge reads the month before it.
+  const char* monthText_ = nullptr;
 };

@@ -4,7 +4,8 @@
 // and the claim must say the same, receipt by receipt (claim_page_check.h):
 // the insurance row's points and days are HO's; each public payer's row
 // holds its KO's points, days and burden, and a row without a payer is
-// blank; the lines of the burden classes that name a payer add up to its
+// blank; a programme of a fixed amount a visit is claimed for the yen the
+// daily record charged; the lines of the burden classes that name a payer add up to its
 // record's points, whether a reader takes each line's class or the class of
 // the line that opened its section; and GO counts the HO and KO records of
 // the file. The demo month, and a varied clinic whose patients include
@@ -16,6 +17,7 @@
 #include "receipts/runs/receipt_print.h"
 #include "tests/eclaim/claim_page_check.h"
 #include "tests/eclaim/claim_test_support.h"
+#include "tests/eclaim/fixed_amount_patients.h"
 
 #include <map>
 #include <memory>
@@ -35,6 +37,7 @@ protected:
     int twoPayersAlone = 0;
     int withPart = 0;           // months with a separate public-expense part
     int partAndOutside = 0;     // whose claim holds lines inside it and outside it
+    int fixedAmount = 0;        // of a programme charging a fixed amount a visit
   };
   Compared CompareAll(const std::vector<std::string>& charts) {
     Compared compared;
@@ -84,6 +87,18 @@ protected:
         if (read.byLine.size() > 1) ++compared.partAndOutside;
       }
       EXPECT_EQ(Disagreements(rows, records), "") << sjis::ToUtf8(records);
+      // The yen of such a programme are what the daily record charged: the
+      // "#l" items of each visit's part before "#G" (the clinics' programmes
+      // of a fixed amount pay for the whole month). Only the payer that
+      // carries the burden fills its KO's field.
+      if (fixed_amount::FixedAmountRowOf(paper.State().Chart)) {
+        ++compared.fixedAmount;
+        long claimed = 0;
+        for (const auto& ko : read.ko) claimed += Amount(ko[6]);
+        EXPECT_EQ(claimed, fixed_amount::ChargedBeforeNonPublicParts(
+                               fixed_amount::MonthText(paper.State().Chart.recordText)))
+            << sjis::ToUtf8(records);
+      }
     }
     return compared;
   }
@@ -157,6 +172,24 @@ TEST_F(ClaimPageAgreement, AVariedClinicsMonthsWithAPublicPartAgreeWithTheirClai
   EXPECT_GE(compared.withPart, 20);
   EXPECT_GE(compared.partAndOutside, 15);
   EXPECT_GE(compared.twoPayersAlone, 5);
+  FinishFiles();
+}
+
+// The month's end of the demo clinic with patients of programmes that
+// charge a fixed amount a visit (fixed_amount_patients.h): a visit limit
+// reached, one not reached, shares below the amount, and the programme
+// beside a specific disease's with a public part. Each is claimed and
+// printed for the yen the daily record charged its visits.
+TEST_F(ClaimPageAgreement, AClinicsPatientsOfAFixedAmountAVisitAreClaimedWhatTheyWereCharged) {
+  const fixed_amount::ScopedRows programmes;
+  for (const fixed_amount::Patient& p : fixed_amount::Patients()) {
+    std::string stored;
+    ASSERT_NO_FATAL_FAILURE(fixed_amount::Write(dir_.folder(), p, stored));
+  }
+  const Compared compared = CompareAll(DemoClaimCharts());
+  EXPECT_GE(compared.receipts, 18 + 5);
+  EXPECT_EQ(compared.fixedAmount, 5);
+  EXPECT_GE(compared.withPart, 2);
   FinishFiles();
 }
 

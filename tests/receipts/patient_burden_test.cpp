@@ -42,7 +42,8 @@ protected:
 // programme, rule, (two fields not read), placement, limits of classes 1-4
 constexpr WelfareBurdenRow kRatioRow{8113, 10, 0, 0, 0, {5000, 1000, 0, 0}};
 constexpr WelfareBurdenRow kFixedRatioRow{8113, 1, 0, 0, 0, {0, 0, 0, 0}};
-constexpr WelfareBurdenRow kPerDayRow{8913, 500, 0, 0, 0, {1200, 3000, 0, 0}};
+// 500 yen a visit, two visits a month.
+constexpr WelfareBurdenRow kPerVisitRow{8913, 500, 0, 1, 0, {800, 3000, 0, 0}};
 
 TEST_F(PatientBurden, AmountByTheChartAndTheProgrammesRow) {
   ReceiptState& st = engine.State();
@@ -66,10 +67,14 @@ TEST_F(PatientBurden, AmountByTheChartAndTheProgrammesRow) {
        {{10, 100, 20, " 1000"}}, 1000, "capped by the limit of class 2"},
       {{kRatioRow}, [&] { SetLine(HeaderLine::FirstPayer, "81137010"); SetLine(HeaderLine::Benefit, "7(1)_7"); },
        {{10, 100, 20, " 1230"}}, 1230, "a class beyond 4: no limit"},
-      {{kPerDayRow}, [&] { SetLine(HeaderLine::FirstPayer, "89137012"); SetLine(HeaderLine::Benefit, "7(3)_2"); },
-       {{10, 100, 20, " 1500"}}, 1500, "500 yen a day for 3 days"},
-      {{kPerDayRow}, [&] { SetLine(HeaderLine::FirstPayer, "89137012"); SetLine(HeaderLine::Benefit, "7(3)_1"); },
-       {{10, 100, 20, " 1200"}}, 1200, "capped by the limit of class 1"},
+      // k1's visits: day 2 of 792 points (2,376 yen at 3 tenths), day 9 of
+      // 352 (1,056 yen), each charged the amount; not 500 x the 3 days.
+      {{kPerVisitRow}, [&] { SetLine(HeaderLine::FirstPayer, "89137012"); SetLine(HeaderLine::Benefit, "7(3)_2"); },
+       {{10, 100, 20, " 1000"}}, 1000, "500 yen for each of k1's 2 visits"},
+      {{kPerVisitRow}, [&] { SetLine(HeaderLine::FirstPayer, "89137012"); SetLine(HeaderLine::Benefit, "7(3)_1"); },
+       {{10, 100, 20, "  800"}}, 800, "capped by the limit of class 1"},
+      {{WelfareBurdenRow{8913, 500, 0, 0, 0, {0, 0, 0, 0}}}, [&] { SetLine(HeaderLine::FirstPayer, "89137012"); },
+       {{10, 100, 20, "  500"}}, 500, "a visit limit of 0: day 9 follows day 2's \"#l\" and was charged nothing"},
       {{WelfareBurdenRow{8113, 1, 0, 0, 1, {0, 0, 0, 0}}},
        [&] { SetLine(HeaderLine::FirstPayer, "81137010"); st.Totals.TotalPoints = 123; }, {{10, 50, 20, "  120"}}, 120,
        "placement 1: Y := X2 (123 yen rounded down)"},

@@ -1,0 +1,100 @@
+// A programme that charges a fixed amount a visit is claimed for what the
+// daily record charged the patient, visit by visit: the page's row of the
+// programme and its KO carry the sum of the visits' "#l" items (their parts
+// before "#G"), not the amount times the days. The patients and their
+// figures, worked out by hand, are in fixed_amount_patients.h.
+#include "tests/eclaim/claim_page_check.h"
+#include "tests/eclaim/claim_test_support.h"
+#include "tests/eclaim/fixed_amount_patients.h"
+
+#include "core/claim_mode.h"
+#include "core/fee_lookup.h"
+
+namespace {
+
+using namespace claim_page;
+
+class FixedAmountClaim : public ClaimTest {
+protected:
+  // The receipt's page as the paper run prints it, and its records as the
+  // claim run writes them.
+  void PrintAndClaim(const std::string& chart) {
+    ScopedModals modals;
+    ReceiptEngine paper(host_);
+    paper.SetClaimMonth(2026, 12);
+    ASSERT_TRUE(paper.ReadChart(chart.c_str(), false));
+    std::string problems;
+    ASSERT_GE(paper.BuildReceipt(problems, 0, 0), 0) << sjis::ToUtf8(problems);
+    RecordingReceiptPrinter printer;
+    ASSERT_TRUE(printer.PrintPage(paper.Page(), chart.c_str(), false));
+    std::string problem;
+    rows = PrintedRows(printer.Jobs().front(), problem);
+    ASSERT_EQ(problem, "");
+
+    ScopedElectronicClaimMode mode;
+    ReceiptEngine engine(host_);
+    engine.SetClaimMonth(2026, 12);
+    ASSERT_TRUE(engine.ReadChart(chart.c_str(), false));
+    problems.clear();
+    ASSERT_GE(engine.BuildReceipt(problems, 0, 0), 0) << sjis::ToUtf8(problems);
+    ClaimWriter writer(engine);
+    writer.ClaimKind = kClaimShaho;
+    writer.OpenClaimFile();
+    ASSERT_EQ(writer.WriteIrRecord(), 0);
+    engine.State().DispensingPoints = ConstPoints("JDP", 0);
+    const size_t before = writer.Bytes().size();
+    writer.BurdenClass = '1';
+    ASSERT_EQ(writer.WritePatientClaim(), 0);
+    records = writer.Bytes().substr(before);
+  }
+
+  std::vector<PageRow> rows;
+  std::string records;
+};
+
+TEST_F(FixedAmountClaim, ThePageAndTheClaimCarryWhatTheVisitsWereCharged) {
+  const fixed_amount::ScopedRows programmes;
+  for (const fixed_amount::Patient& p : fixed_amount::Patients()) {
+    SCOPED_TRACE(p.why);
+    std::string stored;
+    ASSERT_NO_FATAL_FAILURE(fixed_amount::Write(dir_.folder(), p, stored));
+    EXPECT_EQ(stored, p.charged) << "the daily record's charges";
+    EXPECT_EQ(fixed_amount::ChargedBeforeNonPublicParts(stored), p.yen);
+
+    ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart));
+    EXPECT_EQ(rows[static_cast<size_t>(p.row)].burden, std::to_string(p.yen)) << "the page's row";
+    const ReadClaim claim = ReadReceiptClaim(records);
+    ASSERT_GE(claim.ko.size(), static_cast<size_t>(p.row));
+    EXPECT_EQ(claim.ko[static_cast<size_t>(p.row) - 1][6], std::to_string(p.yen)) << sjis::ToUtf8(records);
+    EXPECT_EQ(Disagreements(rows, records), "") << sjis::ToUtf8(records);
+  }
+}
+
+// A programme of a fixed amount whose own law opens the public part (a row
+// for law 51, 400 yen a visit, visit limit 5) pays for the part alone. The
+// daily record charges every visit of the chart by the row: day 4's public
+// part 400 (816 is more) and 10 after its "#G", day 11 342 (below 400),
+// and day 18, outside the part, 226. The claim takes the part's visits:
+// 400 + 342 = 742; not 400 x the part's 2 days = 800, nor every visit's
+// 968.
+TEST_F(FixedAmountClaim, AProgrammeWhoseLawOpensThePartIsClaimedForThePartsVisits) {
+  const fixed_amount::ScopedRows programmes;
+  ASSERT_LT(WelfareBurdenRows.count, kWelfareRowCapacity);
+  WelfareBurdenRows.rows[WelfareBurdenRows.count++] = WelfareBurdenRow{5113, 400, 0, 5, 0, {0, 0, 0, 0}};
+  const fixed_amount::Patient p{"b\\b10", "51136018", "", fixed_amount::kPartVisits, "", 742, 1, ""};
+  std::string stored;
+  ASSERT_NO_FATAL_FAILURE(fixed_amount::Write(dir_.folder(), p, stored));
+  EXPECT_EQ(stored,
+            "!4 10 0 #K#f4:366#b0:42#l400?00000000\x04#G#p1*5;5:0#l10?00000000"
+            "!11 10 0 #K#p2*5;5:11#r5:113#b0:42#l342?00000000"
+            "!18 10 0 #r5:113#l226?00000000");
+
+  ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart));
+  EXPECT_EQ(rows[1].burden, "742");
+  const ReadClaim claim = ReadReceiptClaim(records);
+  ASSERT_EQ(claim.ko.size(), 1u);
+  EXPECT_EQ(claim.ko[0][6], "742") << sjis::ToUtf8(records);
+  EXPECT_EQ(Disagreements(rows, records), "") << sjis::ToUtf8(records);
+}
+
+}  // namespace
