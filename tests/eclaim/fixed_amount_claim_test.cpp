@@ -3,54 +3,14 @@
 // programme and its KO carry the sum of the visits' "#l" items (their parts
 // before "#G"), not the amount times the days. The patients and their
 // figures, worked out by hand, are in fixed_amount_patients.h.
-#include "tests/eclaim/claim_page_check.h"
-#include "tests/eclaim/claim_test_support.h"
 #include "tests/eclaim/fixed_amount_patients.h"
-
-#include "core/claim_mode.h"
-#include "core/fee_lookup.h"
+#include "tests/eclaim/page_and_claim_test.h"
 
 namespace {
 
 using namespace claim_page;
 
-class FixedAmountClaim : public ClaimTest {
-protected:
-  // The receipt's page as the paper run prints it, and its records as the
-  // claim run writes them.
-  void PrintAndClaim(const std::string& chart) {
-    ScopedModals modals;
-    ReceiptEngine paper(host_);
-    paper.SetClaimMonth(2026, 12);
-    ASSERT_TRUE(paper.ReadChart(chart.c_str(), false));
-    std::string problems;
-    ASSERT_GE(paper.BuildReceipt(problems, 0, 0), 0) << sjis::ToUtf8(problems);
-    RecordingReceiptPrinter printer;
-    ASSERT_TRUE(printer.PrintPage(paper.Page(), chart.c_str(), false));
-    std::string problem;
-    rows = PrintedRows(printer.Jobs().front(), problem);
-    ASSERT_EQ(problem, "");
-
-    ScopedElectronicClaimMode mode;
-    ReceiptEngine engine(host_);
-    engine.SetClaimMonth(2026, 12);
-    ASSERT_TRUE(engine.ReadChart(chart.c_str(), false));
-    problems.clear();
-    ASSERT_GE(engine.BuildReceipt(problems, 0, 0), 0) << sjis::ToUtf8(problems);
-    ClaimWriter writer(engine);
-    writer.ClaimKind = kClaimShaho;
-    writer.OpenClaimFile();
-    ASSERT_EQ(writer.WriteIrRecord(), 0);
-    engine.State().DispensingPoints = ConstPoints("JDP", 0);
-    const size_t before = writer.Bytes().size();
-    writer.BurdenClass = '1';
-    ASSERT_EQ(writer.WritePatientClaim(), 0);
-    records = writer.Bytes().substr(before);
-  }
-
-  std::vector<PageRow> rows;
-  std::string records;
-};
+using FixedAmountClaim = PageAndClaimTest;
 
 TEST_F(FixedAmountClaim, ThePageAndTheClaimCarryWhatTheVisitsWereCharged) {
   const fixed_amount::ScopedRows programmes;
@@ -61,7 +21,7 @@ TEST_F(FixedAmountClaim, ThePageAndTheClaimCarryWhatTheVisitsWereCharged) {
     EXPECT_EQ(stored, p.charged) << "the daily record's charges";
     EXPECT_EQ(fixed_amount::ChargedBeforeNonPublicParts(stored), p.yen);
 
-    ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart));
+    ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart, kClaimShaho));
     EXPECT_EQ(rows[static_cast<size_t>(p.row)].burden, std::to_string(p.yen)) << "the page's row";
     const ReadClaim claim = ReadReceiptClaim(records);
     ASSERT_GE(claim.ko.size(), static_cast<size_t>(p.row));
@@ -89,7 +49,7 @@ TEST_F(FixedAmountClaim, AProgrammeWhoseLawOpensThePartIsClaimedForThePartsVisit
             "!11 10 0 #K#p2*5;5:11#r5:113#b0:42#l342?00000000"
             "!18 10 0 #r5:113#l226?00000000");
 
-  ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart));
+  ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart, kClaimShaho));
   EXPECT_EQ(rows[1].burden, "742");
   const ReadClaim claim = ReadReceiptClaim(records);
   ASSERT_EQ(claim.ko.size(), 1u);

@@ -5,13 +5,11 @@
 // whose class differs from the line before it carries its section number,
 // so a reader that takes the class of a section's lines from its first line
 // reads the same sums.
-#include "tests/eclaim/claim_page_check.h"
-#include "tests/eclaim/claim_test_support.h"
+#include "tests/eclaim/page_and_claim_test.h"
 
 #include "core/claim_mode.h"
 #include "core/fee_lookup.h"
 #include "eclaim/detail_line.h"
-#include "receipts/runs/chart_listing.h"
 
 #include <initializer_list>
 #include <map>
@@ -110,7 +108,7 @@ TEST(GoldenClaimFiles, EveryPayersRecordIsTheSumOfItsLines) {
   EXPECT_GE(receipts, 2 + 7 + 5 + 5 + 10 + 8 + 4);
 }
 
-class TwoPublicPayers : public ClaimTest {
+class TwoPublicPayers : public PageAndClaimTest {
 protected:
   // Gives the demo's chart a second public payer.
   void GiveSecondPayer(const std::string& chart, const char* payer, const char* recipient) {
@@ -150,44 +148,6 @@ protected:
     bytes.resize(month + 14);
     ASSERT_TRUE(files::ReplaceFile(dir_.folder() + chart, bytes + visits + "\x04\x1A"));
   }
-
-  // The receipt's page as the paper run prints it, and its records as the
-  // claim run writes them into a file of kind.
-  void PrintAndClaim(const std::string& chart, int kind) {
-    ScopedModals modals;
-    ReceiptEngine paper(host_);
-    paper.SetClaimMonth(2026, 12);
-    ASSERT_TRUE(paper.ReadChart(chart.c_str(), false));
-    SplitThirdPayer(paper.State().Chart);  // as the runs read a chart
-    std::string problems;
-    ASSERT_GE(paper.BuildReceipt(problems, 0, 0), 0) << sjis::ToUtf8(problems);
-    RecordingReceiptPrinter printer;
-    ASSERT_TRUE(printer.PrintPage(paper.Page(), chart.c_str(), false));
-    std::string problem;
-    rows = PrintedRows(printer.Jobs().front(), problem);
-    ASSERT_EQ(problem, "");
-
-    ScopedElectronicClaimMode mode;
-    engine.SetClaimMonth(2026, 12);
-    ASSERT_TRUE(engine.ReadChart(chart.c_str(), false));
-    SplitThirdPayer(engine.State().Chart);
-    problems.clear();
-    ASSERT_GE(engine.BuildReceipt(problems, 0, 0), 0) << sjis::ToUtf8(problems);
-    writer.ClaimKind = kind;
-    writer.OpenClaimFile();
-    ASSERT_EQ(writer.WriteIrRecord(), 0);
-    engine.State().DispensingPoints = ConstPoints("JDP", 0);
-    const size_t before = writer.Bytes().size();
-    writer.BurdenClass = '1';
-    ASSERT_EQ(writer.WritePatientClaim(), 0);
-    EXPECT_EQ(engine.State().Totals.TotalPoints, writer.jsum) << "the lines add up to the receipt";
-    records = writer.Bytes().substr(before);
-  }
-
-  ReceiptEngine engine{host_};
-  ClaimWriter writer{engine};
-  std::vector<PageRow> rows;
-  std::string records;
 };
 
 // 生活保護 (law 12) with a specific disease's programme (51) beside it, no

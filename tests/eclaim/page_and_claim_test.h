@@ -1,0 +1,55 @@
+// A fixture that builds one chart's receipt twice, as the paper run prints it
+// and as the claim run claims it, for a test to hold the page against the
+// claim (claim_page_check.h).
+#pragma once
+
+#include "tests/eclaim/claim_page_check.h"
+#include "tests/eclaim/claim_test_support.h"
+
+#include "core/claim_mode.h"
+#include "core/fee_lookup.h"
+#include "receipts/runs/chart_listing.h"
+
+#include <string>
+#include <vector>
+
+class PageAndClaimTest : public ClaimTest {
+protected:
+  // The receipt's page as the paper run prints it (rows), and its records as
+  // the claim run writes them into a file of kind (records).
+  void PrintAndClaim(const std::string& chart, int kind) {
+    ScopedModals modals;
+    ReceiptEngine paper(host_);
+    paper.SetClaimMonth(2026, 12);
+    ASSERT_TRUE(paper.ReadChart(chart.c_str(), false));
+    SplitThirdPayer(paper.State().Chart);  // as the runs read a chart
+    std::string problems;
+    ASSERT_GE(paper.BuildReceipt(problems, 0, 0), 0) << sjis::ToUtf8(problems);
+    RecordingReceiptPrinter printer;
+    ASSERT_TRUE(printer.PrintPage(paper.Page(), chart.c_str(), false));
+    std::string problem;
+    rows = claim_page::PrintedRows(printer.Jobs().front(), problem);
+    ASSERT_EQ(problem, "");
+
+    ScopedElectronicClaimMode mode;
+    engine.SetClaimMonth(2026, 12);
+    ASSERT_TRUE(engine.ReadChart(chart.c_str(), false));
+    SplitThirdPayer(engine.State().Chart);
+    problems.clear();
+    ASSERT_GE(engine.BuildReceipt(problems, 0, 0), 0) << sjis::ToUtf8(problems);
+    writer.ClaimKind = kind;
+    writer.OpenClaimFile();
+    ASSERT_EQ(writer.WriteIrRecord(), 0);
+    engine.State().DispensingPoints = ConstPoints("JDP", 0);
+    const size_t before = writer.Bytes().size();
+    writer.BurdenClass = '1';
+    ASSERT_EQ(writer.WritePatientClaim(), 0);
+    EXPECT_EQ(engine.State().Totals.TotalPoints, writer.jsum) << "the lines add up to the receipt";
+    records = writer.Bytes().substr(before);
+  }
+
+  ReceiptEngine engine{host_};
+  ClaimWriter writer{engine};
+  std::vector<claim_page::PageRow> rows;
+  std::string records;
+};
