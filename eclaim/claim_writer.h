@@ -180,6 +180,10 @@ public:
   using RecordTextCopy = void (*)(const char* recordText, std::vector<char>& copy);
   const char* CopyOfRecordText(RecordTextCopy make);
   void AppendDetail(const DetailLine& line);
+  // Writes the lines held for the part of a group outside the
+  // public-expense part, after the group's lines inside it (the next group,
+  // and the section's end, write them too).
+  void AppendHeldOutside();
   // Writes every row of the table and empties it. 0 or -1.
   [[nodiscard]] int FlushLines();
   // The two ends of a section writer, each giving BurdenClass back as the
@@ -222,9 +226,6 @@ private:
   // outside the rest); a line of either class keeps the days of its side.
   enum class PartSide { kWhole, kInside, kOutside, kBoth };
   PartSide DivideAtPublicPart(const DetailLine& line, DetailLine& inside, DetailLine& outside) const;
-  // Writes the lines held for the part of a group outside the
-  // public-expense part, after the group's lines inside it.
-  void AppendHeldOutside();
 
   const ReceiptEngine& engine_;
   std::string stream_;

@@ -269,10 +269,10 @@ public:
     if (m == 0) return;
     const char* code = kind_ == 'c' ? "JDC" : "JDP";
     if (kind_ == 'p') {
-      if (WriteDispensingLines(21, code, SumDays(days.DispensingDays), days.DispensingDays, s_.PublicDays.DispensingDays))
+      if (WriteDispensingLines(21, code, SumDays(days.DispensingDays), days.DispensingDays))
         w_.DispensingLineWritten = 1;
     } else {
-      (void)WriteDispensingLines(23, code, m, days.TopicalDispensingDays, s_.PublicDays.TopicalDispensingDays);
+      (void)WriteDispensingLines(23, code, m, days.TopicalDispensingDays);
     }
   }
 
@@ -357,7 +357,7 @@ private:
   void WriteAsNeededDispensing() {
     const int count = SumDays(s_.Days.DispensingDays);
     const char group = w_.BurdenClass;
-    if (!WriteDispensingLines(21, nullptr, count, s_.Days.DispensingDays, s_.PublicDays.DispensingDays)) return;
+    if (!WriteDispensingLines(21, nullptr, count, s_.Days.DispensingDays)) return;
     w_.BurdenClass = group;
     w_.DispensingLineWritten = 1;
     sDispensingCount_ = count;
@@ -370,7 +370,7 @@ private:
   // others under the class after it, as the printed receipt divides them.
   // Adds to the patient's sum what it writes, but for the as-needed line,
   // which its section adds. True when a line was written.
-  bool WriteDispensingLines(int section, const char* code, int count, const int* all, const int* publicDays) {
+  bool WriteDispensingLines(int section, const char* code, int count, const int* all) {
     if (count <= 0) return false;
     SectionFee fee;
     if (code) {
@@ -381,38 +381,13 @@ private:
       fee.code = kDispensingCode;
       fee.points = s_.DispensingPoints;
     }
-    struct Part {
-      char cls;
-      int count;
-      int days[kDaySlots];
-    };
-    std::vector<Part> parts;
-    if (!s_.PublicPartSeparate) {
-      // The as-needed line goes with the group it opens.
-      Part whole{code ? base_ : w_.BurdenClass, count, {}};
-      std::memcpy(whole.days, all, sizeof whole.days);
-      parts.push_back(whole);
-    } else {
-      Part in{w_.PartClass, 0, {}}, after{w_.OutsideClass, 0, {}};
-      for (int d = 0; d < kDaySlots; ++d) {
-        in.days[d] = std::min(publicDays[d], all[d]);
-        after.days[d] = all[d] - in.days[d];
-        in.count += in.days[d];
-      }
-      in.count = std::min(in.count, count);
-      after.count = count - in.count;
-      for (const Part& p : {in, after})
-        if (p.count > 0) parts.push_back(p);
-    }
-    bool first = true;
-    for (const Part& p : parts) {
-      w_.BurdenClass = p.cls;
-      if (!AppendFee(w_, section, fee, fee.points, p.count, first && !code ? kMergeNone : kMergeSameSection, p.days))
-        return false;
-      if (code) w_.jsum += fee.points * p.count;
-      first = false;
-    }
-    return !parts.empty();
+    // The part's class: the writer divides off the days outside the month's
+    // public-expense part, as the printed receipt divides them.
+    w_.BurdenClass = w_.PartClass;
+    if (!AppendFee(w_, section, fee, fee.points, count, code ? kMergeSameSection : kMergeNone, all)) return false;
+    w_.AppendHeldOutside();
+    if (code) w_.jsum += fee.points * count;
+    return true;
   }
 
   ClaimWriter& w_;

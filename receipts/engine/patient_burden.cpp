@@ -14,12 +14,12 @@
 #include "platform/modal.h"
 #include "platform/sjis.h"
 #include "receipts/engine/digits.h"
+#include "receipts/engine/month_visits.h"
 #include "receipts/engine/public_claims.h"
 #include "record/copayment.h"
 #include "record/record_lines.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,8 +58,6 @@ bool HasProgramme(std::string_view payer, int programme) {
   return !payer.empty() && sjis::Contains(payer, std::to_string(programme));
 }
 
-constexpr char kMonthBlockMark = 0x04;
-
 // The yen a programme of a fixed amount a visit charged over the month:
 // each visit as the daily record charged it, by the daily record's own
 // rule, on the visit's part before any "#G" (the part after it is charged
@@ -69,31 +67,14 @@ constexpr char kMonthBlockMark = 0x04;
 // law that opens the public-expense part, and pays for nothing outside it.
 long FixedAmountCharged(const char header[][kHeaderWidth], const char* text, const WelfareBurdenRow& row,
                         bool partOnly) {
-  auto monthEnds = [text](int pos) {
-    return pos >= kRecordTextSize || text[pos] == kEofByte ||
-           (text[pos] == kMonthBlockMark && pos + 1 < kRecordTextSize && text[pos + 1] == '?');
-  };
+  std::vector<MonthVisit> visits;
+  (void)MonthVisits(text, text[0] == 0x04 ? 1 : 0, visits);
   long charged = 0;
-  int pos = text[0] == kMonthBlockMark ? 1 : 0;
-  while (!monthEnds(pos) && text[pos] != '!') ++pos;
-  while (!monthEnds(pos)) {
-    int end = pos + 1;
-    while (!monthEnds(end) && text[end] != '!') ++end;
-    int partEnd = end;
-    for (int i = pos; i + 2 < end; ++i) {
-      if (text[i] == kMonthBlockMark && text[i + 1] == '#' && text[i + 2] == 'G') {
-        partEnd = i;
-        break;
-      }
-    }
-    const char* first = static_cast<const char*>(std::memchr(text + pos, '#', static_cast<size_t>(end - pos)));
-    const bool opensPart = first && first + 1 < text + end && first[1] == 'K';
-    if (opensPart || !partOnly) {
-      VisitTotals totals;
-      SumRecordPoints(totals, header, text, partEnd);
-      charged += ChargeFixedAmount(header, row, totals[kTotalPoints], text, pos).stored;
-    }
-    pos = end;
+  for (const MonthVisit& v : visits) {
+    if (partOnly && !v.opensPart) continue;
+    VisitTotals totals;
+    SumRecordPoints(totals, header, text, v.partEnd);
+    charged += ChargeFixedAmount(header, row, totals[kTotalPoints], text, v.begin).stored;
   }
   return charged;
 }

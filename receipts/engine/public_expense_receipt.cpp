@@ -10,6 +10,8 @@
 // engine after the build see the receipt that was printed.
 #include "receipts/engine/receipt_engine.h"
 
+#include "receipts/engine/month_visits.h"
+
 #include "core/settings.h"
 #include "platform/modal.h"
 
@@ -18,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -27,33 +30,13 @@ constexpr char kEndMarker = 0x04;
 // that closes its public part. cut is set when any visit (or part of one)
 // was left out.
 std::string PublicExpenseStream(const char* text, int start, bool& cut) {
-  std::string out;
+  std::vector<MonthVisit> visits;
+  const int header = MonthVisits(text, start, visits);
+  std::string out(text + start, static_cast<size_t>(header - start));
   cut = false;
-  auto monthEnds = [&](int pos) {
-    return pos >= kRecordTextSize || text[pos] == kEofByte ||
-           (text[pos] == kEndMarker && pos + 1 < kRecordTextSize && text[pos + 1] == '?');
-  };
-  int pos = start;
-  while (!monthEnds(pos) && text[pos] != '!') out.push_back(text[pos++]);
-  while (!monthEnds(pos)) {
-    // One visit: from its "!" to the next one.
-    int end = pos + 1;
-    while (!monthEnds(end) && text[end] != '!') ++end;
-    const char* first = static_cast<const char*>(std::memchr(text + pos, '#', static_cast<size_t>(end - pos)));
-    if (first && first + 1 < text + end && first[1] == 'K') {
-      int stop = end;
-      for (int i = pos; i + 2 < end; ++i) {
-        if (text[i] == kEndMarker && text[i + 1] == '#' && text[i + 2] == 'G') {
-          stop = i;
-          cut = true;
-          break;
-        }
-      }
-      out.append(text + pos, static_cast<size_t>(stop - pos));
-    } else {
-      cut = true;
-    }
-    pos = end;
+  for (const MonthVisit& v : visits) {
+    if (!v.opensPart || v.partEnd != v.end) cut = true;
+    if (v.opensPart) out.append(text + v.begin, static_cast<size_t>(v.partEnd - v.begin));
   }
   out.push_back(kEofByte);
   return out;
