@@ -5,6 +5,7 @@
 #include "platform/qt_bridge.h"
 #include "platform/scroller.h"
 #include "platform/window_events.h"
+#include "platform/window_frame.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -342,7 +343,8 @@ const TFont* TWindow::GetWindowFont() const { return impl_->font.get(); }
 TRect TWindow::GetWindowRect() const {
   QWidget* w = impl_->widget;
   if (!w) return {Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H};
-  QRect r = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+  if (w->isWindow()) return OuterRectOf(w);
+  const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
   return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
@@ -357,8 +359,7 @@ void TWindow::MoveWindow(int x, int y, int w, int h, bool) {
   QWidget* widget = impl_->widget;
   if (!widget) return;
   if (widget->isWindow()) {
-    widget->move(x, y);
-    widget->resize(w, h);
+    PlaceOuterRect(widget, {x, y, x + w, y + h});
   } else {
     widget->setGeometry(x, y, w, h);
   }

@@ -111,7 +111,9 @@ public:
   // is given.
   void SetWindowFont(const TFont& font, bool redraw = true);
   const TFont* GetWindowFont() const;
-  // Screen coordinates.
+  // Screen coordinates. A top-level window's rectangle is its outer one, the
+  // window manager's frame included, for GetWindowRect and MoveWindow alike:
+  // a window put back where it was read neither moves nor grows.
   TRect GetWindowRect() const;
   TRect GetClientRect() const;
   void MoveWindow(int x, int y, int w, int h, bool repaint = true);

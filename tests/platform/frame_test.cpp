@@ -212,8 +212,6 @@ TEST(ModalFrame, OnTheScreenItsLoopRunsUntilItClosesAndItKeepsItsKeys) {
   EXPECT_EQ(client->log, "300 303 ");
 }
 
-// The bars follow the scroller at once: a new range with the position kept
-// shows without waiting for a paint.
 TEST(WindowFont, GivenBeforeOrAfterTheWidgetIsMadeItIsTheWidgetsFont) {
   TWindow early(nullptr, "early");
   EXPECT_EQ(early.GetWindowFont(), nullptr);
@@ -229,6 +227,41 @@ TEST(WindowFont, GivenBeforeOrAfterTheWidgetIsMadeItIsTheWidgetsFont) {
   EXPECT_EQ(late.GetWindowFont()->height, 20);
 }
 
+// A top-level window's rectangle is its outer one, frame included, for
+// reading and for placing alike (offscreen, Qt gives a window a frame of a
+// few pixels once it is shown): a window put back where it was read neither
+// moves nor grows, while it has no frame yet, when it gets it, and after.
+TEST(WindowRect, AFramedWindowPutBackWhereItWasKeepsItsPlaceAndSize) {
+  const TRect asked{40, 30, 340, 230};
+  auto putBack = [](TWindow& w, int times) {
+    for (int i = 0; i < times; ++i) {
+      const TRect r = w.GetWindowRect();
+      w.MoveWindow(r.left, r.top, r.Width(), r.Height());
+    }
+    return w.GetWindowRect();
+  };
+  auto same = [](const TRect& a, const TRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  for (int before : {0, 1, 40}) {  // times put back before it is shown
+    SCOPED_TRACE(before);
+    TWindow window(nullptr, "framed");
+    ASSERT_TRUE(window.Create());
+    window.MoveWindow(asked.left, asked.top, asked.Width(), asked.Height());
+    EXPECT_TRUE(same(putBack(window, before), asked));
+    window.Show();
+    const TRect shown = window.GetWindowRect();
+    EXPECT_TRUE(same(shown, asked)) << shown.left << "," << shown.top << " " << shown.Width() << "x" << shown.Height();
+    // The platform drew a frame: the inside is smaller than the window.
+    EXPECT_LT(window.GetClientRect().Width(), asked.Width());
+    EXPECT_LT(window.GetClientRect().Height(), asked.Height());
+    const TRect after = putBack(window, 40);
+    EXPECT_TRUE(same(after, asked)) << after.left << "," << after.top << " " << after.Width() << "x" << after.Height();
+  }
+}
+
+// The bars follow the scroller at once: a new range with the position kept
+// shows without waiting for a paint.
 TEST(Scroller, RangeAndPositionShowOnTheBarsAtOnce) {
   TWindow window(nullptr);
   window.Attr.Style |= WS_VSCROLL;

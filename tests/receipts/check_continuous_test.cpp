@@ -56,6 +56,39 @@ TEST_F(CheckContinuousTest, BrowsesAFolderForwardAndBackUntilTheUserEnds) {
   EXPECT_EQ(client->Engine().Page().CheckMode, 1);
 }
 
+// The browse bar keeps the place and size it had at the receipt before, over
+// a whole folder's checking: forty receipts forward and back (a1, a2, then
+// a3 and a2 in turn, never back to the first, where the bar starts afresh),
+// with the bar moved by the user on the way, show one bar of one size.
+TEST_F(CheckContinuousTest, TheBrowseBarKeepsItsSizeFromReceiptToReceipt) {
+  Open();
+  std::vector<TRect> bars;
+  TRect barUnits;  // the bar's own size, 180 x 40 dialog units
+  const TPoint movedTo{200, 150};
+  modals.ExpectBox("a を表示します。", IDYES);
+  for (int i = 0; i < 40; ++i)
+    modals.OnDialog(kBrowseDialogId, [&bars, &barUnits, &movedTo, i](TDialog& d) {
+      if (i == 0) barUnits = d.MapDialogRect(TRect{0, 0, 180, 40});
+      bars.push_back(d.GetWindowRect());
+      if (i == 20) d.MoveTo(movedTo.x, movedTo.y);
+      DialogDriver(d).Press(i == 39 ? IDCANCEL : i < 2 || i % 2 == 1 ? kNextButton : kBackButton);
+      return i == 39 ? IDCANCEL : IDOK;
+    });
+  EXPECT_EQ(client->CheckContinuous(), -1);
+  ASSERT_EQ(bars.size(), 40u);
+  const TRect& first = bars.front();
+  EXPECT_EQ(first.Width(), barUnits.Width());
+  EXPECT_EQ(first.Height(), barUnits.Height());
+  for (size_t i = 0; i < bars.size(); ++i) {
+    SCOPED_TRACE(i);
+    const TRect& r = bars[i];
+    EXPECT_EQ(r.Width(), first.Width());
+    EXPECT_EQ(r.Height(), first.Height());
+    EXPECT_EQ(r.left, i <= 20 ? first.left : movedTo.x);
+    EXPECT_EQ(r.top, i <= 20 ? first.top : movedTo.y);
+  }
+}
+
 // フォント: the face, colour and height chosen draw the receipt shown by the
 // check (its odd sizes stay 明朝 in black); Cancel changes nothing; a page
 // drawn outside the checks is in the forms' own style, and the choice still
