@@ -4,6 +4,8 @@
 #include "core/chart_file.h"
 #include "core/chart_header.h"
 #include "core/insurance_number.h"
+#include "core/item_record.h"
+#include "core/reference_tables.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "receipts/engine/receipt_engine.h"
@@ -161,9 +163,10 @@ std::string ItemsOf(const std::string& visit) {
 // came later), some are cut at 公費外 ("#G") with their later items, and
 // often a drug group of theirs used again, after the cut. A visit cut
 // already stays as it is.
-void MarkPublicPart(std::vector<std::string>& bodies, Random& random) {
+void MarkPublicPart(std::vector<std::string>& bodies, Random& random, bool firstBeforePart) {
   for (std::string& body : bodies) {
     if (body.find('\x04') != std::string::npos) continue;
+    if (firstBeforePart && &body == &bodies.front() && bodies.size() > 1) continue;
     const std::string items = body.rfind("#K", 0) == 0 ? body.substr(2) : body;
     const size_t flags = items.rfind('?');
     if (flags == std::string::npos) continue;
@@ -184,6 +187,43 @@ void MarkPublicPart(std::vector<std::string>& bodies, Random& random) {
       body = "#K" + inside + "?00000000\x04#G" + outside + items.substr(flags);
     } else {
       body = "#K" + items;
+    }
+  }
+}
+
+// A fee taken once a month stands in the visit that took it: the daily
+// record's flags keep a later visit from taking it again. The shapes' visits
+// repeated through the month would take the judgement fees (#i42 to #i48)
+// and the prescription's monthly addition (digit 6 of #b) at every visit:
+// a later visit's are dropped. Each visit's flags then say which of the
+// judgement fees the month has taken so far, as the daily record writes them.
+void TakeMonthlyFeesOnce(std::vector<std::string>& bodies) {
+  std::string taken;  // "#i42" ... as taken, and "b6"
+  for (std::string& body : bodies) {
+    for (size_t at = body.find_first_of("#?"); at != std::string::npos; at = body.find_first_of("#?", at + 1)) {
+      if (body[at] == '?') {
+        for (int j = 0; j < 7 && at + 1 + j < body.size(); ++j)
+          if (body[at + 1 + j] >= '0' && body[at + 1 + j] <= '9')
+            body[at + 1 + j] = taken.find("#i4" + std::to_string(j + 2)) == std::string::npos ? '0' : '1';
+        continue;
+      }
+      if (body.compare(at, 3, "#i4") == 0 && at + 3 < body.size() && body[at + 3] >= '2' && body[at + 3] <= '8' &&
+          (at + 4 >= body.size() || body[at + 4] < '0' || body[at + 4] > '9')) {
+        const std::string fee = body.substr(at, 4);
+        if (taken.find(fee) == std::string::npos) {
+          taken += fee;
+          continue;
+        }
+        const size_t end = body.find_first_of("#?\x04", at + 1);
+        body.erase(at, end == std::string::npos ? std::string::npos : end - at);
+        --at;
+      } else if (body.compare(at, 2, "#b") == 0) {
+        const size_t colon = body.find_first_of(":#?", at + 2);
+        const size_t six = body.find('6', at + 2);
+        if (six == std::string::npos || six >= colon) continue;
+        if (taken.find("b6") == std::string::npos) taken += "b6";
+        else body.erase(six, 1);
+      }
     }
   }
 }
@@ -368,6 +408,15 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
   // is the one the seed always gave.
   Random optional(seed ^ 0x5eed2u);
   Random part(seed ^ 0x9a47u);
+  Random repeat(seed ^ 0x7e9eu);
+  // The 12-lead ECG as the clinic's table pays it: at 90 percent from its
+  // second use in the month.
+  const Donation ecg{'i', {"ecg12 ", " 130t"}, "#i1:130_0"};
+  if (options.repeatedExaminationPercent > 0) {
+    ItemTable& table = ItemTables['i' - 'a'];
+    for (int r = 1; r < table.count; ++r)
+      if (std::strcmp(table.records[r], "ecg12") == 0) table.records[r][ItemRecord::kClassColumn] = 't';
+  }
 
   // The shapes, and every group any of them could give another.
   std::map<char, std::vector<Shape>> shapes;
@@ -595,10 +644,25 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
       minutes.push_back(random.Below(60));
       bodies.push_back(items);
     }
+    if (options.repeatedExaminationPercent > 0 && bodies.size() >= 2 &&
+        repeat.Chance(options.repeatedExaminationPercent)) {
+      const std::string item = TakeDonation(*chart, ecg);
+      if (!item.empty()) {
+        const int uses = std::min<int>(static_cast<int>(bodies.size()), repeat.Between(2, 3));
+        std::vector<size_t> order(bodies.size());
+        for (size_t v = 0; v < order.size(); ++v) order[v] = v;
+        for (size_t v = order.size(); v > 1; --v) std::swap(order[v - 1], order[static_cast<size_t>(repeat.Below(static_cast<int>(v)))]);
+        for (int u = 0; u < uses; ++u) {
+          std::string& items = bodies[order[static_cast<size_t>(u)]];
+          items.insert(items.rfind("#K", 0) == 0 ? 2 : 0, item);
+        }
+      }
+    }
+    TakeMonthlyFeesOnce(bodies);
     if (options.publicPartPercent > 0 &&
         (IsPublicExpenseLaw(header.FirstPayer()) || IsPublicExpenseLaw(header.SecondPayer())) &&
         part.Chance(options.publicPartPercent))
-      MarkPublicPart(bodies, part);
+      MarkPublicPart(bodies, part, options.feesBeforePartPercent > 0 && part.Chance(options.feesBeforePartPercent));
     auto stream = [&] {
       std::string text = shape.head;
       for (size_t v = 0; v < bodies.size(); ++v)

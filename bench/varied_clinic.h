@@ -43,6 +43,15 @@ struct VariedClinicOptions {
   // drug group of the visit used again after the cut. 生活保護 with 51 stands
   // in either order then.
   int publicPartPercent = 0;
+  // Of those months with a part, the share in percent whose first visit,
+  // with its examinations and the month's judgement fees, came before the
+  // certificate (no "#K"), the part opening at a later visit.
+  int feesBeforePartPercent = 0;
+  // The share in percent of the patients of two or more visits given the
+  // 12-lead ECG on two or three of them, the clinic's table paying it at 90
+  // percent from its second use in the month (the loaded table is marked
+  // so).
+  int repeatedExaminationPercent = 0;
   // The share in percent of the clinic's busy patients (long-standing, many
   // diseases, visits and groups); -1 keeps the usual tenth.
   int busyPercent = -1;

@@ -180,6 +180,15 @@ public:
   using RecordTextCopy = void (*)(const char* recordText, std::vector<char>& copy);
   const char* CopyOfRecordText(RecordTextCopy make);
   void AppendDetail(const DetailLine& line);
+  // A group's day row of kind and ordinal, with the part's counts of it when
+  // the month has a separate public-expense part (zeros when there is no
+  // such row).
+  LineDays GroupLineDays(char kind, int ordinal) const;
+  // The 31 day fields (each after its comma) of a record a writer formats
+  // itself, of the item in hand: the days of its side of the public-expense
+  // part when its class is the part's or the class outside it, else the
+  // month's.
+  std::string SideDayFields(const LineDays& days) const;
   // Writes the lines held for the part of a group outside the
   // public-expense part, after the group's lines inside it (the next group,
   // and the section's end, write them too).
@@ -221,11 +230,15 @@ private:
   // A detail row of the table, as the line and the class give it.
   void AppendRow(const DetailLine& line, char burdenClass);
   // Where a line falls against the month's separate public-expense part, by
-  // its day row: a line of the part's class whose days lie partly outside
-  // the part is divided (inside the part's days and as much of the count,
-  // outside the rest); a line of either class keeps the days of its side.
+  // the part's counts of its day row that it carries: a line of the part's
+  // class whose days lie partly outside the part is divided (inside the
+  // part's days and as much of the count, outside the rest); a line of
+  // either class keeps the days of its side.
   enum class PartSide { kWhole, kInside, kOutside, kBoth };
   PartSide DivideAtPublicPart(const DetailLine& line, DetailLine& inside, DetailLine& outside) const;
+  // The part's counts of a row of the month's day tables (by the row's
+  // place among them), or null for a row that is none of theirs.
+  const int* PartRowOf(const int* monthRow) const;
 
   const ReceiptEngine& engine_;
   std::string stream_;

@@ -27,9 +27,15 @@ struct DetailLine {
   int count = 0;
   int mergeMode = kMergeNone;
   int dayCounts[kMonthDays] = {};
-  // The day row of the receipt the counts were copied from, if any: the
-  // writer divides a line between a public-expense part and the rest of
-  // the month by it.
+  // The counts of the same day row that fall inside the month's separate
+  // public-expense part, when the line carries them (partDaysKnown): the
+  // writer divides the line between the part and the rest of the month by
+  // them, wherever the line was made.
+  bool partDaysKnown = false;
+  int partDayCounts[kMonthDays] = {};
+  // The row of the month's day tables the counts were copied from, when a
+  // writer took them straight from there: the writer finds the part's
+  // counts of the row by it.
   const int* dayRow = nullptr;
   int unitCode = 0;            // TO only
   long unitPriceHundredths = 0;  // TO only: yen in hundredths, exact
@@ -69,8 +75,24 @@ constexpr int ProcedureSectionOf(char kind) {
   }
 }
 
+// A group's day row as a writer carries it through its lines: the month's
+// counts by day and, when the month has a separate public-expense part, the
+// counts of the same row inside it. A writer may change the counts (a
+// repeated item claims its days apart); each line then carries what it was
+// given.
+struct LineDays {
+  int month[kMonthDays] = {};
+  int part[kMonthDays] = {};
+  bool partKnown = false;
+  // The uses of day d inside the part and outside it.
+  int Inside(int d) const { return partKnown ? (part[d] < month[d] ? part[d] : month[d]) : 0; }
+  int Outside(int d) const { return month[d] - Inside(d); }
+};
+
 // The line's day counts from a day row (31 counts), when there is one.
 void CopyDayCounts(DetailLine& line, const int* days);
+// The line's day counts, and the part's, from a row a writer carries.
+void CarryDays(DetailLine& line, const LineDays& days);
 // An SI line (a writer sets another tag after) with its numbers and, when
 // there is a day row, its day counts.
 DetailLine DetailLineOf(int section, long claimCode, long quantity, long points, int count, int mergeMode,

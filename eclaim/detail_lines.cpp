@@ -223,17 +223,55 @@ DetailLine DetailLineOf(int section, long claimCode, long quantity, long points,
   return line;
 }
 
+void CarryDays(DetailLine& line, const LineDays& days) {
+  std::memcpy(line.dayCounts, days.month, sizeof line.dayCounts);
+  std::memcpy(line.partDayCounts, days.part, sizeof line.partDayCounts);
+  line.partDaysKnown = days.partKnown;
+  line.dayRow = nullptr;
+}
+
+LineDays ClaimWriter::GroupLineDays(char kind, int ordinal) const {
+  const ReceiptState& s = State();
+  LineDays days;
+  if (const int* row = s.Days.GroupDays(kind, ordinal))
+    for (int d = 1; d < kMonthDays; ++d) days.month[d] = row[d];
+  if (s.PublicPartSeparate) {
+    days.partKnown = true;
+    if (const int* row = s.PublicDays.GroupDays(kind, ordinal))
+      for (int d = 1; d < kMonthDays; ++d) days.part[d] = row[d];
+  }
+  return days;
+}
+
+std::string ClaimWriter::SideDayFields(const LineDays& days) const {
+  const bool divided = State().PublicPartSeparate && days.partKnown && PartClass != OutsideClass;
+  std::string out;
+  for (int d = 1; d < kMonthDays; ++d) {
+    int count = days.month[d];
+    if (divided && BurdenClass == PartClass) count = days.Inside(d);
+    else if (divided && BurdenClass == OutsideClass) count = days.Outside(d);
+    out += ',';
+    if (count != 0) AppendNumber(out, count);
+  }
+  return out;
+}
+
+const int* ClaimWriter::PartRowOf(const int* monthRow) const {
+  const ReceiptState& s = State();
+  // The rows are arrays of the tables, so the row's place in the month's
+  // tables names the same row of the part's.
+  const char* const month = reinterpret_cast<const char*>(&s.Days);
+  const char* const row = reinterpret_cast<const char*>(monthRow);
+  if (!monthRow || row < month || row + sizeof(int[kMonthDays]) > month + sizeof s.Days) return nullptr;
+  return reinterpret_cast<const int*>(reinterpret_cast<const char*>(&s.PublicDays) + (row - month));
+}
+
 ClaimWriter::PartSide ClaimWriter::DivideAtPublicPart(const DetailLine& line, DetailLine& inside,
                                                       DetailLine& outside) const {
   const ReceiptState& s = State();
-  if (!s.PublicPartSeparate || !line.dayRow || PartClass == OutsideClass) return PartSide::kWhole;
+  if (!s.PublicPartSeparate || !line.partDaysKnown || PartClass == OutsideClass) return PartSide::kWhole;
   if (BurdenClass != PartClass && BurdenClass != OutsideClass) return PartSide::kWhole;
-  // The same row of the part's own day tables: the rows are arrays of
-  // the tables, so the row's place in the month's tables names it.
-  const char* const month = reinterpret_cast<const char*>(&s.Days);
-  const char* const row = reinterpret_cast<const char*>(line.dayRow);
-  if (row < month || row + sizeof line.dayCounts > month + sizeof s.Days) return PartSide::kWhole;
-  const int* part = reinterpret_cast<const int*>(reinterpret_cast<const char*>(&s.PublicDays) + (row - month));
+  const int* const part = line.partDayCounts;
   inside = line;
   outside = line;
   int insideDays = 0, outsideDays = 0;
@@ -262,9 +300,19 @@ ClaimWriter::PartSide ClaimWriter::DivideAtPublicPart(const DetailLine& line, De
   return PartSide::kBoth;
 }
 
-void ClaimWriter::AppendDetail(const DetailLine& line) {
+void ClaimWriter::AppendDetail(const DetailLine& given) {
   // A group's lines outside the public-expense part follow the group.
-  if (line.mergeMode <= 0) AppendHeldOutside();
+  if (given.mergeMode <= 0) AppendHeldOutside();
+  // A line copied straight from a row of the month's tables takes the
+  // part's counts of that row.
+  DetailLine named;
+  const int* partRow = !given.partDaysKnown && State().PublicPartSeparate ? PartRowOf(given.dayRow) : nullptr;
+  if (partRow) {
+    named = given;
+    std::memcpy(named.partDayCounts, partRow, sizeof named.partDayCounts);
+    named.partDaysKnown = true;
+  }
+  const DetailLine& line = partRow ? named : given;
   DetailLine inside, outside;
   switch (DivideAtPublicPart(line, inside, outside)) {
     case PartSide::kWhole:

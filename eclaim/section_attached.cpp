@@ -32,16 +32,6 @@ constexpr int kMaxComments = 6;
 
 bool IsMaterialType(char type) { return type == 's' || (type >= '0' && type <= '9'); }
 
-// The 31 day fields of a row written straight into the table.
-std::string DayFields(const int* days) {
-  std::string out;
-  for (int d = 1; d < kMonthDays; ++d) {
-    out += ',';
-    if (days && days[d] != 0) out += std::to_string(days[d]);
-  }
-  return out;
-}
-
 std::string Hundredths(long value) {
   char text[32];
   std::snprintf(text, sizeof text, "%ld.%02ld", value / 100, value % 100);
@@ -115,7 +105,7 @@ long DrugPoints(long amount) {
 struct AttachedGroup {
   GroupLines lines;
   int n = 0;
-  const int* days = nullptr;
+  LineDays days;
   long recorded = 0;
   bool split = false;
 };
@@ -127,7 +117,13 @@ int ReadAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call, AttachedGro
   group.lines = FindGroup(s, call.kind, call.ordinal);
   if (group.lines.first < 0) return 0;
   group.n = static_cast<int>(std::labs(call.count));
-  group.days = call.days ? call.days : s.Days.GroupDays(call.kind, call.ordinal);
+  // The group's own row, with the part's counts of it; a kind without a
+  // row in the month's tables brings its days, which hold for the month.
+  if (call.days) {
+    for (int d = 1; d < kMonthDays; ++d) group.days.month[d] = call.days[d];
+  } else {
+    group.days = w.GroupLineDays(call.kind, call.ordinal);
+  }
   int materialCount = 0, drugCount = 0;
   if (CountItems(w, call.kind, group.lines, materialCount, drugCount) != 0) return -1;
   group.recorded = std::atol(s.Chart.recordLines[group.lines.summary] + 1);
@@ -169,7 +165,7 @@ int WriteAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call) {
   if (const int read = ReadAttachedGroup(w, call, group); read <= 0) return read;
   const ReceiptState& s = w.State();
   const int n = group.n;
-  const int* days = group.days;
+  const LineDays& days = group.days;
   const bool split = group.split;
   long G = split ? 0 : group.recorded;
 
@@ -201,9 +197,9 @@ int WriteAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call) {
       char head[96];
       std::snprintf(head, sizeof head, "TO,,%c,%09ld,%ld,,%d,,%s,,,,,,,,", w.BurdenClass, code, q / 1000, n,
                     Hundredths(ReadScaled(record + ItemRecord::kPointsColumn, 2)).c_str());
-      w.ClaimLineTable.push_back(head + DayFields(days));
+      w.ClaimLineTable.push_back(head + w.SideDayFields(days));
       std::snprintf(head, sizeof head, "TO,,%c,%09ld,,%ld,%d,,,,,,,,,,", w.BurdenClass, kOxygenFactor, G, n);
-      w.ClaimLineTable.push_back(head + DayFields(days));
+      w.ClaimLineTable.push_back(head + w.SideDayFields(days));
       ++k;
       continue;
     }
@@ -213,7 +209,7 @@ int WriteAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call) {
     detail.claimCode = code;
     detail.quantity = q;
     detail.count = n;
-    if (days) std::memcpy(detail.dayCounts, days, sizeof detail.dayCounts);
+    CarryDays(detail, days);
     const char type = ItemRecord::OfTable(record).Class();
     if (IsMaterialType(type)) {
       if (split) {
@@ -253,7 +249,7 @@ int WriteAttachedExaminationGroup(ClaimWriter& w, const AttachedGroupCall& call)
   if (const int read = ReadAttachedGroup(w, call, group); read <= 0) return read;
   const ReceiptState& s = w.State();
   const int n = group.n;
-  const int* days = group.days;
+  const LineDays& days = group.days;
   // The points a line carries: the recorded ones unless the group is split.
   long G = group.split ? 0 : group.recorded;
   long M = 0, A = 0, D = 0;
@@ -273,9 +269,9 @@ int WriteAttachedExaminationGroup(ClaimWriter& w, const AttachedGroupCall& call)
     if (Holds(name, "酸素")) {
       std::snprintf(head, sizeof head, "TO,,%c,%09ld,%ld,,,,%s,,,,,,,,", w.BurdenClass, code, q / 1000,
                     Hundredths(ReadScaled(record + ItemRecord::kPointsColumn, 2)).c_str());
-      w.ClaimLineTable.push_back(head + DayFields(days));
+      w.ClaimLineTable.push_back(head + w.SideDayFields(days));
       std::snprintf(head, sizeof head, "TO,,%c,%09ld,,%ld,%d,,,,,,,,,,", w.BurdenClass, kOxygenFactor, G, n);
-      w.ClaimLineTable.push_back(head + DayFields(days));
+      w.ClaimLineTable.push_back(head + w.SideDayFields(days));
       continue;
     }
     const ItemRecord view = ItemRecord::OfTable(record);
@@ -303,11 +299,11 @@ int WriteAttachedExaminationGroup(ClaimWriter& w, const AttachedGroupCall& call)
           std::snprintf(price, sizeof price, "%ld.%02ld", priceHundredths / 100, priceHundredths % 100);
         std::snprintf(head, sizeof head, "TO,,%c,%09ld,%ld,%ld,%d,%s,%s,,", w.BurdenClass, code, q / 1000, points, n,
                       unit, price);
-        w.ClaimLineTable.push_back(head + FieldText(ToFullWidthText(name)) + ",,,,,," + DayFields(days));
+        w.ClaimLineTable.push_back(head + FieldText(ToFullWidthText(name)) + ",,,,,," + w.SideDayFields(days));
       } else {
         std::snprintf(head, sizeof head, "TO,,%c,%09ld,%ld,%ld,%d,%s,,,,,,,,,", w.BurdenClass, code, q / 1000, points, n,
                       unit);
-        w.ClaimLineTable.push_back(head + DayFields(days));
+        w.ClaimLineTable.push_back(head + w.SideDayFields(days));
       }
       continue;
     }
@@ -326,7 +322,7 @@ int WriteAttachedExaminationGroup(ClaimWriter& w, const AttachedGroupCall& call)
     // material line keeps its own.
     detail.mergeMode = drugWritten ? kMergeGroupEnd : kMergeSameSection;
     drugWritten = true;
-    if (days) std::memcpy(detail.dayCounts, days, sizeof detail.dayCounts);
+    CarryDays(detail, days);
     w.AppendDetail(detail);
   }
   AddGroupPoints(w, group, M, D);

@@ -119,6 +119,40 @@ void AppendExamLine(ClaimWriter& w, long code, long quantity, long points, int c
   w.AppendDetail(DetailLineOf(kSection, code, quantity, points, count, mode, days));
 }
 
+void AppendExamLine(ClaimWriter& w, long code, long quantity, long points, int count, int mode, const LineDays& days) {
+  DetailLine line = DetailLineOf(kSection, code, quantity, points, count, mode, nullptr);
+  CarryDays(line, days);
+  w.AppendDetail(line);
+}
+
+// The uses of a group on the side of the public-expense part that the
+// writer's class stands for (the whole month when the month has no
+// separate part): inside it for the part's class, outside it for the class
+// outside it.
+LineDays SideOf(const ClaimWriter& w, const LineDays& days) {
+  if (!days.partKnown || w.PartClass == w.OutsideClass) return days;
+  if (w.BurdenClass != w.PartClass && w.BurdenClass != w.OutsideClass) return days;
+  LineDays side = days;
+  for (int d = 1; d < kMonthDays; ++d) {
+    side.month[d] = w.BurdenClass == w.PartClass ? days.Inside(d) : days.Outside(d);
+    side.part[d] = w.BurdenClass == w.PartClass ? side.month[d] : 0;
+  }
+  return side;
+}
+
+// Whether the month's first use of a group falls on the side of the
+// writer's class: the month's uses are counted in day order across the
+// part and the rest of the month (a day's use inside the part first).
+bool FirstUseOnSide(const ClaimWriter& w, const LineDays& days, const LineDays& side) {
+  for (int d = 1; d < kMonthDays; ++d) {
+    if (days.month[d] == 0) continue;
+    if (side.month[d] == 0) return false;
+    // Both sides that day: the part's use is the first.
+    return side.month[d] == days.month[d] || w.BurdenClass == w.PartClass;
+  }
+  return false;
+}
+
 std::vector<std::string> FirstOf(const std::vector<std::string>& comments, size_t n) {
   return std::vector<std::string>(comments.begin(), comments.begin() + static_cast<long>(std::min(n, comments.size())));
 }
@@ -175,41 +209,57 @@ bool ReadGroup(ClaimWriter& w, int first, Bucket (&buckets)[kCategories + 1]) {
 }
 
 // Items without a judgement category, each a line of its own; an item
-// repeated in the month is claimed once in full and then at 90 percent.
-void WriteUncategorised(ClaimWriter& w, Bucket& bucket, int& n, int (&days)[kMonthDays]) {
+// repeated in the month is claimed in full for the month's first use and at
+// 90 percent for the others. The uses are the month's in day order, on
+// whichever side of a public-expense part they fall: the group's uses of
+// the writer's class (n, on the days of its side) claim in full only when
+// the month's first use is among them. Each line carries the days of its
+// own uses.
+void WriteUncategorised(ClaimWriter& w, Bucket& bucket, int& n, LineDays& days) {
   bool first = true;
   for (const ExamLineItem& item : bucket.items) {
     // An item taken several times ("(2回)") claims them all, as the entry
     // priced it and as the categories' sets do.
     const long p = item.multiplier > 1 ? item.multiplier * item.points : item.points;
-    int repeats = 0;
-    std::vector<int> held;
-    if (item.kind == 't' && n > 1) {
-      repeats = n - 1;
-      n = 1;
-      for (int d = kMonthDays - 1; d > 0 && static_cast<int>(held.size()) < repeats; --d)
-        if (days[d] != 0) {
-          held.push_back(d);
-          days[d] = 0;
-        }
-    }
-    AppendExamLine(w, item.code, item.multiplier, p, n, first ? kMergeNone : item.addition ? kMergeCarryPoints : kMergeSameSection,
-                   days);
+    const int mode = first ? kMergeNone : item.addition ? kMergeCarryPoints : kMergeSameSection;
     first = false;
-    w.jsum += n * p;
-    if (repeats > 0) {
-      for (int d : held) days[d] = 1;
-      for (int d = 1; d < kMonthDays; ++d)
-        if (days[d] != 0) {
-          days[d] = 0;
-          break;
-        }
-      // Rounded half up, as the receipt prices the repeat.
-      const long p90 = (p * 90 + 50) / 100;
-      AppendExamLine(w, item.code, 0, p90, repeats, kMergeNone, days);
-      AppendExamLine(w, kRepeatCode, 0, p90, repeats, kMergeGroupEnd, days);
-      w.jsum += repeats * p90;
+    if (item.kind != 't') {
+      AppendExamLine(w, item.code, item.multiplier, p, n, mode, days);
+      w.jsum += n * p;
+      continue;
     }
+    LineDays side = SideOf(w, days);
+    const int full = FirstUseOnSide(w, days, side) ? 1 : 0;
+    const int repeats = n - full;
+    if (repeats <= 0) {
+      AppendExamLine(w, item.code, item.multiplier, p, n, mode, side);
+      w.jsum += n * p;
+      continue;
+    }
+    if (full) {
+      // The month's first use, on its own day.
+      LineDays once = side;
+      bool kept = false;
+      for (int d = 1; d < kMonthDays; ++d) {
+        once.month[d] = !kept && side.month[d] != 0 ? 1 : 0;
+        once.part[d] = std::min(once.month[d], side.part[d]);
+        if (side.month[d] != 0 && !kept) {
+          kept = true;
+          side.month[d] -= 1;
+          side.part[d] = std::min(side.part[d], side.month[d]);
+        }
+      }
+      AppendExamLine(w, item.code, item.multiplier, p, 1, mode, once);
+      w.jsum += p;
+    }
+    // Rounded half up, as the receipt prices the repeat.
+    const long p90 = (p * 90 + 50) / 100;
+    AppendExamLine(w, item.code, 0, p90, repeats, kMergeNone, side);
+    AppendExamLine(w, kRepeatCode, 0, p90, repeats, kMergeGroupEnd, side);
+    w.jsum += repeats * p90;
+    // The rest of the group goes on with the repeats' days, once each.
+    n = 1;
+    days = side;
   }
   WriteGroupComments(w, CommentVariant::C, FirstOf(bucket.comments, kNoCategoryComments));
 }
@@ -217,7 +267,7 @@ void WriteUncategorised(ClaimWriter& w, Bucket& bucket, int& n, int (&days)[kMon
 // Lines of one set: each carries the running sum, the last one the set's
 // points. Returns the running sum.
 long WriteSet(ClaimWriter& w, const std::vector<const ExamLineItem*>& set, bool withMultiplier, int n,
-              const int* days) {
+              const LineDays& days) {
   long sum = 0;
   bool first = true;
   for (const ExamLineItem* item : set) {
@@ -233,7 +283,7 @@ long WriteSet(ClaimWriter& w, const std::vector<const ExamLineItem*>& set, bool 
 // set, then the category's comments. A bundle's items are counted over the
 // whole group, as the entry priced it, and written in the first category
 // that holds one of them.
-void WriteCategories(ClaimWriter& w, Bucket (&buckets)[kCategories + 1], int n, const int* days) {
+void WriteCategories(ClaimWriter& w, Bucket (&buckets)[kCategories + 1], int n, const LineDays& days) {
   int firstBucket[sizeof kBundleLetters - 1];
   for (size_t l = 0; l + 1 < sizeof kBundleLetters; ++l) {
     firstBucket[l] = -1;
@@ -300,8 +350,7 @@ int WriteExaminationSection(ClaimWriter& w) {
     if (first < 0) continue;
     Bucket buckets[kCategories + 1];
     if (!ReadGroup(w, first, buckets)) return w.DropSection(saved);
-    int days[kMonthDays];
-    CopyGroupDays(w, 'i', ordinal, days);
+    LineDays days = w.GroupLineDays('i', ordinal);
     int n = id.count;
     WriteUncategorised(w, buckets[kNoCategory], n, days);
     WriteCategories(w, buckets, n, days);

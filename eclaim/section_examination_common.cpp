@@ -76,8 +76,3 @@ std::string MonthStream(ClaimWriter& w) {
   return std::string(text + start, static_cast<size_t>(at - start));
 }
 
-void CopyGroupDays(ClaimWriter& w, char kind, int ordinal, int (&days)[kMonthDays]) {
-  const int* row = w.State().Days.GroupDays(kind, ordinal);
-  for (int d = 0; d < kMonthDays; ++d) days[d] = row && d > 0 ? row[d] : 0;
-}
-

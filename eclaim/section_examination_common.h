@@ -1,6 +1,5 @@
 // What the examination and imaging sections share: fee codes and table items
-// with their claim codes, the month's record text, the day row of a group
-// and the burden class after a public-expense part.
+// with their claim codes, the month's record text.
 #pragma once
 
 #include "core/reference_tables.h"
@@ -45,6 +44,4 @@ bool AnyEntryDone(const SectionList& list);
 // next month's block.
 std::string MonthStream(ClaimWriter& w);
 
-// The group's day row of a kind, copied (zeros when there is none).
-void CopyGroupDays(ClaimWriter& w, char kind, int ordinal, int (&days)[kMonthDays]);
 

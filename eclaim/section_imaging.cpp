@@ -103,12 +103,6 @@ std::string WordAt(std::string_view text, size_t& at) {
 // Yen of a film amount to points, rounded half up.
 long FilmPoints(long yen) { return yen / 10 + (yen % 10 > 4 ? 1 : 0); }
 
-std::string DayFields(const int (&days)[kMonthDays]) {
-  std::string out;
-  for (int d = 1; d < kMonthDays; ++d) out += "," + (days[d] ? std::to_string(days[d]) : std::string());
-  return out;
-}
-
 // A film record: by its name (角切 and 大切 read as the sizes they stand
 // for), else as the entry found it: a number is the record's index, 角 大
 // 半 its usual sizes. Index -1 (told and noted) when neither finds it.
@@ -135,8 +129,9 @@ ExamItem FindFilm(ClaimWriter& w, const std::string& word) {
 }
 
 void AppendLine(ClaimWriter& w, const char* tag, long code, long quantity, long points, int count, int mode,
-                const int (&days)[kMonthDays]) {
-  DetailLine line = DetailLineOf(kSection, code, quantity, points, count, mode, days);
+                const LineDays& days) {
+  DetailLine line = DetailLineOf(kSection, code, quantity, points, count, mode, nullptr);
+  CarryDays(line, days);
   line.tag = tag;
   w.AppendDetail(line);
 }
@@ -158,7 +153,7 @@ public:
     technique_ = 0;
     computedTechnique_ = 0;
     diagnosisLines_ = 0;
-    CopyGroupDays(w_, 'x', ordinal, days_);
+    days_ = w_.GroupLineDays('x', ordinal);
     const int first = FindPointer('x', ordinal, chart_.pointers);
     if (first < 0) return 0;
     int walkFrom = first;
@@ -177,7 +172,7 @@ public:
   // An attached group of imaging drugs.
   int Drugs(int ordinal, int n) {
     comments_.clear();
-    CopyGroupDays(w_, 'x', ordinal, days_);
+    days_ = w_.GroupLineDays('x', ordinal);
     const int first = FindPointer('x', ordinal, chart_.pointers);
     if (first < 0) return 0;
     long z = 0;
@@ -338,7 +333,7 @@ private:
     w_.jsum += n * technique_;
 
     if (films != 0) {
-      const std::string days = DayFields(days_);
+      const std::string days = w_.SideDayFields(days_);
       if (chestOrAbdomen) {
         held_.push_back(FormatText("TO,,%c,%09ld,%ld,,%d,,,,,,,,,,", w_.BurdenClass, filmCode, films, n) + days);
         held_.push_back(FormatText("TO,,%c,%09ld,,%ld,%d,,,,,,,,,,", w_.BurdenClass, kChestFilmPoints, filmPoints, n) + days);
@@ -445,7 +440,7 @@ private:
       const long yen = RecordHundredthsAt(film.record, ItemRecord::kPriceColumn) * m / 100;
       const long points = FilmPoints(yen);
       w_.ClaimLineTable.push_back(FormatText("TO,,%c,%09ld,%ld,%ld,%d,,,,,,,,,,", w_.BurdenClass, film.code, m, points, n) +
-                                  DayFields(days_));
+                                  w_.SideDayFields(days_));
       w_.jsum += n * points;
     }
     return 0;
@@ -465,7 +460,7 @@ private:
   ClaimWriter& w_;
   const Patient& patient_;
   const ChartBuffers& chart_;
-  int days_[kMonthDays] = {};
+  LineDays days_;
   std::vector<std::string> comments_;
   std::vector<std::string> held_;
   long technique_ = 0;

@@ -132,10 +132,15 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
   saved->pendingSheets = s.RemarkText.PendingSheets;
   std::memcpy(saved->digitSwitches, page.TemplateDigitSwitches, sizeof saved->digitSwitches);
   monthText_ = saved->recordText;
+  monthDays_ = &saved->days;
   struct MonthTextGuard {
     const char*& text;
-    ~MonthTextGuard() { text = nullptr; }
-  } monthTextGuard{monthText_};
+    const DayTables*& days;
+    ~MonthTextGuard() {
+      text = nullptr;
+      days = nullptr;
+    }
+  } monthTextGuard{monthText_, monthDays_};
 
   // Judgement fees flagged alike before and after the public part belong
   // to the part after it.
@@ -217,6 +222,7 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
   }
   std::memcpy(page.OcrLines, saved->ocrLines, sizeof page.OcrLines);
   TallyMonth();
+  TakeOwnJudgementFees(saved->days);
   if (CheckBuiltReceiptHeader(out) < 0) {
     (void)restore(false);
     return -1;
@@ -225,6 +231,24 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
   DrawReceiptItems(1);
   if (!restore(true)) return -1;
   return 0;
+}
+
+void ReceiptEngine::TakeOwnJudgementFees(const DayTables& month) {
+  // A visit's flags are the month's so far: the part would claim every fee
+  // taken before it. A fee whose item the month holds belongs to the part
+  // only when the part's own visits took it.
+  ReceiptState& s = state_;
+  for (int row = 2; row < kJudgmentRows; ++row) {
+    const int j = row - 2;
+    bool inMonth = false, inPart = false;
+    for (int d = 1; d < kDaySlots; ++d) {
+      inMonth = inMonth || month.JudgmentDays[row][d] != 0;
+      inPart = inPart || s.Days.JudgmentDays[row][d] != 0;
+    }
+    if (!inMonth) continue;
+    s.MonthFlags[j] = inPart ? '1' : '0';
+    s.LastVisitFlags[j] = '0';
+  }
 }
 
 bool ReceiptEngine::HasSeparatePublicPart() const {

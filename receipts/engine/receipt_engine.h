@@ -330,7 +330,18 @@ private:
   // The once-in-several-months examination of entry k: the previous date
   // asked, written into its item line and stored with the chart.
   void WriteOnceInMonthsRemark(SectionList& list, int k);
-  void WriteRepeatRemark(SectionList& list, int k);
+  // An examination repeated in the month: its first use in full, its
+  // others at 90 percent. fullUses is 1 when the month's first use is among
+  // the entry's, else 0 (a public part whose group was used first before it).
+  void WriteRepeatRemark(SectionList& list, int k, int fullUses);
+  // How many of examination group k's uses in the receipt in hand are paid
+  // in full: 1, or, for a public part, 1 only when the month's first use
+  // of the group falls inside the part.
+  int FullPriceUses(int k) const;
+  // In the public part's build: the judgement fees the part claims are
+  // those its own visits took, where the month (its day tables) holds the
+  // fees' items; the part's flags are set so.
+  void TakeOwnJudgementFees(const DayTables& month);
   void WriteReductionRemark(SectionList& list);
   bool ApplyHeaderItem(int n) const;
   int ApplyCodedSection(const FieldDescriptor& field, SectionKind section);
@@ -429,4 +440,8 @@ private:
   // in its place (null otherwise): the patient's burden is what the visits
   // were charged, and a visit's charge reads the month before it.
   const char* monthText_ = nullptr;
+  // The whole month's day tables while the public-expense part is built
+  // (null otherwise): a use's place in the month, and the visit that took
+  // a fee once a month, are the month's.
+  const DayTables* monthDays_ = nullptr;
 };

@@ -141,8 +141,9 @@ void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
     if (kind == 'i' && k < 40) {
       const int summary = SummaryLine(chart, e.FirstLine);
       const std::string_view flags = RecordText(chart, summary);
-      if (flags.find('t') != std::string_view::npos && std::abs(e.Times) > 1) {
-        WriteRepeatRemark(list, k);
+      const int fullUses = FullPriceUses(k);
+      if (flags.find('t') != std::string_view::npos && std::abs(e.Times) > fullUses) {
+        WriteRepeatRemark(list, k, fullUses);
         continue;
       }
       if (flags.find('d') != std::string_view::npos) {
@@ -253,7 +254,17 @@ void ReceiptEngine::WriteReductionRemark(SectionList& list) {
   list[kSectionTotals].UnitPoints -= static_cast<int>(sum - reducedTo);
 }
 
-void ReceiptEngine::WriteRepeatRemark(SectionList& list, int k) {
+int ReceiptEngine::FullPriceUses(int k) const {
+  if (!monthDays_) return 1;
+  const int* month = monthDays_->GroupDays('i', k);
+  const int* part = state_.Days.GroupDays('i', k);
+  if (!month || !part) return 1;
+  for (int d = 1; d < kDaySlots; ++d)
+    if (month[d] != 0) return part[d] != 0 ? 1 : 0;
+  return 1;
+}
+
+void ReceiptEngine::WriteRepeatRemark(SectionList& list, int k, int fullUses) {
   ReceiptState& s = state_;
   const ChartBuffers& chart = s.Chart;
   RemarkWriter w(s.RemarkText, s.Problems);
@@ -267,14 +278,16 @@ void ReceiptEngine::WriteRepeatRemark(SectionList& list, int k) {
   const long unit = ReadDigits(rest, at, 999999);
   const long times = std::labs(static_cast<long>(e.Times));
   const long repeat = (unit * 9 + 5) / 10;
-  w.Put(kRemarkTextColumn, item);
-  AppendTimes(w, kRemarkTextColumn + static_cast<int>(name.size()), unit, 1);
-  (void)w.Next();
+  if (fullUses > 0) {
+    w.Put(kRemarkTextColumn, item);
+    AppendTimes(w, kRemarkTextColumn + static_cast<int>(name.size()), unit, 1);
+    (void)w.Next();
+  }
   const std::string second = std::string(name) + "２回目以降";
   w.Put(kRemarkTextColumn, second);
-  AppendTimes(w, kRemarkTextColumn + static_cast<int>(second.size()), repeat, times - 1);
+  AppendTimes(w, kRemarkTextColumn + static_cast<int>(second.size()), repeat, times - fullUses);
   (void)w.Next();
-  list[kSectionTotals].Points -= static_cast<int>((times - 1) * (unit - repeat));
+  list[kSectionTotals].Points -= static_cast<int>((times - fullUses) * (unit - repeat));
 }
 
 void ReceiptEngine::WriteOnceInMonthsRemark(SectionList& list, int k) {

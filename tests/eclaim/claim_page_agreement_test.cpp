@@ -87,6 +87,8 @@ protected:
         if (read.byLine.size() > 1) ++compared.partAndOutside;
       }
       EXPECT_EQ(Disagreements(rows, records), "") << sjis::ToUtf8(records);
+      // Each line claims the uses of its own days.
+      EXPECT_EQ(DayRowProblems(records), "") << sjis::ToUtf8(records);
       // The yen of such a programme are what the daily record charged: the
       // "#l" items of each visit's part before "#G" (the clinics' programmes
       // of a fixed amount pay for the whole month). Only the payer that
@@ -163,6 +165,8 @@ TEST_F(ClaimPageAgreement, AVariedClinicsMonthsWithAPublicPartAgreeWithTheirClai
   options.secondPayerPercent = 50;
   options.publicPartPercent = 80;
   options.folders = "dhjk";
+  options.feesBeforePartPercent = 40;
+  options.repeatedExaminationPercent = 30;
   {
     ScopedModals quiet;
     ASSERT_TRUE(MakeVariedClinic(dir_.folder(), 300, 71, clinic, error, options)) << error;

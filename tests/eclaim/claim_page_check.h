@@ -177,6 +177,27 @@ inline std::string SumProblems(const ReadClaim& claim) {
   return out;
 }
 
+// The detail lines (SI, IY, TO) of one receipt whose count is not the sum of
+// their day row (fields 14-44, TO 18-48): a line claims the uses of its own
+// days, no more and no fewer. "" when every line agrees.
+inline std::string DayRowProblems(const std::string& bytes) {
+  std::string out;
+  for (const std::string& record : Records(bytes)) {
+    const std::vector<std::string> f = Fields(record);
+    const bool material = f[0] == "TO";
+    if (!material && f[0] != "SI" && f[0] != "IY") continue;
+    const size_t first = material ? 17 : 13;
+    if (f.size() != first + 31) {
+      out += "fields " + std::to_string(f.size()) + ": " + record + "\n";
+      continue;
+    }
+    long days = 0;
+    for (size_t i = first; i < f.size(); ++i) days += Amount(f[i]);
+    if (days != Amount(f[6])) out += "count " + f[6] + ", days " + std::to_string(days) + ": " + record + "\n";
+  }
+  return out;
+}
+
 // What differs between the page and the claim of one receipt, one line a
 // difference; "" when they agree.
 inline std::string Disagreements(const std::vector<PageRow>& rows, const std::string& claimBytes) {

@@ -402,21 +402,21 @@ TEST_F(ClaimRun, AFileThatOutgrowsItsSizeSaysWhereItStoppedAndLeavesOnlyItsError
   std::string boxes;
   for (auto box = printing + 1; box != quiet.boxes.end(); ++box) boxes += "[" + sjis::ToUtf8(*box) + "]";
   EXPECT_EQ(boxes, sjis::ToUtf8("[jcsvkk.uke は大きさの上限 (1437696 バイト) に達しました。\n"
-                                "c\\c1780 長谷川　由美 までの 777 枚で閉じ、これより後のレセプトは入っていません。\n" +
+                                "c\\c1080 中村　大輔 までの 778 枚で閉じ、これより後のレセプトは入っていません。\n" +
                                 apart +
                                 "][エラーがありました。jcsv ファイルは作りません。\njikierr や各 rp ファイルを参照してください。"
                                 "jcsv? は jcsv?.err として残っています。]"));
   EXPECT_EQ(sjis::ToUtf8(Read("jikierr")),
-            sjis::ToUtf8("c1780 長谷川　由美 までの 777 枚で jcsvkk.uke は大きさの上限 (1437696 バイト) に達しました。"
+            sjis::ToUtf8("c1080 中村　大輔 までの 778 枚で jcsvkk.uke は大きさの上限 (1437696 バイト) に達しました。"
                          "これより後のレセプトは入っていません。" + apart + "\r\n"));
 
   EXPECT_FALSE(Exists("jcsvkk.uke"));
   const std::string copy = Read("jcsvkk.err");
   EXPECT_EQ(CheckClaimFile(copy, ClaimFileKind::kErrorCopy), "");
   const std::vector<std::string> claimed = ClaimedCharts(copy);
-  ASSERT_EQ(claimed.size(), 777u);
-  EXPECT_EQ(claimed.back(), "c1780");
-  EXPECT_GT(clinic.receipts, 778) << "receipts were left for the file to refuse";
+  ASSERT_EQ(claimed.size(), 778u);
+  EXPECT_EQ(claimed.back(), "c1080");
+  EXPECT_GT(clinic.receipts, 779) << "receipts were left for the file to refuse";
   // The file was within its size before its last patient and past it after.
   const size_t lastPatient = copy.rfind("\r\nRE,") + 2;
   const size_t go = copy.rfind("\r\nGO,") + 2;

@@ -11,8 +11,11 @@
 #include "core/fee_lookup.h"
 #include "eclaim/detail_line.h"
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -148,7 +151,179 @@ protected:
     bytes.resize(month + 14);
     ASSERT_TRUE(files::ReplaceFile(dir_.folder() + chart, bytes + visits + "\x04\x1A"));
   }
+
+  // The chart's groups (its record lines, "%" and the lines, then "&" and
+  // the pointers, CR LF between them) in place of its own.
+  void SetGroups(const std::string& chart, const std::string& groups) {
+    std::string bytes;
+    ASSERT_TRUE(files::ReadFile(dir_.folder() + chart, bytes)) << chart;
+    const size_t from = bytes.find("\r\n%");
+    const size_t to = from == std::string::npos ? from : bytes.find("\r\n!", from);
+    ASSERT_NE(to, std::string::npos);
+    bytes.replace(from + 2, to - from - 2, groups);
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + chart, bytes));
+  }
 };
+
+// The detail lines of a claim whose burden class is cls, each as its head
+// (fields 1 to 7) and the days its row names.
+std::vector<std::pair<std::string, std::set<int>>> LinesOfClass(const std::string& records, char cls) {
+  std::vector<std::pair<std::string, std::set<int>>> out;
+  for (const std::string& record : Records(records)) {
+    const std::vector<std::string> f = Fields(record);
+    const bool material = f[0] == "TO";
+    if ((!material && f[0] != "SI" && f[0] != "IY") || f[2] != std::string(1, cls)) continue;
+    std::set<int> days;
+    const size_t first = material ? 17 : 13;
+    for (size_t i = first; i < f.size(); ++i)
+      if (Amount(f[i]) != 0) days.insert(static_cast<int>(i - first + 1));
+    std::string head = f[0];
+    for (size_t i = 1; i < 7; ++i) head += "," + f[i];
+    out.emplace_back(head, days);
+  }
+  return out;
+}
+
+// The 31 day fields of a line given once on each of the days.
+std::string DayFields(std::initializer_list<int> days) {
+  std::string out;
+  for (int d = 1; d <= 31; ++d) out += std::count(days.begin(), days.end(), d) ? ",1" : ",";
+  return out;
+}
+
+// A 12-lead ECG ("ecg12", 130 points, code 160068410) paid at 90 % from its
+// second use in the month, given once inside the public part of a 国保
+// patient with law 51 (k2) and once in a visit without "#K". The month's
+// uses count in day order across the part: the first in full (130) under
+// the class of its day, the second at 90 % (130 x 0.9 = 117) under the
+// class of its own day, with the 160000190 line that marks the repeat. The
+// revisit of each day is 75 + 52 = 127. HO: 127 x 2 + 130 + 117 = 501 on 2
+// days. The part's KO is what the part's own days claim: the first use
+// inside (day 4), 127 + 130 = 257; the first use outside (day 4 without
+// "#K", day 25 inside), 127 + 117 = 244, the part's only use being the
+// month's second.
+TEST_F(TwoPublicPayers, AnExaminationPaidAt90PercentFromItsSecondUseCountsTheMonthsUsesAcrossThePart) {
+  const struct {
+    const char* name;
+    const char* visits;
+    std::string lines;  // the examination's lines, in the file's order
+    const char* rows[2];
+  } cases[] = {
+      {"the first use inside the part",
+       "!4 10 0 #K#i1:130_0#r01:75:52?00000000!25 10 0 #i1:117_0#r01:75:52?00000000",
+       "SI,60,2,160068410,,130,1,,,,,," + DayFields({4}) + "\r\nSI,60,1,160068410,,,1,,,,,," + DayFields({25}) +
+           "\r\nSI,,1,160000190,,117,1,,,,,," + DayFields({25}) + "\r\n",
+       {"501/2", "257/1"}},
+      {"the first use outside the part",
+       "!4 10 0 #i1:130_0#r01:75:52?00000000!25 10 0 #K#i1:117_0#r01:75:52?00000000",
+       "SI,60,1,160068410,,130,1,,,,,," + DayFields({4}) + "\r\nSI,60,2,160068410,,,1,,,,,," + DayFields({25}) +
+           "\r\nSI,,2,160000190,,117,1,,,,,," + DayFields({25}) + "\r\n",
+       {"501/2", "244/1"}},
+  };
+  std::string demo;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "k/k2", demo));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k/k2", demo));
+    SetHeader("k/k2", {{HeaderLine::FirstPayer, "51136018"}, {HeaderLine::FirstRecipient, "1234566"}});
+    SetGroups("k/k2", "%ｱﾄﾙﾊﾞｽﾀﾁﾝ錠10mg｢ｻﾜｲ｣  1t\r\n 2\r\necg12 \r\n 130t\r\n&p0\r\ni2");
+    SetVisits("k/k2", c.visits);
+    // The demo's table pays the ECG in full every time: this clinic's pays
+    // it at 90 % from the second use.
+    ItemTable& table = ItemTables['i' - 'a'];
+    for (int r = 1; r < table.count; ++r)
+      if (std::strcmp(table.records[r], "ecg12") == 0) table.records[r][31] = 't';
+    PrintAndClaim("k\\k2", kClaimKokuho);
+    const size_t at = records.find("SI,60,");
+    ASSERT_NE(at, std::string::npos) << sjis::ToUtf8(records);
+    EXPECT_EQ(records.substr(at, c.lines.size()), c.lines) << sjis::ToUtf8(records);
+    EXPECT_EQ(Disagreements(rows, records), "");
+    EXPECT_EQ(DayRowProblems(records), "");
+    for (int r = 0; r < 2; ++r) EXPECT_EQ(rows[r].points + "/" + rows[r].days, c.rows[r]) << r;
+  }
+}
+
+// A 社保 patient (a1) with law 54 for a part of the month: day 1, before
+// the certificate came (no "#K"), holds the examination group (末梢血液一般
+// 21 + CRP 16 = 37), a blood collection (40) and the month's judgement fees
+// of blood (125) and immunology (144); day 8 opens with "#K" and repeats
+// the group with a revisit (75 + 52). Day 8's flags say the fees were
+// taken in the month, but day 1 took them: their lines stand outside the
+// part (class 1) and the part claims 37 + 127 = 164, not 164 + 125 + 144 =
+// 433. With 80 beside 54 (a payer of the whole month) the part's lines are
+// insurance, 54 and 80 (4), the rest insurance and 80 (3): KO 54 164, KO 80
+// the month's points as HO.
+TEST_F(TwoPublicPayers, JudgementFeesTakenBeforeThePartAreNotThePartsPayers) {
+  const char* visits =
+      "!1 10 40 #p1*5;35:11#s1*5;5:0#i1:37_37#f0g:297#i41:40#i43:125#i46:144#b0:42?01001000"
+      "!8 11 20 #K#i1:37_37#r01:75:52?01001000";
+  const struct {
+    const char* name;
+    const char* second;  // the second payer, "" for none
+    char outside;        // the class of the fees
+  } cases[] = {{"54 alone", "", '1'}, {"54 with 80 beside it", "80136013", '3'}};
+  std::string demo;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "a/a1", demo));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "a/a1", demo));
+    SetHeader("a/a1", {{HeaderLine::FirstPayer, "54136015"}, {HeaderLine::FirstRecipient, "1234566"}});
+    if (*c.second) SetHeader("a/a1", {{HeaderLine::SecondPayer, c.second}, {HeaderLine::SecondRecipient, "1234566"}});
+    SetVisits("a/a1", visits);
+    PrintAndClaim("a\\a1", kClaimShaho);
+    EXPECT_EQ(Disagreements(rows, records), "");
+    EXPECT_EQ(DayRowProblems(records), "");
+    EXPECT_EQ(rows[1].points + "/" + rows[1].days, "164/1");
+    ASSERT_FALSE(ReadReceiptClaim(records).ko.empty());
+    EXPECT_EQ(ReadReceiptClaim(records).ko[0][5], "164");
+    const std::string fees = std::string(",") + c.outside + ",160061810,,125,1,,,,,," + DayFields({1}) + "\r\n" + "SI,60," +
+                             c.outside + ",160062110,,144,1,,,,,," + DayFields({1}) + "\r\n";
+    EXPECT_NE(records.find(fees), std::string::npos) << sjis::ToUtf8(records);
+  }
+}
+
+// A 社保 patient (b2) with law 51 for a part of the month, a group of each
+// section used on days 4 (inside the part), 18 (after "#G") and 25 (no
+// "#K"): the wound treatment (52) with its ointment (ﾕﾍﾞﾗ軟膏, 2), the urine
+// examinations (50) and a chest film (218 and the film 12). Each such line
+// is written once a class: under the part's class (2) with day 4 alone and
+// count 1, outside it (1) with days 18 and 25 and count 2, in every section
+// (the treatment's attached ointment, the examinations, the imaging lines
+// and their film records alike). The revisit (75) of days 4 and 18 is the
+// part's, of day 25 not. The part: 54 + 50 + 230 + 75 on day 4 and 75 on
+// day 18 = 484 on 2 days; the month 484 + 334 after "#G" + 409 on day 25 =
+// 1,227 on 3 days.
+TEST_F(TwoPublicPayers, AGroupUsedOnBothSidesClaimsEachClassItsOwnDays) {
+  SetHeader("b/b2", {{HeaderLine::FirstPayer, "51136018"}, {HeaderLine::FirstRecipient, "1234566"}});
+  SetVisits("b/b2",
+            "!4 10 0 #K#t1:52t2;2#i1:50_0#x1:218;12#r0:75?00000000"
+            "!18 10 0 #K#r0:75?00000000\x04#G#t1:52t2;2#i1:50_0#x1:218;12?00000000"
+            "!25 10 0 #t1:52t2;2#i1:50_0#x1:218;12#r0:75?00000000");
+  PrintAndClaim("b\\b2", kClaimShaho);
+  EXPECT_EQ(Disagreements(rows, records), "");
+  EXPECT_EQ(DayRowProblems(records), "");
+  EXPECT_EQ(rows[0].points + "/" + rows[0].days, "1227/3");
+  EXPECT_EQ(rows[1].points + "/" + rows[1].days, "484/2");
+  const std::set<int> inside = {4}, outside = {18, 25}, revisitInside = {4, 18}, revisitOutside = {25};
+  int groupLines = 0;
+  for (const char cls : {'2', '1'}) {
+    for (const auto& [head, days] : LinesOfClass(records, cls)) {
+      SCOPED_TRACE(head);
+      const bool revisit = head.find(std::string(",") + cls + ",112") != std::string::npos;
+      if (revisit) {
+        EXPECT_EQ(days, cls == '2' ? revisitInside : revisitOutside);
+        continue;
+      }
+      ++groupLines;
+      EXPECT_EQ(days, cls == '2' ? inside : outside);
+    }
+  }
+  // The ointment's drug line, the examinations', the film's record: each
+  // once a class.
+  for (const char* code : {"IY,,2,662640396", "IY,,1,662640396", ",2,160000310", ",1,160000310", "TO,,2,", "TO,,1,"})
+    EXPECT_NE(records.find(code), std::string::npos) << code << "\n" << sjis::ToUtf8(records);
+  EXPECT_GE(groupLines, 2 * 7);
+}
 
 // 生活保護 (law 12) with a specific disease's programme (51) beside it, no
 // insurer: RE 1222, a KO for each payer and no HO; every line is paid by
