@@ -65,6 +65,11 @@ void DwWindowCl::RecomputeCopayments() {
       VisitTotals totals;
       if (out.find(kNonPublicPartStart, bang) != std::string::npos) ComputeNonPublicCopayment(visit, totals);
       else ComputeCopayment(this, visit, totals);
+      // The month's caps as the visit's computation applied them, against
+      // the amounts worked out again before it: later visits read these
+      // amounts for their own caps. The clerk's confirmation is not asked
+      // again.
+      ApplyMonthlyCaps(visit, totals);
       if (totals[kCopaymentYen] != 0) out += "#l" + std::to_string(totals[kCopaymentYen]);
     }
     out += copy[i++];  // the "?" itself
