@@ -96,8 +96,10 @@ const WelfareBurdenRow* WelfareRowOf(const Payers& payers, bool* partPayer = nul
 // Whether the visit whose "!" stands at visitStart opens the public-expense
 // part: its first item is "#K".
 bool OpensPart(const char* text, int visitStart, int end) {
-  for (int i = std::max(visitStart, 0); i + 1 < end && i + 1 < kRecordTextSize; ++i)
+  for (int i = std::max(visitStart, 0); i + 1 < end && i + 1 < kRecordTextSize; ++i) {
+    if (text[i] == '\0' || text[i] == kEofByte || (text[i] == '?' && i > visitStart)) break;
     if (text[i] == '#') return text[i + 1] == 'K';
+  }
   return false;
 }
 
@@ -152,6 +154,18 @@ EarlierVisits ReadEarlierVisits(const char* recordText, int visitStart) {
     earlier.visits.push_back(v);
   }
   return earlier;
+}
+
+// Whether a payer of the part alone is charged for the part's visits alone.
+// A month that holds no part at all (the payer was granted for the whole
+// month after its visits were stored) is the part payer's throughout, as
+// its receipt claims it; the month so far tells, since every visit opens
+// the part while such a payer stands in the header.
+bool MonthHasPart(const EarlierVisits& earlier, bool visitOpensPart) {
+  if (visitOpensPart) return true;
+  for (const EarlierVisit& v : earlier.visits)
+    if (v.opensPart) return true;
+  return false;
 }
 
 // The limit of a row's category in line 14 ("_" and 1 to 4), or -1 when the
@@ -230,9 +244,12 @@ void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow&
     if (limit >= 0) {
       // Yen against yen: what the earlier visits of the month were charged
       // under this programme, and this visit's share.
+      const EarlierVisits earlier = ReadEarlierVisits(visit.chart.recordText, visit.visitStart);
+      const bool partAlone =
+          partPayer && MonthHasPart(earlier, OpensPart(visit.chart.recordText, visit.visitStart, visit.length));
       long shares = 0;
-      for (const EarlierVisit& v : ReadEarlierVisits(visit.chart.recordText, visit.visitStart).visits)
-        if (!partPayer || v.opensPart) shares += RoundTo10Yen(Share(v.points, tenths));
+      for (const EarlierVisit& v : earlier.visits)
+        if (!partAlone || v.opensPart) shares += RoundTo10Yen(Share(v.points, tenths));
       if (shares >= limit) {
         share = rounded = 0;
       } else if (shares + rounded >= limit) {
@@ -268,7 +285,8 @@ FixedAmountCharge ChargeFixedAmount(const char header[][kHeaderWidth], const Wel
   // visit that reaches it pays the rest, later visits nothing. Summed over
   // the month, the charges come to the limit at most, as the receipt caps
   // them.
-  const bool partOnly = IsPartPayersRow(header, row);
+  const bool partOnly =
+      IsPartPayersRow(header, row) && MonthHasPart(earlier, OpensPart(text, visitStart, kRecordTextSize));
   long charged = 0;
   for (const EarlierVisit& v : earlier.visits) {
     if (partOnly && !v.opensPart) continue;
@@ -290,8 +308,8 @@ int RoundTo10Yen(int yen) {
 void ComputeCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals) {
   totals = VisitTotals();
   SumRecordPoints(totals, visit.chart.header, visit.chart.recordText, visit.length);
-  const Payers payers =
-      PayersOf(visit.chart.header, OpensPart(visit.chart.recordText, visit.visitStart, visit.length));
+  const Payers payers = PayersOf(visit.chart.header, visit.monthWithoutPart ||
+                                                        OpensPart(visit.chart.recordText, visit.visitStart, visit.length));
   bool partPayer = false;
   if (const WelfareBurdenRow* row = WelfareRowOf(payers, &partPayer)) {
     WelfareShare(owner, visit, *row, partPayer, totals);

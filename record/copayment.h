@@ -30,6 +30,11 @@ struct CopaymentVisit {
   int visitStart;
   int length;
   DateYmd date;  // the visit date
+  // The visit's month holds no public-expense part ("#K") at all: a payer
+  // of the part alone then covers the whole month, every visit. Set by a
+  // recompute, which sees the month's later visits; a visit worked out as
+  // it is entered opens the part itself while such a payer is named.
+  bool monthWithoutPart = false;
 };
 
 // Fills totals[0] and the category points from the visit's items, and the

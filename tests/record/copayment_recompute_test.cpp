@@ -224,6 +224,17 @@ TEST_F(CopaymentRecompute, TheTidyRuleChargesVisitsOutsideThePartWithoutItsPayer
   EXPECT_EQ(Tidied(),
             "?0000000026 12!1 10 0 #i1:208_0#l624?00000000!3 10 0 #i1:208_0#l624?00000000"
             "!5 10 0 #i1:208_0#l624?00000000!8 10 0 #K#i1:208_0#l416?00000000!10 10 0 #K#i1:208_0#l416?00000000");
+  frame.reset();
+  client = nullptr;
+
+  // Granted for the whole month after its visits were stored, no visit
+  // opens the part: the month is the programme's throughout, as its receipt
+  // claims it, and every visit is charged 208 x 2 = 416 (1,248 in the month,
+  // inside the limit).
+  WriteChart({{14, "7(3)_1"}, {16, "51136018"}, {17, "1234566"}},
+             "!1 10 0 #i1:208_0#l624?00000000!3 10 0 #i1:208_0#l624?00000000!5 10 0 #i1:208_0#l624?00000000");
+  EXPECT_EQ(Tidied(), "?0000000026 12!1 10 0 #i1:208_0#l416?00000000!3 10 0 #i1:208_0#l416?00000000"
+                      "!5 10 0 #i1:208_0#l416?00000000");
 }
 
 // 国保 7(3)_1 and a programme of 500 yen a visit, visit limit 3, a monthly
