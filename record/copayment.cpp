@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -59,28 +60,69 @@ int LawNumber(std::string_view payer) {
   return static_cast<int>(ReadDigits(payer.substr(0, 2), at));
 }
 
+// The public payers a visit is charged under. A payer whose law opens the
+// public-expense part ("#K") pays for the visits of its part alone: for any
+// other visit the patient is charged as though it stood in neither line, by
+// what the other line leaves (which then reads as the first payer).
+struct Payers {
+  std::string_view first, second;
+};
+
+Payers PayersOf(const char header[][kHeaderWidth], bool insidePart) {
+  const ChartHeader lines(header);
+  Payers payers{lines.Trimmed(HeaderLine::FirstPayer), lines.Trimmed(HeaderLine::SecondPayer)};
+  if (insidePart) return payers;
+  if (IsPublicExpenseLaw(payers.second)) payers.second = {};
+  if (IsPublicExpenseLaw(payers.first)) payers = {payers.second, {}};
+  return payers;
+}
+
 // The first welfare row whose programme number appears in one of the payer
-// numbers, or null.
-const WelfareBurdenRow* WelfareRowOf(const ChartBuffers& chart) {
-  std::string_view first = Line(chart, HeaderLine::FirstPayer), second = Line(chart, HeaderLine::SecondPayer);
+// numbers, or null; partPayer tells whether the line it stands in is a
+// payer of the part alone.
+const WelfareBurdenRow* WelfareRowOf(const Payers& payers, bool* partPayer = nullptr) {
   for (int i = 0; i < WelfareBurdenRows.count; ++i) {
     const WelfareBurdenRow& row = WelfareBurdenRows.rows[i];
     std::string number = std::to_string(row.programme);
-    if (first.find(number) != std::string_view::npos || second.find(number) != std::string_view::npos) return &row;
+    const bool inFirst = payers.first.find(number) != std::string_view::npos;
+    if (inFirst || payers.second.find(number) != std::string_view::npos) {
+      if (partPayer) *partPayer = IsPublicExpenseLaw(inFirst ? payers.first : payers.second);
+      return &row;
+    }
   }
   return nullptr;
 }
 
-// What the month holds before the visit: each earlier visit's points (its
-// public part, up to "#G"), and the co-payment items with their yen.
+// Whether the visit whose "!" stands at visitStart opens the public-expense
+// part: its first item is "#K".
+bool OpensPart(const char* text, int visitStart, int end) {
+  for (int i = std::max(visitStart, 0); i + 1 < end && i + 1 < kRecordTextSize; ++i) {
+    if (text[i] == '\0' || text[i] == kEofByte || (text[i] == '?' && i > visitStart)) break;
+    if (text[i] == '#') return text[i + 1] == 'K';
+  }
+  return false;
+}
+
+// An earlier visit of the month: where it stands, whether it opens the
+// public-expense part, the points of its part before any "#G" (the numbers
+// after ":" and ";"), and the co-payment items before its "!".
+struct EarlierVisit {
+  int begin = 0;
+  int partEnd = 0;  // the 0x04 before its "#G", else its end
+  bool opensPart = false;
+  long points = 0;
+  int itemsBefore = 0;
+};
+
+// What the month holds before the visit: its earlier visits, and the
+// co-payment items with their yen.
 struct EarlierVisits {
-  long points = 0;         // all earlier visits
-  long shares = 0;         // each visit's points x tenths, rounded, added up
+  std::vector<EarlierVisit> visits;
   long copaymentYen = 0;   // the "#l" amounts
   int copaymentItems = 0;  // the "#l" items
 };
 
-EarlierVisits ReadEarlierVisits(const char* recordText, int visitStart, int tenths) {
+EarlierVisits ReadEarlierVisits(const char* recordText, int visitStart) {
   EarlierVisits earlier;
   size_t end = static_cast<size_t>(std::clamp(visitStart, 0, kRecordTextSize - 1));
   std::string text(recordText, end);
@@ -92,23 +134,46 @@ EarlierVisits ReadEarlierVisits(const char* recordText, int visitStart, int tent
   if (record.blocks.empty()) return earlier;
   // Limits and caps are monthly: a month block begun in the same chart
   // starts the count again.
-  {
-    for (const auto& visit : record.blocks.back().visits) {
-      long points = 0;
-      for (size_t p = 0; p < visit.parts.size(); ++p) {
-        for (const auto& item : visit.parts[p].items) {
-          if (p == 0 && item.kind != 'l' && item.kind != 'L') points += item.Points();
-          if (item.kind == 'l') {
-            earlier.copaymentYen += item.Yen();
-            ++earlier.copaymentItems;
-          }
+  for (const auto& visit : record.blocks.back().visits) {
+    EarlierVisit v;
+    v.begin = static_cast<int>(visit.offset);
+    v.opensPart = visit.IsPublicExpense();
+    v.itemsBefore = earlier.copaymentItems;
+    const size_t visitEnd = std::min(visit.offset + visit.length, end);
+    const size_t cut = text.substr(0, visitEnd).find("\x04#G", visit.offset);
+    v.partEnd = static_cast<int>(cut == std::string::npos ? visitEnd : cut);
+    for (size_t p = 0; p < visit.parts.size(); ++p) {
+      for (const auto& item : visit.parts[p].items) {
+        if (p == 0 && item.kind != 'l' && item.kind != 'L') v.points += item.Points();
+        if (item.kind == 'l') {
+          earlier.copaymentYen += item.Yen();
+          ++earlier.copaymentItems;
         }
       }
-      earlier.points += points;
-      earlier.shares += RoundTo10Yen(static_cast<int>(std::min<long>(points * tenths, 2000000000L)));
     }
+    earlier.visits.push_back(v);
   }
   return earlier;
+}
+
+// Whether a payer of the part alone is charged for the part's visits alone.
+// A month that holds no part at all (the payer was granted for the whole
+// month after its visits were stored) is the part payer's throughout, as
+// its receipt claims it; the month so far tells, since every visit opens
+// the part while such a payer stands in the header.
+bool MonthHasPart(const EarlierVisits& earlier, bool visitOpensPart) {
+  if (visitOpensPart) return true;
+  for (const EarlierVisit& v : earlier.visits)
+    if (v.opensPart) return true;
+  return false;
+}
+
+// The limit of a row's category in line 14 ("_" and 1 to 4), or -1 when the
+// row has no monthly limits or the line names no category.
+long MonthlyLimit(const char header[][kHeaderWidth], const WelfareBurdenRow& row) {
+  if (row.monthlyLimits[0] == 0) return -1;
+  const int category = LimitCategory(ChartHeader(header).Trimmed(HeaderLine::Benefit));
+  return category > 0 ? row.monthlyLimits[category - 1] : -1;
 }
 
 // The months from birth to the visit as year x 100 + month differences, or
@@ -136,33 +201,59 @@ int ChartBurden(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow& r
   return 1;
 }
 
-void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow& row, VisitTotals& totals) {
+// Whether the line a row's programme stands in (the first payer's before
+// the second's) names a payer of the public-expense part alone.
+bool IsPartPayersRow(const char header[][kHeaderWidth], const WelfareBurdenRow& row) {
+  const Payers payers = PayersOf(header, true);
+  const std::string number = std::to_string(row.programme);
+  return IsPublicExpenseLaw(payers.first.find(number) != std::string_view::npos ? payers.first : payers.second);
+}
+
+// A fixed amount's charge of one visit before the monthly limit: the
+// visit's share, at most the amount; nothing past the visit limit.
+FixedAmountCharge FixedAmountBeforeLimit(const char header[][kHeaderWidth], const WelfareBurdenRow& row, long points,
+                                         int itemsBefore) {
+  FixedAmountCharge charge;
+  charge.stored = Share(points, kTenths - BenefitTenths(header));
+  charge.rounded = RoundTo10Yen(charge.stored);
+  if (row.burden < charge.stored) charge.stored = charge.rounded = row.burden;
+  if (itemsBefore > row.visitLimit) charge.stored = charge.rounded = 0;
+  if (row.rounding != 0) charge.stored = RoundTo10Yen(charge.stored);
+  return charge;
+}
+
+// partPayer: the row is that of a payer of the public-expense part alone,
+// whose monthly limit counts the part's visits only.
+void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow& row, bool partPayer,
+                  VisitTotals& totals) {
   long points = totals[kTotalPoints];
   int share = 0, rounded = 0;
   int burden = row.burden == kTenths ? ChartBurden(owner, visit, row) : row.burden;
+  if (row.monthlyLimits[0] != 0 && LimitCategory(Line(visit.chart, HeaderLine::Benefit)) == 0) {
+    char limits[160];
+    std::snprintf(limits, sizeof limits, "1=%d円、2=%d円、3=%d円、4=%d円", row.monthlyLimits[0],
+                  row.monthlyLimits[1], row.monthlyLimits[2], row.monthlyLimits[3]);
+    (void)AskLimitCategory(owner, visit.chart, visit.length, StoreChart::kNo, limits);  // read again below
+  }
   if (burden <= kTenths) {
     int tenths = burden;
     if ((row.programme == 80284 || row.programme == 81284) && MonthsSinceBirth(visit) < 101) tenths = 0;
     share = Share(points, tenths);
     rounded = RoundTo10Yen(share);
-    if (row.monthlyLimits[0] != 0) {
-      if (LimitCategory(Line(visit.chart, HeaderLine::Benefit)) == 0) {
-        char limits[160];
-        std::snprintf(limits, sizeof limits, "1=%d円、2=%d円、3=%d円、4=%d円", row.monthlyLimits[0],
-                      row.monthlyLimits[1], row.monthlyLimits[2], row.monthlyLimits[3]);
-        (void)AskLimitCategory(owner, visit.chart, visit.length, StoreChart::kNo, limits);  // read again below
-      }
-      int category = LimitCategory(Line(visit.chart, HeaderLine::Benefit));
-      if (category > 0) {
-        // Yen against yen: what the earlier visits of the month were charged
-        // under this programme, and this visit's share.
-        long limit = row.monthlyLimits[category - 1];
-        EarlierVisits earlier = ReadEarlierVisits(visit.chart.recordText, visit.visitStart, tenths);
-        if (earlier.shares >= limit) {
-          share = rounded = 0;
-        } else if (earlier.shares + rounded >= limit) {
-          share = rounded = static_cast<int>(limit - earlier.shares);
-        }
+    const long limit = MonthlyLimit(visit.chart.header, row);
+    if (limit >= 0) {
+      // Yen against yen: what the earlier visits of the month were charged
+      // under this programme, and this visit's share.
+      const EarlierVisits earlier = ReadEarlierVisits(visit.chart.recordText, visit.visitStart);
+      const bool partAlone =
+          partPayer && MonthHasPart(earlier, OpensPart(visit.chart.recordText, visit.visitStart, visit.length));
+      long shares = 0;
+      for (const EarlierVisit& v : earlier.visits)
+        if (!partAlone || v.opensPart) shares += RoundTo10Yen(Share(v.points, tenths));
+      if (shares >= limit) {
+        share = rounded = 0;
+      } else if (shares + rounded >= limit) {
+        share = rounded = static_cast<int>(limit - shares);
       }
     }
   } else {
@@ -185,12 +276,27 @@ int PatientShareTenths(const ChartBuffers& chart) {
 
 FixedAmountCharge ChargeFixedAmount(const char header[][kHeaderWidth], const WelfareBurdenRow& row, long points,
                                     const char* text, int visitStart) {
-  FixedAmountCharge charge;
-  charge.stored = Share(points, kTenths - BenefitTenths(header));
-  charge.rounded = RoundTo10Yen(charge.stored);
-  if (row.burden < charge.stored) charge.stored = charge.rounded = row.burden;
-  if (ReadEarlierVisits(text, visitStart, 0).copaymentItems > row.visitLimit) charge.stored = charge.rounded = 0;
-  if (row.rounding != 0) charge.stored = RoundTo10Yen(charge.stored);
+  const EarlierVisits earlier = ReadEarlierVisits(text, visitStart);
+  FixedAmountCharge charge = FixedAmountBeforeLimit(header, row, points, earlier.copaymentItems);
+  const long limit = MonthlyLimit(header, row);
+  if (limit < 0) return charge;
+  // The monthly limit against what the earlier visits were charged under
+  // the programme (those of its part, for a payer of the part alone): the
+  // visit that reaches it pays the rest, later visits nothing. Summed over
+  // the month, the charges come to the limit at most, as the receipt caps
+  // them.
+  const bool partOnly =
+      IsPartPayersRow(header, row) && MonthHasPart(earlier, OpensPart(text, visitStart, kRecordTextSize));
+  long charged = 0;
+  for (const EarlierVisit& v : earlier.visits) {
+    if (partOnly && !v.opensPart) continue;
+    VisitTotals part;
+    SumRecordPoints(part, header, text, v.partEnd);
+    charged += FixedAmountBeforeLimit(header, row, part[kTotalPoints], v.itemsBefore).stored;
+  }
+  const int rest = static_cast<int>(std::clamp(limit - charged, 0L, limit));
+  charge.stored = std::min(charge.stored, rest);
+  charge.rounded = std::min(charge.rounded, rest);
   return charge;
 }
 
@@ -202,13 +308,16 @@ int RoundTo10Yen(int yen) {
 void ComputeCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals) {
   totals = VisitTotals();
   SumRecordPoints(totals, visit.chart.header, visit.chart.recordText, visit.length);
-  if (const WelfareBurdenRow* row = WelfareRowOf(visit.chart)) {
-    WelfareShare(owner, visit, *row, totals);
+  const Payers payers = PayersOf(visit.chart.header, visit.monthWithoutPart ||
+                                                        OpensPart(visit.chart.recordText, visit.visitStart, visit.length));
+  bool partPayer = false;
+  if (const WelfareBurdenRow* row = WelfareRowOf(payers, &partPayer)) {
+    WelfareShare(owner, visit, *row, partPayer, totals);
     return;
   }
   long points = totals[kTotalPoints];
   std::string_view burden = Line(visit.chart, HeaderLine::Benefit);
-  std::string_view firstPayer = Line(visit.chart, HeaderLine::FirstPayer);
+  std::string_view firstPayer = payers.first;
   int own = OwnBurdenTenths(burden);
   int share = 0;
   if (firstPayer.empty()) {
@@ -234,7 +343,7 @@ void ComputeNonPublicCopayment(const CopaymentVisit& visit, VisitTotals& totals)
 void ApplyMonthlyCaps(const CopaymentVisit& visit, VisitTotals& totals) {
   std::string_view burden = Line(visit.chart, HeaderLine::Benefit);
   bool capped = false;
-  EarlierVisits earlier = ReadEarlierVisits(visit.chart.recordText, visit.visitStart, 0);
+  const EarlierVisits earlier = ReadEarlierVisits(visit.chart.recordText, visit.visitStart);
   if (YearsSince(Line(visit.chart, HeaderLine::BirthDate), visit.date) >= kLateElderlyAge) {
     int own = OwnBurdenTenths(burden);
     const char* code = (own == 2 || own == 3) ? "JIH" : burden.find('L') != std::string_view::npos ? "JIL" : "JIN";

@@ -30,10 +30,17 @@ struct CopaymentVisit {
   int visitStart;
   int length;
   DateYmd date;  // the visit date
+  // The visit's month holds no public-expense part ("#K") at all: a payer
+  // of the part alone then covers the whole month, every visit. Set by a
+  // recompute, which sees the month's later visits; a visit worked out as
+  // it is entered opens the part itself while such a payer is named.
+  bool monthWithoutPart = false;
 };
 
 // Fills totals[0] and the category points from the visit's items, and the
-// co-payment: [1] as stored in "#l", [2] rounded as shown. May ask for a
+// co-payment: [1] as stored in "#l", [2] rounded as shown. A payer whose law
+// opens the public-expense part charges only a visit that opens it ("#K");
+// any other visit is charged as though that payer were not on the chart. May ask for a
 // burden ratio or a limit category missing from header line 14 (and add it
 // to the header); a ratio still missing is taken as one tenth after a
 // message.
@@ -43,10 +50,13 @@ void ComputeCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals
 // above ten, is yen rather than tenths) charges one visit: the visit's
 // points at the insurance's share, at most the amount; nothing once the
 // co-payment items ("#l") of the month before the visit's "!" at visitStart
-// in text exceed the row's visit limit. points are the visit's as the
-// visit's computation sums them, its part before any "#G". The daily record
-// charges a visit by it and the receipt claims the month's visits by it, so
-// the claim carries what the patient was charged.
+// in text exceed the row's visit limit; and, where the row has a monthly
+// limit for the category of header line 14, no more than the limit leaves
+// after the month's earlier visits (those opening the public-expense part,
+// for a payer of the part alone). points are the visit's as the visit's
+// computation sums them, its part before any "#G". The daily record charges
+// a visit by it and the receipt claims the month's visits by it, so the
+// claim carries what the patient was charged.
 struct FixedAmountCharge {
   int stored;   // as "#l" stores it
   int rounded;  // as shown

@@ -28,6 +28,15 @@ DateYmd VisitDateAt(const std::string& text, size_t bang, int thisYear) {
   return date;
 }
 
+// Whether the month block of text that holds position at has a visit that
+// opens the public-expense part.
+bool MonthHoldsPart(const std::string& text, size_t at) {
+  const size_t start = static_cast<size_t>(visit_stream::LastMonthBlock(text.data(), static_cast<int>(at)));
+  const size_t next = text.find("\x04?", at);
+  const size_t end = next == std::string::npos ? text.size() : next;
+  return start < end && text.substr(start, end - start).find("#K") != std::string::npos;
+}
+
 }  // namespace
 
 void DwWindowCl::RecomputeCopayments() {
@@ -59,12 +68,18 @@ void DwWindowCl::RecomputeCopayments() {
       Pricing.CountVisitDrugs(this, Chart, static_cast<int>(bang), static_cast<int>(out.size()));
       CopaymentVisit visit{Chart, static_cast<int>(bang), static_cast<int>(out.size()),
                            VisitDateAt(out, bang, Today.year)};
+      visit.monthWithoutPart = !MonthHoldsPart(copy, i);
       // The part after a "#G" is the patient's own at the insurance's
       // share, as the visit's computation charged it; the whole visit
       // would charge the public part a second time.
       VisitTotals totals;
       if (out.find(kNonPublicPartStart, bang) != std::string::npos) ComputeNonPublicCopayment(visit, totals);
       else ComputeCopayment(this, visit, totals);
+      // The month's caps as the visit's computation applied them, against
+      // the amounts worked out again before it: later visits read these
+      // amounts for their own caps. The clerk's confirmation is not asked
+      // again.
+      ApplyMonthlyCaps(visit, totals);
       if (totals[kCopaymentYen] != 0) out += "#l" + std::to_string(totals[kCopaymentYen]);
     }
     out += copy[i++];  // the "?" itself

@@ -101,6 +101,23 @@ TEST_F(RegistrationChange, LateElderlyInsurerRecomputesTheCopayments) {
   ExpectEverywhere("k\\k1");
 }
 
+// A 国保 7(3) patient who turns 75 on the 1st, registered with a
+// late-elderly insurer from that day: the month's co-payments are worked
+// out again at one tenth and capped as the visits' own computation caps
+// them (the outpatient cap JIN, 18,000 yen): day 4's 10,000 points are
+// 10,000 yen; day 11's 10,000 would make 20,000, so 18,000 - 10,000 =
+// 8,000 is left. Not 10,000 and 10,000.
+TEST_F(RegistrationChange, LateElderlyFromTheFirstKeepsTheMonthsCap) {
+  SetMonth("k\\k1", "?0000000026 12!4 10 0 #i1:10000_0#l30000?00000000!11 10 0 #i1:10000_0#l30000?00000000\x04");
+  const std::string name = NextName('c');
+  Open();
+  CreateWith(ChartFields("k\\k1", {{9, "s26 12 1"}, {11, "39131156"}, {14, "9(1)"}}));
+  modals.ExpectBox(Question(name), IDYES);
+  Change({"k1", "r8.12.1"});
+  EXPECT_EQ(Read(own.folder() + Place(name)).record,
+            "?0000000026 12!4 10 0 #i1:10000_0#l10000?00000000!11 10 0 #i1:10000_0#l8000?00000000\x04\x1A");
+}
+
 // A new insurer after the month's last visit: the chart stays as it was, and
 // the clerk is told the new insurance was not stored.
 TEST_F(RegistrationChange, InsurerChangedAfterTheLastVisitKeepsTheChart) {

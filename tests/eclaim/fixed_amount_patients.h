@@ -53,6 +53,7 @@ struct Patient {
   long yen;                 // what the programme charged over the month
   int row;                  // the page's row and KO that carry it: 1 公費①, 2 公費②
   const char* why;
+  const char* benefit = nullptr;  // header line 14 in place of b4's "8(2)"
 };
 
 constexpr char kVisits[] =
@@ -168,6 +169,7 @@ inline void Write(const std::string& folder, const Patient& p, std::string& stor
   lines[17] = "7654320";
   lines[19] = p.secondPayer;
   lines[20] = *p.secondPayer ? "1234566" : "";
+  if (p.benefit) lines[14] = p.benefit;
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
   const size_t month = b4.find("?0000000026 12", at);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -40,6 +41,51 @@ protected:
     DialogDriver(*frame).Press(CM_END_NEW);
     frame.reset();
     client = nullptr;
+  }
+  // Chart k9 of 佐々木　久 with the header lines given over a 国保 7(3)
+  // patient of 61, the test items' record lines, and the month's visits.
+  void WriteChart(std::map<int, std::string> lines, const std::string& visits) {
+    std::map<int, std::string> header{{0, "k\\k9"}, {2, "佐々木　久"}, {9, "s40 1 1"}, {11, "130153"}, {14, "7(3)"}};
+    for (const auto& [line, text] : lines) header[line] = text;
+    std::string chart = ChartBytes(header, {{"うつ病", ' ', 25, 1, 10}}, "?0000000026 12" + visits + "\x04");
+    chart.replace(chart.find("%&"), 2,
+                  "%ﾃｽﾄ検査\r\n 133\r\nﾃｽﾄ検査2\r\n 20\r\nﾃｽﾄ検査3\r\n 22000\r\n&i0\r\ni2\r\ni4\r\n");
+    ASSERT_TRUE(files::MakeFolder(dir_.folder() + "k"));
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k\\k9", chart));
+  }
+  // The chart marked "%" as a change of its insurance marks it, opened for a
+  // visit on the 25th: its month as the tidy rule leaves it.
+  std::string Tidied(std::initializer_list<std::string> confirmations = {}) {
+    std::string bytes;
+    EXPECT_TRUE(files::ReadFile(dir_.folder() + "k\\k9", bytes));
+    bytes.replace(0, 4, "k\\k9%");
+    EXPECT_TRUE(files::ReplaceFile(dir_.folder() + "k\\k9", bytes));
+    ScopedOneLineAnswers answers(confirmations);
+    OpenChosen("k9", "25 10 0");
+    return std::string(client->Chart.recordText, static_cast<size_t>(client->StoredEnd));
+  }
+  // A revisit on day 11 (a Friday) with the item "#i1:52_0": 52 + the
+  // revisit's 75 = 127 points, computed live, its confirmation answered
+  // when the visit opens the public part, and stored. The visit as stored.
+  std::string LiveVisit(bool publicPart) {
+    {
+      ScopedOneLineAnswers confirmations(publicPart ? std::initializer_list<std::string>{""}
+                                                    : std::initializer_list<std::string>{});
+      OpenChosen("k9", "11 10 0");
+      EXPECT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#i1:52_0"));
+      Compute({kNoManagement, kNoInfectionControl, kNoFeverRevisit});
+      CloseWindow();
+    }
+    const std::string month = StoredRecordText("k\\k9");
+    const size_t visit = month.find("!11 ");
+    return visit == std::string::npos ? month : month.substr(visit, month.find('?', visit) - visit);
+  }
+  // The money list's line of day 11.
+  std::string MoneyLine() {
+    std::string list;
+    EXPECT_TRUE(files::ReadFile(dir_.folder() + "mony2612.csv", list));
+    const size_t line = list.find(",11,");
+    return line == std::string::npos ? list : list.substr(line, list.find("\r\n", line) - line);
   }
 };
 
@@ -99,6 +145,110 @@ TEST_F(CopaymentRecompute, ACutVisitsPartsAreChargedAsTheVisitsOwnComputationCha
   ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#i3:22000_0"));
   Compute({kNoManagement, kNoInfectionControl, kNoFeverRevisit});
   EXPECT_EQ(ComputedVisit(), "!18 10 0 #K#i3:22000_0#r0:75#l43774?00000000\x04");
+}
+
+// The month's caps hold through the tidy rule: each visit is charged again
+// in order and capped against the amounts charged again before it.
+//   後期 9(1), 81 years old, the cap JIN 18,000 yen: visits of 9,000, 8,000
+//     and 2,000 points at one tenth are 9,000, 8,000 (17,000 in the month)
+//     and 2,000, of which 18,000 - 17,000 = 1,000 is left: "#l1000".
+//   国保 7(3) with "18" in line 22: 10,000 points at 3 tenths = 30,000; then
+//     5,000 points = 15,000, past 44,400 by 600: 44,400 - 30,000 = 14,400.
+// The amounts stored before the change ("#l1") go.
+TEST_F(CopaymentRecompute, TheTidyRuleKeepsTheMonthsCaps) {
+  struct Case {
+    std::map<int, std::string> header;
+    const char* points[3];
+    const char* tidied;
+  };
+  const Case cases[] = {
+      {{{9, "s20 1 1"}, {11, "39131156"}, {14, "9(1)"}},
+       {"9000", "8000", "2000"},
+       "!4 10 0 #i1:9000_0#l9000?00000000!11 10 0 #i1:8000_0#l8000?00000000!18 10 0 #i1:2000_0#l1000?00000000"},
+      {{{22, "18"}},
+       {"10000", "5000", nullptr},
+       "!4 10 0 #i1:10000_0#l30000?00000000!11 10 0 #i1:5000_0#l14400?00000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tidied);
+    std::string visits;
+    const char* days[] = {"4", "11", "18"};
+    for (int i = 0; i < 3 && c.points[i]; ++i)
+      visits += "!" + std::string(days[i]) + " 10 0 #i1:" + c.points[i] + "_0#l1?00000000";
+    WriteChart(c.header, visits);
+    EXPECT_EQ(Tidied(), std::string("?0000000026 12") + c.tidied);
+    frame.reset();
+    client = nullptr;
+  }
+}
+
+// A visit capped live keeps its amount through the tidy rule, as the money
+// list has it. 後期 9(1), 81 years old: day 4 was charged 17,950 yen; day
+// 11's 127 points are 127 yen at one tenth, of which 18,000 - 17,950 = 50
+// is left under the cap: "#l50" and 50 in the money list. The tidy rule
+// charges day 11 again at 50, not 127.
+TEST_F(CopaymentRecompute, AVisitCappedLiveKeepsItsAmountThroughTheTidyRule) {
+  WriteChart({{9, "s20 1 1"}, {11, "39131156"}, {14, "9(1)"}}, "!4 10 0 #i1:17950_0#l17950?00000000");
+  EXPECT_EQ(LiveVisit(false), "!11 10 0 #i1:52_0#r0:75#l50");
+  EXPECT_EQ(MoneyLine(), ",11,佐々木　久,k9,127,50");
+  EXPECT_EQ(Tidied(), "?0000000026 12!4 10 0 #i1:17950_0#l17950?00000000!11 10 0 #i1:52_0#r0:75#l50?00000000");
+}
+
+// 国保 7(3)_1 and law 51 (2 tenths, a monthly limit of 2,500 yen in
+// category 1), granted from day 10: six visits before it without "#K", 210
+// points each, were charged at the insurance's 3 tenths (630 yen; 420 at 2
+// tenths, 2,520 for the six, past the limit). The programme's limit counts
+// its part's visits alone: day 11 opens the part, none before it, and its
+// 127 points are charged 127 x 2 = 254 yen (shown 250), in the chart and
+// the money list alike; not 0.
+TEST_F(CopaymentRecompute, APartPayersLimitCountsOnlyItsPartsVisits) {
+  WelfareBurdenRows.rows[WelfareBurdenRows.count - 1] = WelfareBurdenRow{51, 2, 0, 0, 0, {2500, 5000, 5000, 5000}};
+  std::string visits;
+  for (const char* day : {"1", "2", "3", "7", "8", "9"})
+    visits += "!" + std::string(day) + " 10 0 #i1:210_0#l630?00000000";
+  WriteChart({{14, "7(3)_1"}, {16, "51136018"}, {17, "1234566"}}, visits);
+  EXPECT_EQ(LiveVisit(true), "!11 10 0 #K#i1:52_0#r0:75#l254");
+  EXPECT_EQ(MoneyLine(), ",11,佐々木　久,k9,127,254");
+}
+
+// The same programme granted from day 8, the chart marked "%": days 1, 3
+// and 5 (208 points each, without "#K") are charged as though the
+// programme were not there, 208 x 3 tenths = 624 (not 208 x 2 = 416); days
+// 8 and 10 open the part: 208 x 2 = 416 each (their shares, 420 and 420,
+// well inside the limit).
+TEST_F(CopaymentRecompute, TheTidyRuleChargesVisitsOutsideThePartWithoutItsPayer) {
+  WelfareBurdenRows.rows[WelfareBurdenRows.count - 1] = WelfareBurdenRow{51, 2, 0, 0, 0, {2500, 5000, 5000, 5000}};
+  WriteChart({{14, "7(3)_1"}, {16, "51136018"}, {17, "1234566"}},
+             "!1 10 0 #i1:208_0#l416?00000000!3 10 0 #i1:208_0#l416?00000000!5 10 0 #i1:208_0#l416?00000000"
+             "!8 10 0 #K#i1:208_0#l416?00000000!10 10 0 #K#i1:208_0#l416?00000000");
+  EXPECT_EQ(Tidied(),
+            "?0000000026 12!1 10 0 #i1:208_0#l624?00000000!3 10 0 #i1:208_0#l624?00000000"
+            "!5 10 0 #i1:208_0#l624?00000000!8 10 0 #K#i1:208_0#l416?00000000!10 10 0 #K#i1:208_0#l416?00000000");
+  frame.reset();
+  client = nullptr;
+
+  // Granted for the whole month after its visits were stored, no visit
+  // opens the part: the month is the programme's throughout, as its receipt
+  // claims it, and every visit is charged 208 x 2 = 416 (1,248 in the month,
+  // inside the limit).
+  WriteChart({{14, "7(3)_1"}, {16, "51136018"}, {17, "1234566"}},
+             "!1 10 0 #i1:208_0#l624?00000000!3 10 0 #i1:208_0#l624?00000000!5 10 0 #i1:208_0#l624?00000000");
+  EXPECT_EQ(Tidied(), "?0000000026 12!1 10 0 #i1:208_0#l416?00000000!3 10 0 #i1:208_0#l416?00000000"
+                      "!5 10 0 #i1:208_0#l416?00000000");
+}
+
+// 国保 7(3)_1 and a programme of 500 yen a visit, visit limit 3, a monthly
+// limit of 1,200 yen: days 4 and 8 (200 points, 600 yen at 3 tenths, more
+// than the amount) were charged 500 each; day 11's 127 points are 381 yen,
+// below the amount, but only 1,200 - 1,000 = 200 is left: "#l200", and 200
+// in the money list (not 381, 1,381 in the month).
+TEST_F(CopaymentRecompute, AFixedAmountsMonthlyLimitCapsTheVisitThatReachesIt) {
+  ASSERT_LT(WelfareBurdenRows.count, kWelfareRowCapacity);
+  WelfareBurdenRows.rows[WelfareBurdenRows.count++] = WelfareBurdenRow{8613, 500, 0, 3, 0, {1200, 1200, 1200, 1200}};
+  WriteChart({{14, "7(3)_1"}, {16, "86130010"}, {17, "1234566"}},
+             "!4 10 0 #i1:200_0#l500?00000000!8 10 0 #i1:200_0#l500?00000000");
+  EXPECT_EQ(LiveVisit(false), "!11 10 0 #i1:52_0#r0:75#l200");
+  EXPECT_EQ(MoneyLine(), ",11,佐々木　久,k9,127,200");
 }
 
 }  // namespace
