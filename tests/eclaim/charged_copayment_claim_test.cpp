@@ -33,11 +33,7 @@ TEST_F(ChargedCopaymentClaim, AFixedAmountsMonthlyLimitBoundsTheVisitsAsTheClaim
   EXPECT_EQ(fixed_amount::ChargedBeforeNonPublicParts(stored), 1000);
 
   ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart, kClaimShaho));
-  EXPECT_EQ(rows[1].burden, "1000");
-  const ReadClaim claim = ReadReceiptClaim(records);
-  ASSERT_EQ(claim.ko.size(), 1u);
-  EXPECT_EQ(claim.ko[0][6], "1000") << sjis::ToUtf8(records);
-  EXPECT_EQ(Disagreements(rows, records), "") << sjis::ToUtf8(records);
+  ExpectClaimedYen(1000, 1, 1);
 }
 
 // Law 51 (2 tenths of its part, a monthly limit of 1,000 yen in category 1)
@@ -66,11 +62,7 @@ TEST_F(ChargedCopaymentClaim, APartPayerIsChargedAndClaimedForItsPartAlone) {
             "!18 10 0 #K#r5:113#l226?00000000");
 
   ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart, kClaimShaho));
-  EXPECT_EQ(rows[1].burden, "570");
-  const ReadClaim claim = ReadReceiptClaim(records);
-  ASSERT_EQ(claim.ko.size(), 1u);
-  EXPECT_EQ(claim.ko[0][6], "570") << sjis::ToUtf8(records);
-  EXPECT_EQ(Disagreements(rows, records), "") << sjis::ToUtf8(records);
+  ExpectClaimedYen(570, 1, 1);
 }
 
 }  // namespace

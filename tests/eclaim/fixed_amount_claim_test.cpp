@@ -22,19 +22,16 @@ TEST_F(FixedAmountClaim, ThePageAndTheClaimCarryWhatTheVisitsWereCharged) {
     EXPECT_EQ(fixed_amount::ChargedBeforeNonPublicParts(stored), p.yen);
 
     ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart, kClaimShaho));
-    EXPECT_EQ(rows[static_cast<size_t>(p.row)].burden, std::to_string(p.yen)) << "the page's row";
-    const ReadClaim claim = ReadReceiptClaim(records);
-    ASSERT_GE(claim.ko.size(), static_cast<size_t>(p.row));
-    EXPECT_EQ(claim.ko[static_cast<size_t>(p.row) - 1][6], std::to_string(p.yen)) << sjis::ToUtf8(records);
-    EXPECT_EQ(Disagreements(rows, records), "") << sjis::ToUtf8(records);
+    ExpectClaimedYen(p.yen, p.row);
   }
 }
 
 // A programme of a fixed amount whose own law opens the public part (a row
 // for law 51, 400 yen a visit, visit limit 5) pays for the part alone. The
-// daily record charges every visit of the chart by the row: day 4's public
-// part 400 (816 is more) and 10 after its "#G", day 11 342 (below 400),
-// and day 18, outside the part, 226. The claim takes the part's visits:
+// daily record charges the part's visits by the row, day 4's public part
+// 400 (816 is more) and day 11 342 (below 400), and the rest at the
+// insurance's 2 tenths: 10 after day 4's "#G", and day 18, outside the
+// part, 226. The claim takes the part's visits:
 // 400 + 342 = 742; not 400 x the part's 2 days = 800, nor every visit's
 // 968.
 TEST_F(FixedAmountClaim, AProgrammeWhoseLawOpensThePartIsClaimedForThePartsVisits) {
@@ -50,11 +47,7 @@ TEST_F(FixedAmountClaim, AProgrammeWhoseLawOpensThePartIsClaimedForThePartsVisit
             "!18 10 0 #r5:113#l226?00000000");
 
   ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart, kClaimShaho));
-  EXPECT_EQ(rows[1].burden, "742");
-  const ReadClaim claim = ReadReceiptClaim(records);
-  ASSERT_EQ(claim.ko.size(), 1u);
-  EXPECT_EQ(claim.ko[0][6], "742") << sjis::ToUtf8(records);
-  EXPECT_EQ(Disagreements(rows, records), "") << sjis::ToUtf8(records);
+  ExpectClaimedYen(742, 1, 1);
 }
 
 }  // namespace

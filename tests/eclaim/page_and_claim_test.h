@@ -48,6 +48,20 @@ protected:
     records = writer.Bytes().substr(before);
   }
 
+  // The programme's yen on the page's row of its payer (1 the first, 2 the
+  // second) and in that payer's KO, and the page agreeing with the claim;
+  // kos, when given, is how many KO the receipt has.
+  void ExpectClaimedYen(long yen, int row = 1, size_t kos = 0) {
+    EXPECT_EQ(rows[static_cast<size_t>(row)].burden, std::to_string(yen)) << "the page's row";
+    const claim_page::ReadClaim claim = claim_page::ReadReceiptClaim(records);
+    if (kos != 0) {
+      ASSERT_EQ(claim.ko.size(), kos);
+    }
+    ASSERT_GE(claim.ko.size(), static_cast<size_t>(row));
+    EXPECT_EQ(claim.ko[static_cast<size_t>(row) - 1][6], std::to_string(yen)) << sjis::ToUtf8(records);
+    EXPECT_EQ(claim_page::Disagreements(rows, records), "") << sjis::ToUtf8(records);
+  }
+
   ReceiptEngine engine{host_};
   ClaimWriter writer{engine};
   std::vector<claim_page::PageRow> rows;
