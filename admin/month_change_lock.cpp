@@ -122,7 +122,7 @@ std::string WhoText(const Holder& h) {
     who = "PC " + h.pc + " (この PC と同じ名前の別の PC、id " + h.pcId.substr(0, 8) + ") のプログラム";
   else if (h.pc == me.pc)
     who = "PC " + h.pc + " (この PC か同じ名前の別の PC) のプログラム";
-  else if (h.pcId == me.pcId)
+  else if (!h.pcId.empty() && h.pcId == me.pcId)
     who = "PC " + h.pc + " (この PC と同じ id) のプログラム";
   else
     who = "PC " + h.pc + " のプログラム";
