@@ -100,8 +100,17 @@ bool SameRun(const Holder& a, const Holder& b) {
 }
 
 // Whether the lock's holder is known to be a run of this PC: an id, and
-// this PC's. A name alone tells nothing (two PCs may share one).
-bool OfThisPc(const Holder& h, const Holder& me) { return !h.pcId.empty() && h.pcId == me.pcId; }
+// this PC's, under this PC's name. A name alone tells nothing (two PCs may
+// share one), and nor does an id alone: PCs cloned from one disk image and
+// then renamed keep one machine id.
+bool OfThisPc(const Holder& h, const Holder& me) {
+  return !h.pcId.empty() && h.pcId == me.pcId && h.pc == me.pc;
+}
+
+// Whether the holder's own start takes a lock of its left over: not one
+// without an id (an older program's, or a PC that has none), which no
+// start takes over.
+bool ItsStartTakesItOver(const Holder& h) { return !h.pcId.empty(); }
 
 // Who the lock names, as the clerk is told.
 std::string WhoText(const Holder& h) {
@@ -113,6 +122,8 @@ std::string WhoText(const Holder& h) {
     who = "PC " + h.pc + " (この PC と同じ名前の別の PC、id " + h.pcId.substr(0, 8) + ") のプログラム";
   else if (h.pc == me.pc)
     who = "PC " + h.pc + " (この PC か同じ名前の別の PC) のプログラム";
+  else if (!h.pcId.empty() && h.pcId == me.pcId)
+    who = "PC " + h.pc + " (この PC と同じ id) のプログラム";
   else
     who = "PC " + h.pc + " のプログラム";
   return who + " (プロセス " + std::to_string(h.pid) + ")";
@@ -260,10 +271,14 @@ MonthChangeLock::Result MonthChangeLock::Take(std::vector<std::string>* told) {
 
 std::string HeldText(const Holder& h) {
   const std::string since = h.since.empty() ? std::string() : h.since + " から ";
+  const std::string wayOut =
+      ItsStartTakesItOver(h)
+          ? "その月変わりが止まっているときは、その PC でプログラムを起動し直すか、" + LockPath() +
+                " を消してからやり直して下さい。"
+          : "その月変わりが止まっているときは、その PC で月変わりが動いていないことを確かめてから、" + LockPath() +
+                " を消してやり直して下さい。この印はプログラムを起動し直しても消えません。";
   return WhoText(h) + " が " + since + (h.month != 0 ? MonthText(h.month) : std::string()) +
-         "月変わりをしています。終わってからやり直して下さい。何も変えていません。\n" +
-         "その月変わりが止まっているときは、その PC でプログラムを起動し直すか、" + LockPath() +
-         " を消してからやり直して下さい。";
+         "月変わりをしています。終わってからやり直して下さい。何も変えていません。\n" + wayOut;
 }
 
 std::string MonthChangeLock::HeldText() const {
@@ -285,10 +300,13 @@ void NameMissingLetters(const Holder& h, std::vector<std::string>& told) {
   std::snprintf(month, sizeof month, "%04d", h.month);
   const std::string archive = std::string(Settings.spath) + month;
   for (char letter : LettersMissing(archive)) {
+    const std::string again = "この PC でもう一度" + MonthText(h.month) + "月変わりをして下さい。";
     told.push_back(archive + "\\" + std::string(1, letter) + " がありません。" + WhoText(h) + " の " +
-                   MonthText(h.month) + "月変わりがパックの入れ替えの途中で止まっています。その PC でプログラムを"
-                   "起動し直して下さい。その PC が使えないときは、" + LockPath() + " を消してから、この PC で" +
-                   "もう一度" + MonthText(h.month) + "月変わりをして下さい。");
+                   MonthText(h.month) + "月変わりがパックの入れ替えの途中で止まっています。" +
+                   (ItsStartTakesItOver(h) ? "その PC でプログラムを起動し直して下さい。その PC が使えないときは、" +
+                                                 LockPath() + " を消してから、" + again
+                                           : "その PC で月変わりが動いていないことを確かめてから、" + LockPath() +
+                                                 " を消して、" + again));
   }
 }
 

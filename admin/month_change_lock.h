@@ -10,20 +10,24 @@
 // The file stays while the run has anything half done, and so tells the
 // next start that the archive month it names may hold hidden folders of a
 // cut-short run. A lock is left over, and taken over, when:
-// - it names this PC's id and no process of that number and start runs
-//   here (the program was killed, the PC was switched off); or
+// - it names this PC's id and this PC's name, and no process of that number
+//   and start runs here (the program was killed, the PC was switched off);
+//   or
 // - it names this very program and no month change of it runs now (a run
 //   that stopped on an error with a folder it could not put right); or
 // - it does not read as a lock and was last written longer ago than a lock
 //   takes to be written. On a share without hard links the file is created
 //   empty and written after; a lock found unreadable and younger than that
 //   may be one being written, and is held.
-// Two PCs may have one name (left at the installer's, or cloned): the name
-// never tells that a lock is this PC's, and the process table is asked only
-// for a lock of this PC's id. A lock of another PC, or of an older program
-// that named no id, is never taken over from here: that PC's program puts
-// it right when it next starts, or the clerk removes the file once that PC
-// is known to be off; the message says which file. Before a left-over lock
+// Two PCs may have one name (left at the installer's, or cloned), and PCs
+// cloned from one disk image and then renamed have one id: neither alone
+// tells that a lock is this PC's, and the process table is asked only for
+// a lock of this PC's id and name. A lock of another PC is never taken over
+// from here: that PC's program puts it right when it next starts, or the
+// clerk removes the file once that PC is known to be off; the message says
+// which file. A lock without an id (an older program's, or a PC that has
+// none) is taken over by no start at all: the message says to remove the
+// file once no month change runs on that PC. Before a left-over lock
 // goes, what its run left in the archive month is put right, so a kill
 // during that repair leaves the lock for the next try.
 #pragma once

@@ -10,6 +10,7 @@
 #include "platform/sjis.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -450,6 +451,48 @@ OwnChartWrite WriteOwnChartFile(std::string_view place, std::string_view fileByt
     case files::CreateResult::kFailed: return OwnChartWrite::kFailed;
   }
   return OwnChartWrite::kFailed;
+}
+
+std::vector<MirrorCopyResult> LevelMirrorCopies(std::string_view place, const std::string& ownFile, bool newChart,
+                                                const std::function<bool(const std::string&)>& leftBehind) {
+  std::vector<MirrorCopyResult> results;
+  if (!IsChartPlace(place)) return results;
+  // Written only where a store would write now: a mirror whose counters
+  // are ours.
+  ChartCounters ours;
+  (void)ReadChartCounters(Settings.wpath[0], ours, ChartHedMessages::kQuiet);
+  const std::string logEntry = std::string(place) + (newChart ? "新" : "");
+  for (int i = 1, n = WorkFolderCount(); i < n; ++i) {
+    const char* mirror = Settings.wpath[i];
+    const std::string path = std::string(mirror) + std::string(place);
+    std::string theirs;
+    const bool there = files::ReadFile(path, theirs);
+    if (there && theirs == ownFile) continue;
+    const bool missing = !there && files::LastError() == ENOENT;
+    ChartCounters counters;
+    MirrorCopy result = MirrorCopy::kWritten;
+    if (!ReadChartCounters(mirror, counters, ChartHedMessages::kQuiet)) {
+      result = MirrorCopy::kUnreachable;
+    } else if (!SameCounters(counters, ours)) {
+      result = MirrorCopy::kOutOfStep;
+    } else if (missing) {
+      // Never over a chart another PC created under the number meanwhile.
+      switch (CreateChartIn(mirror, place, ownFile)) {
+        case files::CreateResult::kCreated: break;
+        case files::CreateResult::kExists: result = MirrorCopy::kDiffers; break;
+        case files::CreateResult::kFailed: result = MirrorCopy::kNotWritten; break;
+      }
+    } else if (!there) {
+      result = MirrorCopy::kNotWritten;
+    } else if (!leftBehind(theirs)) {
+      result = MirrorCopy::kDiffers;
+    } else if (!WriteChartInto(mirror, place, ownFile)) {
+      result = MirrorCopy::kNotWritten;
+    }
+    if (result == MirrorCopy::kWritten) LogInMokFil(mirror, logEntry);
+    results.push_back({mirror, result});
+  }
+  return results;
 }
 
 int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int recordWidth) {

@@ -22,7 +22,8 @@ void AddStartRepair(StartRepair repair);
 // After a crash, a killed program or a power cut: the charts themselves are
 // whole, but the hidden new files of the stores cut short are litter in
 // every work folder, a visit stored without its money-list line gets it now
-// (core/shared_list.h), and the repairs added above run. What was repaired
+// and every mirror's copy of its chart is brought level with the own
+// folder's (core/shared_list.h), and the repairs added above run. What was repaired
 // is told in one box (owner's), its lines returned; nothing repaired, no box.
 std::vector<std::string> RepairAfterCutShortStores(TWindow* owner);
 

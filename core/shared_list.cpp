@@ -2,6 +2,7 @@
 
 #include "core/chart_place.h"
 #include "core/chart_buffers.h"
+#include "core/chart_store.h"
 #include "core/journal_fields.h"
 #include "core/settings.h"
 #include "platform/files.h"
@@ -169,11 +170,70 @@ bool WriteJournal(const std::vector<Note>& notes) {
 
 std::string VisitLine(const Note& note) { return note.line.substr(0, note.line.find_first_of("\r\n")); }
 
-void NameToTheClerk(TWindow* owner, const Note& note, std::vector<std::string>* repaired) {
-  std::string text = note.place + " の来院 (" + VisitLine(note) + ") が " + note.listName +
-                     " に入っているか確かめて下さい。カルテが記録の途中で書き換えられています。";
+
+// Named to the clerk: in the start's box, or in a box of its own.
+void Tell(TWindow* owner, const std::string& text, std::vector<std::string>* repaired) {
   if (repaired) repaired->push_back(text);
   else MessageBox(owner, text.c_str(), "エラー", MB_OK);
+}
+
+// The store wrote the own folder's chart and was cut short before it had
+// written every mirror's: each mirror's copy is brought level before the
+// line goes into the lists, so that no PC shows a money line whose visit
+// its chart lacks. A mirror that cannot be written is named with the way
+// out: this PC's "送信" of the chart (and of the list, where the mirror
+// cannot be read at all) once the mirror can be written, and no
+// store of that chart on another PC before then (it would put the chart
+// without the visit back into every folder).
+void LevelMirrors(TWindow* owner, const Note& note, std::vector<std::string>* repaired) {
+  std::string ownFile;
+  if (!files::ReadFile(OwnPath(note.place), ownFile)) return;
+  const std::string name = note.place.substr(2);  // as "送信" asks for it
+  const std::string wait = "それまでは、ほかの PC で " + name + " を保存しないで下さい。";
+  const auto leftBehind = [&](const std::string& bytes) { return Fingerprint(&bytes) == note.before; };
+  for (const MirrorCopyResult& copy : LevelMirrorCopies(note.place, ownFile, note.before == "-", leftBehind)) {
+    const std::string& mirror = copy.mirror;
+    const std::string path = mirror + note.place;
+    switch (copy.result) {
+      case MirrorCopy::kWritten:
+        if (repaired) repaired->push_back(note.place + " のカルテを " + mirror + " にも書き込みました。");
+        break;
+      case MirrorCopy::kUnreachable:
+        // Nor can the list be copied there.
+        Tell(owner,
+             mirror + " が読めないので、" + note.place + " のカルテと " + note.listName +
+                 " をそこに書き込めませんでした。" + mirror + " が使えるようになったら、この PC の「送信」で " + name +
+                 " と " + note.listName + " を送って下さい。" + wait,
+             repaired);
+        break;
+      case MirrorCopy::kOutOfStep:
+        Tell(owner,
+             mirror + "chart.hed がこの PC のものと合わないので、" + note.place +
+                 " のカルテをそこに書き込めませんでした。この PC の「送信」で chart.hed を送ってから、" + name +
+                 " を送って下さい。" + wait,
+             repaired);
+        break;
+      case MirrorCopy::kNotWritten:
+        Tell(owner,
+             path + " ファイルに書き込めませんでした。書き込めるようになったら、この PC の「送信」で " + name +
+                 " を送って下さい。" + wait,
+             repaired);
+        break;
+      case MirrorCopy::kDiffers:
+        Tell(owner,
+             path + " のカルテはこの PC のものと違い、どちらが新しいか分からないので書き換えていません。両方を"
+                    "見比べて、正しい方の PC の「送信」で " + name + " を送って下さい。",
+             repaired);
+        break;
+    }
+  }
+}
+
+void NameToTheClerk(TWindow* owner, const Note& note, std::vector<std::string>* repaired) {
+  Tell(owner,
+       note.place + " の来院 (" + VisitLine(note) + ") が " + note.listName +
+           " に入っているか確かめて下さい。カルテが記録の途中で書き換えられています。",
+       repaired);
 }
 
 // Finishes the notes of stores cut short, in the order they were made; the
@@ -183,6 +243,7 @@ std::vector<Note> FinishNotes(TWindow* owner, std::vector<Note> notes, std::vect
   for (const Note& note : notes) {
     std::string now = ChartFingerprint(note.place);
     if (now == note.after) {
+      LevelMirrors(owner, note, repaired);
       if (!AppendOnce(owner, note)) kept.push_back(note);
       else if (repaired)
         repaired->push_back(note.place + " の来院 (" + VisitLine(note) + ") を " + note.listName + " に入れました。");

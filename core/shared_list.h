@@ -8,8 +8,11 @@
 // clears it once the line is in the list. A store cut short anywhere (a
 // crash, a killed program, a power cut) leaves the note behind; the next
 // store and the next start finish it: when the own folder's chart is the one
-// the store wrote, the line is appended unless the list holds it already,
-// so a stored visit is in the list once, never missing and never twice; when
+// the store wrote, every mirror's copy the store had not reached yet is
+// brought level with it (LevelMirrorCopies, core/chart_store.h; a mirror
+// that cannot be is named with the way out), then the line is appended
+// unless the list holds it already, so a stored visit is in the list once,
+// never missing and never twice, and in every folder's chart; when
 // the chart is still the one it replaced, the store never happened and the
 // note goes. A chart that someone else has changed since (another PC, the
 // receive link) cannot tell, and the visit is named to the clerk.

@@ -295,6 +295,55 @@ TEST_F(MonthChangeLockTest, TwoPcsOfOneNameNeverTakeEachOthersLiveLock) {
   SecondFindsTheFirstHeld(first, goFirst);
 }
 
+TEST_F(MonthChangeLockTest, TwoPcsOfOneIdAndTwoNamesNeverTakeEachOthersLiveLock) {
+  // Cloned from one disk image and then renamed: the other PC has this
+  // PC's machine id under a name of its own, and a process number that
+  // this PC's process table does not hold.
+  ASSERT_FALSE(process::ThisPcId().empty());
+  const Holder other{"clone-b", process::ThisPcId(), EndedProcess(), 5, 0, ""};
+  ASSERT_NE(other.pc, process::ThisProcess().pc);
+  GoPipe goFirst;
+  kill_campaign::ForkedChild first([&](int fd) { ChildMonthChange(fd, goFirst.ReadEnd(), AtTheSwapOfA, &other); });
+  ASSERT_TRUE(first.Started());
+  ASSERT_TRUE(first.WaitFor('P')) << "the other PC's month change never reached its swap";
+  SecondFindsTheFirstHeld(first, goFirst);
+}
+
+// A PC with neither a machine id nor a settings folder it can write writes
+// a lock without an id, and no start takes such a lock over, not even its
+// own PC's: the box says to remove the file once no month change runs
+// there, and that way out works.
+TEST_F(MonthChangeLockTest, ALockWithoutAnIdIsToldWithTheWayOutThatWorks) {
+  const Holder noId{process::ThisProcess().pc, "", EndedProcess(), 5, 0, ""};
+  struct StandingIn {
+    explicit StandingIn(const Holder* pc) { month_change_lock::StandInFor(pc); }
+    ~StandingIn() { month_change_lock::StandInFor(nullptr); }
+  } thisPcWithoutAnId(&noId);
+  Holder killed = noId;
+  killed.month = 2405;
+  killed.since = "2024-06-15 09:00";
+  ASSERT_TRUE(WriteExactFile(LockFile(), month_change_lock::LockText(killed)));
+  const std::map<std::string, std::string> before = Tree();
+  EXPECT_TRUE(Start().empty());
+  EXPECT_TRUE(Tree() == before) << "a start took over a lock without an id";
+  {
+    RecordedModals boxes;
+    EXPECT_FALSE(Archive(2405));
+    const std::string told = sjis::ToUtf8(boxes.texts);
+    EXPECT_NE(told.find(sjis::ToUtf8("その PC で月変わりが動いていないことを確かめてから、" + LockFile() +
+                                     " を消してやり直して下さい。この印はプログラムを起動し直しても消えません。")),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find(sjis::ToUtf8("プログラムを起動し直すか")), std::string::npos) << told;
+    EXPECT_TRUE(Tree() == before);
+  }
+  ASSERT_TRUE(files::DeleteFile(LockFile()));
+  RecordedModals boxes;
+  EXPECT_TRUE(Archive(2405)) << boxes.texts;
+  EXPECT_FALSE(files::FileExists(LockFile()));
+  EXPECT_EQ(Lost("after the way out"), 0);
+}
+
 TEST_F(MonthChangeLockTest, ALockReadBetweenItsCreationAndItsWriteIsHeld) {
   // On a share without hard links the other PC's lock stands empty until
   // it is written; the other PC stops right there.
@@ -353,6 +402,8 @@ TEST_F(MonthChangeLockTest, AMonthChangeHeldElsewhereIsToldWhoHoldsItAndChangesN
        "この PC と同じ名前の別の PC"},
       {"an older program's of this PC's name, that cannot tell which PC", Lock(process::ThisProcess().pc,
        EndedProcess(), 77), "この PC か同じ名前の別の PC"},
+      {"a PC cloned from this one and renamed: this PC's id under another name",
+       Lock("clone-b", EndedProcess(), 77, "2405", process::ThisPcId().c_str()), "PC clone-b (この PC と同じ id)"},
       {"a live program of this PC", LockHere(1, 0), "この PC のプログラム"},
       {"this program's own run, still going", "", "この PC のプログラム"},
       {"a lock of month 99, that does not read (just written)", LockHere(EndedProcess(), 5, "9999"), "が読めません"},
@@ -387,8 +438,6 @@ TEST_F(MonthChangeLockTest, ALockLeftByARunOfThisPcThatIsGoneIsTakenOver) {
       {"its process ended", LockHere(EndedProcess(), 5)},
       {"its process number now another's", LockHere(me.pid, me.started + 1)},
       {"this program's run that stopped on an error", LockHere(me.pid, me.started)},
-      {"its process ended, under another name of this PC", Lock("renamed-pc", EndedProcess(), 5, "2405",
-                                                                  process::ThisPcId().c_str())},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteExactFile(LockFile(), c.lock));

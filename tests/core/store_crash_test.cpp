@@ -13,6 +13,7 @@
 #include "core/chart_hed.h"
 #include "core/reference_tables.h"
 #include "core/program_start.h"
+#include "core/send_named_file.h"
 #include "core/shared_list.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -33,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -409,6 +411,7 @@ protected:
   // Every line of the own folder's money list after its heading, counted.
   std::map<std::string, int> Listed(const std::string& folder) {
     std::string list = FileText(folder + kMoneyList);
+    if (!list.empty() && list.back() == kEofByte) list.pop_back();  // as "送信" leaves it
     std::map<std::string, int> listed;
     if (list.empty()) return listed;
     EXPECT_EQ(list.rfind(kMoneyHeading, 0), 0u);
@@ -533,7 +536,10 @@ TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart
     EXPECT_EQ(Listed(own.folder())[line.line], c.listedAfter);
     EXPECT_EQ(FileText(mirror.folder() + kMoneyList), FileText(own.folder() + kMoneyList));
     EXPECT_FALSE(files::FileExists(Journal()));
+    // The start brought the mirror's chart level with the own one.
+    EXPECT_EQ(FileText(mirror.folder() + VisitPlace(0)), c.chartChangedSince ? before : FileText(chartPath));
     ASSERT_TRUE(files::ReplaceFile(chartPath, before));
+    ASSERT_TRUE(files::ReplaceFile(mirror.folder() + VisitPlace(0), before));
   }
 
   // The list cannot be written at the start: told, and the note kept.
@@ -665,6 +671,172 @@ TEST_F(StoreCrashTest, ALineJournalNamingAnyFileButTheMoneyListIsSetAside) {
   FinishCutShortStores(nullptr, &repaired);
   EXPECT_EQ(FileText(own.folder() + "mony2612.csv"), "x\r\n");
   EXPECT_FALSE(files::FileExists(own.folder() + ".pending-lines"));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- a mirror's chart put right at the start
+
+// Boxes answered and kept, for a start whose box depends on where the
+// store before it was ended.
+class RecordedBoxes : public ModalRunner {
+public:
+  RecordedBoxes() : before_(InstallModalRunner(this)) {}
+  ~RecordedBoxes() override { InstallModalRunner(before_); }
+  int Box(TWindow*, const char* text, const char*, unsigned) override {
+    texts += std::string(text) + "\n";
+    return IDOK;
+  }
+  int Run(TDialog&) override { return IDCANCEL; }
+  std::string texts;
+
+private:
+  ModalRunner* before_;
+};
+
+// Visits stored into the own folder and two mirrors.
+class MirrorCatchUpTest : public VisitStoreCrashTest {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(settings.SetWorkFolder(2, second.folder()));
+    ASSERT_TRUE(files::ReplaceFile(second.folder() + "chart.hed", hed));
+    VisitStoreCrashTest::SetUp();
+    // Chart 0 with a birth date, as "送信" reads a chart.
+    auto chart = BlankChart(VisitPlace(0), "P100");
+    PutText(chart->header[9], "s45 3 12");
+    PutRecordText(*chart, "?0000000026 12");
+    ASSERT_EQ(OutputFile(nullptr, *chart), kStoreOk);
+  }
+  // Chart 0 with one more visit, and the store of it with its line, in a
+  // child ended just before its nth write-type call (or before the write
+  // `when` picks): whether it was ended there.
+  bool VisitEndedBeforeWrite(int n, long points) {
+    auto chart = std::make_unique<ChartBuffers>();
+    if (!WithVisit(own.folder(), 0, points, *chart)) {
+      ADD_FAILURE() << "chart 0 has no room for a visit";
+      return false;
+    }
+    return write_faults::EndedBeforeWrite(n, [&] {
+      ChildModals quiet;
+      (void)SendFile(nullptr, *chart, VisitLine(0, points));
+    });
+  }
+  // Every mirror holds the own folder's chart 0 and money list, and the
+  // list holds each of its visits once and nothing else.
+  void ExpectFoldersAgree(const std::string& when) {
+    const std::string chart = FileText(own.folder() + VisitPlace(0)), list = FileText(own.folder() + kMoneyList);
+    for (const std::string& folder : {mirror.folder(), second.folder()}) {
+      EXPECT_EQ(FileText(folder + VisitPlace(0)), chart) << when << ": the chart in " << folder;
+      EXPECT_EQ(FileText(folder + kMoneyList), list) << when << ": the money list in " << folder;
+    }
+    std::map<std::string, int> listed = Listed(own.folder());
+    for (const std::string& line : LinesOfVisits(own.folder(), 0)) {
+      EXPECT_EQ(listed[line], 1) << when << ": " << line;
+      listed.erase(line);
+    }
+    EXPECT_TRUE(listed.empty()) << when << ": lines without a visit";
+    EXPECT_FALSE(files::FileExists(Journal())) << when;
+  }
+  std::string Written(const std::string& folder) { return VisitPlace(0) + " のカルテを " + folder + " にも書き込みました。"; }
+
+  TempFolder second;
+};
+
+// A visit store ended before each of its writes in turn, then a start:
+// every folder's chart and money list agree, and where the store had not
+// reached a mirror's chart the start's box says it was written there.
+TEST_F(MirrorCatchUpTest, AStoreEndedAtEachWriteThenAStartLeavesEveryFolderAgreeing) {
+  int behind[2] = {0, 0};  // crash points that left each mirror's chart behind
+  int n = 1;
+  for (; n < write_faults::kMaxCrashPoints; ++n) {
+    const std::string when = "ended before write " + std::to_string(n);
+    if (!VisitEndedBeforeWrite(n, 1000 + n)) break;
+    const std::string own0 = FileText(own.folder() + VisitPlace(0));
+    const bool left[2] = {FileText(mirror.folder() + VisitPlace(0)) != own0,
+                          FileText(second.folder() + VisitPlace(0)) != own0};
+    RecordedBoxes boxes;
+    (void)RepairAfterCutShortStores(nullptr);
+    ExpectFoldersAgree(when);
+    const TempFolder* mirrors[2] = {&mirror, &second};
+    for (int m = 0; m < 2; ++m) {
+      behind[m] += left[m];
+      const bool named = boxes.texts.find(Written(mirrors[m]->folder())) != std::string::npos;
+      EXPECT_EQ(named, left[m]) << when << ": " << sjis::ToUtf8(boxes.texts);
+    }
+    if (left[0] || left[1]) {
+      EXPECT_EQ(boxes.texts.rfind("前回は途中で終わっていたので、次のとおり直しました。", 0), 0u) << when;
+    }
+  }
+  ASSERT_LT(n, write_faults::kMaxCrashPoints);
+  std::printf("%d crash points: the first mirror left behind at %d, the second at %d\n", n - 1, behind[0], behind[1]);
+  EXPECT_GT(behind[0], 0);
+  EXPECT_GT(behind[1], 0);
+}
+
+// A store ended after the own chart, before the first mirror's: where that
+// mirror cannot be written at the start, the second is put right all the
+// same, the first is left as it is and named with the way out, and that way
+// out (this PC's "送信" once the mirror is there again) brings every folder
+// level.
+TEST_F(MirrorCatchUpTest, AMirrorTheStartCannotWriteIsNamedWithAWayOutThatWorks) {
+  const std::string firstChart = files::LinuxPath(mirror.folder() + VisitPlace(0));
+  const std::string away = mirror.path() + ".away";
+  struct Case {
+    const char* why;
+    std::function<void()> block, unblock;
+    std::string told;                   // in the start's box
+    std::vector<const char*> wayOut;    // the names sent, in order
+  } cases[] = {
+      {"the mirror cannot be read", [&] { std::filesystem::rename(mirror.path(), away); },
+       [&] { std::filesystem::rename(away, mirror.path()); },
+       mirror.folder() + " が読めないので、" + VisitPlace(0) + " のカルテと mony2612.csv をそこに書き込めません"
+           "でした。" + mirror.folder() + " が使えるようになったら、この PC の「送信」で k100 と mony2612.csv を送"
+           "って下さい。それまでは、ほかの PC で k100 を保存しないで下さい。",
+       {"k100", "mony2612.csv"}},
+      {"the mirror's counters are not ours",
+       [&] { ASSERT_TRUE(files::ReplaceFile(mirror.folder() + "chart.hed", ChartHedText({1, 2, 1}))); }, [] {},
+       mirror.folder() + "chart.hed がこの PC のものと合わないので、" + VisitPlace(0) +
+           " のカルテをそこに書き込めませんでした。この PC の「送信」で chart.hed を送ってから、k100 を送って下さい。",
+       {"chart.hed", "k100"}},
+      {"the mirror's chart changed since", [&] { ASSERT_TRUE(WriteExactFile(firstChart, "another PC's")); }, [] {},
+       mirror.folder() + VisitPlace(0) + " のカルテはこの PC のものと違い、どちらが新しいか分からないので書き換えていま"
+                                          "せん。両方を見比べて、正しい方の PC の「送信」で k100 を送って下さい。",
+       {"k100"}},
+  };
+  long points = 500;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    auto chart = std::make_unique<ChartBuffers>();
+    ASSERT_TRUE(WithVisit(own.folder(), 0, ++points, *chart));
+    ASSERT_TRUE(write_faults::EndedBeforeWriteWhere(
+        [&](const std::string& call, const std::string& path) { return call == "ReplaceFile" && path == firstChart; },
+        [&] {
+          ChildModals quiet;
+          (void)SendFile(nullptr, *chart, VisitLine(0, points));
+        }));
+    // The mirror's chart as the start must leave it: as it was, or as the
+    // other PC changed it.
+    std::string before = FileText(firstChart);
+    c.block();
+    if (files::FileExists(mirror.folder() + VisitPlace(0))) before = FileText(firstChart);
+    {
+      RecordedBoxes boxes;
+      (void)RepairAfterCutShortStores(nullptr);
+      EXPECT_NE(boxes.texts.find(files::ShownPaths(c.told)), std::string::npos) << sjis::ToUtf8(boxes.texts);
+      EXPECT_NE(boxes.texts.find(Written(second.folder())), std::string::npos) << sjis::ToUtf8(boxes.texts);
+    }
+    EXPECT_EQ(FileText(second.folder() + VisitPlace(0)), FileText(own.folder() + VisitPlace(0)));
+    EXPECT_EQ(Listed(own.folder())[VisitLine(0, points).line], 1);
+    EXPECT_FALSE(files::FileExists(Journal()));
+    c.unblock();
+    EXPECT_EQ(FileText(firstChart), before) << "the start wrote a mirror it names";
+    for (const char* name : c.wayOut) EXPECT_EQ(SendNamedFile(nullptr, name), SendNamedResult::kStored) << name;
+    EXPECT_EQ(FileText(firstChart), FileText(own.folder() + VisitPlace(0)));
+    EXPECT_EQ(FileText(mirror.folder() + "chart.hed"), FileText(second.folder() + "chart.hed"));
+    ExpectFoldersAgree(c.why);
+  }
 }
 
 }  // namespace
