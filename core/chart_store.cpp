@@ -1,16 +1,17 @@
 #include "core/chart_store.h"
 
 #include "core/chart_file.h"
+#include "core/chart_folders.h"
 #include "core/chart_place.h"
 #include "core/chart_header.h"
 #include "core/chart_hed.h"
 #include "core/settings.h"
+#include "core/shared_list.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,32 +74,6 @@ bool IsRelativeFileName(std::string_view name) {
     }
   }
 }
-
-void LogInMokFil(const char* mirror, std::string_view entry) {
-  std::string line(entry);
-  line += "\r\n";
-  // A lost log line only hides the entry from the other PC's list; the data
-  // itself is stored, so a failed append is not reported.
-  (void)files::AppendToFile(std::string(mirror) + "mok.fil", line);
-}
-
-// The path of a chart in a folder, its category folder created when missing
-// (a failure shows when the chart itself cannot be written).
-std::string ChartPathIn(const char* folder, std::string_view place) {
-  std::string categoryFolder = std::string(folder) + place[0];
-  if (!files::FolderExists(categoryFolder)) (void)files::MakeFolder(categoryFolder);
-  return std::string(folder) + std::string(place);
-}
-
-bool WriteChartInto(const char* folder, std::string_view place, std::string_view fileText) {
-  return files::ReplaceFile(ChartPathIn(folder, place), fileText);
-}
-
-// Creates a new chart's file; an existing file is kept.
-files::CreateResult CreateChartIn(const char* folder, std::string_view place, std::string_view fileText) {
-  return files::CreateNewFile(ChartPathIn(folder, place), fileText);
-}
-
 
 // The file bytes of a text: up to its 0x1A, CR LF line ends, a final 0x1A.
 // The whole text is kept: a shared file (a money list, a tally) must arrive
@@ -451,48 +426,6 @@ OwnChartWrite WriteOwnChartFile(std::string_view place, std::string_view fileByt
     case files::CreateResult::kFailed: return OwnChartWrite::kFailed;
   }
   return OwnChartWrite::kFailed;
-}
-
-std::vector<MirrorCopyResult> LevelMirrorCopies(std::string_view place, const std::string& ownFile, bool newChart,
-                                                const std::function<bool(const std::string&)>& leftBehind) {
-  std::vector<MirrorCopyResult> results;
-  if (!IsChartPlace(place)) return results;
-  // Written only where a store would write now: a mirror whose counters
-  // are ours.
-  ChartCounters ours;
-  (void)ReadChartCounters(Settings.wpath[0], ours, ChartHedMessages::kQuiet);
-  const std::string logEntry = std::string(place) + (newChart ? "新" : "");
-  for (int i = 1, n = WorkFolderCount(); i < n; ++i) {
-    const char* mirror = Settings.wpath[i];
-    const std::string path = std::string(mirror) + std::string(place);
-    std::string theirs;
-    const bool there = files::ReadFile(path, theirs);
-    if (there && theirs == ownFile) continue;
-    const bool missing = !there && files::LastError() == ENOENT;
-    ChartCounters counters;
-    MirrorCopy result = MirrorCopy::kWritten;
-    if (!ReadChartCounters(mirror, counters, ChartHedMessages::kQuiet)) {
-      result = MirrorCopy::kUnreachable;
-    } else if (!SameCounters(counters, ours)) {
-      result = MirrorCopy::kOutOfStep;
-    } else if (missing) {
-      // Never over a chart another PC created under the number meanwhile.
-      switch (CreateChartIn(mirror, place, ownFile)) {
-        case files::CreateResult::kCreated: break;
-        case files::CreateResult::kExists: result = MirrorCopy::kDiffers; break;
-        case files::CreateResult::kFailed: result = MirrorCopy::kNotWritten; break;
-      }
-    } else if (!there) {
-      result = MirrorCopy::kNotWritten;
-    } else if (!leftBehind(theirs)) {
-      result = MirrorCopy::kDiffers;
-    } else if (!WriteChartInto(mirror, place, ownFile)) {
-      result = MirrorCopy::kNotWritten;
-    }
-    if (result == MirrorCopy::kWritten) LogInMokFil(mirror, logEntry);
-    results.push_back({mirror, result});
-  }
-  return results;
 }
 
 int OutputFile(TWindow* owner, const char* fileName, std::string_view data, int recordWidth) {

@@ -19,14 +19,13 @@
 #pragma once
 
 #include "core/chart_buffers.h"
-#include "core/shared_list.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TWindow;
+struct SharedListLine;
 
 constexpr int kStoreOk = 0;
 constexpr int kStoreFailed = -1;
@@ -84,25 +83,6 @@ enum class StoreMessages { kShow, kQuiet };
 // broken chart. True when the mark was appended.
 [[nodiscard]] bool AppendClosingMark(TWindow* owner, const std::string& path, StoreMessages messages = StoreMessages::kShow);
 
-// A store cut short between the own folder and the mirrors (a kill, a power
-// cut) leaves the mirrors not yet reached with the chart as it was: the
-// other PCs would show the visit's money line without the visit, and a
-// store of that chart from there would carry the gap back into every
-// folder. At the start each mirror's copy of such a chart is brought level
-// with the own folder's file (ownFile): written where it is still the chart
-// the store replaced (leftBehind says so of its bytes) or missing (then
-// created, never over a chart made meanwhile), and logged in that mirror's
-// mok.fil as the store logs it ("新" after the place of a new chart). A
-// copy that is neither, or a mirror that cannot be read, is out of step or
-// cannot be written, is left as it is; the caller names it with the way
-// out. One entry for each mirror that was not level already.
-enum class MirrorCopy { kWritten, kUnreachable, kOutOfStep, kNotWritten, kDiffers };
-struct MirrorCopyResult {
-  std::string mirror;  // the mirror folder as the settings name it
-  MirrorCopy result;
-};
-std::vector<MirrorCopyResult> LevelMirrorCopies(std::string_view place, const std::string& ownFile, bool newChart,
-                                                const std::function<bool(const std::string&)>& leftBehind);
 
 // Writes the bytes of a chart file as the chart at place ("k\k123") in the
 // own work folder only, making the category folder when it is missing. For

@@ -2,7 +2,7 @@
 
 #include "core/chart_place.h"
 #include "core/chart_buffers.h"
-#include "core/chart_store.h"
+#include "core/chart_folders.h"
 #include "core/journal_fields.h"
 #include "core/settings.h"
 #include "platform/files.h"

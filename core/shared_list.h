@@ -9,7 +9,7 @@
 // crash, a killed program, a power cut) leaves the note behind; the next
 // store and the next start finish it: when the own folder's chart is the one
 // the store wrote, every mirror's copy the store had not reached yet is
-// brought level with it (LevelMirrorCopies, core/chart_store.h; a mirror
+// brought level with it (LevelMirrorCopies, core/chart_folders.h; a mirror
 // that cannot be is named with the way out), then the line is appended
 // unless the list holds it already, so a stored visit is in the list once,
 // never missing and never twice, and in every folder's chart; when
