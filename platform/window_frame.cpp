@@ -1,5 +1,6 @@
 #include "platform/window_frame.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMargins>
 #include <QPointer>
@@ -11,7 +12,7 @@ namespace {
 
 // The frame last seen round a decorated window: the window manager draws
 // the same one round every window of the program, so a window not shown yet
-// is taken to get it too.
+// is taken to get it too (while no window of the program shows one now).
 QMargins g_lastFrame;
 
 bool HasNoFrame(const QWidget* w) {
@@ -30,9 +31,17 @@ QMargins OwnFrame(const QWidget* w) {
 
 bool FrameKnown(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
 
+bool FramedAndShown(const QWidget* w) { return w && w->isVisible() && !HasNoFrame(w) && FrameKnown(w); }
+
 QMargins FrameOf(const QWidget* w) {
   if (HasNoFrame(w)) return {};
   if (FrameKnown(w)) return g_lastFrame = OwnFrame(w);
+  // Not drawn yet: it will get the frame the program's other windows have,
+  // its owner's first.
+  const QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+  if (FramedAndShown(owner)) return g_lastFrame = OwnFrame(owner);
+  for (const QWidget* other : QApplication::topLevelWidgets())
+    if (other != w && FramedAndShown(other)) return g_lastFrame = OwnFrame(other);
   return g_lastFrame;
 }
 

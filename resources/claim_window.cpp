@@ -60,14 +60,17 @@ const DialogTemplateRegistrar kContinueDialog{{kContinueDialogId, 260, 120, "Ｍ
     {kHelpButtonId, ControlKind::Button, "ヘルプ", 208, 100, 44, 14, kTab},
 }}};
 
+// The bar's window, title bar and frame included, is 180 x 40 units: its
+// two rows of buttons keep to the top of it, below the window manager's
+// title bar.
 const DialogTemplateRegistrar kBrowseDialog{{kBrowseDialogId, 180, 40, "ＭＳ ゴシック", 9, "", {
-    {kNextButton, ControlKind::Button, "次項(X)", 4, 4, 40, 14, kTab},
-    {kBackButton, ControlKind::Button, "前項(Z)", 48, 4, 40, 14, kTab},
-    {kEditButton, ControlKind::Button, "編集(V)", 92, 4, 40, 14, kTab},
-    {kScrollButton, ControlKind::Button, "上下(C)", 136, 4, 40, 14, kTab},
-    {IDOK, ControlKind::Button, "OK", 4, 22, 40, 14, kTab},
-    {IDCANCEL, ControlKind::Button, "終了", 48, 22, 40, 14, kTab},
-    {kHelpButtonId, ControlKind::Button, "ヘルプ", 136, 22, 40, 14, kTab},
+    {kNextButton, ControlKind::Button, "次項(X)", 4, 0, 40, 10, kTab},
+    {kBackButton, ControlKind::Button, "前項(Z)", 48, 0, 40, 10, kTab},
+    {kEditButton, ControlKind::Button, "編集(V)", 92, 0, 40, 10, kTab},
+    {kScrollButton, ControlKind::Button, "上下(C)", 136, 0, 40, 10, kTab},
+    {IDOK, ControlKind::Button, "OK", 4, 10, 40, 10, kTab},
+    {IDCANCEL, ControlKind::Button, "終了", 48, 10, 40, 10, kTab},
+    {kHelpButtonId, ControlKind::Button, "ヘルプ", 136, 10, 40, 10, kTab},
 }}};
 
 }  // namespace
