@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "tests/common/chart_text.h"
+#include "tests/common/modal_test.h"
 #include "tests/common/scoped_settings.h"
 #include "tests/common/temp_folder.h"
 
@@ -83,23 +84,6 @@ inline bool KeptInWorkOrPack(const ClinicFolders& clinic, const std::string& rel
   const std::string entry = PackEntryOf(chart.bytes);
   return at != std::string::npos && pack.compare(at, entry.size(), entry) == 0;
 }
-
-// Answers every box with OK and keeps its text, a line each; a dialog is
-// cancelled.
-class RecordedModals : public ModalRunner {
-public:
-  RecordedModals() : before_(InstallModalRunner(this)) {}
-  ~RecordedModals() override { InstallModalRunner(before_); }
-  int Box(TWindow*, const char* text, const char*, unsigned) override {
-    texts += std::string(text) + "\n";
-    return IDOK;
-  }
-  int Run(TDialog&) override { return IDCANCEL; }
-  std::string texts;
-
-private:
-  ModalRunner* before_;
-};
 
 // Closes the month yymm as the month change's command does, without its
 // questions.

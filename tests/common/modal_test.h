@@ -72,3 +72,21 @@ inline int RowIndex(const DialogDriver& dd, int list, const std::string& row) {
   ADD_FAILURE() << "no row " << sjis::ToUtf8(row);
   return -1;
 }
+
+// Answers every box with OK and keeps its text, a line each; a dialog is
+// cancelled. For a run whose boxes depend on where it was stopped before
+// (a start after a kill), read as a whole after it.
+class RecordedModals : public ModalRunner {
+public:
+  RecordedModals() : before_(InstallModalRunner(this)) {}
+  ~RecordedModals() override { InstallModalRunner(before_); }
+  int Box(TWindow*, const char* text, const char*, unsigned) override {
+    texts += std::string(text) + "\n";
+    return IDOK;
+  }
+  int Run(TDialog&) override { return IDCANCEL; }
+  std::string texts;
+
+private:
+  ModalRunner* before_;
+};

@@ -679,23 +679,6 @@ namespace {
 
 // ---- a mirror's chart put right at the start
 
-// Boxes answered and kept, for a start whose box depends on where the
-// store before it was ended.
-class RecordedBoxes : public ModalRunner {
-public:
-  RecordedBoxes() : before_(InstallModalRunner(this)) {}
-  ~RecordedBoxes() override { InstallModalRunner(before_); }
-  int Box(TWindow*, const char* text, const char*, unsigned) override {
-    texts += std::string(text) + "\n";
-    return IDOK;
-  }
-  int Run(TDialog&) override { return IDCANCEL; }
-  std::string texts;
-
-private:
-  ModalRunner* before_;
-};
-
 // Visits stored into the own folder and two mirrors.
 class MirrorCatchUpTest : public VisitStoreCrashTest {
 protected:
@@ -756,7 +739,7 @@ TEST_F(MirrorCatchUpTest, AStoreEndedAtEachWriteThenAStartLeavesEveryFolderAgree
     const std::string own0 = FileText(own.folder() + VisitPlace(0));
     const bool left[2] = {FileText(mirror.folder() + VisitPlace(0)) != own0,
                           FileText(second.folder() + VisitPlace(0)) != own0};
-    RecordedBoxes boxes;
+    RecordedModals boxes;
     (void)RepairAfterCutShortStores(nullptr);
     ExpectFoldersAgree(when);
     const TempFolder* mirrors[2] = {&mirror, &second};
@@ -822,7 +805,7 @@ TEST_F(MirrorCatchUpTest, AMirrorTheStartCannotWriteIsNamedWithAWayOutThatWorks)
     c.block();
     if (files::FileExists(mirror.folder() + VisitPlace(0))) before = FileText(firstChart);
     {
-      RecordedBoxes boxes;
+      RecordedModals boxes;
       (void)RepairAfterCutShortStores(nullptr);
       EXPECT_NE(boxes.texts.find(files::ShownPaths(c.told)), std::string::npos) << sjis::ToUtf8(boxes.texts);
       EXPECT_NE(boxes.texts.find(Written(second.folder())), std::string::npos) << sjis::ToUtf8(boxes.texts);
