@@ -184,10 +184,13 @@ public:
   // the month has a separate public-expense part (zeros when there is no
   // such row).
   LineDays GroupLineDays(char kind, int ordinal) const;
+  // The uses of a row on the side of the public-expense part that the
+  // class in hand stands for: inside the part for the part's class, outside
+  // it for the class outside it; the month's for any other class, or when
+  // the month has no separate part.
+  LineDays SideDays(const LineDays& days) const;
   // The 31 day fields (each after its comma) of a record a writer formats
-  // itself, of the item in hand: the days of its side of the public-expense
-  // part when its class is the part's or the class outside it, else the
-  // month's.
+  // itself, of the item in hand: the days of its side (SideDays).
   std::string SideDayFields(const LineDays& days) const;
   // Writes the lines held for the part of a group outside the
   // public-expense part, after the group's lines inside it (the next group,

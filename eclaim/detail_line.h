@@ -97,6 +97,9 @@ void CarryDays(DetailLine& line, const LineDays& days);
 // there is a day row, its day counts.
 DetailLine DetailLineOf(int section, long claimCode, long quantity, long points, int count, int mergeMode,
                         const int* days);
+// The same with the days, and the part's, of a row a writer carries.
+DetailLine DetailLineOf(int section, long claimCode, long quantity, long points, int count, int mergeMode,
+                        const LineDays& days);
 
 // Thousandths as the claim writes a quantity: 1500 "1.5", 1250 "1.25",
 // 1005 "1.005", 2000 "2"; 0 gives "".

@@ -230,6 +230,13 @@ void CarryDays(DetailLine& line, const LineDays& days) {
   line.dayRow = nullptr;
 }
 
+DetailLine DetailLineOf(int section, long claimCode, long quantity, long points, int count, int mergeMode,
+                        const LineDays& days) {
+  DetailLine line = DetailLineOf(section, claimCode, quantity, points, count, mergeMode, nullptr);
+  CarryDays(line, days);
+  return line;
+}
+
 LineDays ClaimWriter::GroupLineDays(char kind, int ordinal) const {
   const ReceiptState& s = State();
   LineDays days;
@@ -243,15 +250,24 @@ LineDays ClaimWriter::GroupLineDays(char kind, int ordinal) const {
   return days;
 }
 
+LineDays ClaimWriter::SideDays(const LineDays& days) const {
+  if (!State().PublicPartSeparate || !days.partKnown || PartClass == OutsideClass) return days;
+  if (BurdenClass != PartClass && BurdenClass != OutsideClass) return days;
+  const bool inside = BurdenClass == PartClass;
+  LineDays side = days;
+  for (int d = 1; d < kMonthDays; ++d) {
+    side.month[d] = inside ? days.Inside(d) : days.Outside(d);
+    side.part[d] = inside ? side.month[d] : 0;
+  }
+  return side;
+}
+
 std::string ClaimWriter::SideDayFields(const LineDays& days) const {
-  const bool divided = State().PublicPartSeparate && days.partKnown && PartClass != OutsideClass;
+  const LineDays side = SideDays(days);
   std::string out;
   for (int d = 1; d < kMonthDays; ++d) {
-    int count = days.month[d];
-    if (divided && BurdenClass == PartClass) count = days.Inside(d);
-    else if (divided && BurdenClass == OutsideClass) count = days.Outside(d);
     out += ',';
-    if (count != 0) AppendNumber(out, count);
+    if (side.month[d] != 0) AppendNumber(out, side.month[d]);
   }
   return out;
 }

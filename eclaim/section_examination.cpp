@@ -120,24 +120,7 @@ void AppendExamLine(ClaimWriter& w, long code, long quantity, long points, int c
 }
 
 void AppendExamLine(ClaimWriter& w, long code, long quantity, long points, int count, int mode, const LineDays& days) {
-  DetailLine line = DetailLineOf(kSection, code, quantity, points, count, mode, nullptr);
-  CarryDays(line, days);
-  w.AppendDetail(line);
-}
-
-// The uses of a group on the side of the public-expense part that the
-// writer's class stands for (the whole month when the month has no
-// separate part): inside it for the part's class, outside it for the class
-// outside it.
-LineDays SideOf(const ClaimWriter& w, const LineDays& days) {
-  if (!days.partKnown || w.PartClass == w.OutsideClass) return days;
-  if (w.BurdenClass != w.PartClass && w.BurdenClass != w.OutsideClass) return days;
-  LineDays side = days;
-  for (int d = 1; d < kMonthDays; ++d) {
-    side.month[d] = w.BurdenClass == w.PartClass ? days.Inside(d) : days.Outside(d);
-    side.part[d] = w.BurdenClass == w.PartClass ? side.month[d] : 0;
-  }
-  return side;
+  w.AppendDetail(DetailLineOf(kSection, code, quantity, points, count, mode, days));
 }
 
 // Whether the month's first use of a group falls on the side of the
@@ -228,7 +211,7 @@ void WriteUncategorised(ClaimWriter& w, Bucket& bucket, int& n, LineDays& days) 
       w.jsum += n * p;
       continue;
     }
-    LineDays side = SideOf(w, days);
+    LineDays side = w.SideDays(days);
     const int full = FirstUseOnSide(w, days, side) ? 1 : 0;
     const int repeats = n - full;
     if (repeats <= 0) {

@@ -130,8 +130,7 @@ ExamItem FindFilm(ClaimWriter& w, const std::string& word) {
 
 void AppendLine(ClaimWriter& w, const char* tag, long code, long quantity, long points, int count, int mode,
                 const LineDays& days) {
-  DetailLine line = DetailLineOf(kSection, code, quantity, points, count, mode, nullptr);
-  CarryDays(line, days);
+  DetailLine line = DetailLineOf(kSection, code, quantity, points, count, mode, days);
   line.tag = tag;
   w.AppendDetail(line);
 }
