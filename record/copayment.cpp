@@ -77,16 +77,22 @@ Payers PayersOf(const char header[][kHeaderWidth], bool insidePart) {
   return payers;
 }
 
+// Whether the line a row's programme stands in (the first payer's before
+// the second's) names a payer of the public-expense part alone.
+bool NamesPartPayer(const Payers& payers, const WelfareBurdenRow& row) {
+  const std::string number = std::to_string(row.programme);
+  return IsPublicExpenseLaw(payers.first.find(number) != std::string_view::npos ? payers.first : payers.second);
+}
+
 // The first welfare row whose programme number appears in one of the payer
 // numbers, or null; partPayer tells whether the line it stands in is a
 // payer of the part alone.
 const WelfareBurdenRow* WelfareRowOf(const Payers& payers, bool* partPayer = nullptr) {
   for (int i = 0; i < WelfareBurdenRows.count; ++i) {
     const WelfareBurdenRow& row = WelfareBurdenRows.rows[i];
-    std::string number = std::to_string(row.programme);
-    const bool inFirst = payers.first.find(number) != std::string_view::npos;
-    if (inFirst || payers.second.find(number) != std::string_view::npos) {
-      if (partPayer) *partPayer = IsPublicExpenseLaw(inFirst ? payers.first : payers.second);
+    const std::string number = std::to_string(row.programme);
+    if (payers.first.find(number) != std::string_view::npos || payers.second.find(number) != std::string_view::npos) {
+      if (partPayer) *partPayer = NamesPartPayer(payers, row);
       return &row;
     }
   }
@@ -201,14 +207,6 @@ int ChartBurden(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow& r
   return 1;
 }
 
-// Whether the line a row's programme stands in (the first payer's before
-// the second's) names a payer of the public-expense part alone.
-bool IsPartPayersRow(const char header[][kHeaderWidth], const WelfareBurdenRow& row) {
-  const Payers payers = PayersOf(header, true);
-  const std::string number = std::to_string(row.programme);
-  return IsPublicExpenseLaw(payers.first.find(number) != std::string_view::npos ? payers.first : payers.second);
-}
-
 // A fixed amount's charge of one visit before the monthly limit: the
 // visit's share, at most the amount; nothing past the visit limit.
 FixedAmountCharge FixedAmountBeforeLimit(const char header[][kHeaderWidth], const WelfareBurdenRow& row, long points,
@@ -286,7 +284,7 @@ FixedAmountCharge ChargeFixedAmount(const char header[][kHeaderWidth], const Wel
   // the month, the charges come to the limit at most, as the receipt caps
   // them.
   const bool partOnly =
-      IsPartPayersRow(header, row) && MonthHasPart(earlier, OpensPart(text, visitStart, kRecordTextSize));
+      NamesPartPayer(PayersOf(header, true), row) && MonthHasPart(earlier, OpensPart(text, visitStart, kRecordTextSize));
   long charged = 0;
   for (const EarlierVisit& v : earlier.visits) {
     if (partOnly && !v.opensPart) continue;
