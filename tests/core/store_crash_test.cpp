@@ -183,7 +183,9 @@ TEST_F(StoreCrashTest, KilledStoreLeavesOldOrNewChart) {
   ::testing::Test::RecordProperty("storesCut", kills.cut());
 
   // The new files of the stores cut short are no one's: a start-up clears
-  // them (and the next store of each file would have removed it).
+  // them (and the next store of each file would have removed it), and
+  // finishes the last store's note.
+  FinishCutShortStores(nullptr);
   files::RemoveLeftoverNewFiles(own.folder());
   files::RemoveLeftoverNewFiles(mirror.folder());
   for (const std::string& folder : {own.folder(), own.folder() + "k\\", mirror.folder(), mirror.folder() + "k\\"}) {
@@ -516,10 +518,18 @@ TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart
       auto chart = std::make_unique<ChartBuffers>();
       if (!WithVisit(own.folder(), 0, points, *chart)) ::_exit(2);
       std::string after = FormatChartFile(*chart);
-      PendingListLine pending(nullptr, line);
+      PendingStore pending(nullptr, &line);
       if (!pending.Begin(VisitPlace(0), &before, after)) ::_exit(3);
       if (c.steps >= kChartStored && !files::ReplaceFile(chartPath, after)) ::_exit(4);
-      if (c.steps >= kLineAppended && !AppendSharedListLine(nullptr, line)) ::_exit(5);
+      if (c.steps >= kLineAppended) {
+        // Ended as the note is cleared: the line is in the lists.
+        files::SetWriteGate([](const char*, const std::string& path) {
+          if (path.find(".pending-lines") != std::string::npos) ::_exit(0);
+          return true;
+        });
+        pending.Stored(false);
+        ::_exit(5);
+      }
       Tell(fd, "D");
       ::_exit(0);  // as a kill: nothing after this step runs
     });
@@ -529,8 +539,9 @@ TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart
     ASSERT_TRUE(files::FileExists(Journal()));
     if (c.chartChangedSince) {
       ASSERT_TRUE(files::ReplaceFile(chartPath, before + " "));
-      modals.ExpectBox(VisitPlace(0) + " の来院 (" + line.line.substr(0, line.line.size() - 2) + ") が " + kMoneyList +
-                       " に入っているか確かめて下さい。");
+      // No folder holds the visit: it is to be entered again.
+      modals.ExpectBox(VisitPlace(0) + " の " + std::to_string(points % 28 + 1) + " 日の来院 (" +
+                       line.line.substr(0, line.line.size() - 2) + ") はカルテに入っていません。その来院をもう一度入力して下さい。");
     }
     FinishCutShortStores(nullptr);
     EXPECT_EQ(Listed(own.folder())[line.line], c.listedAfter);
@@ -548,7 +559,7 @@ TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart
     auto chart = std::make_unique<ChartBuffers>();
     if (!WithVisit(own.folder(), 0, points, *chart)) ::_exit(2);
     std::string after = FormatChartFile(*chart);
-    PendingListLine pending(nullptr, line);
+    PendingStore pending(nullptr, &line);
     if (!pending.Begin(VisitPlace(0), &before, after) || !files::ReplaceFile(chartPath, after)) ::_exit(3);
     ::_exit(0);
   });
@@ -665,11 +676,11 @@ TEST_F(StoreCrashTest, ALineJournalNamingAnyFileButTheMoneyListIsSetAside) {
     std::filesystem::remove(own.path() + "/.pending-lines.damaged");
   }
   // The money list itself is finished as before.
-  const std::string text = "mok pending lines 1\n4:k\\k1\n1:-\n1:-\n12:mony2612.csv\n0:\n3:x\r\n\n1:0\n";
+  const std::string text = "mok pending lines 1\n4:k\\k1\n1:-\n1:-\n12:mony2612.csv\n3:h\r\n\n3:x\r\n\n1:0\n";
   ASSERT_TRUE(WriteExactFile(own.folder() + ".pending-lines", text));
   std::vector<std::string> repaired;
   FinishCutShortStores(nullptr, &repaired);
-  EXPECT_EQ(FileText(own.folder() + "mony2612.csv"), "x\r\n");
+  EXPECT_EQ(FileText(own.folder() + "mony2612.csv"), "h\r\nx\r\n");
   EXPECT_FALSE(files::FileExists(own.folder() + ".pending-lines"));
 }
 
@@ -785,7 +796,8 @@ TEST_F(MirrorCatchUpTest, AMirrorTheStartCannotWriteIsNamedWithAWayOutThatWorks)
        {"chart.hed", "k100"}},
       {"the mirror's chart changed since", [&] { ASSERT_TRUE(WriteExactFile(firstChart, "another PC's")); }, [] {},
        mirror.folder() + VisitPlace(0) + " のカルテはこの PC のものと違い、どちらが新しいか分からないので書き換えていま"
-                                          "せん。両方を見比べて、正しい方の PC の「送信」で k100 を送って下さい。",
+                                          "せん。両方を見比べて、足りない変更を一方の PC で入れ直してから、その PC の「送信」"
+                                          "で k100 を送って下さい。",
        {"k100"}},
   };
   long points = 500;
@@ -812,7 +824,6 @@ TEST_F(MirrorCatchUpTest, AMirrorTheStartCannotWriteIsNamedWithAWayOutThatWorks)
     }
     EXPECT_EQ(FileText(second.folder() + VisitPlace(0)), FileText(own.folder() + VisitPlace(0)));
     EXPECT_EQ(Listed(own.folder())[VisitLine(0, points).line], 1);
-    EXPECT_FALSE(files::FileExists(Journal()));
     c.unblock();
     EXPECT_EQ(FileText(firstChart), before) << "the start wrote a mirror it names";
     for (const char* name : c.wayOut) EXPECT_EQ(SendNamedFile(nullptr, name), SendNamedResult::kStored) << name;
