@@ -239,7 +239,10 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter, const Sha
       RefuseTakenNumber(owner, place, taken, ownBefore, bump);
       return kStoreFailed;
     }
-    if (!note()) return kStoreFailed;
+    if (!note()) {
+      ShowNoFile(owner, ownPath);
+      return kStoreFailed;
+    }
     switch (CreateChartIn(own, place, fileText)) {
       case files::CreateResult::kCreated: break;
       case files::CreateResult::kExists:
@@ -254,9 +257,7 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter, const Sha
       (void)files::DeleteFile(ownPath);
       return kStoreFailed;
     }
-  } else if (!note()) {
-    return kStoreFailed;
-  } else if (!WriteChartInto(own, place, fileText)) {
+  } else if (!note() || !WriteChartInto(own, place, fileText)) {
     ShowNoFile(owner, ownPath);
     return kStoreFailed;
   }

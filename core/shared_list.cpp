@@ -151,8 +151,10 @@ enum class ListRead { kRead, kMissing, kUnreadable };
 
 // A folder's list: its heading (the first line and the empty lines after
 // it) and its lines, each with the id the folder's ids file gives it. An id
-// whose line the list lacks (a write of the two cut between them) stands
-// for its line all the same.
+// whose line the list lacks is no line: the list is what counts (a line
+// taken out of it by hand stays out of it). A write of the two cut between
+// them loses nothing: the store that wrote the line finishes its note again,
+// and a line from another folder is still there.
 ListRead ReadFolderList(const std::string& folder, const std::string& name, std::string& heading,
                         std::vector<Entry>& entries) {
   heading.clear();
@@ -185,8 +187,6 @@ ListRead ReadFolderList(const std::string& folder, const std::string& name, std:
     }
     entries.push_back(std::move(e));
   }
-  for (size_t i = 0; i < ids.size(); ++i)
-    if (!used[i]) entries.push_back(ids[i]);
   return ListRead::kRead;
 }
 
@@ -615,7 +615,6 @@ bool PendingStore::Begin(std::string_view place, const std::string* chartBefore,
     noted_ = true;
     return true;
   }
-  ShowCannotWrite(owner_, OwnPath(kJournalName));
   return false;
 }
 

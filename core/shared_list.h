@@ -71,8 +71,9 @@ public:
 
   // Notes the store before the own folder's chart at place is written:
   // chartBefore is the chart file there now (null when there is none),
-  // chartAfter the bytes the store writes. False (after a message) when the
-  // note cannot be written: the store must not go on.
+  // chartAfter the bytes the store writes. False when the note cannot be
+  // written (the own folder cannot be): the store must not go on, and names
+  // the chart it could not store.
   [[nodiscard]] bool Begin(std::string_view place, const std::string* chartBefore, std::string_view chartAfter);
   // Whether a mirror's copy of the chart is one this PC's stores replaced
   // (the copy this store started from, or one an earlier store left in a
