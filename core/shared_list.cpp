@@ -45,8 +45,28 @@ const char kOver[] = "over";  // a later store of the chart took its place; its 
 // an older journal, whose lines have no id).
 struct Note {
   std::string place, before, olds, after, state = kCut, id, listName, heading, line;
+  std::string visit;  // the last bytes the store added to the chart: a chart holding them holds the visit
   long count = 0;
 };
+
+// The most a note keeps of the bytes a store added.
+constexpr size_t kVisitTail = 160;
+
+// The tail of what after adds to before (they differ between a common
+// start and a common end): a visit is added at the end of the chart's text,
+// so a later store that adds a visit of its own, or edits the header, keeps
+// these bytes.
+std::string AddedTail(const std::string* before, std::string_view after) {
+  if (!before) return std::string(after.substr(after.size() > kVisitTail ? after.size() - kVisitTail : 0));
+  size_t head = 0;
+  while (head < before->size() && head < after.size() && (*before)[head] == after[head]) ++head;
+  size_t tail = 0;
+  while (tail < before->size() - head && tail < after.size() - head &&
+         (*before)[before->size() - 1 - tail] == after[after.size() - 1 - tail])
+    ++tail;
+  std::string_view added = after.substr(head, after.size() - head - tail);
+  return std::string(added.substr(added.size() > kVisitTail ? added.size() - kVisitTail : 0));
+}
 
 void Tell(TWindow* owner, const std::string& text, std::vector<std::string>* repaired) {
   if (repaired) repaired->push_back(text);
@@ -289,7 +309,7 @@ std::string JournalText(const std::vector<Note>& notes) {
   std::string out = kJournalHead;
   for (const Note& n : notes) {
     for (const std::string* field :
-         {&n.place, &n.before, &n.olds, &n.after, &n.state, &n.id, &n.listName, &n.heading, &n.line}) {
+         {&n.place, &n.before, &n.olds, &n.after, &n.state, &n.id, &n.listName, &n.heading, &n.line, &n.visit}) {
       PutField(out, *field);
     }
     PutField(out, std::to_string(n.count));
@@ -330,7 +350,9 @@ bool ParseJournal(std::string_view text, std::vector<Note>& notes) {
     std::string count;
     std::vector<std::string*> fields;
     if (old) fields = {&n.place, &n.before, &n.after, &n.listName, &n.heading, &n.line, &count};
-    else fields = {&n.place, &n.before, &n.olds, &n.after, &n.state, &n.id, &n.listName, &n.heading, &n.line, &count};
+    else
+      fields = {&n.place, &n.before, &n.olds, &n.after, &n.state, &n.id, &n.listName, &n.heading, &n.line, &n.visit,
+                &count};
     for (std::string* field : fields) {
       if (!GetField(text, at, *field)) return false;
     }
@@ -465,33 +487,34 @@ bool LevelMirrors(TWindow* owner, const Note& note, std::vector<std::string>* re
 }
 
 // The own folder's chart is neither what the store wrote nor what it
-// replaced: another PC (or the receive link) stored the chart since.
+// replaced: another PC (or the receive link, or a "送信") stored the chart
+// since. A chart another PC stored on top of the one this store wrote still
+// holds the bytes the store added, and all is well (the visit's line goes
+// into the list); where no folder's chart holds them, the clerk is told
+// which chart, and that the visit (or the change) is to be entered again.
 void NameToTheClerk(TWindow* owner, Note& note, std::vector<std::string>* repaired) {
+  bool held = false;
+  for (int i = 0, n = WorkFolderCount(); i < n && !held; ++i) {
+    std::string bytes;
+    if (!files::ReadFile(std::string(Settings.wpath[i]) + note.place, bytes)) continue;
+    held = Fingerprint(&bytes) == note.after || (!note.visit.empty() && bytes.find(note.visit) != std::string::npos);
+  }
+  if (held) {
+    (void)FinishLine(owner, note, repaired);
+    return;
+  }
   const std::string name = note.place.substr(2);
   if (note.listName.empty()) {
     Tell(owner,
-         note.place + " のカルテは、この PC の保存が途中で終わった後にほかの PC で書き換えられたので、この PC で"
-                      "保存した変更が入っていないかもしれません。" + name +
-             " を開いて確かめ、足りない変更をもう一度入れて下さい。",
+         note.place + " のカルテは、この PC の保存が途中で終わった後にほかの PC で書き換えられ、この PC で保存した"
+                      "変更が入っていません。" + name + " を開いて確かめ、その変更をもう一度入れて下さい。",
          repaired);
     return;
   }
-  // The visit is in no folder's chart: its line stays out of the list, and
-  // the visit is entered again (which lists it).
-  bool held = false;
-  for (int i = 0, n = WorkFolderCount(); i < n && !held; ++i)
-    held = ChartFingerprint(Settings.wpath[i], note.place) == note.after;
-  if (!held) {
-    Tell(owner,
-         note.place + " の " + VisitDay(note) + " 日の来院 (" + VisitLine(note) +
-             ") はカルテに入っていません。その来院をもう一度入力して下さい。",
-         repaired);
-    return;
-  }
-  (void)FinishLine(owner, note, repaired);
+  // The visit's line stays out of the list: entering the visit again lists it.
   Tell(owner,
-       note.place + " のカルテは作業フォルダによって違います。" + VisitDay(note) + " 日の来院が入っているものと見比べて、"
-                    "足りない変更を一方の PC で入れ直してから、その PC の「送信」で " + name + " を送って下さい。",
+       note.place + " の " + VisitDay(note) + " 日の来院 (" + VisitLine(note) +
+           ") はカルテに入っていません。その来院をもう一度入力して下さい。",
        repaired);
 }
 
@@ -510,8 +533,11 @@ bool FinishNote(TWindow* owner, Note& note, std::vector<std::string>* repaired) 
     note.state = kLeft;
     return behind || !listed;
   }
-  // Else, as it was before the store: the store never happened.
-  if (!Replaced(note, now)) NameToTheClerk(owner, note, repaired);
+  // Else, as it was before the store: the store never happened. A store
+  // that ended had told of what it could not do; another PC stored since.
+  if (Replaced(note, now)) return false;
+  if (note.state == kCut) NameToTheClerk(owner, note, repaired);
+  else return !FinishLine(owner, note, repaired);
   return false;
 }
 
@@ -596,6 +622,7 @@ bool PendingStore::Begin(std::string_view place, const std::string* chartBefore,
     note.heading = line_->heading;
     note.line = line_->line;
   }
+  note.visit = AddedTail(chartBefore, chartAfter);
   held_->before = held_->notes;
   // A note of an earlier store of the chart that this one starts from: the
   // copies it replaced are this store's to replace too.

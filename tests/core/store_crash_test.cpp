@@ -1064,6 +1064,7 @@ TEST_F(SeveralPcsTest, AChartStoreCutAtEachWriteIsNeverLostToAnotherPcsStore) {
                       boxes.texts.find("入れて下さい") != std::string::npos)
               << when << ": no way out\n" << sjis::ToUtf8(boxes.texts);
           ++told;
+          if (std::getenv("STORE_CRASH_DEBUG")) std::printf("%s:\n%s", when.c_str(), sjis::ToUtf8(boxes.texts).c_str());
         }
         if (!ended) break;
       }
