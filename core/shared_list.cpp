@@ -438,7 +438,12 @@ bool LevelMirrors(TWindow* owner, const Note& note, std::vector<std::string>* re
   const std::string wait = "それまでは、ほかの PC で " + name + " を保存しないで下さい。";
   const std::string list = note.listName.empty() ? std::string() : "と " + note.listName;
   const std::string sent = note.listName.empty() ? name : name + " と " + note.listName;
-  const auto leftBehind = [&](const std::string& bytes) { return Replaced(note, Fingerprint(&bytes)); };
+  // What this PC's stores of the chart wrote or replaced is older than the
+  // own folder's chart, which is, or holds, what the last of them wrote.
+  const auto leftBehind = [&](const std::string& bytes) {
+    const std::string fingerprint = Fingerprint(&bytes);
+    return Replaced(note, fingerprint) || fingerprint == note.after;
+  };
   bool behind = false;
   for (const MirrorCopyResult& copy : LevelMirrorCopies(note.place, ownFile, note.before == "-", leftBehind)) {
     const std::string& mirror = copy.mirror;
@@ -498,6 +503,9 @@ void NameToTheClerk(TWindow* owner, Note& note, std::vector<std::string>* repair
     std::string bytes;
     if (!files::ReadFile(std::string(Settings.wpath[i]) + note.place, bytes)) continue;
     held = Fingerprint(&bytes) == note.after || (!note.visit.empty() && bytes.find(note.visit) != std::string::npos);
+    // The own folder's chart holds this store's change and the other PC's:
+    // a mirror still holding the copy this store replaced gets it.
+    if (held && i == 0) (void)LevelMirrors(owner, note, repaired);
   }
   if (held) {
     (void)FinishLine(owner, note, repaired);
