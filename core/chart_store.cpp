@@ -181,7 +181,22 @@ void RefuseTakenNumber(TWindow* owner, std::string_view place, long takenUpTo, c
 // store killed anywhere leaves the own chart counted or refused next time,
 // and at most the mirrors not yet reached one chart behind, which sending
 // chart.hed brings level.
-int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter, const SharedListLine* listLine) {
+// A mirror's copy of an existing chart is written over only where it is a
+// copy this PC's stores replaced (or missing, or what this store writes):
+// a copy that differs was stored by another PC after the one this store
+// started from, and writing over it would lose that PC's change. It is
+// left as it is and the clerk told which chart and what to do, unless the
+// store is the clerk's own "送信" of the chart (overDiffering).
+void ShowNewerInMirror(TWindow* owner, const std::string& path, std::string_view place) {
+  const std::string name(place.substr(2));
+  std::string text = path + " のカルテは、この PC が読んだ後にほかの PC で書き換えられているので、書き換えていません。"
+                            "両方を見比べて、足りない変更を一方の PC で入れ直してから、その PC の「送信」で " +
+                     name + " を送って下さい。";
+  Show(owner, text.c_str());
+}
+
+int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter, const SharedListLine* listLine,
+               bool overDiffering = false) {
   ChartHeader header(chart);
   std::string_view place = header.Place();
   bool isNew = header.IsNew();
@@ -202,9 +217,9 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter, const Sha
   std::string fileText = FormatChartFile(*stored);
   std::string placeText(place);
 
-  // Held to the end of the store: the line's note, and the journal's lock.
-  std::unique_ptr<PendingListLine> pending;
-  if (listLine) pending = std::make_unique<PendingListLine>(owner, *listLine);
+  // Held to the end of the store: its note (and its line's), and the
+  // journal's lock.
+  auto pending = std::make_unique<PendingStore>(owner, listLine);
 
   const char* own = Settings.wpath[0];
   ChartCounters ownBefore;
@@ -212,11 +227,10 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter, const Sha
 
   std::string ownPath = std::string(own) + placeText;
   // The line is noted before the own folder's chart changes.
+  std::string ownBeforeFile;
   auto note = [&] {
-    if (!pending) return true;
-    std::string before;
-    bool there = !isNew && files::ReadFile(ownPath, before);
-    return pending->Begin(place, there ? &before : nullptr, fileText);
+    bool there = !isNew && files::ReadFile(ownPath, ownBeforeFile);
+    return pending->Begin(place, there ? &ownBeforeFile : nullptr, fileText);
   };
   if (isNew) {
     long taken = -1;
@@ -225,7 +239,10 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter, const Sha
       RefuseTakenNumber(owner, place, taken, ownBefore, bump);
       return kStoreFailed;
     }
-    if (!note()) return kStoreFailed;
+    if (!note()) {
+      ShowNoFile(owner, ownPath);
+      return kStoreFailed;
+    }
     switch (CreateChartIn(own, place, fileText)) {
       case files::CreateResult::kCreated: break;
       case files::CreateResult::kExists:
@@ -240,9 +257,7 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter, const Sha
       (void)files::DeleteFile(ownPath);
       return kStoreFailed;
     }
-  } else if (!note()) {
-    return kStoreFailed;
-  } else if (!WriteChartInto(own, place, fileText)) {
+  } else if (!note() || !WriteChartInto(own, place, fileText)) {
     ShowNoFile(owner, ownPath);
     return kStoreFailed;
   }
@@ -251,7 +266,7 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter, const Sha
   std::string logEntry = placeText + (isNew ? "新" : "");
   std::vector<std::string> createdPaths{ownPath};
   std::vector<const char*> logged;
-  bool takenElsewhere = false;
+  bool takenElsewhere = false, leftBehind = false;
   for (int i = 1; i < folders && !takenElsewhere; ++i) {
     const char* mirror = Settings.wpath[i];
     std::string path = std::string(mirror) + placeText;
@@ -259,6 +274,7 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter, const Sha
                        : MirrorInStep(owner, mirror, ownBefore, lastPath);
     if (bump && inStep) LogInMokFil(mirror, "chart.hed");
     if (!inStep) {
+      leftBehind = true;
       // Not written, but looked into all the same: another PC may have
       // drawn the number at the same moment. (A mirror that names our own
       // folder holds our own chart.)
@@ -273,12 +289,22 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter, const Sha
       }
       if (created == files::CreateResult::kFailed) {
         ShowNoFile(owner, path);
+        leftBehind = true;
         continue;
       }
       createdPaths.push_back(path);
-    } else if (!WriteChartInto(mirror, place, fileText)) {
-      ShowNoFile(owner, path);
-      continue;
+    } else {
+      std::string theirs;
+      if (!overDiffering && files::ReadFile(path, theirs) && theirs != fileText && theirs != ownBeforeFile &&
+          !pending->Replaces(theirs)) {
+        ShowNewerInMirror(owner, path, place);
+        continue;
+      }
+      if (!WriteChartInto(mirror, place, fileText)) {
+        ShowNoFile(owner, path);
+        leftBehind = true;
+        continue;
+      }
     }
     logged.push_back(mirror);
     lastPath = path;
@@ -294,7 +320,7 @@ int StoreChart(TWindow* owner, ChartBuffers& chart, bool raiseCounter, const Sha
 
   WritableChartHeader(chart).DropNewMark();
   if (emptyMonth) StartEmptyMonth(chart.recordText);
-  if (pending) pending->Stored();
+  pending->Stored(leftBehind);
   return kStoreOk;
 }
 
@@ -380,6 +406,8 @@ int SendFile(TWindow* owner, ChartBuffers& chart) { return StoreChart(owner, cha
 int SendFile(TWindow* owner, ChartBuffers& chart, const SharedListLine& listLine) {
   return StoreChart(owner, chart, true, &listLine);
 }
+
+int SendFileOverEveryCopy(TWindow* owner, ChartBuffers& chart) { return StoreChart(owner, chart, true, nullptr, true); }
 
 int OutputFile(TWindow* owner, ChartBuffers& chart) { return StoreChart(owner, chart, false, nullptr); }
 

@@ -48,6 +48,15 @@ constexpr int kStoreFailed = -1;
 // the chart, and a store cut short between the two is finished by the next
 // store or start (core/shared_list.h). No line when the store fails.
 [[nodiscard]] int SendFile(TWindow* owner, ChartBuffers& chart, const SharedListLine& listLine);
+// Every store of an existing chart writes a mirror's copy only where it is
+// one this PC's stores replaced; a copy another PC stored since is left as
+// it is and named to the clerk with what to do. Every store is noted in the
+// own folder's journal first, so that one cut short, or one that could not
+// reach a mirror, is brought level by the next store or start
+// (core/shared_list.h).
+// The clerk's "送信" of a chart: as SendFile, but a mirror's copy that
+// differs is written over all the same (the clerk chose this PC's).
+[[nodiscard]] int SendFileOverEveryCopy(TWindow* owner, ChartBuffers& chart);
 
 // The closing form: closingMessage is "xsime", the chart's place and CR LF.
 // Appends one "*" to the chart in every mirror that is in step and holds the

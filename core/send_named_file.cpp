@@ -6,6 +6,7 @@
 #include "core/input_file.h"
 #include "core/one_line_question.h"
 #include "core/settings.h"
+#include "core/shared_list.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 
@@ -50,7 +51,7 @@ SendNamedResult SendChart(TWindow* owner, const std::string& typed) {
   std::string name0(header.ChartName());
   (void)header.Set(HeaderLine::ChartName, name0.substr(0, name0.find('#')));  // shorter: always fits
   int marks = ClosingMarks(chart->recordText);
-  if (SendFile(owner, *chart) != kStoreOk) return SendNamedResult::kNotStored;
+  if (SendFileOverEveryCopy(owner, *chart) != kStoreOk) return SendNamedResult::kNotStored;
   if (marks > 0) {
     std::string place(header.Place());
     for (int i = 0; i < marks; ++i) {
@@ -62,6 +63,14 @@ SendNamedResult SendChart(TWindow* owner, const std::string& typed) {
 }
 
 SendNamedResult SendText(TWindow* owner, const std::string& typed) {
+  // A money list is never copied whole: each folder's keeps the lines the
+  // others lack.
+  std::string lower = typed;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (IsSharedListName(lower)) {
+    return BringSharedListLevel(owner, lower) ? SendNamedResult::kStored : SendNamedResult::kNotStored;
+  }
   std::string path = std::string(Settings.wpath[0]) + typed;
   std::string text;
   if (!files::ReadFile(path, text)) {

@@ -9,9 +9,14 @@
 #include "platform/modal.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <random>
+#include <set>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,25 +29,48 @@ using journal_fields::PutField;
 // note as it ends).
 const char kJournalName[] = ".pending-lines";
 const char kLockName[] = "pending-lines";
-const char kJournalHead[] = "mok pending lines 1\n";
+const char kListLockName[] = "money-list";
+const char kJournalHead[] = "mok pending stores 2\n";
+const char kOldJournalHead[] = "mok pending lines 1\n";  // visits' notes only, before every store was noted
+
+// What became of a store a note tells of.
+const char kCut[] = "cut";    // begun, not known to have ended
+const char kLeft[] = "left";  // ended, a mirror left behind
+const char kOver[] = "over";  // a later store of the chart took its place; its line alone may be left
 
 // One store's note: the chart's place, what the own folder's chart was
-// before the store and what the store writes, the line and its list, and
-// how often the own list held the line when the store began.
+// before the store (and the copies earlier stores of it left in mirrors
+// they could not reach) and what the store writes; the line, its id and its
+// list; how often the own list held the line when the store began (notes of
+// an older journal, whose lines have no id).
 struct Note {
-  std::string place, before, after, listName, heading, line;
+  std::string place, before, olds, after, state = kCut, id, listName, heading, line;
+  std::string visit;  // the last bytes the store added to the chart: a chart holding them holds the visit
   long count = 0;
 };
 
-// The lists a store notes lines of: the month's money list "monyYYMM.csv".
-bool IsSharedListName(std::string_view name) {
-  const std::string_view head = "mony", tail = ".csv";
-  if (name.size() != head.size() + 4 + tail.size() || name.substr(0, head.size()) != head ||
-      name.substr(head.size() + 4) != tail)
-    return false;
-  for (char c : name.substr(head.size(), 4))
-    if (c < '0' || c > '9') return false;
-  return journal_fields::IsNotedFileName(name);
+// The most a note keeps of the bytes a store added.
+constexpr size_t kVisitTail = 160;
+
+// The tail of what after adds to before (they differ between a common
+// start and a common end): a visit is added at the end of the chart's text,
+// so a later store that adds a visit of its own, or edits the header, keeps
+// these bytes.
+std::string AddedTail(const std::string* before, std::string_view after) {
+  if (!before) return std::string(after.substr(after.size() > kVisitTail ? after.size() - kVisitTail : 0));
+  size_t head = 0;
+  while (head < before->size() && head < after.size() && (*before)[head] == after[head]) ++head;
+  size_t tail = 0;
+  while (tail < before->size() - head && tail < after.size() - head &&
+         (*before)[before->size() - 1 - tail] == after[after.size() - 1 - tail])
+    ++tail;
+  std::string_view added = after.substr(head, after.size() - head - tail);
+  return std::string(added.substr(added.size() > kVisitTail ? added.size() - kVisitTail : 0));
+}
+
+void Tell(TWindow* owner, const std::string& text, std::vector<std::string>* repaired) {
+  if (repaired) repaired->push_back(text);
+  else MessageBox(owner, text.c_str(), "エラー", MB_OK);
 }
 
 void ShowCannotWrite(TWindow* owner, const std::string& path) {
@@ -66,62 +94,222 @@ std::string Fingerprint(const std::string* bytes) {
   return text;
 }
 
-std::string ChartFingerprint(const std::string& place) {
+std::string ChartFingerprint(const std::string& folder, const std::string& place) {
   std::string bytes;
-  return files::ReadFile(OwnPath(place), bytes) ? Fingerprint(&bytes) : Fingerprint(nullptr);
+  return files::ReadFile(folder + place, bytes) ? Fingerprint(&bytes) : Fingerprint(nullptr);
 }
 
-// How often the list holds the line as a line of its own.
-long CountLine(std::string_view list, std::string_view line) {
-  if (line.empty()) return 0;
-  long count = 0;
-  for (size_t at = list.find(line); at != std::string_view::npos; at = list.find(line, at + 1)) {
-    if (at == 0 || list[at - 1] == '\n') ++count;
-  }
-  return count;
+bool IsFingerprint(std::string_view text) {
+  if (text == "-") return true;
+  size_t colon = text.find(':');
+  return colon != std::string_view::npos && colon > 0 && colon <= 9 && text.size() == colon + 17 &&
+         text.substr(0, colon).find_first_not_of("0123456789") == std::string_view::npos &&
+         text.substr(colon + 1).find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-// The own folder's list as it stands, or its heading when it is not there;
-// without the 0x1A that an older program ended it with. False when a list
-// that is there cannot be read: a list begun anew over it would lose every
-// line it holds.
-bool OwnList(const SharedListLine& line, std::string& list) {
-  if (!files::ReadFile(OwnPath(line.listName), list)) {
-    if (files::LastError() != ENOENT) return false;
-    list = line.heading;
+// Whether fingerprint is the note's before or one of its olds.
+bool Replaced(const Note& note, const std::string& fingerprint) {
+  if (fingerprint == note.before) return true;
+  for (size_t at = 0; at < note.olds.size();) {
+    size_t end = note.olds.find(' ', at);
+    if (end == std::string::npos) end = note.olds.size();
+    if (note.olds.compare(at, end - at, fingerprint) == 0) return true;
+    at = end + 1;
   }
-  while (!list.empty() && list.back() == kEofByte) list.pop_back();
+  return false;
+}
+
+// A fresh id for a stored line: 16 hex digits no other store draws. The
+// process and the moment are mixed into every draw, so that processes that
+// share a start (a fork) draw ids of their own.
+std::string NewLineId() {
+  static std::mt19937_64 random([] {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device();
+  }());
+  uint64_t id = random();
+  for (uint64_t mix : {static_cast<uint64_t>(::getpid()),
+                       static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
+                       static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())}) {
+    id ^= mix + 0x9e3779b97f4a7c15ull + (id << 6) + (id >> 2);
+  }
+  char text[20];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(id));
+  return text;
+}
+
+bool IsLineId(std::string_view id) {
+  return id.size() == 16 && id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// ---- the shared list of every folder, merged
+
+// One line of a list: its text without CR LF, and its id ("" for a line
+// written before ids were kept).
+struct Entry {
+  std::string id, text;
+};
+
+// "mony2612.csv" -> "mony2612.ids".
+std::string IdsName(const std::string& listName) { return listName.substr(0, listName.size() - 4) + ".ids"; }
+
+std::vector<std::string> SplitLines(std::string text) {
+  while (!text.empty() && text.back() == kEofByte) text.pop_back();
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return lines;
+}
+
+enum class ListRead { kRead, kMissing, kUnreadable };
+
+// A folder's list: its heading (the first line and the empty lines after
+// it) and its lines, each with the id the folder's ids file gives it. An id
+// whose line the list lacks is no line: the list is what counts (a line
+// taken out of it by hand stays out of it). A write of the two cut between
+// them loses nothing: the store that wrote the line finishes its note again,
+// and a line from another folder is still there.
+ListRead ReadFolderList(const std::string& folder, const std::string& name, std::string& heading,
+                        std::vector<Entry>& entries) {
+  heading.clear();
+  entries.clear();
+  std::string text;
+  if (!files::ReadFile(folder + name, text)) return files::LastError() == ENOENT ? ListRead::kMissing : ListRead::kUnreadable;
+  std::vector<std::string> lines = SplitLines(text);
+  size_t at = 0;
+  if (!lines.empty()) {
+    heading = lines[0] + "\r\n";
+    for (at = 1; at < lines.size() && lines[at].empty(); ++at) heading += "\r\n";
+  }
+  std::vector<Entry> ids;
+  std::string idsText;
+  if (files::ReadFile(folder + IdsName(name), idsText)) {
+    for (const std::string& line : SplitLines(idsText)) {
+      if (line.size() > 17 && line[16] == ',' && IsLineId(std::string_view(line).substr(0, 16)))
+        ids.push_back({line.substr(0, 16), line.substr(17)});
+    }
+  }
+  std::vector<bool> used(ids.size(), false);
+  for (; at < lines.size(); ++at) {
+    Entry e{"", lines[at]};
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (!used[i] && ids[i].text == e.text) {
+        used[i] = true;
+        e.id = ids[i].id;
+        break;
+      }
+    }
+    entries.push_back(std::move(e));
+  }
+  return ListRead::kRead;
+}
+
+// The lines of every folder, each once: a line with an id once whatever
+// folders hold it, a line without one as often as the folder that holds it
+// most often.
+struct MergedList {
+  std::string heading;
+  std::vector<Entry> entries;
+  std::set<std::string> ids;
+  std::map<std::string, long> untagged;
+
+  void Merge(const std::vector<Entry>& theirs) {
+    std::map<std::string, long> seen;
+    for (const Entry& e : theirs) {
+      if (!e.id.empty()) {
+        if (ids.insert(e.id).second) entries.push_back(e);
+      } else if (++seen[e.text] > untagged[e.text]) {
+        ++untagged[e.text];
+        entries.push_back(e);
+      }
+    }
+  }
+  std::string ListBytes() const {
+    std::string out = heading;
+    for (const Entry& e : entries) out += e.text + "\r\n";
+    return out;
+  }
+  std::string IdsBytes() const {
+    std::string out;
+    for (const Entry& e : entries)
+      if (!e.id.empty()) out += e.id + "," + e.text + "\r\n";
+    return out;
+  }
+};
+
+bool WriteIfChanged(const std::string& path, const std::string& bytes) {
+  std::string now;
+  if (files::ReadFile(path, now) && now == bytes) return true;
+  return files::ReplaceFile(path, bytes);
+}
+
+// Brings one folder's list level with the merged one, under that folder's
+// lock: what the folder holds is read again and merged first, so that a
+// write never takes a line from it, whoever wrote it meanwhile. The ids go
+// first, then the list. False when the folder's list cannot be read or
+// written.
+bool LevelFolderList(const std::string& folder, const std::string& name, MergedList& merged,
+                     const Entry* added = nullptr) {
+  files::FolderLock lock(folder, kListLockName);
+  std::string heading;
+  std::vector<Entry> entries;
+  ListRead read = ReadFolderList(folder, name, heading, entries);
+  if (read == ListRead::kUnreadable) return false;
+  if (merged.heading.empty()) merged.heading = heading;
+  merged.Merge(entries);
+  if (added) merged.Merge({*added});
+  return WriteIfChanged(folder + IdsName(name), merged.IdsBytes()) &&
+         WriteIfChanged(folder + name, merged.ListBytes());
+}
+
+// Every folder's list gets what any holds, the added line with it (its
+// heading starts a list that no folder holds yet). The own folder goes
+// first: false, and nothing written anywhere else, when it cannot be read
+// or written. A mirror that cannot be written is named with the way out.
+bool LevelEveryList(TWindow* owner, const std::string& name, const std::string& heading, const Entry* added,
+                    std::vector<std::string>* repaired = nullptr, bool logSent = false) {
+  MergedList merged;
+  const int n = WorkFolderCount();
+  if (n == 0) return false;
+  // A list that no folder holds yet starts with the line's heading.
+  std::string ownHeading;
+  std::vector<Entry> ignored;
+  if (ReadFolderList(Settings.wpath[0], name, ownHeading, ignored) == ListRead::kMissing) merged.heading = heading;
+  if (!LevelFolderList(Settings.wpath[0], name, merged, added)) {
+    if (repaired) repaired->push_back(OwnPath(name) + " ファイルに書き込めません。");
+    else ShowCannotWrite(owner, OwnPath(name));
+    return false;
+  }
+  std::vector<bool> written(n, true);
+  for (int i = 1; i < n; ++i) {
+    written[i] = LevelFolderList(Settings.wpath[i], name, merged);
+    if (written[i] && logSent) LogInMokFil(Settings.wpath[i], name);
+    if (!written[i]) {
+      Tell(owner,
+           std::string(Settings.wpath[i]) + name + " ファイルに書き込めません。書き込めるようになれば、次の保存で足りない行が"
+                                                   "入ります。",
+           repaired);
+    }
+  }
+  // The folders written before a later one gave lines get them too.
+  for (int i = 0; i < n; ++i)
+    if (written[i]) (void)LevelFolderList(Settings.wpath[i], name, merged);
   return true;
 }
 
-void CopyToMirrors(TWindow* owner, const std::string& name, const std::string& list) {
-  for (int i = 1, n = WorkFolderCount(); i < n; ++i) {
-    std::string path = std::string(Settings.wpath[i]) + name;
-    if (!files::ReplaceFile(path, list)) ShowCannotWrite(owner, path);
-  }
-}
-
-// Appends the line unless the own list already holds it more often than
-// when the store began (an append that was done before the cut), and brings
-// the mirrors' lists level. False when the own list cannot be written.
-bool AppendOnce(TWindow* owner, const Note& note) {
-  SharedListLine line{note.listName, note.heading, note.line};
-  std::string list;
-  if (!OwnList(line, list)) {
-    ShowCannotWrite(owner, OwnPath(note.listName));
-    return false;
-  }
-  if (CountLine(list, note.line) > note.count) {
-    CopyToMirrors(owner, note.listName, list);
-    return true;
-  }
-  return AppendSharedListLine(owner, line);
-}
+// ---- the journal
 
 std::string JournalText(const std::vector<Note>& notes) {
   std::string out = kJournalHead;
   for (const Note& n : notes) {
-    for (const std::string* field : {&n.place, &n.before, &n.after, &n.listName, &n.heading, &n.line}) {
+    for (const std::string* field :
+         {&n.place, &n.before, &n.olds, &n.after, &n.state, &n.id, &n.listName, &n.heading, &n.line, &n.visit}) {
       PutField(out, *field);
     }
     PutField(out, std::to_string(n.count));
@@ -129,21 +317,47 @@ std::string JournalText(const std::vector<Note>& notes) {
   return out;
 }
 
+bool ValidNote(const Note& n) {
+  // The chart is only read, but the list is written in every work folder:
+  // a name with a folder in it ("..\evil") would write outside them, and
+  // any other file of the folder (chart.hed) would be overwritten.
+  if (!IsChartPlace(n.place)) return false;
+  if (!n.listName.empty() && !IsSharedListName(n.listName)) return false;
+  if (!n.id.empty() && !IsLineId(n.id)) return false;
+  if (n.state != kCut && n.state != kLeft && n.state != kOver) return false;
+  if (!IsFingerprint(n.before) || !IsFingerprint(n.after)) return false;
+  for (size_t at = 0; at < n.olds.size();) {
+    size_t end = n.olds.find(' ', at);
+    if (end == std::string::npos) end = n.olds.size();
+    if (!IsFingerprint(std::string_view(n.olds).substr(at, end - at))) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+bool ParseCount(const std::string& count, long& value) {
+  if (count.empty() || count.size() > 9 || count.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::stol(count);
+  return true;
+}
+
 bool ParseJournal(std::string_view text, std::vector<Note>& notes) {
-  std::string_view head = kJournalHead;
+  const bool old = text.substr(0, std::string_view(kOldJournalHead).size()) == kOldJournalHead;
+  std::string_view head = old ? kOldJournalHead : kJournalHead;
   if (text.substr(0, head.size()) != head) return false;
   for (size_t at = head.size(); at < text.size();) {
     Note n;
     std::string count;
-    for (std::string* field : {&n.place, &n.before, &n.after, &n.listName, &n.heading, &n.line, &count}) {
+    std::vector<std::string*> fields;
+    if (old) fields = {&n.place, &n.before, &n.after, &n.listName, &n.heading, &n.line, &count};
+    else
+      fields = {&n.place, &n.before, &n.olds, &n.after, &n.state, &n.id, &n.listName, &n.heading, &n.line, &n.visit,
+                &count};
+    for (std::string* field : fields) {
       if (!GetField(text, at, *field)) return false;
     }
-    if (count.empty() || count.size() > 9 || count.find_first_not_of("0123456789") != std::string::npos) return false;
-    // The chart is only read, but the list is written in every work folder:
-    // a name with a folder in it ("..\evil") would write outside them, and
-    // any other file of the folder (chart.hed) would be overwritten.
-    if (!IsChartPlace(n.place) || !IsSharedListName(n.listName)) return false;
-    n.count = std::stol(count);
+    if (!ParseCount(count, n.count) || !ValidNote(n)) return false;
+    if (old && n.listName.empty()) return false;
     notes.push_back(std::move(n));
   }
   return true;
@@ -156,9 +370,8 @@ std::vector<Note> ReadJournal(TWindow* owner, std::vector<std::string>* repaired
   std::string path = OwnPath(kJournalName), text;
   if (!files::ReadFile(path, text) || ParseJournal(text, notes)) return notes;
   notes.clear();
-  const std::string message = journal_fields::SetAside(path, "金額の一覧を確かめて下さい。");
-  if (repaired) repaired->push_back(message);
-  else MessageBox(owner, message.c_str(), "エラー", MB_OK);
+  const std::string message = journal_fields::SetAside(path, "金額の一覧とカルテを確かめて下さい。");
+  Tell(owner, message, repaired);
   return notes;
 }
 
@@ -170,27 +383,68 @@ bool WriteJournal(const std::vector<Note>& notes) {
 
 std::string VisitLine(const Note& note) { return note.line.substr(0, note.line.find_first_of("\r\n")); }
 
-
-// Named to the clerk: in the start's box, or in a box of its own.
-void Tell(TWindow* owner, const std::string& text, std::vector<std::string>* repaired) {
-  if (repaired) repaired->push_back(text);
-  else MessageBox(owner, text.c_str(), "エラー", MB_OK);
+// The day of a money line (",day,...").
+std::string VisitDay(const Note& note) {
+  std::string line = VisitLine(note);
+  size_t end = line.find(',', 1);
+  return line.size() > 1 && end != std::string::npos ? line.substr(1, end - 1) : std::string("?");
 }
 
-// The store wrote the own folder's chart and was cut short before it had
-// written every mirror's: each mirror's copy is brought level before the
-// line goes into the lists, so that no PC shows a money line whose visit
-// its chart lacks. A mirror that cannot be written is named with the way
-// out: this PC's "送信" of the chart (and of the list, where the mirror
-// cannot be read at all) once the mirror can be written, and no
-// store of that chart on another PC before then (it would put the chart
-// without the visit back into every folder).
-void LevelMirrors(TWindow* owner, const Note& note, std::vector<std::string>* repaired) {
+// How often the own list holds the line (an older journal's note).
+long CountLine(std::string_view list, std::string_view line) {
+  if (line.empty()) return 0;
+  long count = 0;
+  for (size_t at = list.find(line); at != std::string_view::npos; at = list.find(line, at + 1)) {
+    if (at == 0 || list[at - 1] == '\n') ++count;
+  }
+  return count;
+}
+
+// The note's line goes into every folder's list, once. True when the own
+// list holds it (or there is none); the note then holds no line any more.
+bool FinishLine(TWindow* owner, Note& note, std::vector<std::string>* repaired) {
+  if (note.listName.empty()) return true;
+  Entry entry{note.id, VisitLine(note)};
+  bool held = false;
+  if (note.id.empty()) {
+    // A line noted without an id: held when the own list holds it more
+    // often than when the store began.
+    std::string list;
+    held = files::ReadFile(OwnPath(note.listName), list) && CountLine(list, note.line) > note.count;
+    entry.id = NewLineId();
+  }
+  if (!LevelEveryList(owner, note.listName, note.heading, held ? nullptr : &entry, repaired)) return false;
+  note.listName.clear();
+  note.heading.clear();
+  note.line.clear();
+  note.id.clear();
+  return true;
+}
+
+// The store wrote the own folder's chart, and a mirror's copy may still be
+// one it replaced (cut short before it got there, or the mirror could not be
+// reached): each such copy is brought level. A mirror that cannot be
+// written is named with the way out: this PC's "送信" of the chart (and of
+// the list, where the mirror cannot be read at all) once the mirror can be
+// written, and no store of that chart on another PC before then (it would
+// put the chart without this PC's change back into every folder). A store
+// that ended and told of the mirror then is not told of again. True when a
+// mirror is still left behind.
+bool LevelMirrors(TWindow* owner, const Note& note, std::vector<std::string>* repaired) {
   std::string ownFile;
-  if (!files::ReadFile(OwnPath(note.place), ownFile)) return;
+  if (!files::ReadFile(OwnPath(note.place), ownFile)) return false;
+  const bool told = note.state == kLeft;
   const std::string name = note.place.substr(2);  // as "送信" asks for it
   const std::string wait = "それまでは、ほかの PC で " + name + " を保存しないで下さい。";
-  const auto leftBehind = [&](const std::string& bytes) { return Fingerprint(&bytes) == note.before; };
+  const std::string list = note.listName.empty() ? std::string() : "と " + note.listName;
+  const std::string sent = note.listName.empty() ? name : name + " と " + note.listName;
+  // What this PC's stores of the chart wrote or replaced is older than the
+  // own folder's chart, which is, or holds, what the last of them wrote.
+  const auto leftBehind = [&](const std::string& bytes) {
+    const std::string fingerprint = Fingerprint(&bytes);
+    return Replaced(note, fingerprint) || fingerprint == note.after;
+  };
+  bool behind = false;
   for (const MirrorCopyResult& copy : LevelMirrorCopies(note.place, ownFile, note.before == "-", leftBehind)) {
     const std::string& mirror = copy.mirror;
     const std::string path = mirror + note.place;
@@ -199,59 +453,108 @@ void LevelMirrors(TWindow* owner, const Note& note, std::vector<std::string>* re
         if (repaired) repaired->push_back(note.place + " のカルテを " + mirror + " にも書き込みました。");
         break;
       case MirrorCopy::kUnreachable:
-        // Nor can the list be copied there.
-        Tell(owner,
-             mirror + " が読めないので、" + note.place + " のカルテと " + note.listName +
-                 " をそこに書き込めませんでした。" + mirror + " が使えるようになったら、この PC の「送信」で " + name +
-                 " と " + note.listName + " を送って下さい。" + wait,
-             repaired);
+        behind = true;
+        if (!told) {
+          Tell(owner,
+               mirror + " が読めないので、" + note.place + " のカルテ" + list + " をそこに書き込めませんでした。" + mirror +
+                   " が使えるようになったら、この PC の「送信」で " + sent + " を送って下さい。" + wait,
+               repaired);
+        }
         break;
       case MirrorCopy::kOutOfStep:
-        Tell(owner,
-             mirror + "chart.hed がこの PC のものと合わないので、" + note.place +
-                 " のカルテをそこに書き込めませんでした。この PC の「送信」で chart.hed を送ってから、" + name +
-                 " を送って下さい。" + wait,
-             repaired);
+        behind = true;
+        if (!told) {
+          Tell(owner,
+               mirror + "chart.hed がこの PC のものと合わないので、" + note.place +
+                   " のカルテをそこに書き込めませんでした。この PC の「送信」で chart.hed を送ってから、" + name +
+                   " を送って下さい。" + wait,
+               repaired);
+        }
         break;
       case MirrorCopy::kNotWritten:
-        Tell(owner,
-             path + " ファイルに書き込めませんでした。書き込めるようになったら、この PC の「送信」で " + name +
-                 " を送って下さい。" + wait,
-             repaired);
+        behind = true;
+        if (!told) {
+          Tell(owner,
+               path + " ファイルに書き込めませんでした。書き込めるようになったら、この PC の「送信」で " + name +
+                   " を送って下さい。" + wait,
+               repaired);
+        }
         break;
       case MirrorCopy::kDiffers:
         Tell(owner,
              path + " のカルテはこの PC のものと違い、どちらが新しいか分からないので書き換えていません。両方を"
-                    "見比べて、正しい方の PC の「送信」で " + name + " を送って下さい。",
+                    "見比べて、足りない変更を一方の PC で入れ直してから、その PC の「送信」で " + name + " を送って下さい。",
              repaired);
         break;
     }
   }
+  return behind;
 }
 
-void NameToTheClerk(TWindow* owner, const Note& note, std::vector<std::string>* repaired) {
+// The own folder's chart is neither what the store wrote nor what it
+// replaced: another PC (or the receive link, or a "送信") stored the chart
+// since. A chart another PC stored on top of the one this store wrote still
+// holds the bytes the store added, and all is well (the visit's line goes
+// into the list); where no folder's chart holds them, the clerk is told
+// which chart, and that the visit (or the change) is to be entered again.
+void NameToTheClerk(TWindow* owner, Note& note, std::vector<std::string>* repaired) {
+  bool held = false;
+  for (int i = 0, n = WorkFolderCount(); i < n && !held; ++i) {
+    std::string bytes;
+    if (!files::ReadFile(std::string(Settings.wpath[i]) + note.place, bytes)) continue;
+    held = Fingerprint(&bytes) == note.after || (!note.visit.empty() && bytes.find(note.visit) != std::string::npos);
+    // The own folder's chart holds this store's change and the other PC's:
+    // a mirror still holding the copy this store replaced gets it.
+    if (held && i == 0) (void)LevelMirrors(owner, note, repaired);
+  }
+  if (held) {
+    (void)FinishLine(owner, note, repaired);
+    return;
+  }
+  const std::string name = note.place.substr(2);
+  if (note.listName.empty()) {
+    Tell(owner,
+         note.place + " のカルテは、この PC の保存が途中で終わった後にほかの PC で書き換えられ、この PC で保存した"
+                      "変更が入っていません。" + name + " を開いて確かめ、その変更をもう一度入れて下さい。",
+         repaired);
+    return;
+  }
+  // The visit's line stays out of the list: entering the visit again lists it.
   Tell(owner,
-       note.place + " の来院 (" + VisitLine(note) + ") が " + note.listName +
-           " に入っているか確かめて下さい。カルテが記録の途中で書き換えられています。",
+       note.place + " の " + VisitDay(note) + " 日の来院 (" + VisitLine(note) +
+           ") はカルテに入っていません。その来院をもう一度入力して下さい。",
        repaired);
 }
 
-// Finishes the notes of stores cut short, in the order they were made; the
-// notes whose list cannot be written yet stay.
+// Finishes one note; whether it stays (a mirror still left behind, or a
+// list that cannot be written yet).
+bool FinishNote(TWindow* owner, Note& note, std::vector<std::string>* repaired) {
+  const bool hadLine = !note.listName.empty();
+  const std::string visit = hadLine ? VisitLine(note) : std::string(), listName = note.listName;
+  if (note.state == kOver) return !FinishLine(owner, note, repaired);
+  const std::string now = ChartFingerprint(Settings.wpath[0], note.place);
+  if (now == note.after) {
+    const bool behind = LevelMirrors(owner, note, repaired);
+    const bool listed = FinishLine(owner, note, repaired);
+    if (listed && hadLine && repaired)
+      repaired->push_back(note.place + " の来院 (" + visit + ") を " + listName + " に入れました。");
+    note.state = kLeft;
+    return behind || !listed;
+  }
+  // Else, as it was before the store: the store never happened. A store
+  // that ended had told of what it could not do; another PC stored since.
+  if (Replaced(note, now)) return false;
+  if (note.state == kCut) NameToTheClerk(owner, note, repaired);
+  else return !FinishLine(owner, note, repaired);
+  return false;
+}
+
+// Finishes the notes of stores cut short or left behind, in the order they
+// were made; the notes that stay.
 std::vector<Note> FinishNotes(TWindow* owner, std::vector<Note> notes, std::vector<std::string>* repaired) {
   std::vector<Note> kept;
-  for (const Note& note : notes) {
-    std::string now = ChartFingerprint(note.place);
-    if (now == note.after) {
-      LevelMirrors(owner, note, repaired);
-      if (!AppendOnce(owner, note)) kept.push_back(note);
-      else if (repaired)
-        repaired->push_back(note.place + " の来院 (" + VisitLine(note) + ") を " + note.listName + " に入れました。");
-    } else if (now != note.before) {
-      NameToTheClerk(owner, note, repaired);
-    }
-    // Else the chart is as it was before the store: it was never stored.
-  }
+  for (Note& note : notes)
+    if (FinishNote(owner, note, repaired)) kept.push_back(std::move(note));
   return kept;
 }
 
@@ -260,71 +563,111 @@ std::vector<Note> FinishNotes(TWindow* owner, std::vector<Note> notes, std::vect
 std::vector<Note> FinishJournal(TWindow* owner, std::vector<std::string>* repaired = nullptr) {
   std::vector<Note> notes = ReadJournal(owner, repaired);
   if (notes.empty()) return notes;
+  std::string before = JournalText(notes);
   std::vector<Note> kept = FinishNotes(owner, notes, repaired);
-  if (kept.size() != notes.size() && !WriteJournal(kept)) ShowCannotWrite(owner, OwnPath(kJournalName));
+  if (JournalText(kept) != before && !WriteJournal(kept)) ShowCannotWrite(owner, OwnPath(kJournalName));
   return kept;
 }
 
 }  // namespace
 
-bool AppendSharedListLine(TWindow* owner, const SharedListLine& line) {
-  std::string list;
-  std::string ownPath = OwnPath(line.listName);
-  bool read = OwnList(line, list);
-  list += line.line;
-  if (!read || !files::ReplaceFile(ownPath, list)) {
-    ShowCannotWrite(owner, ownPath);
+bool IsSharedListName(std::string_view name) {
+  const std::string_view head = "mony", tail = ".csv";
+  if (name.size() != head.size() + 4 + tail.size() || name.substr(0, head.size()) != head ||
+      name.substr(head.size() + 4) != tail)
     return false;
-  }
-  CopyToMirrors(owner, line.listName, list);
-  return true;
+  for (char c : name.substr(head.size(), 4))
+    if (c < '0' || c > '9') return false;
+  return journal_fields::IsNotedFileName(name);
 }
 
-struct PendingListLine::Held {
+bool AppendSharedListLine(TWindow* owner, const SharedListLine& line) {
+  Entry entry{NewLineId(), line.line.substr(0, line.line.find_first_of("\r\n"))};
+  return LevelEveryList(owner, line.listName, line.heading, &entry);
+}
+
+bool BringSharedListLevel(TWindow* owner, const std::string& listName) {
+  if (WorkFolderCount() == 0 || !IsSharedListName(listName)) return false;
+  std::string heading;
+  std::vector<Entry> entries;
+  if (ReadFolderList(Settings.wpath[0], listName, heading, entries) != ListRead::kRead) {
+    std::string text = OwnPath(listName) + " ファイルは開けません。";
+    MessageBox(owner, text.c_str(), "エラー", MB_OK);
+    return false;
+  }
+  return LevelEveryList(owner, listName, heading, nullptr, nullptr, true);
+}
+
+struct PendingStore::Held {
   explicit Held(const char* folder) : lock(folder, kLockName) {}
   files::FolderLock lock;
-  std::vector<Note> notes;  // the journal as it stands, ours last once noted
+  std::vector<Note> notes;   // the journal as it stands, ours last once noted
+  std::vector<Note> before;  // as it stood before ours was noted
 };
 
-PendingListLine::PendingListLine(TWindow* owner, const SharedListLine& line)
-    : owner_(owner), line_(line), held_(std::make_unique<Held>(Settings.wpath[0])) {
+PendingStore::PendingStore(TWindow* owner, const SharedListLine* line)
+    : owner_(owner), line_(line ? std::make_unique<SharedListLine>(*line) : nullptr),
+      held_(std::make_unique<Held>(Settings.wpath[0])) {
   held_->notes = FinishJournal(owner_);
 }
 
-PendingListLine::~PendingListLine() {
+PendingStore::~PendingStore() {
   if (!noted_) return;
-  // The store did not happen: its note goes.
-  held_->notes.pop_back();
-  (void)WriteJournal(held_->notes);
+  // The store did not happen: its note goes, and the notes it took the
+  // place of are as they were.
+  (void)WriteJournal(held_->before);
 }
 
-bool PendingListLine::Begin(std::string_view place, const std::string* chartBefore, std::string_view chartAfter) {
+bool PendingStore::Begin(std::string_view place, const std::string* chartBefore, std::string_view chartAfter) {
   Note note;
   note.place = std::string(place);
   note.before = Fingerprint(chartBefore);
   std::string after(chartAfter);
   note.after = Fingerprint(&after);
-  note.listName = line_.listName;
-  note.heading = line_.heading;
-  note.line = line_.line;
-  std::string list;
-  note.count = OwnList(line_, list) ? CountLine(list, line_.line) : 0;
-  held_->notes.push_back(std::move(note));
-  if (WriteJournal(held_->notes)) {
+  if (line_) {
+    note.id = NewLineId();
+    note.listName = line_->listName;
+    note.heading = line_->heading;
+    note.line = line_->line;
+  }
+  note.visit = AddedTail(chartBefore, chartAfter);
+  held_->before = held_->notes;
+  // A note of an earlier store of the chart that this one starts from: the
+  // copies it replaced are this store's to replace too.
+  std::vector<Note> notes;
+  for (Note& old : held_->notes) {
+    if (old.place == note.place && old.state != kOver && old.after == note.before) {
+      note.olds += (note.olds.empty() ? "" : " ") + old.before;
+      if (!old.olds.empty()) note.olds += " " + old.olds;
+      old.state = kOver;
+      if (old.listName.empty()) continue;
+    }
+    notes.push_back(old);
+  }
+  notes.push_back(std::move(note));
+  if (WriteJournal(notes)) {
+    held_->notes = std::move(notes);
     noted_ = true;
     return true;
   }
-  held_->notes.pop_back();
-  ShowCannotWrite(owner_, OwnPath(kJournalName));
   return false;
 }
 
-void PendingListLine::Stored() {
+bool PendingStore::Replaces(const std::string& mirrorCopy) const {
+  return noted_ && Replaced(held_->notes.back(), Fingerprint(&mirrorCopy));
+}
+
+void PendingStore::Stored(bool mirrorLeftBehind) {
   if (!noted_) return;
   noted_ = false;
-  if (!AppendOnce(owner_, held_->notes.back())) return;  // the note stays for the next store or start
-  held_->notes.pop_back();
-  (void)WriteJournal(held_->notes);
+  Note& ours = held_->notes.back();
+  const bool listed = FinishLine(owner_, ours, nullptr);  // else the note stays for the next store or start
+  if (listed && !mirrorLeftBehind) {
+    held_->notes.pop_back();
+  } else {
+    ours.state = kLeft;
+  }
+  if (!WriteJournal(held_->notes)) ShowCannotWrite(owner_, OwnPath(kJournalName));
 }
 
 void FinishCutShortStores(TWindow* owner, std::vector<std::string>* repaired) {

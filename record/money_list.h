@@ -1,7 +1,6 @@
 // The month's money list "mony<yy><mm>.csv": one line per stored visit with
 // the day, the patient, the chart and what the visit was worth and charged.
-// The own work folder's list is the master; every other work folder holds a
-// byte-for-byte copy of it.
+// Every work folder's list holds every PC's lines (core/shared_list.h).
 #pragma once
 
 #include "core/chart_buffers.h"
@@ -23,9 +22,9 @@ std::string MoneyListName(int year, int month);
 // store hands it to SendFile, which appends it once the chart is stored.
 SharedListLine MoneyListLine(const ChartBuffers& chart, int year, int month, int day, const VisitTotals& totals);
 
-// Appends the line of a stored visit to the own work folder's list of the
-// month, creating it with its heading, then copies the list over every other
-// work folder's. False (after a message) when the own list cannot be
+// Adds the line of a stored visit to the list of the month in every work
+// folder, creating it with its heading, and brings each folder's list level
+// with the others'. False (after a message) when the own list cannot be
 // written; a mirror that cannot be written is reported and skipped.
 [[nodiscard]] bool AppendMoneyCsv(TWindow* owner, const ChartBuffers& chart, int year, int month, int day,
                                   const VisitTotals& totals);

@@ -75,9 +75,22 @@ TEST_F(SendNamed, LastYearsChartKeepsItsVisits) {
 }
 
 TEST_F(SendNamed, ATextFileLosesItsCarriageReturnsAndGainsItsEnd) {
-  WriteOwn("mony0612.csv", "a,1\r\nb\r,2\n");
-  EXPECT_EQ(SendNamedFile(nullptr, "mony0612.csv"), SendNamedResult::kStored);
-  EXPECT_EQ(FileText(Mirror("mony0612.csv")), "a,1\r\nb,2\r\n\x1A");
+  WriteOwn("zsyukei.txt", "a,1\r\nb\r,2\n");
+  EXPECT_EQ(SendNamedFile(nullptr, "zsyukei.txt"), SendNamedResult::kStored);
+  EXPECT_EQ(FileText(Mirror("zsyukei.txt")), "a,1\r\nb,2\r\n\x1A");
+  EXPECT_EQ(FileText(Mirror("mok.fil")), "zsyukei.txt\r\n");
+}
+
+// A money list is never copied whole: the mirror keeps the line only it
+// holds and gains the own one, and neither list ends with 0x1A.
+TEST_F(SendNamed, AMoneyListKeepsEveryFoldersLines) {
+  const std::string heading = "6 年 12 月,日,氏名,ファイルNO,合計点,一部負担金額\r\n\r\n\r\n";
+  WriteOwn("mony0612.csv", heading + ",1,A,k1,10,30\r\n\x1A");
+  ASSERT_TRUE(files::ReplaceFile(Mirror("mony0612.csv"), heading + ",2,B,k2,20,60\r\n"));
+  EXPECT_EQ(SendNamedFile(nullptr, "MONY0612.CSV"), SendNamedResult::kStored);
+  const std::string both = heading + ",1,A,k1,10,30\r\n,2,B,k2,20,60\r\n";
+  EXPECT_EQ(FileText(Own("mony0612.csv")), both);
+  EXPECT_EQ(FileText(Mirror("mony0612.csv")), both);
   EXPECT_EQ(FileText(Mirror("mok.fil")), "mony0612.csv\r\n");
 }
 

@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <map>
 #include <memory>
 #include <regex>
@@ -183,7 +184,9 @@ TEST_F(StoreCrashTest, KilledStoreLeavesOldOrNewChart) {
   ::testing::Test::RecordProperty("storesCut", kills.cut());
 
   // The new files of the stores cut short are no one's: a start-up clears
-  // them (and the next store of each file would have removed it).
+  // them (and the next store of each file would have removed it), and
+  // finishes the last store's note.
+  FinishCutShortStores(nullptr);
   files::RemoveLeftoverNewFiles(own.folder());
   files::RemoveLeftoverNewFiles(mirror.folder());
   for (const std::string& folder : {own.folder(), own.folder() + "k\\", mirror.folder(), mirror.folder() + "k\\"}) {
@@ -516,10 +519,18 @@ TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart
       auto chart = std::make_unique<ChartBuffers>();
       if (!WithVisit(own.folder(), 0, points, *chart)) ::_exit(2);
       std::string after = FormatChartFile(*chart);
-      PendingListLine pending(nullptr, line);
+      PendingStore pending(nullptr, &line);
       if (!pending.Begin(VisitPlace(0), &before, after)) ::_exit(3);
       if (c.steps >= kChartStored && !files::ReplaceFile(chartPath, after)) ::_exit(4);
-      if (c.steps >= kLineAppended && !AppendSharedListLine(nullptr, line)) ::_exit(5);
+      if (c.steps >= kLineAppended) {
+        // Ended as the note is cleared: the line is in the lists.
+        files::SetWriteGate([](const char*, const std::string& path) {
+          if (path.find(".pending-lines") != std::string::npos) ::_exit(0);
+          return true;
+        });
+        pending.Stored(false);
+        ::_exit(5);
+      }
       Tell(fd, "D");
       ::_exit(0);  // as a kill: nothing after this step runs
     });
@@ -529,8 +540,9 @@ TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart
     ASSERT_TRUE(files::FileExists(Journal()));
     if (c.chartChangedSince) {
       ASSERT_TRUE(files::ReplaceFile(chartPath, before + " "));
-      modals.ExpectBox(VisitPlace(0) + " の来院 (" + line.line.substr(0, line.line.size() - 2) + ") が " + kMoneyList +
-                       " に入っているか確かめて下さい。");
+      // No folder holds the visit: it is to be entered again.
+      modals.ExpectBox(VisitPlace(0) + " の " + std::to_string(points % 28 + 1) + " 日の来院 (" +
+                       line.line.substr(0, line.line.size() - 2) + ") はカルテに入っていません。その来院をもう一度入力して下さい。");
     }
     FinishCutShortStores(nullptr);
     EXPECT_EQ(Listed(own.folder())[line.line], c.listedAfter);
@@ -548,7 +560,7 @@ TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart
     auto chart = std::make_unique<ChartBuffers>();
     if (!WithVisit(own.folder(), 0, points, *chart)) ::_exit(2);
     std::string after = FormatChartFile(*chart);
-    PendingListLine pending(nullptr, line);
+    PendingStore pending(nullptr, &line);
     if (!pending.Begin(VisitPlace(0), &before, after) || !files::ReplaceFile(chartPath, after)) ::_exit(3);
     ::_exit(0);
   });
@@ -665,11 +677,11 @@ TEST_F(StoreCrashTest, ALineJournalNamingAnyFileButTheMoneyListIsSetAside) {
     std::filesystem::remove(own.path() + "/.pending-lines.damaged");
   }
   // The money list itself is finished as before.
-  const std::string text = "mok pending lines 1\n4:k\\k1\n1:-\n1:-\n12:mony2612.csv\n0:\n3:x\r\n\n1:0\n";
+  const std::string text = "mok pending lines 1\n4:k\\k1\n1:-\n1:-\n12:mony2612.csv\n3:h\r\n\n3:x\r\n\n1:0\n";
   ASSERT_TRUE(WriteExactFile(own.folder() + ".pending-lines", text));
   std::vector<std::string> repaired;
   FinishCutShortStores(nullptr, &repaired);
-  EXPECT_EQ(FileText(own.folder() + "mony2612.csv"), "x\r\n");
+  EXPECT_EQ(FileText(own.folder() + "mony2612.csv"), "h\r\nx\r\n");
   EXPECT_FALSE(files::FileExists(own.folder() + ".pending-lines"));
 }
 
@@ -785,7 +797,8 @@ TEST_F(MirrorCatchUpTest, AMirrorTheStartCannotWriteIsNamedWithAWayOutThatWorks)
        {"chart.hed", "k100"}},
       {"the mirror's chart changed since", [&] { ASSERT_TRUE(WriteExactFile(firstChart, "another PC's")); }, [] {},
        mirror.folder() + VisitPlace(0) + " のカルテはこの PC のものと違い、どちらが新しいか分からないので書き換えていま"
-                                          "せん。両方を見比べて、正しい方の PC の「送信」で k100 を送って下さい。",
+                                          "せん。両方を見比べて、足りない変更を一方の PC で入れ直してから、その PC の「送信」"
+                                          "で k100 を送って下さい。",
        {"k100"}},
   };
   long points = 500;
@@ -812,7 +825,6 @@ TEST_F(MirrorCatchUpTest, AMirrorTheStartCannotWriteIsNamedWithAWayOutThatWorks)
     }
     EXPECT_EQ(FileText(second.folder() + VisitPlace(0)), FileText(own.folder() + VisitPlace(0)));
     EXPECT_EQ(Listed(own.folder())[VisitLine(0, points).line], 1);
-    EXPECT_FALSE(files::FileExists(Journal()));
     c.unblock();
     EXPECT_EQ(FileText(firstChart), before) << "the start wrote a mirror it names";
     for (const char* name : c.wayOut) EXPECT_EQ(SendNamedFile(nullptr, name), SendNamedResult::kStored) << name;
@@ -820,6 +832,248 @@ TEST_F(MirrorCatchUpTest, AMirrorTheStartCannotWriteIsNamedWithAWayOutThatWorks)
     EXPECT_EQ(FileText(mirror.folder() + "chart.hed"), FileText(second.folder() + "chart.hed"));
     ExpectFoldersAgree(c.why);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- every PC's work kept: lines and charts stored by several PCs
+
+// Which PC stores: its own folder first, then the other two.
+class SeveralPcsTest : public MirrorCatchUpTest {
+protected:
+  void BeThePc(const TempFolder& a, const TempFolder& b, const TempFolder& c) {
+    ASSERT_TRUE(settings.SetWorkFolder(0, a.folder()));
+    ASSERT_TRUE(settings.SetWorkFolder(1, b.folder()));
+    ASSERT_TRUE(settings.SetWorkFolder(2, c.folder()));
+  }
+  void BeA() { BeThePc(own, mirror, second); }
+  void BeB() { BeThePc(mirror, own, second); }
+  // A visit of chart c stored by the PC whose folder is first; its line.
+  std::string StoreVisit(int c, long points) {
+    auto chart = std::make_unique<ChartBuffers>();
+    if (!WithVisit(Settings.wpath[0], c, points, *chart)) {
+      ADD_FAILURE() << "chart " << c << " has no room";
+      return std::string();
+    }
+    EXPECT_EQ(SendFile(nullptr, *chart, VisitLine(c, points)), kStoreOk);
+    return VisitLine(c, points).line;
+  }
+  // Every folder's list holds each line as often as `lines` does, and no
+  // other; none ends with 0x1A.
+  void ExpectEveryListHolds(const std::vector<std::string>& lines, const std::string& when) {
+    std::map<std::string, int> expected;
+    for (const std::string& line : lines) ++expected[line];
+    for (const TempFolder* f : {&own, &mirror, &second}) {
+      const std::string text = FileText(f->folder() + kMoneyList);
+      EXPECT_FALSE(!text.empty() && text.back() == kEofByte) << when << ": " << f->folder();
+      EXPECT_EQ(Listed(f->folder()), expected) << when << ": the list in " << f->folder();
+    }
+  }
+};
+
+// B's folder away while A stores (two visits among them with equal lines),
+// then back: B's first store keeps A's lines, every list gets every line
+// once, and A's next store brings B's charts level. A "送信" of the list
+// from B after another outage keeps what A stored meanwhile.
+TEST_F(SeveralPcsTest, AFolderThatWasAwayGetsEveryLineAndChartBack) {
+  RecordedModals boxes;
+  const std::string away = mirror.path() + ".away";
+  std::vector<std::string> lines;
+  BeA();
+  std::filesystem::rename(mirror.path(), away);
+  for (int c = 1; c <= 3; ++c) lines.push_back(StoreVisit(c, 600 + c));
+  lines.push_back(StoreVisit(4, 700));
+  lines.push_back(StoreVisit(4, 700));  // a second visit with an equal line
+  EXPECT_NE(boxes.texts.find(mirror.folder() + kMoneyList + " ファイルに書き込めません。"), std::string::npos);
+  std::filesystem::rename(away, mirror.path());
+
+  BeB();
+  lines.push_back(StoreVisit(5, 800));
+  ExpectEveryListHolds(lines, "B's first store after it was back");
+  (void)RepairAfterCutShortStores(nullptr);  // B's start
+  ExpectEveryListHolds(lines, "B's start");
+
+  BeA();
+  lines.push_back(StoreVisit(6, 900));
+  ExpectEveryListHolds(lines, "A's next store");
+  for (int c = 1; c <= 6; ++c)
+    EXPECT_EQ(FileText(mirror.folder() + VisitPlace(c)), FileText(own.folder() + VisitPlace(c))) << c;
+  EXPECT_FALSE(files::FileExists(Journal()));
+
+  // Away again while A stores; B sends its list once it is back.
+  std::filesystem::rename(mirror.path(), away);
+  lines.push_back(StoreVisit(7, 1000));
+  std::filesystem::rename(away, mirror.path());
+  BeB();
+  EXPECT_EQ(SendNamedFile(nullptr, kMoneyList), SendNamedResult::kStored);
+  ExpectEveryListHolds(lines, "B's \"送信\" of the list");
+  BeA();
+}
+
+// The write gate that holds a store at its nth write until the parent lets
+// it go on: stop points for two PCs storing at once.
+struct StopPoint {
+  int at = 0, calls = 0, tell = -1, wait = -1;
+};
+StopPoint& TheStop() {
+  static StopPoint stop;
+  return stop;
+}
+bool StopGate(const char*, const std::string&) {
+  StopPoint& s = TheStop();
+  if (++s.calls == s.at) {
+    char byte = 'P';
+    if (::write(s.tell, &byte, 1) != 1 || ::read(s.wait, &byte, 1) != 1) ::_exit(3);
+  }
+  return true;
+}
+
+// Whether any process holds the lock of a folder's money list.
+bool ListLockHeld(const std::string& folder) {
+  int fd = ::open(files::LinuxPath(folder + ".money-list.lock").c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
+}
+
+// A's visit store held at each of its writes in turn while B stores a
+// visit of its own: every line of both is in every list once. Where A
+// holds a list's lock at the stop, B's store waits for it (A goes on first).
+TEST_F(SeveralPcsTest, TwoPcsStoringAtOnceKeepEachOthersLines) {
+  std::vector<std::string> lines;
+  int n = 1, waited = 0;
+  for (; n < write_faults::kMaxCrashPoints; ++n) {
+    const std::string when = "A held at write " + std::to_string(n);
+    BeA();
+    auto chart = std::make_unique<ChartBuffers>();
+    ASSERT_TRUE(WithVisit(own.folder(), 10, 10000 + n, *chart)) << when;
+    int release[2];
+    ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+    Child a([&](int fd) {
+      TheStop() = StopPoint{n, 0, fd, release[0]};
+      files::SetWriteGate(StopGate);
+      (void)SendFile(nullptr, *chart, VisitLine(10, 10000 + n));
+      files::SetWriteGate(nullptr);
+      Tell(fd, "D");
+    });
+    ASSERT_TRUE(a.Started());
+    const bool stopped = a.WaitFor('P');
+    RecordedModals boxes;
+    if (stopped) {
+      bool aHoldsALock = ListLockHeld(own.folder()) || ListLockHeld(mirror.folder()) || ListLockHeld(second.folder());
+      if (aHoldsALock) {
+        ++waited;
+        ASSERT_EQ(::write(release[1], "g", 1), 1);
+      }
+      BeB();
+      lines.push_back(StoreVisit(20, 20000 + n));
+      if (!aHoldsALock) ASSERT_EQ(::write(release[1], "g", 1), 1);
+    }
+    ::close(release[0]);
+    ::close(release[1]);
+    int status = a.Reap();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << when;
+    lines.push_back(VisitLine(10, 10000 + n).line);
+    BeA();
+    ExpectEveryListHolds(lines, when);
+    if (!stopped) break;
+  }
+  ASSERT_LT(n, write_faults::kMaxCrashPoints);
+  std::printf("%d stop points, %d of them inside a list's lock\n", n - 1, waited);
+  EXPECT_GT(waited, 0);
+}
+
+// A store of a chart that is no visit's (a registration edit, a visit
+// deleted, a text written over by 強制書込み) ended before each of its
+// writes, then A's start and B's store of a visit of that chart, in both
+// orders: every folder holds the newest chart, with A's change (where A's
+// own folder got it) and B's visit, or a box names the chart and what to do.
+TEST_F(SeveralPcsTest, AChartStoreCutAtEachWriteIsNeverLostToAnotherPcsStore) {
+  const std::string place = VisitPlace(30);
+  BeA();
+  (void)StoreVisit(30, 3001);
+  (void)StoreVisit(30, 3002);
+  const std::string base = FileText(own.folder() + place);
+  struct Change {
+    const char* what;
+    std::function<void(ChartBuffers&)> make;
+    std::string mark;  // what the changed chart holds and the old one not
+    bool inRecord;
+  } changes[] = {
+      {"a registration edit", [](ChartBuffers& c) { PutText(c.header[12], "03-1234-5678"); }, "03-1234-5678", false},
+      {"a visit deleted",
+       [](ChartBuffers& c) {
+         std::string text(c.recordText, strnlen(c.recordText, kRecordTextSize));
+         size_t second = text.find("!", text.find("#r0:3001"));
+         PutRecordText(c, text.substr(0, second) + std::string(1, kEofByte));
+       },
+       "", true},
+      {"強制書込み", [](ChartBuffers& c) { PutRecordText(c, "?0000000026 12!5 9 0 #r0:3333#l3333?00100002"); },
+       "#r0:3333", true},
+  };
+  int told = 0, level = 0;
+  for (const Change& change : changes) {
+    for (bool startFirst : {true, false}) {
+      int n = 1;
+      for (; n < write_faults::kMaxCrashPoints; ++n) {
+        const std::string when = std::string(change.what) + (startFirst ? ", start first" : ", B first") +
+                                 ", ended before write " + std::to_string(n);
+        BeA();
+        for (const TempFolder* f : {&own, &mirror, &second}) ASSERT_TRUE(files::ReplaceFile(f->folder() + place, base));
+        for (const TempFolder* f : {&own, &mirror}) std::filesystem::remove(f->path() + "/.pending-lines");
+        auto chart = std::make_unique<ChartBuffers>();
+        ASSERT_EQ(ParseChartFile(base, *chart), ChartSection::None);
+        change.make(*chart);
+        const std::string changed = FormatChartFile(*chart);
+        const bool ended = write_faults::EndedBeforeWrite(n, [&] {
+          ChildModals quiet;
+          (void)SendFile(nullptr, *chart);
+        });
+        const bool aGotIt = FileText(own.folder() + place) == changed;
+        RecordedModals boxes;
+        auto start = [&] { (void)RepairAfterCutShortStores(nullptr); };
+        auto bStores = [&] {
+          BeB();
+          (void)StoreVisit(30, 4000 + n);
+          BeA();
+        };
+        if (startFirst) {
+          start();
+          bStores();
+        } else {
+          bStores();
+          start();
+        }
+        const std::string newest = FileText(own.folder() + place);
+        bool same = true;
+        for (const TempFolder* f : {&mirror, &second}) same = same && FileText(f->folder() + place) == newest;
+        const bool bVisit = newest.find("#r0:" + std::to_string(4000 + n)) != std::string::npos ||
+                            FileText(mirror.folder() + place).find("#r0:" + std::to_string(4000 + n)) != std::string::npos;
+        const bool aChange = change.mark.empty() ? newest.find("#r0:3002") == std::string::npos
+                                                 : newest.find(change.mark) != std::string::npos;
+        const bool named = boxes.texts.find(files::ShownPaths(place)) != std::string::npos ||
+                           boxes.texts.find("k130") != std::string::npos;
+        if (same && bVisit && (!aGotIt || aChange)) {
+          ++level;
+        } else {
+          EXPECT_TRUE(named) << when << ": no box names the chart\n" << sjis::ToUtf8(boxes.texts);
+          EXPECT_TRUE(boxes.texts.find("送って下さい") != std::string::npos ||
+                      boxes.texts.find("入れて下さい") != std::string::npos)
+              << when << ": no way out\n" << sjis::ToUtf8(boxes.texts);
+          ++told;
+          if (std::getenv("STORE_CRASH_DEBUG")) std::printf("%s:\n%s", when.c_str(), sjis::ToUtf8(boxes.texts).c_str());
+        }
+        if (!ended) break;
+      }
+      ASSERT_LT(n, write_faults::kMaxCrashPoints);
+    }
+  }
+  std::printf("cut chart stores: %d left every folder with the newest chart, %d named to the clerk\n", level, told);
+  EXPECT_GT(level, 0);
+  EXPECT_GT(told, 0);
 }
 
 }  // namespace
