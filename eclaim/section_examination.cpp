@@ -116,10 +116,6 @@ long BundlePoints(char letter, size_t items) {
 
 bool IsBundleLetter(char c) { return c != '\0' && std::strchr(kBundleLetters, c) != nullptr; }
 
-void AppendExamLine(ClaimWriter& w, long code, long quantity, long points, int count, int mode, const int* days) {
-  w.AppendDetail(DetailLineOf(kSection, code, quantity, points, count, mode, days));
-}
-
 void AppendExamLine(ClaimWriter& w, long code, long quantity, long points, int count, int mode, const LineDays& days) {
   w.AppendDetail(DetailLineOf(kSection, code, quantity, points, count, mode, days));
 }
@@ -359,14 +355,15 @@ int WriteExaminationSection(ClaimWriter& w) {
     const ExamFee jb = LookUpExamFee(w, "JB");
     if (jb.found) {
       long points = jb.points;
-      AppendExamLine(w, jb.code, 0, points, bloodCollections, kMergeNone, s.Days.JudgmentDays[0]);
+      AppendExamLine(w, jb.code, 0, points, bloodCollections, kMergeNone, w.RowDays(s.Days.JudgmentDays[0]));
       const int ym = s.Totals.TreatmentYearMonth;
       const int age = YearsSince(ChartHeader(s.Chart).BirthDate(), DateYmd{ym / 100, ym % 100, 28});
       if (age >= 0 && age < 6) {
         const ExamFee infant = LookUpExamFee(w, "JBB");
         if (infant.found) {
           points += infant.points;
-          AppendExamLine(w, infant.code, 0, points, bloodCollections, kMergeGroupEnd, s.Days.JudgmentDays[0]);
+          AppendExamLine(w, infant.code, 0, points, bloodCollections, kMergeGroupEnd,
+                         w.RowDays(s.Days.JudgmentDays[0]));
         }
       }
       w.jsum += bloodCollections * points;
@@ -389,7 +386,7 @@ int WriteExaminationSection(ClaimWriter& w) {
     const ExamFee fee = LookUpExamFee(w, kJudgementFees[j].code);
     if (!fee.found) continue;
     const char before = w.BurdenClass;
-    AppendExamLine(w, fee.code, 0, fee.points, 1, kMergeNone, s.Days.JudgmentDays[j + 2]);
+    AppendExamLine(w, fee.code, 0, fee.points, 1, kMergeNone, w.RowDays(s.Days.JudgmentDays[j + 2]));
     w.BurdenClass = before;
     w.jsum += fee.points;
   }

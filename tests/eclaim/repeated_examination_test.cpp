@@ -28,10 +28,11 @@ protected:
     ASSERT_TRUE(files::ReadFile(dir_.folder() + "k/k2", demo_));
   }
 
-  // The demo's k2 with the examination group of lines (its item lines and
-  // summary line, CR LF after each) and the month's visits; with law 51
-  // for a part of the month when part is set.
-  void Chart(const std::string& group, const std::string& visits, bool part) {
+  // The demo's k2 with the group of lines (its item lines and summary line,
+  // CR LF after each; an examination group unless kind says otherwise) and
+  // the month's visits; with law 51 for a part of the month when part is
+  // set.
+  void Chart(const std::string& group, const std::string& visits, bool part, char kind = 'i') {
     std::string bytes = demo_;
     if (part) {
       // Header lines 16 and 17: the programme and its recipient.
@@ -43,7 +44,7 @@ protected:
     const size_t from = bytes.find("\r\n%");
     const size_t to = bytes.find("\r\n!", from);
     ASSERT_NE(to, std::string::npos);
-    bytes.replace(from + 2, to - from - 2, "%ｱﾄﾙﾊﾞｽﾀﾁﾝ錠10mg｢ｻﾜｲ｣  1t\r\n 2\r\n" + group + "&p0\r\ni2");
+    bytes.replace(from + 2, to - from - 2, "%ｱﾄﾙﾊﾞｽﾀﾁﾝ錠10mg｢ｻﾜｲ｣  1t\r\n 2\r\n" + group + "&p0\r\n" + kind + "2");
     const size_t month = bytes.find("?0000000026 12");
     ASSERT_NE(month, std::string::npos);
     bytes.resize(month + 14);
@@ -241,6 +242,25 @@ TEST_F(RepeatedExamination, ATableChangedAfterTheVisitsFollowsTheStoredVisits) {
   std::string jikierr;
   ASSERT_TRUE(files::ReadFile(dir_.folder() + "jikierr", jikierr));
   EXPECT_NE(jikierr.find(" " + why + "\r\n"), std::string::npos) << sjis::ToUtf8(jikierr);
+}
+
+// An "other" act, which has no day row of the month's tables, used on both
+// sides of a part of law 51: 心身医学療法(再診時) (80 points, 180020010) on
+// day 4 inside the part and on day 25 outside it. Each class claims its own
+// day: class 2 on day 4, class 1 on day 25, each count 1, the sum of its
+// row. KO 127 + 80 = 207 on 1 day; HO 2 x (127 + 80) = 414 on 2 days.
+TEST_F(RepeatedExamination, AnOtherActOnBothSidesOfAPartClaimsEachSideItsOwnDay) {
+  Chart("心身医学療法(再診時)\r\n 80\r\n",
+        "!4 10 0 #K#e1:80#r01:75:52?00000000!25 10 0 #e1:80#r01:75:52?00000000", true, 'e');
+  PrintAndClaim("k\\k2", kClaimKokuho);
+  EXPECT_NE(records.find("SI,80,2,180020010,,80,1,,,,,," + DayFields({4}) + "\r\n"), std::string::npos)
+      << sjis::ToUtf8(records);
+  EXPECT_NE(records.find(",1,180020010,,80,1,,,,,," + DayFields({25}) + "\r\n"), std::string::npos)
+      << sjis::ToUtf8(records);
+  EXPECT_EQ(Disagreements(rows, records), "");
+  EXPECT_EQ(DayRowProblems(records), "");
+  EXPECT_EQ(rows[0].points + "/" + rows[0].days, "414/2");
+  EXPECT_EQ(rows[1].points + "/" + rows[1].days, "207/1");
 }
 
 }  // namespace
