@@ -2,6 +2,8 @@
 // act, and the comments of a group coded from comment.yak.
 #pragma once
 
+#include "eclaim/detail_line.h"
+
 #include <string>
 #include <vector>
 
@@ -15,9 +17,9 @@ struct AttachedGroupCall {
   int section = 0;          // the section number of the calling writer
   bool enemaMark = false;   // procedure walk only
   int undatedGroups = 0;    // procedure walk only: undated groups written so far
-  // The group's day counts (index = day of the month) when its kind has no
-  // row of its own in the month's day table ("e"); null: the table's row.
-  const int* days = nullptr;
+  // The group's day row, with the part's, when its kind has no row of its
+  // own in the month's day table ("e"); null: the table's row.
+  const LineDays* days = nullptr;
 };
 
 // Writes an attached group of a procedure ("h", "t", "o"; "a" and "e" only

@@ -83,6 +83,9 @@ public:
   // for jikierr, which gains the run's lines when the file is finished. A social-insurance patient in a 国保 and 後期高齢 file writes
   // nothing and returns 0.
   [[nodiscard]] int WritePatientClaim();
+  // Lists a fault of the patient in hand for jikierr (chart number, name
+  // and why) and counts it, so that the run keeps no claim file.
+  void ListPatientFault(const std::string& why);
   // One patient's records written aside, to go into the file later, in the
   // order of the run: the RE record gets its serial number then, and the
   // patient counts in GO and jikierr from then on.
@@ -184,6 +187,12 @@ public:
   // the month has a separate public-expense part (zeros when there is no
   // such row).
   LineDays GroupLineDays(char kind, int ordinal) const;
+  // A row of the month's day tables (null: no days) as a line carries it:
+  // its counts and, when the month has a separate public-expense part, the
+  // counts of the same row of the part's tables. Every line's days come
+  // from here, from GroupLineDays, or from a writer that counts a kind
+  // without a row of its own (month and part alike).
+  LineDays RowDays(const int* monthRow) const;
   // The uses of a row on the side of the public-expense part that the
   // class in hand stands for: inside the part for the part's class, outside
   // it for the class outside it; the month's for any other class, or when
@@ -239,9 +248,6 @@ private:
   // either class keeps the days of its side.
   enum class PartSide { kWhole, kInside, kOutside, kBoth };
   PartSide DivideAtPublicPart(const DetailLine& line, DetailLine& inside, DetailLine& outside) const;
-  // The part's counts of a row of the month's day tables (by the row's
-  // place among them), or null for a row that is none of theirs.
-  const int* PartRowOf(const int* monthRow) const;
 
   const ReceiptEngine& engine_;
   std::string stream_;

@@ -30,13 +30,10 @@ struct DetailLine {
   // The counts of the same day row that fall inside the month's separate
   // public-expense part, when the line carries them (partDaysKnown): the
   // writer divides the line between the part and the rest of the month by
-  // them, wherever the line was made.
+  // them, wherever the line was made. Both come with the line from where
+  // it is made (CarryDays), whatever its kind.
   bool partDaysKnown = false;
   int partDayCounts[kMonthDays] = {};
-  // The row of the month's day tables the counts were copied from, when a
-  // writer took them straight from there: the writer finds the part's
-  // counts of the row by it.
-  const int* dayRow = nullptr;
   int unitCode = 0;            // TO only
   long unitPriceHundredths = 0;  // TO only: yen in hundredths, exact
   std::string toText1, toText2;  // TO only
@@ -89,15 +86,10 @@ struct LineDays {
   int Outside(int d) const { return month[d] - Inside(d); }
 };
 
-// The line's day counts from a day row (31 counts), when there is one.
-void CopyDayCounts(DetailLine& line, const int* days);
 // The line's day counts, and the part's, from a row a writer carries.
 void CarryDays(DetailLine& line, const LineDays& days);
-// An SI line (a writer sets another tag after) with its numbers and, when
-// there is a day row, its day counts.
-DetailLine DetailLineOf(int section, long claimCode, long quantity, long points, int count, int mergeMode,
-                        const int* days);
-// The same with the days, and the part's, of a row a writer carries.
+// An SI line (a writer sets another tag after) with its numbers and the
+// days, and the part's, of the row a writer carries.
 DetailLine DetailLineOf(int section, long claimCode, long quantity, long points, int count, int mergeMode,
                         const LineDays& days);
 

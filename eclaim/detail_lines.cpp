@@ -204,14 +204,14 @@ bool FieldSpan(const std::string& row, int n, size_t& begin, size_t& end) {
 
 }  // namespace
 
-void CopyDayCounts(DetailLine& line, const int* days) {
-  if (!days) return;
-  std::memcpy(line.dayCounts, days, sizeof line.dayCounts);
-  line.dayRow = days;
+void CarryDays(DetailLine& line, const LineDays& days) {
+  std::memcpy(line.dayCounts, days.month, sizeof line.dayCounts);
+  std::memcpy(line.partDayCounts, days.part, sizeof line.partDayCounts);
+  line.partDaysKnown = days.partKnown;
 }
 
 DetailLine DetailLineOf(int section, long claimCode, long quantity, long points, int count, int mergeMode,
-                        const int* days) {
+                        const LineDays& days) {
   DetailLine line;
   line.section = section;
   line.claimCode = claimCode;
@@ -219,34 +219,29 @@ DetailLine DetailLineOf(int section, long claimCode, long quantity, long points,
   line.points = points;
   line.count = count;
   line.mergeMode = mergeMode;
-  CopyDayCounts(line, days);
-  return line;
-}
-
-void CarryDays(DetailLine& line, const LineDays& days) {
-  std::memcpy(line.dayCounts, days.month, sizeof line.dayCounts);
-  std::memcpy(line.partDayCounts, days.part, sizeof line.partDayCounts);
-  line.partDaysKnown = days.partKnown;
-  line.dayRow = nullptr;
-}
-
-DetailLine DetailLineOf(int section, long claimCode, long quantity, long points, int count, int mergeMode,
-                        const LineDays& days) {
-  DetailLine line = DetailLineOf(section, claimCode, quantity, points, count, mergeMode, nullptr);
   CarryDays(line, days);
   return line;
 }
 
 LineDays ClaimWriter::GroupLineDays(char kind, int ordinal) const {
+  return RowDays(State().Days.GroupDays(kind, ordinal));
+}
+
+LineDays ClaimWriter::RowDays(const int* monthRow) const {
   const ReceiptState& s = State();
   LineDays days;
-  if (const int* row = s.Days.GroupDays(kind, ordinal))
-    for (int d = 1; d < kMonthDays; ++d) days.month[d] = row[d];
-  if (s.PublicPartSeparate) {
-    days.partKnown = true;
-    if (const int* row = s.PublicDays.GroupDays(kind, ordinal))
-      for (int d = 1; d < kMonthDays; ++d) days.part[d] = row[d];
-  }
+  if (monthRow)
+    for (int d = 1; d < kMonthDays; ++d) days.month[d] = monthRow[d];
+  if (!s.PublicPartSeparate) return days;
+  // The rows are arrays of the tables, so the row's place in the month's
+  // tables names the same row of the part's.
+  const char* const month = reinterpret_cast<const char*>(&s.Days);
+  const char* const row = reinterpret_cast<const char*>(monthRow);
+  // A row of a writer's own (none of the tables') carries the month's alone.
+  if (!monthRow || row < month || row + sizeof(int[kMonthDays]) > month + sizeof s.Days) return days;
+  days.partKnown = true;
+  const int* part = reinterpret_cast<const int*>(reinterpret_cast<const char*>(&s.PublicDays) + (row - month));
+  for (int d = 1; d < kMonthDays; ++d) days.part[d] = part[d];
   return days;
 }
 
@@ -270,16 +265,6 @@ std::string ClaimWriter::SideDayFields(const LineDays& days) const {
     if (side.month[d] != 0) AppendNumber(out, side.month[d]);
   }
   return out;
-}
-
-const int* ClaimWriter::PartRowOf(const int* monthRow) const {
-  const ReceiptState& s = State();
-  // The rows are arrays of the tables, so the row's place in the month's
-  // tables names the same row of the part's.
-  const char* const month = reinterpret_cast<const char*>(&s.Days);
-  const char* const row = reinterpret_cast<const char*>(monthRow);
-  if (!monthRow || row < month || row + sizeof(int[kMonthDays]) > month + sizeof s.Days) return nullptr;
-  return reinterpret_cast<const int*>(reinterpret_cast<const char*>(&s.PublicDays) + (row - month));
 }
 
 ClaimWriter::PartSide ClaimWriter::DivideAtPublicPart(const DetailLine& line, DetailLine& inside,
@@ -316,19 +301,9 @@ ClaimWriter::PartSide ClaimWriter::DivideAtPublicPart(const DetailLine& line, De
   return PartSide::kBoth;
 }
 
-void ClaimWriter::AppendDetail(const DetailLine& given) {
+void ClaimWriter::AppendDetail(const DetailLine& line) {
   // A group's lines outside the public-expense part follow the group.
-  if (given.mergeMode <= 0) AppendHeldOutside();
-  // A line copied straight from a row of the month's tables takes the
-  // part's counts of that row.
-  DetailLine named;
-  const int* partRow = !given.partDaysKnown && State().PublicPartSeparate ? PartRowOf(given.dayRow) : nullptr;
-  if (partRow) {
-    named = given;
-    std::memcpy(named.partDayCounts, partRow, sizeof named.partDayCounts);
-    named.partDaysKnown = true;
-  }
-  const DetailLine& line = partRow ? named : given;
+  if (line.mergeMode <= 0) AppendHeldOutside();
   DetailLine inside, outside;
   switch (DivideAtPublicPart(line, inside, outside)) {
     case PartSide::kWhole:

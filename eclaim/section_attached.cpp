@@ -118,12 +118,8 @@ int ReadAttachedGroup(ClaimWriter& w, const AttachedGroupCall& call, AttachedGro
   if (group.lines.first < 0) return 0;
   group.n = static_cast<int>(std::labs(call.count));
   // The group's own row, with the part's counts of it; a kind without a
-  // row in the month's tables brings its days, which hold for the month.
-  if (call.days) {
-    for (int d = 1; d < kMonthDays; ++d) group.days.month[d] = call.days[d];
-  } else {
-    group.days = w.GroupLineDays(call.kind, call.ordinal);
-  }
+  // row in the month's tables brings its days, the part's with them.
+  group.days = call.days ? *call.days : w.GroupLineDays(call.kind, call.ordinal);
   int materialCount = 0, drugCount = 0;
   if (CountItems(w, call.kind, group.lines, materialCount, drugCount) != 0) return -1;
   group.recorded = std::atol(s.Chart.recordLines[group.lines.summary] + 1);

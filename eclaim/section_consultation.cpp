@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -53,6 +54,20 @@ void LetterDays(const DayTables& days, const int* row, bool firstPart, int* out)
   }
 }
 
+// The days of a consultation letter's row (row of the tables), worked out
+// as LetterDays does, of the month and, when the month has a separate
+// public-expense part, of the part alike.
+LineDays LetterLineDays(const ClaimWriter& w, int (DayTables::*row)[kDaySlots], bool firstPart) {
+  const ReceiptState& s = w.State();
+  LineDays days;
+  LetterDays(s.Days, s.Days.*row, firstPart, days.month);
+  if (s.PublicPartSeparate) {
+    days.partKnown = true;
+    LetterDays(s.PublicDays, s.PublicDays.*row, firstPart, days.part);
+  }
+  return days;
+}
+
 }  // namespace
 
 int WriteFirstVisitSection(ClaimWriter& w) {
@@ -85,7 +100,7 @@ int WriteFirstVisitSection(ClaimWriter& w) {
         line.claimCode = fee.code;
         line.points = fee.points;
         line.count = n;
-        CopyDayCounts(line, days.FirstVisitDaysD);
+        CarryDays(line, w.RowDays(days.FirstVisitDaysD));
         line.commentCode[0] = 830000024;
         line.commentText[0] = answer;
         w.AppendDetail(line);
@@ -171,15 +186,14 @@ int WriteFirstVisitSection(ClaimWriter& w) {
   const struct {
     const char* fee;
     int count;
-    const int* row;
-  } letters[2] = {{"JFGK", m.FirstVisitLetterCount[kFirstLetterG], days.ConsultDaysG},
-                  {"JFHK", m.FirstVisitLetterCount[kFirstLetterH], days.ConsultDaysH}};
+    int (DayTables::*row)[kDaySlots];
+  } letters[2] = {{"JFGK", m.FirstVisitLetterCount[kFirstLetterG], &DayTables::ConsultDaysG},
+                  {"JFHK", m.FirstVisitLetterCount[kFirstLetterH], &DayTables::ConsultDaysH}};
   for (const auto& l : letters) {
     if (l.count == 0) continue;
-    int row[kDaySlots];
-    LetterDays(days, l.row, true, row);
     const SectionFee fee = LookUpSectionFee(w, l.fee);
-    if (AppendFee(w, 11, fee, fee.points, l.count, kMergeNone, row)) w.jsum += fee.points * l.count;
+    if (AppendFee(w, 11, fee, fee.points, l.count, kMergeNone, LetterLineDays(w, l.row, true)))
+      w.jsum += fee.points * l.count;
   }
   return w.EndSection(entry);
 }
@@ -259,14 +273,12 @@ int WriteRevisitSection(ClaimWriter& w) {
   if (D[9] != 0) line("JRYS", D[9], kMergeNone, nullptr);  // 3.15
   const int G = m.RevisitLetterCount[kRevisitG], H = m.RevisitLetterCount[kRevisitH];
   // The letters' days only for a letter the month counted.
-  int letterRow[kDaySlots];
-  if (G != 0) {  // 3.16
-    LetterDays(days, days.ConsultDaysG, false, letterRow);
-    line("JRGK", G, kMergeNone, letterRow);
-  }
-  if (H != 0) {
-    LetterDays(days, days.ConsultDaysH, false, letterRow);
-    line("JRHK", H, kMergeNone, letterRow);
+  for (const auto& [count, code, row] : {std::tuple{G, "JRGK", &DayTables::ConsultDaysG},  // 3.16
+                                         std::tuple{H, "JRHK", &DayTables::ConsultDaysH}}) {
+    if (count == 0) continue;
+    const SectionFee fee = LookUpSectionFee(w, code);
+    if (AppendFee(w, 12, fee, fee.points, count, kMergeNone, LetterLineDays(w, row, false)))
+      w.jsum += fee.points * count;
   }
   if (m.RevisitNCount[3] != 0) line("JRHN", m.RevisitNCount[3], kMergeNone, days.RevisitDays[3]);  // 3.17
   if (m.RevisitNCount[4] != 0) line("JRNN", m.RevisitNCount[4], kMergeNone, days.RevisitDays[4]);

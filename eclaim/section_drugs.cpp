@@ -302,7 +302,7 @@ private:
     // The group's uses outside the month's public-expense part are divided
     // off by their days as its lines are written.
     w_.BurdenClass = base_;
-    const int* days = s_.Days.GroupDays(kind_, entry);
+    const LineDays days = w_.GroupLineDays(kind_, entry);
     const ItemTable& table = TableOfKind(kind_);
     bool first = true;
     for (size_t i = 0; i <= lastDrug; ++i) {
@@ -324,7 +324,7 @@ private:
       line.points = i == lastDrug ? totals->points : 0;
       line.count = static_cast<int>(totals->times);
       line.mergeMode = first ? kMergeNone : kMergeGroupEnd;
-      CopyDayCounts(line, days);
+      CarryDays(line, days);
       w_.AppendDetail(line);
       first = false;
     }
@@ -347,7 +347,7 @@ private:
     line.claimCode = kReductionCode;
     line.points = r;
     line.count = 1;
-    CopyDayCounts(line, days);
+    CarryDays(line, w_.RowDays(days));
     if (r > 0) w_.AppendDetail(line);
     w_.jsum += reducedSum_ - r;
     reducedSum_ = 0;

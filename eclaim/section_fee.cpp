@@ -23,6 +23,11 @@ SectionFee LookUpSectionFee(ClaimWriter& w, const char* feeCode) {
 }
 
 bool AppendFee(ClaimWriter& w, int section, const SectionFee& fee, long points, int count, int mode, const int* days) {
+  return AppendFee(w, section, fee, points, count, mode, w.RowDays(days));
+}
+
+bool AppendFee(ClaimWriter& w, int section, const SectionFee& fee, long points, int count, int mode,
+               const LineDays& days) {
   if (!fee.found || count <= 0) return false;
   w.AppendDetail(DetailLineOf(section, fee.code, 0, points, count, mode, days));
   return true;

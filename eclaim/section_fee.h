@@ -2,6 +2,7 @@
 #pragma once
 
 struct DetailLine;
+struct LineDays;
 class ClaimWriter;
 
 // A fee's points and its claim code. A code missing from the fee table
@@ -18,8 +19,12 @@ SectionFee LookUpSectionFee(ClaimWriter& writer, const char* feeCode);
 // the fee is missing or the count is not above 0 (a count the counters leave
 // at 0 or below claims nothing). True when written: the caller adds the
 // points it claims to the patient's sum.
+// days: a row of the month's day tables (ClaimWriter::RowDays), or the
+// days, and the part's, a writer counted.
 bool AppendFee(ClaimWriter& writer, int section, const SectionFee& fee, long points, int count, int mode,
                const int* days);
+bool AppendFee(ClaimWriter& writer, int section, const SectionFee& fee, long points, int count, int mode,
+               const LineDays& days);
 
 // Tells that the points of a group's materials and drugs do not add up to
 // the group's recorded points; the lines stay as written.

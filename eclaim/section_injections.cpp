@@ -130,7 +130,7 @@ private:
       w_.WriteMissingNote(std::string(1, kind_) + item.id);
       return 0;
     }
-    days_ = s_.Days.GroupDays(kind_, group);
+    days_ = w_.GroupLineDays(kind_, group);
 
     // The technique and its additions.
     bool lineOpen = false;  // a technique line the additions carry on
@@ -284,7 +284,7 @@ private:
   ClaimWriter& w_;
   const ReceiptState& s_;
   const char kind_;
-  const int* days_ = nullptr;
+  LineDays days_;
 };
 
 }  // namespace

@@ -62,19 +62,31 @@ struct SectionCall {
   int selfMeasurementFound = 0;
   int drugNameFound = 0;
   // The other items have no row in the month's day table: their rows are
-  // counted here from the record text.
-  int otherDays[kGroupOrdinalSlots][kDaySlots] = {};
+  // counted here from the record text, the part's with them.
+  LineDays otherDays[kGroupOrdinalSlots];
 };
 
 // The days of every "e" group of the month, counted as the month tally
 // counts the groups of the kinds it keeps: one per group named in an item
-// of a visit, repeated groups of the item included.
-void CountOtherDays(const ReceiptState& s, int (&rows)[kGroupOrdinalSlots][kDaySlots]) {
+// of a visit, repeated groups of the item included. When the month has a
+// separate public-expense part, the uses inside it (from a visit's "#K" up
+// to its "#G" or its end, as the items are collected) are counted apart.
+void CountOtherDays(const ReceiptState& s, LineDays (&rows)[kGroupOrdinalSlots]) {
+  for (LineDays& row : rows) {
+    row = LineDays();
+    row.partKnown = s.PublicPartSeparate != 0;
+  }
   const char* text = s.Chart.recordText;
   int day = 0;
+  bool inside = false;
   for (int pos = 0; pos < kRecordTextSize && text[pos] != kEofByte; ++pos) {
     if (text[pos] == '!') {
       day = std::atoi(text + pos + 1);
+      inside = false;
+      continue;
+    }
+    if (text[pos] == '#' && pos + 1 < kRecordTextSize && (text[pos + 1] == 'K' || text[pos + 1] == 'G')) {
+      inside = text[pos + 1] == 'K';
       continue;
     }
     if (text[pos] != '#' || pos + 1 >= kRecordTextSize || text[pos + 1] != 'e') continue;
@@ -86,7 +98,10 @@ void CountOtherDays(const ReceiptState& s, int (&rows)[kGroupOrdinalSlots][kDayS
         if (n < 1000) n = n * 10 + (text[at] - '0');
         ++at;
       }
-      if (day >= 1 && day < kDaySlots && n >= 0 && n < kGroupOrdinalSlots) rows[n][day] += 1;
+      if (day >= 1 && day < kMonthDays && n >= 0 && n < kGroupOrdinalSlots) {
+        rows[n].month[day] += 1;
+        if (inside) rows[n].part[day] += 1;
+      }
       while (at < kRecordTextSize && text[at] != 'e' && text[at] != '#' && text[at] != '?' && text[at] != '!' &&
              text[at] != kEofByte && text[at] != 0x04)
         ++at;
@@ -97,10 +112,9 @@ void CountOtherDays(const ReceiptState& s, int (&rows)[kGroupOrdinalSlots][kDayS
   }
 }
 
-const int* DayRow(const ClaimWriter& w, const SectionCall& call, int ordinal) {
-  if (call.kind == 'e')
-    return ordinal >= 0 && ordinal < kGroupOrdinalSlots ? call.otherDays[ordinal] : nullptr;
-  return w.State().Days.GroupDays(call.kind, ordinal);
+LineDays DayRow(const ClaimWriter& w, const SectionCall& call, int ordinal) {
+  if (call.kind == 'e') return ordinal >= 0 && ordinal < kGroupOrdinalSlots ? call.otherDays[ordinal] : LineDays();
+  return w.GroupLineDays(call.kind, ordinal);
 }
 
 void AppendComment(ClaimWriter& w, int section, long code, const std::string& text) {
@@ -295,7 +309,7 @@ private:
   int WriteGroup(const CollectedItem& item, int ordinal);
   // The lines of the undated rules; added tells whether the rule put the
   // group's points into the sum itself. 0, or -1 when an item is missing.
-  int WriteUndated(const FirstLine& f, const char* record, int first, int summary, long P, long G, int n, const int* days,
+  int WriteUndated(const FirstLine& f, const char* record, int first, int summary, long P, long G, int n, const LineDays& days,
                    std::vector<std::string>& comments, bool siteWritten, bool additions, bool& added);
 
   ClaimWriter& w_;
@@ -339,7 +353,11 @@ int TreatmentWriter::Write(const SectionList& list, bool homeCareList) {
       a.section = call_.section;
       a.enemaMark = call_.enemaMark;
       a.undatedGroups = call_.undatedWritten;
-      if (call_.kind == 'e') a.days = DayRow(w, call_, ordinal);
+      LineDays days;
+      if (call_.kind == 'e') {
+        days = DayRow(w, call_, ordinal);
+        a.days = &days;
+      }
       if (WriteAttachedGroup(w, a) != 0) return w.DropSection(entry);
       continue;
     }
@@ -364,7 +382,7 @@ int TreatmentWriter::WriteGroup(const CollectedItem& item, int ordinal) {
   if (summary < 0) return 0;
   const FirstLine f = ReadFirstLine(s.Chart.recordLines[first], kind);
   const int n = item.count;
-  const int* days = DayRow(w, call_, ordinal);
+  const LineDays days = DayRow(w, call_, ordinal);
 
   // Additions, from the letters after the group's points. The summary line
   // is read even when comment lines stand before it, so a commented group
@@ -477,7 +495,7 @@ int TreatmentWriter::WriteGroup(const CollectedItem& item, int ordinal) {
 }
 
 int TreatmentWriter::WriteUndated(const FirstLine& f, const char* record, int first, int summary, long P, long G, int n,
-                                  const int* days, std::vector<std::string>& comments, bool siteWritten,
+                                  const LineDays& days, std::vector<std::string>& comments, bool siteWritten,
                                   bool additions, bool& added) {
   ClaimWriter& w = w_;
   const ReceiptState& s = w.State();
