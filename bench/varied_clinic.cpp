@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -393,6 +394,48 @@ bool HoldsVisit(const ChartBuffers& chart) {
   return std::memchr(chart.recordText, '!', end ? static_cast<size_t>(end - chart.recordText) : 0) != nullptr;
 }
 
+// Examination groups of several items with the 12-lead ECG (130 points)
+// and their points as the entry sums them: HbA1c 49, 肺気量分画測定 90, CRP
+// 16.
+struct RepeatedGroup {
+  const char* items;
+  int points;
+};
+constexpr RepeatedGroup kRepeatedGroups[] = {
+    {"ecg12 hba1c", 179}, {"hba1c ecg12", 179}, {"ecg12 肺気量分画測定", 220}, {"ecg12 crp hba1c", 195}};
+
+// The 12-lead ECG paid at 90 percent from its second use in the month: "t"
+// in its class column, in the loaded table and in the table's file of the
+// work folder (named by the table's first record), so that a run that
+// reads the tables again finds it so.
+bool MarkEcgRepeatPriced(const std::string& workFolder, std::string& error) {
+  ItemTable& table = ItemTables['i' - 'a'];
+  for (int r = 1; r < table.count; ++r)
+    if (std::strcmp(table.records[r], "ecg12") == 0) table.records[r][ItemRecord::kClassColumn] = 't';
+  if (table.count < 1) {
+    error = "the examination table is not loaded";
+    return false;
+  }
+  std::string file(table.records[0], strnlen(table.records[0], ItemRecord::kNameEnd));
+  file.erase(std::min(file.find(' '), file.size()));
+  std::string bytes;
+  if (file.empty() || !files::ReadFile(workFolder + file, bytes)) {
+    error = "the examination table's file " + file + " does not read";
+    return false;
+  }
+  const size_t line = bytes.find("\r\necg12 ");
+  if (line == std::string::npos || line + 2 + ItemRecord::kClassColumn >= bytes.size()) {
+    error = file + " holds no ecg12";
+    return false;
+  }
+  bytes[line + 2 + ItemRecord::kClassColumn] = 't';
+  if (!files::ReplaceFile(workFolder + file, bytes)) {
+    error = "could not write " + file;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, VariedClinic& clinic,
@@ -412,11 +455,10 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
   // The 12-lead ECG as the clinic's table pays it: at 90 percent from its
   // second use in the month.
   const Donation ecg{'i', {"ecg12 ", " 130t"}, "#i1:130_0"};
-  if (options.repeatedExaminationPercent > 0) {
-    ItemTable& table = ItemTables['i' - 'a'];
-    for (int r = 1; r < table.count; ++r)
-      if (std::strcmp(table.records[r], "ecg12") == 0) table.records[r][ItemRecord::kClassColumn] = 't';
+  if (options.repeatedExaminationPercent > 0 || options.repeatedGroupPercent > 0) {
+    if (!MarkEcgRepeatPriced(workFolder, error)) return false;
   }
+  Random groups(seed ^ 0x6e0bu);
 
   // The shapes, and every group any of them could give another.
   std::map<char, std::vector<Shape>> shapes;
@@ -655,6 +697,27 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
         for (int u = 0; u < uses; ++u) {
           std::string& items = bodies[order[static_cast<size_t>(u)]];
           items.insert(items.rfind("#K", 0) == 0 ? 2 : 0, item);
+        }
+      }
+    }
+    if (options.repeatedGroupPercent > 0 && bodies.size() >= 2 && groups.Chance(options.repeatedGroupPercent)) {
+      const RepeatedGroup& shape = kRepeatedGroups[static_cast<size_t>(groups.Below(static_cast<int>(std::size(kRepeatedGroups))))];
+      const Donation group{'i', {std::string(shape.items) + " ", " " + std::to_string(shape.points) + "t"},
+                           "#i1:" + std::to_string(shape.points) + "_0"};
+      const std::string item = TakeDonation(*chart, group);
+      if (!item.empty()) {
+        std::vector<size_t> order(bodies.size());
+        for (size_t v = 0; v < order.size(); ++v) order[v] = v;
+        for (size_t v = order.size(); v > 1; --v)
+          std::swap(order[v - 1], order[static_cast<size_t>(groups.Below(static_cast<int>(v)))]);
+        order.resize(std::min<size_t>(bodies.size(), static_cast<size_t>(groups.Between(2, 3))));
+        std::sort(order.begin(), order.end());
+        // The later uses: the ECG's 130 at 90 percent, 117.
+        std::string later = item;
+        later.replace(later.find(':') + 1, std::to_string(shape.points).size(), std::to_string(shape.points - 13));
+        for (size_t u = 0; u < order.size(); ++u) {
+          std::string& items = bodies[order[u]];
+          items.insert(items.rfind("#K", 0) == 0 ? 2 : 0, u == 0 ? item : later);
         }
       }
     }

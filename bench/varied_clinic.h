@@ -49,9 +49,17 @@ struct VariedClinicOptions {
   int feesBeforePartPercent = 0;
   // The share in percent of the patients of two or more visits given the
   // 12-lead ECG on two or three of them, the clinic's table paying it at 90
-  // percent from its second use in the month (the loaded table is marked
-  // so).
+  // percent from its second use in the month (the table's file in the work
+  // folder and the loaded table are marked so).
   int repeatedExaminationPercent = 0;
+  // The share in percent of the patients of two or more visits given an
+  // examination group of several items with the 12-lead ECG ([ECG, HbA1c],
+  // [HbA1c, ECG], [ECG, 肺気量分画測定], [ECG, CRP, HbA1c]) on two or three
+  // of them, priced as the daily record prices it: the month's first use
+  // in full, each later one with the ECG alone at 90 percent. The clinic's
+  // table pays the ECG so: its file in the work folder and the loaded table
+  // are marked.
+  int repeatedGroupPercent = 0;
   // The share in percent of the clinic's busy patients (long-standing, many
   // diseases, visits and groups); -1 keeps the usual tenth.
   int busyPercent = -1;

@@ -260,6 +260,12 @@ int ClaimWriter::PutHeldPatient(const HeldPatient& held) {
   return 0;
 }
 
+void ClaimWriter::ListPatientFault(const std::string& why) {
+  const ChartHeader header(State().Chart);
+  pendingErrors_ += ChartNumber(header) + " " + std::string(header.PatientName()) + " " + why + "\r\n";
+  ++ClaimErrorCount;
+}
+
 void ClaimWriter::WriteMissingNote(std::string_view text) {
   if (open_) {
     stream_.append(text.data(), text.size());

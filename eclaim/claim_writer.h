@@ -83,6 +83,9 @@ public:
   // for jikierr, which gains the run's lines when the file is finished. A social-insurance patient in a 国保 and 後期高齢 file writes
   // nothing and returns 0.
   [[nodiscard]] int WritePatientClaim();
+  // Lists a fault of the patient in hand for jikierr (chart number, name
+  // and why) and counts it, so that the run keeps no claim file.
+  void ListPatientFault(const std::string& why);
   // One patient's records written aside, to go into the file later, in the
   // order of the run: the RE record gets its serial number then, and the
   // patient counts in GO and jikierr from then on.

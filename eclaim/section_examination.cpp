@@ -14,6 +14,7 @@
 #include "receipts/engine/receipt_engine.h"
 #include "receipts/engine/receipt_state.h"
 #include "record/record_lines.h"
+#include "record/repeat_pricing.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -123,19 +124,6 @@ void AppendExamLine(ClaimWriter& w, long code, long quantity, long points, int c
   w.AppendDetail(DetailLineOf(kSection, code, quantity, points, count, mode, days));
 }
 
-// Whether the month's first use of a group falls on the side of the
-// writer's class: the month's uses are counted in day order across the
-// part and the rest of the month (a day's use inside the part first).
-bool FirstUseOnSide(const ClaimWriter& w, const LineDays& days, const LineDays& side) {
-  for (int d = 1; d < kMonthDays; ++d) {
-    if (days.month[d] == 0) continue;
-    if (side.month[d] == 0) return false;
-    // Both sides that day: the part's use is the first.
-    return side.month[d] == days.month[d] || w.BurdenClass == w.PartClass;
-  }
-  return false;
-}
-
 std::vector<std::string> FirstOf(const std::vector<std::string>& comments, size_t n) {
   return std::vector<std::string>(comments.begin(), comments.begin() + static_cast<long>(std::min(n, comments.size())));
 }
@@ -191,14 +179,57 @@ bool ReadGroup(ClaimWriter& w, int first, Bucket (&buckets)[kCategories + 1]) {
   return true;
 }
 
+// The lines of an item paid at 90 percent from its second use in the
+// month: the month's first use in full on its own day, the others at 90
+// percent with the line that marks the repeat. The uses are the month's in
+// day order, on whichever side of a public-expense part they fall: the
+// item's uses of the writer's class (n, on the days of its side) claim in
+// full only when the month's first use is among them. Each line carries
+// the days of its own uses. mode: how the first line joins the lines
+// before it.
+void WriteRepeatPriced(ClaimWriter& w, const ExamLineItem& item, int n, const LineDays& days, int mode) {
+  const long p = item.points;
+  LineDays side = w.SideDays(days);
+  const int full = MonthsFirstUses(days.month, side.month, w.BurdenClass == w.PartClass);
+  const int repeats = n - full;
+  if (repeats <= 0) {
+    AppendExamLine(w, item.code, item.multiplier, p, n, mode, side);
+    w.jsum += n * p;
+    return;
+  }
+  if (full) {
+    // The month's first use, on its own day.
+    LineDays once = side;
+    bool kept = false;
+    for (int d = 1; d < kMonthDays; ++d) {
+      once.month[d] = !kept && side.month[d] != 0 ? 1 : 0;
+      once.part[d] = std::min(once.month[d], side.part[d]);
+      if (side.month[d] != 0 && !kept) {
+        kept = true;
+        side.month[d] -= 1;
+        side.part[d] = std::min(side.part[d], side.month[d]);
+      }
+    }
+    AppendExamLine(w, item.code, item.multiplier, p, 1, mode, once);
+    w.jsum += p;
+  }
+  const long p90 = NinetyPercent(p);
+  AppendExamLine(w, item.code, 0, p90, repeats, kMergeNone, side);
+  AppendExamLine(w, kRepeatCode, 0, p90, repeats, kMergeGroupEnd, side);
+  w.jsum += repeats * p90;
+}
+
+// Whether an item is one the month lowers from its second use: the table
+// marks it so and the stored group was priced so.
+bool LoweredFromSecondUse(const ExamLineItem& item, const RepeatPricing& repeat) {
+  return item.kind == 't' && repeat.Applies();
+}
+
 // Items without a judgement category, each a line of its own; an item
 // repeated in the month is claimed in full for the month's first use and at
-// 90 percent for the others. The uses are the month's in day order, on
-// whichever side of a public-expense part they fall: the group's uses of
-// the writer's class (n, on the days of its side) claim in full only when
-// the month's first use is among them. Each line carries the days of its
-// own uses.
-void WriteUncategorised(ClaimWriter& w, Bucket& bucket, int& n, LineDays& days) {
+// 90 percent for the others (WriteRepeatPriced). The other items keep their
+// full price and every use of the group.
+void WriteUncategorised(ClaimWriter& w, Bucket& bucket, int n, const LineDays& days, const RepeatPricing& repeat) {
   bool first = true;
   for (const ExamLineItem& item : bucket.items) {
     // An item taken several times ("(2回)") claims them all, as the entry
@@ -206,43 +237,12 @@ void WriteUncategorised(ClaimWriter& w, Bucket& bucket, int& n, LineDays& days) 
     const long p = item.multiplier > 1 ? item.multiplier * item.points : item.points;
     const int mode = first ? kMergeNone : item.addition ? kMergeCarryPoints : kMergeSameSection;
     first = false;
-    if (item.kind != 't') {
-      AppendExamLine(w, item.code, item.multiplier, p, n, mode, days);
-      w.jsum += n * p;
+    if (LoweredFromSecondUse(item, repeat)) {
+      WriteRepeatPriced(w, item, n, days, mode);
       continue;
     }
-    LineDays side = w.SideDays(days);
-    const int full = FirstUseOnSide(w, days, side) ? 1 : 0;
-    const int repeats = n - full;
-    if (repeats <= 0) {
-      AppendExamLine(w, item.code, item.multiplier, p, n, mode, side);
-      w.jsum += n * p;
-      continue;
-    }
-    if (full) {
-      // The month's first use, on its own day.
-      LineDays once = side;
-      bool kept = false;
-      for (int d = 1; d < kMonthDays; ++d) {
-        once.month[d] = !kept && side.month[d] != 0 ? 1 : 0;
-        once.part[d] = std::min(once.month[d], side.part[d]);
-        if (side.month[d] != 0 && !kept) {
-          kept = true;
-          side.month[d] -= 1;
-          side.part[d] = std::min(side.part[d], side.month[d]);
-        }
-      }
-      AppendExamLine(w, item.code, item.multiplier, p, 1, mode, once);
-      w.jsum += p;
-    }
-    // Rounded half up, as the receipt prices the repeat.
-    const long p90 = (p * 90 + 50) / 100;
-    AppendExamLine(w, item.code, 0, p90, repeats, kMergeNone, side);
-    AppendExamLine(w, kRepeatCode, 0, p90, repeats, kMergeGroupEnd, side);
-    w.jsum += repeats * p90;
-    // The rest of the group goes on with the repeats' days, once each.
-    n = 1;
-    days = side;
+    AppendExamLine(w, item.code, item.multiplier, p, n, mode, days);
+    w.jsum += n * p;
   }
   WriteGroupComments(w, CommentVariant::C, FirstOf(bucket.comments, kNoCategoryComments));
 }
@@ -263,10 +263,12 @@ long WriteSet(ClaimWriter& w, const std::vector<const ExamLineItem*>& set, bool 
 }
 
 // The categories a to g in order: the bundles, then the other items as one
-// set, then the category's comments. A bundle's items are counted over the
+// set, then the items lowered from their second use, then the category's
+// comments. A bundle's items are counted over the
 // whole group, as the entry priced it, and written in the first category
 // that holds one of them.
-void WriteCategories(ClaimWriter& w, Bucket (&buckets)[kCategories + 1], int n, const LineDays& days) {
+void WriteCategories(ClaimWriter& w, Bucket (&buckets)[kCategories + 1], int n, const LineDays& days,
+                     const RepeatPricing& repeat) {
   int firstBucket[sizeof kBundleLetters - 1];
   for (size_t l = 0; l + 1 < sizeof kBundleLetters; ++l) {
     firstBucket[l] = -1;
@@ -291,10 +293,14 @@ void WriteCategories(ClaimWriter& w, Bucket (&buckets)[kCategories + 1], int n, 
       }
       w.jsum += n * points;
     }
-    std::vector<const ExamLineItem*> rest;
+    // An item lowered from its second use stands apart from the set, whose
+    // other items keep their price on every use.
+    std::vector<const ExamLineItem*> rest, lowered;
     for (const ExamLineItem& item : buckets[b].items)
-      if (!IsBundleLetter(item.kind)) rest.push_back(&item);
+      if (LoweredFromSecondUse(item, repeat)) lowered.push_back(&item);
+      else if (!IsBundleLetter(item.kind)) rest.push_back(&item);
     if (!rest.empty()) w.jsum += n * WriteSet(w, rest, true, n, days);
+    for (const ExamLineItem* item : lowered) WriteRepeatPriced(w, *item, n, days, kMergeNone);
     WriteGroupComments(w, CommentVariant::D, FirstOf(buckets[b].comments, kCategoryComments));
   }
 }
@@ -312,6 +318,7 @@ int WriteExaminationSection(ClaimWriter& w) {
   const char saved = w.BurdenClass;
 
   int bloodCollections = 0;
+  std::vector<int> told;  // the groups listed as faults
   for (const CollectedItem& id : items) {
     if (id.id.empty() || id.id[0] == ' ') continue;
     w.BurdenClass = id.burden;
@@ -333,10 +340,16 @@ int WriteExaminationSection(ClaimWriter& w) {
     if (first < 0) continue;
     Bucket buckets[kCategories + 1];
     if (!ReadGroup(w, first, buckets)) return w.DropSection(saved);
-    LineDays days = w.GroupLineDays('i', ordinal);
-    int n = id.count;
-    WriteUncategorised(w, buckets[kNoCategory], n, days);
-    WriteCategories(w, buckets, n, days);
+    // The stored group says whether it was priced lower from its second
+    // use; the table, which of its items.
+    const RepeatPricing repeat = RepeatPricingOf(s.Chart, first, s.ElderlyRates);
+    if (repeat.MarkWithoutItem() && std::find(told.begin(), told.end(), ordinal) == told.end()) {
+      told.push_back(ordinal);
+      w.ListPatientFault(MarkWithoutItemText(s.Chart, first));
+    }
+    const LineDays days = w.GroupLineDays('i', ordinal);
+    WriteUncategorised(w, buckets[kNoCategory], id.count, days, repeat);
+    WriteCategories(w, buckets, id.count, days, repeat);
   }
 
   if (bloodCollections != 0) {

@@ -282,9 +282,12 @@ bool ExamWriter::CloseGroup() {
   char entry[16];
   std::snprintf(entry, sizeof entry, "i%d", first_);
   (void)sjis::CopyBounded(w_.Chart.pointers[pointer], kPointerWidth, entry);
-  if (sums_.repeatedCount && Referenced(n)) points = NinetyPercent(points);
+  // A group taken several times: its 90-percent items are the month's
+  // first use only in the first.
+  const RepeatPricing repeat = RepeatPricingOf(w_.Chart, first_, 0);
   const long times = (!zGroup_ && multiplier_ > 1) ? multiplier_ : 1;
-  for (long i = 0; i < times; ++i) pending.push_back({Pending::kItem, n, StreamItem(n, points)});
+  for (long i = 0; i < times; ++i)
+    pending.push_back({Pending::kItem, n, StreamItem(n, repeat.UsePoints(points, i == 0 && !Referenced(n)))});
   ++w_.DialogGroupCount;
   return true;
 }
@@ -462,11 +465,12 @@ bool ExamWriter::Reprice(int n) {
     ++count;
   }
   CloseSums(w_, n, count, sums);
-  long points = sums.points;
+  const long points = sums.points;
   // The old letters go with the old points.
   if (!PutLine(summary, SummaryText(points, sums))) return false;
-  if (sums.repeatedCount && Referenced(n)) points = NinetyPercent(points);
-  pending.push_back({Pending::kItem, n, StreamItem(n, points)});
+  // A use after the month's first lowers the group's 90-percent items.
+  const RepeatPricing repeat = RepeatPricingOf(w_.Chart, first, 0);
+  pending.push_back({Pending::kItem, n, StreamItem(n, repeat.UsePoints(points, !Referenced(n)))});
   return true;
 }
 
@@ -490,8 +494,6 @@ long StepPoints(const ItemTable& steps, int block, int count, long ownSum) {
   }
   return ownSum;
 }
-
-long NinetyPercent(long points) { return (points * 9 + 5) / 10; }
 
 ExamOk WriteExamGroups(DwWindowCl& window, TWindow* owner, const ExamEntry& entry) {
   window.ResultLines.Blank();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/reference_tables.h"
+#include "record/repeat_pricing.h"
 
 #include <string>
 #include <vector>
@@ -48,5 +49,4 @@ inline constexpr int kLastExamOrdinal = 39;
 // ownSum when that step is 0 or the table has no such block.
 long StepPoints(const ItemTable& steps, int block, int count, long ownSum);
 
-// Nine tenths of points, rounded half up.
-long NinetyPercent(long points);
+// Nine tenths of points, rounded half up: NinetyPercent (the repeat rule's).

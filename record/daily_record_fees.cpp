@@ -19,6 +19,7 @@
 #include "record/dw_window.h"
 #include "record/record_display.h"
 #include "record/record_lines.h"
+#include "record/repeat_pricing.h"
 #include "record/right_list.h"
 #include "record/statement_files.h"
 #include "record/visit_drug_groups.h"
@@ -436,9 +437,9 @@ void DwWindowCl::ComputeJudgementFees() {
       (void)sjis::CopyBounded(line, kRecordLineWidth, text);
     }
     if (Entries().CountGroupReferences('i', h, Chart.recordText) > 1) {
-      int points = SummaryPoints(line);
-      int reduced = points * 9 / 10 + ((points * 9) % 10 >= 5 ? 1 : 0);
-      if (AppendText("#i49:0")) ListAutomatic(Formatted("同一月内減額 %d", reduced - points));
+      // Only the group's 90-percent items are lowered.
+      const RepeatPricing repeat = RepeatPricingOf(Chart, FindPointer('i', h, Chart.pointers), 0);
+      if (AppendText("#i49:0")) ListAutomatic(Formatted("同一月内減額 %d", -static_cast<int>(repeat.lowering)));
     }
     return;
   }

@@ -30,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+struct RepeatPricing;
+
 enum class TemplateLoad : int {
   kLoaded = 0,
   kMissing = -1,  // no path, or no such file: nothing told, nothing changed
@@ -331,9 +333,10 @@ private:
   // asked, written into its item line and stored with the chart.
   void WriteOnceInMonthsRemark(SectionList& list, int k);
   // An examination repeated in the month: its first use in full, its
-  // others at 90 percent. fullUses is 1 when the month's first use is among
-  // the entry's, else 0 (a public part whose group was used first before it).
-  void WriteRepeatRemark(SectionList& list, int k, int fullUses);
+  // others with the group's 90-percent items lowered (repeat). fullUses is
+  // 1 when the month's first use is among the entry's, else 0 (a public
+  // part whose group was used first before it).
+  void WriteRepeatRemark(SectionList& list, int k, int fullUses, const RepeatPricing& repeat);
   // How many of examination group k's uses in the receipt in hand are paid
   // in full: 1, or, for a public part, 1 only when the month's first use
   // of the group falls inside the part.

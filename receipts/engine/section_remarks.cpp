@@ -15,6 +15,7 @@
 #include "receipts/engine/digits.h"
 #include "receipts/engine/remark_writer.h"
 #include "receipts/engine/section_remarks.h"
+#include "record/repeat_pricing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -141,9 +142,11 @@ void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
     if (kind == 'i' && k < 40) {
       const int summary = SummaryLine(chart, e.FirstLine);
       const std::string_view flags = RecordText(chart, summary);
+      const RepeatPricing repeat = RepeatPricingOf(chart, e.FirstLine, s.ElderlyRates);
+      if (repeat.MarkWithoutItem()) Report(MarkWithoutItemText(chart, e.FirstLine));
       const int fullUses = FullPriceUses(k);
-      if (flags.find('t') != std::string_view::npos && std::abs(e.Times) > fullUses) {
-        WriteRepeatRemark(list, k, fullUses);
+      if (repeat.Applies() && std::abs(e.Times) > fullUses) {
+        WriteRepeatRemark(list, k, fullUses, repeat);
         continue;
       }
       if (flags.find('d') != std::string_view::npos) {
@@ -259,35 +262,41 @@ int ReceiptEngine::FullPriceUses(int k) const {
   const int* month = monthDays_->GroupDays('i', k);
   const int* part = state_.Days.GroupDays('i', k);
   if (!month || !part) return 1;
-  for (int d = 1; d < kDaySlots; ++d)
-    if (month[d] != 0) return part[d] != 0 ? 1 : 0;
-  return 1;
+  return MonthsFirstUses(month, part, true);
 }
 
-void ReceiptEngine::WriteRepeatRemark(SectionList& list, int k, int fullUses) {
+void ReceiptEngine::WriteRepeatRemark(SectionList& list, int k, int fullUses, const RepeatPricing& repeat) {
   ReceiptState& s = state_;
   const ChartBuffers& chart = s.Chart;
   RemarkWriter w(s.RemarkText, s.Problems);
   const SectionEntry& e = list[k];
-  const std::string_view item = RecordText(chart, e.FirstLine);
-  const std::string_view name = item.substr(0, std::min(item.find(' '), item.size()));
+  // The group's first item line, its points after its last word; after its
+  // first word when the whole line leaves them no room.
+  std::string_view item = RecordText(chart, e.FirstLine);
+  item = item.substr(0, item.find_last_not_of(' ') + 1);
+  // The later uses are named by the item the month lowers.
+  const std::string& name = repeat.items.front();
   const int summary = SummaryLine(chart, e.FirstLine);
   std::string_view rest = RecordText(chart, summary);
   size_t at = rest.find_first_not_of(' ');
   if (at == std::string_view::npos) at = rest.size();
   const long unit = ReadDigits(rest, at, 999999);
   const long times = std::labs(static_cast<long>(e.Times));
-  const long repeat = (unit * 9 + 5) / 10;
+  // Only the group's 90-percent items are lowered.
+  const long later = repeat.UsePoints(unit, false);
   if (fullUses > 0) {
     w.Put(kRemarkTextColumn, item);
-    AppendTimes(w, kRemarkTextColumn + static_cast<int>(name.size()), unit, 1);
+    size_t shown = item.size();
+    if (static_cast<size_t>(kRemarkTextColumn) + shown + Times(unit, 1).Size() > static_cast<size_t>(RemarkWriter::kLastColumn) + 1)
+      shown = std::min(item.find(' '), item.size());
+    AppendTimes(w, kRemarkTextColumn + static_cast<int>(shown), unit, 1);
     (void)w.Next();
   }
-  const std::string second = std::string(name) + "２回目以降";
+  const std::string second = name + "２回目以降";
   w.Put(kRemarkTextColumn, second);
-  AppendTimes(w, kRemarkTextColumn + static_cast<int>(second.size()), repeat, times - fullUses);
+  AppendTimes(w, kRemarkTextColumn + static_cast<int>(second.size()), later, times - fullUses);
   (void)w.Next();
-  list[kSectionTotals].Points -= static_cast<int>((times - fullUses) * (unit - repeat));
+  list[kSectionTotals].Points -= static_cast<int>((times - fullUses) * (unit - later));
 }
 
 void ReceiptEngine::WriteOnceInMonthsRemark(SectionList& list, int k) {

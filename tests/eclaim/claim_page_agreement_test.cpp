@@ -78,6 +78,7 @@ protected:
       const size_t before = w->Bytes().size();
       w->BurdenClass = '1';
       EXPECT_EQ(w->WritePatientClaim(), 0);
+      EXPECT_EQ(w->jsum, claim.State().Totals.TotalPoints) << "the lines add up to the receipt";
       const std::string records = w->Bytes().substr(before);
       ++compared.receipts;
       const ReadClaim read = ReadReceiptClaim(records);
@@ -176,6 +177,41 @@ TEST_F(ClaimPageAgreement, AVariedClinicsMonthsWithAPublicPartAgreeWithTheirClai
   EXPECT_GE(compared.withPart, 20);
   EXPECT_GE(compared.partAndOutside, 15);
   EXPECT_GE(compared.twoPayersAlone, 5);
+  FinishFiles();
+}
+
+// The month's end of a clinic whose table pays the 12-lead ECG at 90 % from
+// its second use in the month (its table file marked so) and whose patients
+// repeat examination groups of several items with it, some inside or
+// across a public part: the page and the claim carry the same points on
+// every receipt, and every claim file is made.
+TEST_F(ClaimPageAgreement, AVariedClinicsRepeatedExaminationGroupsAgreeWithTheirClaims) {
+  VariedClinic clinic;
+  std::string error;
+  VariedClinicOptions options;
+  options.secondPayerPercent = 50;
+  options.publicPartPercent = 80;
+  options.repeatedGroupPercent = 60;
+  {
+    ScopedModals quiet;
+    ASSERT_TRUE(MakeVariedClinic(dir_.folder(), 300, 83, clinic, error, options)) << error;
+  }
+  std::string table;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "inspect.yak", table));
+  EXPECT_EQ(table.substr(table.find("\r\necg12 ") + 2, 32), "ecg12                          t") << "the file is marked";
+  // Charts whose month repeats such a group, some inside a public part.
+  int repeated = 0;
+  for (const std::string& path : clinic.paths) {
+    std::string bytes;
+    ASSERT_TRUE(files::ReadFile(path, bytes));
+    for (const char* group : {"\r\necg12 hba1c \r\n 179t", "\r\nhba1c ecg12 \r\n 179t",
+                              "\r\necg12 crp hba1c \r\n 195t"})
+      if (bytes.find(group) != std::string::npos) ++repeated;
+  }
+  EXPECT_GE(repeated, 30);
+  const Compared compared = CompareAll(clinic.paths);
+  EXPECT_GE(compared.receipts, clinic.receipts * 9 / 10);
+  EXPECT_GE(compared.withPart, 5);
   FinishFiles();
 }
 

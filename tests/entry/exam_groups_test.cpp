@@ -1,6 +1,7 @@
 #include "entry/exam_groups.h"
 
 #include "core/chart_file.h"
+#include "core/item_record.h"
 #include "record/dw_window.h"
 #include "record/record_lines.h"
 #include "tests/common/modal_test.h"
@@ -81,6 +82,13 @@ TEST_F(ExamGroups, MultipliersRepeatTheItemOrTheZItemsPoints) {
   ASSERT_EQ(Ok({Item("F", "3", 5), Item("A", "", 1)}), ExamOk::kWritten);
   EXPECT_EQ(Appended(), "#i1:120_0#i1:120_0#i1:120_0");
 
+  // A group of a 90-percent item taken three times: the first use is the
+  // month's first, the two others lower T alone (F 20 + T 123 = 143; T's
+  // 123 x 0.9 = 110.7 gives 111, 12 less: 131).
+  SetUp();
+  ASSERT_EQ(Ok({Item("F", "3", 5), Item("T", "", 7)}), ExamOk::kWritten);
+  EXPECT_EQ(Appended(), "#i1:143_1024#i1:131_1024#i1:131_1024");
+
   SetUp();
   ASSERT_EQ(Ok({Item("Z", "2", 6)}), ExamOk::kWritten);
   EXPECT_STREQ(Line(0), "Z (2回) ");
@@ -93,12 +101,27 @@ TEST_F(ExamGroups, ARepeatedGroupIsPricedAgainFromItsWords) {
   client->StreamLength = static_cast<int>(std::strlen(kVisitText)) + 12;
 
   ASSERT_EQ(Ok({}, {"i1"}), ExamOk::kWritten);
-  // 採血料 is billed once: only its word goes; A counts once; 223 x 0.9 = 200.7.
+  // 採血料 is billed once: only its word goes; A counts once: 223. Only T,
+  // the 90-percent item, is lowered: 123 x 0.9 = 110.7 gives 111, so the
+  // use is 223 - 12 = 211 (A keeps its 100).
   EXPECT_STREQ(Line(0), "T A A ");
   EXPECT_STREQ(Line(2), " 223t");
-  EXPECT_EQ(Appended(), "#i1:263_1025#i1:201_1024");
+  EXPECT_EQ(Appended(), "#i1:263_1025#i1:211_1024");
   EXPECT_EQ(NinetyPercent(123), 111);
   EXPECT_EQ(NinetyPercent(125), 113);
+}
+
+// The 90-percent item second in its group, and a group of no such item:
+// the month's second use lowers the item alone, wherever it stands; a group
+// without one keeps its points (A 100 + T 123 = 223, then 211; A + C 130).
+TEST_F(ExamGroups, ARepeatLowersOnlyTheNinetyPercentItem) {
+  Group(client->Chart, 'i', 0, {"A T "}, " 223t");
+  Group(client->Chart, 'i', 2, {"A C "}, " 130");
+  PutRecordText(client->Chart, std::string(kVisitText) + "#i1:223_1024#i2:130_1");
+  client->StreamLength = static_cast<int>(std::strlen(kVisitText)) + 21;
+
+  ASSERT_EQ(Ok({}, {"i1", "i2"}), ExamOk::kWritten);
+  EXPECT_EQ(Appended(), "#i1:223_1024#i2:130_1#i1:211_1024#i2:130_1");
 }
 
 TEST_F(ExamGroups, JudgmentBitsAndVisitCounters) {
@@ -325,6 +348,35 @@ TEST_F(PricedRows, RefusedRowsWriteNothing) {
 }  // namespace
 
 namespace {
+
+// The demo clinic's 12-lead ECG (130 points) paid at 90 percent from its
+// second use in the month, entered with HbA1c (49) as one group: the
+// month's first use is 179, a use after it 130 x 0.9 = 117 and 49 in
+// full, 166 (not 179 x 0.9 = 161): 179 + 166 = 345 for the two uses, as
+// the receipt and the claim price them.
+class DemoRepeatedGroup : public GroupsWindowTest {
+protected:
+  void SetUp() override {
+    LoadDemo();
+    ItemTable& table = ItemTables['i' - 'a'];
+    for (int r = 1; r < table.count; ++r)
+      if (std::strcmp(table.records[r], "ecg12") == 0) table.records[r][ItemRecord::kClassColumn] = 't';
+    OpenWindow("検査");
+  }
+};
+
+TEST_F(DemoRepeatedGroup, TheRepeatLowersTheEcgAlone) {
+  for (const char* second : {"hba1c", "肺気量分画測定"}) {
+    SCOPED_TRACE(second);
+    SetUp();
+    ASSERT_EQ(WriteExamGroups(*client, nullptr, ExamEntry{{}, {Item("ecg12"), Item(second)}}), ExamOk::kWritten);
+    ASSERT_EQ(WriteExamGroups(*client, nullptr, ExamEntry{{"i1"}, {}}), ExamOk::kWritten);
+    // ecg12 with 肺気量分画測定 (90): 220, then 117 + 90 = 207.
+    const bool hba1c = std::strcmp(second, "hba1c") == 0;
+    EXPECT_EQ(Appended(), hba1c ? "#i1:179_1029#i1:166_1029" : "#i1:220_1024#i1:207_1024");
+    EXPECT_STREQ(Line(1), hba1c ? " 179t" : " 220t");
+  }
+}
 
 class DemoStepPrices : public ItemTablesTest {};
 

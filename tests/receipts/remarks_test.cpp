@@ -14,6 +14,7 @@
 #include "receipts/engine/remark_writer.h"
 #include "tests/common/one_line_answers.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -268,17 +269,50 @@ TEST_F(SectionRemarks, ClaimModeMarksEachItemLineWithItsGroup) {
   EXPECT_STREQ(st().RemarkText.Lines[3] + 3, "inj-b 1管  31 x 2");
 }
 
-// An examination of 135 points done 3 times, priced at 90 % from the second:
-// 135 x 1, then 122 x 2 (121.5 rounds up); the section loses 2 x 13.
+// An examination group done 3 times whose 12-lead ECG the table pays at 90 %
+// from its second use (made 135 points here): the first use in full, the
+// others with the ECG alone lowered, 135 x 0.9 = 121.5 giving 122, 13 less
+// a use. The ECG alone: 135 x 1, then 122 x 2; the section loses 2 x 13.
+// With HbA1c (49), either first: 184 x 1, then 184 - 13 = 171 x 2, named
+// by the ECG; the section loses 26 all the same. A group stored as priced
+// so whose table no longer marks any item: every use in full, and the
+// receipt's check names the group and the table.
 TEST_F(SectionRemarks, RepeatedExaminationIsPricedLowerFromTheSecondTime) {
-  SectionList& list = st().Sections[SectionKind::Examination];
-  Record(400, {"hba1c", " 135t"});
-  list[1] = {400, 0, 405, 3};
-  list[kSectionTotals].Points = 405;
-  engine.WriteSectionRemarks(list, 'i');
-  EXPECT_EQ(LinesOf(st().RemarkText),
-            (std::vector<std::string>{"60 hba1c  135 x 1", "", "   hba1c２回目以降  122 x 2", ""}));
-  EXPECT_EQ(list[kSectionTotals].Points, 379);
+  const struct {
+    std::vector<std::string> group;
+    char mark;
+    std::vector<std::string> remarks;
+    int total;
+  } cases[] = {
+      {{"ecg12", " 135t"}, 't', {"60 ecg12  135 x 1", "", "   ecg12２回目以降  122 x 2", ""}, 379},
+      {{"ecg12 hba1c", " 184t"}, 't', {"60 ecg12 hba1c  184 x 1", "", "   ecg12２回目以降  171 x 2", ""}, 526},
+      {{"hba1c ecg12", " 184t"}, 't', {"60 hba1c ecg12  184 x 1", "", "   ecg12２回目以降  171 x 2", ""}, 526},
+      {{"ecg12 hba1c", " 184t"}, ' ', {"60 ecg12 hba1c  184 x 3", ""}, 552},
+  };
+  ItemTable& table = ItemTables['i' - 'a'];
+  int ecg = 0;
+  for (int r = 1; r < table.count; ++r)
+    if (std::strcmp(table.records[r], "ecg12") == 0) ecg = r;
+  ASSERT_GT(ecg, 0);
+  char saved[kItemRecordWidth];
+  std::memcpy(saved, table.records[ecg], sizeof saved);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group[0] + " " + c.mark);
+    SetUp();
+    table.records[ecg][ItemRecord::kClassColumn] = c.mark;
+    std::memcpy(table.records[ecg] + 37, "135", 3);
+    SectionList& list = st().Sections[SectionKind::Examination];
+    Record(400, c.group);
+    list[1] = {400, 0, std::atoi(c.group[1].c_str()), 3};
+    list[kSectionTotals].Points = 3 * list[1].Points;
+    engine.WriteSectionRemarks(list, 'i');
+    EXPECT_EQ(LinesOf(st().RemarkText), c.remarks);
+    EXPECT_EQ(list[kSectionTotals].Points, c.total);
+    const bool told = st().Problems.find("検査「" + c.group[0] + "」は２回目以降を９０％で記録していますが、") !=
+                      std::string::npos;
+    EXPECT_EQ(told, c.mark != 't') << st().Problems;
+  }
+  std::memcpy(table.records[ecg], saved, sizeof saved);
 }
 
 // An examination done once in several months asks the previous date and

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -129,8 +130,13 @@ TEST_F(VisitFees, VisitsPricedByHand) {
 
 // The monthly judgment fees, the blood collection and a same-month repeat
 // of an examination group: the urine fee is taken (flag 1 goes to "1"), the
-// biochemistry fee of this month was taken already.
+// biochemistry fee of this month was taken already. The group's alt (17
+// points) is paid at 90 % from its second use here: the repeat lowers it
+// alone, 17 x 0.9 = 15.3 gives 15, so 2 less.
 TEST_F(VisitFees, JudgmentFeesOfTheMonth) {
+  ItemTable& table = ItemTables['i' - 'a'];
+  for (int r = 1; r < table.count; ++r)
+    if (std::strcmp(table.records[r], "alt") == 0) table.records[r][31] = 't';
   OpenDemo("k\\k1");
   BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
   ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#i1:63_1035"));
@@ -138,7 +144,7 @@ TEST_F(VisitFees, JudgmentFeesOfTheMonth) {
   Compute({kNoManagement, kNoInfectionControl, kNoFeverRevisit});
   // 63 + 75 + 40 + 34 = 212 points, 636 yen.
   EXPECT_EQ(ComputedVisit(), "!16 10 0 #i1:63_1035#r0:75#i41:40#i42:34#i49:0#l636?10100002\x04");
-  EXPECT_EQ(AutoRows(), (std::vector<std::string>{"再診料 75", "採血料 40", "尿判断料 34", "同一月内減額 -6"}));
+  EXPECT_EQ(AutoRows(), (std::vector<std::string>{"再診料 75", "採血料 40", "尿判断料 34", "同一月内減額 -2"}));
   EXPECT_STREQ(client->Chart.recordLines[4], " 63t");  // the repeated group is marked once
   EXPECT_EQ(Box(client->FlagEdits[0]), "1");
   EXPECT_EQ(Box(client->CategoryBoxes[7]), "137");  // examination: 63 + 40 + 34
