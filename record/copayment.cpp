@@ -125,11 +125,12 @@ struct EarlierSpans {
   PartSide side = PartSide::kOutside;  // the run being charged
 };
 
-// The month of text that holds the run ending at end (the current length of
-// a visit being worked out), and what stands before that run.
-EarlierSpans ReadEarlierSpans(const char* text, int end) {
+// The month of text that holds the visit whose "!" stands at visitStart,
+// read up to end, where the run being charged ends (the current length of a
+// visit being worked out), and what stands before that run.
+EarlierSpans ReadEarlierSpans(const char* text, int visitStart, int end) {
   EarlierSpans earlier;
-  const MonthParts month = ReadMonthPartsAt(text, end, end);
+  const MonthParts month = ReadMonthPartsAt(text, visitStart, end);
   if (month.spans.empty()) return earlier;
   const size_t charged = month.spans.size() - 1;
   earlier.side = month.spans[charged].side;
@@ -186,6 +187,7 @@ int ChartBurden(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow& r
   int own = OwnBurdenTenths(Line(visit.chart, HeaderLine::Benefit));
   if (own >= 0) return own;
   if (row.programme == 85) return 0;
+  if (visit.quiet) return 1;
   // Not stored here: the line is read again below, whatever was answered.
   (void)AskBurdenRatio(owner, visit.chart, visit.length, StoreChart::kNo);
   own = OwnBurdenTenths(Line(visit.chart, HeaderLine::Benefit));
@@ -240,7 +242,7 @@ void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow&
   long points = totals[kTotalPoints];
   int share = 0, rounded = 0;
   int burden = row.burden == kTenths ? ChartBurden(owner, visit, row) : row.burden;
-  if (row.monthlyLimits[0] != 0 && LimitCategory(Line(visit.chart, HeaderLine::Benefit)) == 0) {
+  if (!visit.quiet && row.monthlyLimits[0] != 0 && LimitCategory(Line(visit.chart, HeaderLine::Benefit)) == 0) {
     char limits[160];
     std::snprintf(limits, sizeof limits, "1=%d円、2=%d円、3=%d円、4=%d円", row.monthlyLimits[0],
                   row.monthlyLimits[1], row.monthlyLimits[2], row.monthlyLimits[3]);
@@ -256,7 +258,7 @@ void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow&
       // Yen against yen: what the earlier visits of the month (and the
       // public part of a visit whose part after "#G" is charged) were
       // charged under this programme, and this share.
-      const EarlierSpans earlier = ReadEarlierSpans(visit.chart.recordText, visit.length);
+      const EarlierSpans earlier = ReadEarlierSpans(visit.chart.recordText, visit.visitStart, visit.length);
       long shares = 0;
       for (const EarlierSpan& e : earlier.spans)
         if (CountsFor(earlier, e, partPayer)) shares += RoundTo10Yen(Share(e.points, tenths));
@@ -267,8 +269,9 @@ void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow&
       }
     }
   } else {
-    const FixedAmountCharge charge = ChargeFixedAmountOf(visit.chart.header, row, points, visit.chart.recordText,
-                                                         ReadEarlierSpans(visit.chart.recordText, visit.length));
+    const char* text = visit.chart.recordText;
+    const FixedAmountCharge charge = ChargeFixedAmountOf(visit.chart.header, row, points, text,
+                                                         ReadEarlierSpans(text, visit.visitStart, visit.length));
     share = charge.stored;
     rounded = charge.rounded;
   }
@@ -321,7 +324,7 @@ FixedAmountCharge ChargeFixedAmount(const char header[][kHeaderWidth], const Wel
       end = span.end;
       break;
     }
-  return ChargeFixedAmountOf(header, row, points, text, ReadEarlierSpans(text, end));
+  return ChargeFixedAmountOf(header, row, points, text, ReadEarlierSpans(text, visitStart, end));
 }
 
 long ChargedYen(const char* text, int start, bool wholeMonthPayer) {
@@ -363,7 +366,7 @@ void ApplyMonthlyCaps(const CopaymentVisit& visit, VisitTotals& totals) {
   bool capped = false;
   // The month's "#l" before the run being capped: a cut visit's part after
   // "#G" counts its own public part's.
-  const EarlierSpans earlier = ReadEarlierSpans(visit.chart.recordText, visit.length);
+  const EarlierSpans earlier = ReadEarlierSpans(visit.chart.recordText, visit.visitStart, visit.length);
   if (YearsSince(Line(visit.chart, HeaderLine::BirthDate), visit.date) >= kLateElderlyAge) {
     int own = OwnBurdenTenths(burden);
     const char* code = (own == 2 || own == 3) ? "JIH" : burden.find('L') != std::string_view::npos ? "JIL" : "JIN";

@@ -13,6 +13,8 @@
 #include "core/era_date.h"
 #include "core/visit_totals.h"
 
+#include <functional>
+
 class TWindow;
 struct WelfareBurdenRow;
 
@@ -35,6 +37,9 @@ struct CopaymentVisit {
   // recompute, which sees the month's later visits; a visit worked out as
   // it is entered opens the part itself while such a payer is named.
   bool monthWithoutPart = false;
+  // Nothing is asked (the receipt works the charges out): a missing ratio
+  // is one tenth, a missing limit category leaves the limits aside.
+  bool quiet = false;
 };
 
 // Fills totals[0] and the category points from the visit's items, and the
@@ -63,6 +68,19 @@ struct FixedAmountCharge {
 };
 FixedAmountCharge ChargeFixedAmount(const char header[][kHeaderWidth], const WelfareBurdenRow& row, long points,
                                     const char* text, int visitStart);
+
+// Every visit's co-payment of chart's record text worked out again, in
+// order, as each visit's computation charges it (without the clerk's
+// confirmation), each "#l" and "#L" item replaced by the new amount (none
+// where it is 0). A text that would no longer fit keeps its items.
+struct RechargeOptions {
+  int thisYear = 0;          // the year a month header's two digits are read against
+  bool visitToCome = false;  // a visit about to be entered joins the last month, which it stores so
+  bool quiet = false;        // as CopaymentVisit::quiet
+  // Runs before each visit is charged, with its "!" and the text's length.
+  std::function<void(int visitStart, int length)> beforeVisit;
+};
+void RechargeRecord(TWindow* owner, ChartBuffers& chart, const RechargeOptions& options);
 
 // The yen the daily record charged a payer over the month whose text begins
 // at start (its "?", or past a leading 0x04): the "#l" items of the runs the

@@ -30,17 +30,17 @@ DateYmd VisitDateAt(const std::string& text, size_t bang, int thisYear) {
 
 }  // namespace
 
-void DwWindowCl::RecomputeCopayments(bool visitToCome) {
-  const char* eof = RecordTextEof(Chart.recordText);
+void RechargeRecord(TWindow* owner, ChartBuffers& chart, const RechargeOptions& options) {
+  const char* eof = RecordTextEof(chart.recordText);
   if (!eof) return;
-  const std::string copy(Chart.recordText, eof - Chart.recordText + 1);
+  const std::string copy(chart.recordText, eof - chart.recordText + 1);
   const int copySize = static_cast<int>(copy.size());
   // The visit to come opens the public-expense part while a payer whose law
   // opens it stands in the header: its month holds the part once it is
   // stored.
-  const ChartHeader header(Chart);
-  const bool partToCome = visitToCome && (IsPublicExpenseLaw(header.Trimmed(HeaderLine::FirstPayer)) ||
-                                          IsPublicExpenseLaw(header.Trimmed(HeaderLine::SecondPayer)));
+  const ChartHeader header(chart);
+  const bool partToCome = options.visitToCome && (IsPublicExpenseLaw(header.Trimmed(HeaderLine::FirstPayer)) ||
+                                                  IsPublicExpenseLaw(header.Trimmed(HeaderLine::SecondPayer)));
   std::string out(1, copy[0]);  // the month header's "?"
   size_t i = 1;
   bool fits = true;
@@ -59,13 +59,12 @@ void DwWindowCl::RecomputeCopayments(bool visitToCome) {
     if (bang != std::string::npos) {
       fits = out.size() + 2 <= static_cast<size_t>(kRecordTextSize);
       if (!fits) break;
-      std::memcpy(Chart.recordText, out.data(), out.size());
-      Chart.recordText[out.size()] = kEofByte;
-      SlipIssued = out.find('B', bang) != std::string::npos ? 1 : 0;
-      Pricing.lateElderly = LateElderly;
-      Pricing.CountVisitDrugs(this, Chart, static_cast<int>(bang), static_cast<int>(out.size()));
-      CopaymentVisit visit{Chart, static_cast<int>(bang), static_cast<int>(out.size()),
-                           VisitDateAt(out, bang, Today.year)};
+      std::memcpy(chart.recordText, out.data(), out.size());
+      chart.recordText[out.size()] = kEofByte;
+      if (options.beforeVisit) options.beforeVisit(static_cast<int>(bang), static_cast<int>(out.size()));
+      CopaymentVisit visit{chart, static_cast<int>(bang), static_cast<int>(out.size()),
+                           VisitDateAt(out, bang, options.thisYear)};
+      visit.quiet = options.quiet;
       // The month as it is stored: a month that holds no part is its part
       // payer's throughout.
       const MonthParts month = ReadMonthPartsAt(copy.data(), static_cast<int>(i), copySize);
@@ -77,9 +76,9 @@ void DwWindowCl::RecomputeCopayments(bool visitToCome) {
       const MonthParts sofar = ReadMonthPartsAt(out.data(), static_cast<int>(bang), static_cast<int>(out.size()));
       VisitTotals totals;
       if (!sofar.spans.empty() && sofar.spans.back().side == PartSide::kAfterCut)
-        ComputeNonPublicCopayment(this, visit, totals);
+        ComputeNonPublicCopayment(owner, visit, totals);
       else
-        ComputeCopayment(this, visit, totals);
+        ComputeCopayment(owner, visit, totals);
       // The month's caps as the visit's computation applied them, against
       // the amounts worked out again before it: later visits read these
       // amounts for their own caps. The clerk's confirmation is not asked
@@ -91,5 +90,18 @@ void DwWindowCl::RecomputeCopayments(bool visitToCome) {
   }
   // A text that would no longer fit keeps its items as they were stored.
   const std::string& text = fits && out.size() <= static_cast<size_t>(kRecordTextSize) ? out : copy;
-  std::memcpy(Chart.recordText, text.data(), text.size());
+  std::memcpy(chart.recordText, text.data(), text.size());
+}
+
+void DwWindowCl::RecomputeCopayments(bool visitToCome) {
+  RechargeOptions options;
+  options.thisYear = Today.year;
+  options.visitToCome = visitToCome;
+  options.beforeVisit = [this](int visitStart, int length) {
+    const char* begin = Chart.recordText + visitStart;
+    SlipIssued = std::memchr(begin, 'B', static_cast<size_t>(length - visitStart)) != nullptr ? 1 : 0;
+    Pricing.lateElderly = LateElderly;
+    Pricing.CountVisitDrugs(this, Chart, visitStart, length);
+  };
+  RechargeRecord(this, Chart, options);
 }

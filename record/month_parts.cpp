@@ -36,6 +36,8 @@ MonthParts ReadMonthParts(const char* text, int start, int limit) {
   MonthParts month;
   limit = std::min(limit, kRecordTextSize);
   int pos = std::max(start, 0);
+  // The 0x04 that ends the month before belongs to neither month.
+  if (pos + 1 < limit && text[pos] == kEndMarker && text[pos + 1] == '?') ++pos;
   while (!MonthEndsAt(text, pos, limit) && text[pos] != '!') ++pos;
   month.firstVisit = pos;
   while (!MonthEndsAt(text, pos, limit)) {

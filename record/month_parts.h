@@ -40,7 +40,7 @@ struct MonthParts {
   bool CoveredByPartPayer(const PartSpan& span) const { return !holdsPart || span.side == PartSide::kInside; }
 };
 
-// The month whose text begins at start (its "?", or past a leading 0x04),
+// The month whose text begins at start (its "?", or the 0x04 before it),
 // read up to its end and never at or past limit.
 MonthParts ReadMonthParts(const char* text, int start, int limit);
 
