@@ -6,6 +6,7 @@
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
 #include "platform/modal.h"
+#include "record/month_parts.h"
 #include "record/record_lines.h"
 #include "record/visit_record_stream.h"
 
@@ -99,79 +100,66 @@ const WelfareBurdenRow* WelfareRowOf(const Payers& payers, bool* partPayer = nul
   return nullptr;
 }
 
-// Whether the visit whose "!" stands at visitStart opens the public-expense
-// part: its first item is "#K".
-bool OpensPart(const char* text, int visitStart, int end) {
-  for (int i = std::max(visitStart, 0); i + 1 < end && i + 1 < kRecordTextSize; ++i) {
-    if (text[i] == '\0' || text[i] == kEofByte || (text[i] == '?' && i > visitStart)) break;
-    if (text[i] == '#') return text[i + 1] == 'K';
-  }
-  return false;
-}
-
-// An earlier visit of the month: where it stands, whether it opens the
-// public-expense part, the points of its part before any "#G" (the numbers
-// after ":" and ";"), and the co-payment items before its "!".
-struct EarlierVisit {
-  int begin = 0;
-  int partEnd = 0;  // the 0x04 before its "#G", else its end
-  bool opensPart = false;
+// What the month holds before the run of a visit's items being charged (a
+// visit, its public part, or its part after "#G"): the runs before it, each
+// with its side of the public-expense part, its points (the numbers after
+// ":" and ";") and the co-payment items before it, and the month's
+// co-payment items with their yen.
+struct EarlierSpan {
+  PartSpan span;
   long points = 0;
   int itemsBefore = 0;
 };
 
-// What the month holds before the visit: its earlier visits, and the
-// co-payment items with their yen.
-struct EarlierVisits {
-  std::vector<EarlierVisit> visits;
+struct EarlierSpans {
+  std::vector<EarlierSpan> spans;
   long copaymentYen = 0;   // the "#l" amounts
   int copaymentItems = 0;  // the "#l" items
+  // The month up to the run being charged opens the part: a payer of the
+  // part alone is then charged for the part's runs alone. A month that holds
+  // no part at all (the payer granted for the whole month after its visits
+  // were stored) is the part payer's throughout, as its receipt claims it;
+  // the month so far tells, since every visit opens the part while such a
+  // payer stands in the header.
+  bool holdsPart = false;
+  PartSide side = PartSide::kOutside;  // the run being charged
 };
 
-EarlierVisits ReadEarlierVisits(const char* recordText, int visitStart) {
-  EarlierVisits earlier;
-  size_t end = static_cast<size_t>(std::clamp(visitStart, 0, kRecordTextSize - 1));
-  std::string text(recordText, end);
-  text.push_back(visit_stream::kEofByte);
-  visit_stream::VisitRecord record;
-  // The visits before the open one read whole even though the text is cut
-  // at the open one's "!".
-  (void)visit_stream::ReadVisitRecord(text.data(), text.size(), record);
-  if (record.blocks.empty()) return earlier;
-  // Limits and caps are monthly: a month block begun in the same chart
-  // starts the count again.
-  for (const auto& visit : record.blocks.back().visits) {
-    EarlierVisit v;
-    v.begin = static_cast<int>(visit.offset);
-    v.opensPart = visit.IsPublicExpense();
-    v.itemsBefore = earlier.copaymentItems;
-    const size_t visitEnd = std::min(visit.offset + visit.length, end);
-    const size_t cut = text.substr(0, visitEnd).find("\x04#G", visit.offset);
-    v.partEnd = static_cast<int>(cut == std::string::npos ? visitEnd : cut);
-    for (size_t p = 0; p < visit.parts.size(); ++p) {
-      for (const auto& item : visit.parts[p].items) {
-        if (p == 0 && item.kind != 'l' && item.kind != 'L') v.points += item.Points();
-        if (item.kind == 'l') {
-          earlier.copaymentYen += item.Yen();
-          ++earlier.copaymentItems;
-        }
+// The month of text that holds the visit whose "!" stands at visitStart,
+// read up to end, where the run being charged ends (the current length of a
+// visit being worked out), and what stands before that run.
+EarlierSpans ReadEarlierSpans(const char* text, int visitStart, int end) {
+  EarlierSpans earlier;
+  const MonthParts month = ReadMonthPartsAt(text, visitStart, end);
+  if (month.spans.empty()) return earlier;
+  const size_t charged = month.spans.size() - 1;
+  earlier.side = month.spans[charged].side;
+  for (size_t n = 0; n <= charged; ++n) {
+    const PartSpan& span = month.spans[n];
+    earlier.holdsPart = earlier.holdsPart || span.side == PartSide::kInside;
+    if (n == charged) break;
+    EarlierSpan e{span, 0, earlier.copaymentItems};
+    for (int i = span.begin; i < span.end; ++i) {
+      if (text[i] != '#') continue;
+      visit_stream::StreamItem item;
+      if (!visit_stream::ReadStreamItem(text, static_cast<size_t>(i), static_cast<size_t>(span.end), item).ok())
+        continue;
+      if (item.kind == 'l') {
+        earlier.copaymentYen += item.Yen();
+        ++earlier.copaymentItems;
+      } else if (item.kind != 'L') {
+        e.points += item.Points();
       }
     }
-    earlier.visits.push_back(v);
+    earlier.spans.push_back(e);
   }
   return earlier;
 }
 
-// Whether a payer of the part alone is charged for the part's visits alone.
-// A month that holds no part at all (the payer was granted for the whole
-// month after its visits were stored) is the part payer's throughout, as
-// its receipt claims it; the month so far tells, since every visit opens
-// the part while such a payer stands in the header.
-bool MonthHasPart(const EarlierVisits& earlier, bool visitOpensPart) {
-  if (visitOpensPart) return true;
-  for (const EarlierVisit& v : earlier.visits)
-    if (v.opensPart) return true;
-  return false;
+// Whether a payer's charges of the month count an earlier run: a payer of
+// the part alone counts the part's runs, once the month holds a part.
+bool CountsFor(const EarlierSpans& earlier, const EarlierSpan& e, bool partPayer) {
+  return !(partPayer && earlier.holdsPart) || e.span.side == PartSide::kInside;
 }
 
 // The limit of a row's category in line 14 ("_" and 1 to 4), or -1 when the
@@ -199,6 +187,7 @@ int ChartBurden(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow& r
   int own = OwnBurdenTenths(Line(visit.chart, HeaderLine::Benefit));
   if (own >= 0) return own;
   if (row.programme == 85) return 0;
+  if (visit.quiet) return 1;
   // Not stored here: the line is read again below, whatever was answered.
   (void)AskBurdenRatio(owner, visit.chart, visit.length, StoreChart::kNo);
   own = OwnBurdenTenths(Line(visit.chart, HeaderLine::Benefit));
@@ -220,6 +209,32 @@ FixedAmountCharge FixedAmountBeforeLimit(const char header[][kHeaderWidth], cons
   return charge;
 }
 
+// A fixed amount's charge of the run of items that earlier stands before:
+// its charge before the monthly limit, then the limit against what the
+// earlier runs were charged under the programme (those of its part, for a
+// payer of the part alone): the run that reaches it pays the rest, later
+// runs nothing. Summed over the month, the charges come to the limit at
+// most, as the receipt caps them.
+FixedAmountCharge ChargeFixedAmountOf(const char header[][kHeaderWidth], const WelfareBurdenRow& row, long points,
+                                      const char* text, const EarlierSpans& earlier) {
+  FixedAmountCharge charge = FixedAmountBeforeLimit(header, row, points, earlier.copaymentItems);
+  const long limit = MonthlyLimit(header, row);
+  if (limit < 0) return charge;
+  const bool partPayer = NamesPartPayer(PayersOf(header, true), row);
+  long charged = 0;
+  for (const EarlierSpan& e : earlier.spans) {
+    if (!CountsFor(earlier, e, partPayer)) continue;
+    VisitTotals part;
+    SumRecordPoints(part, header, text, e.span.end,
+                    e.span.side == PartSide::kAfterCut ? SumMode::kAfterPublicPart : SumMode::kWholeVisit);
+    charged += FixedAmountBeforeLimit(header, row, part[kTotalPoints], e.itemsBefore).stored;
+  }
+  const int rest = static_cast<int>(std::clamp(limit - charged, 0L, limit));
+  charge.stored = std::min(charge.stored, rest);
+  charge.rounded = std::min(charge.rounded, rest);
+  return charge;
+}
+
 // partPayer: the row is that of a payer of the public-expense part alone,
 // whose monthly limit counts the part's visits only.
 void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow& row, bool partPayer,
@@ -227,7 +242,7 @@ void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow&
   long points = totals[kTotalPoints];
   int share = 0, rounded = 0;
   int burden = row.burden == kTenths ? ChartBurden(owner, visit, row) : row.burden;
-  if (row.monthlyLimits[0] != 0 && LimitCategory(Line(visit.chart, HeaderLine::Benefit)) == 0) {
+  if (!visit.quiet && row.monthlyLimits[0] != 0 && LimitCategory(Line(visit.chart, HeaderLine::Benefit)) == 0) {
     char limits[160];
     std::snprintf(limits, sizeof limits, "1=%d円、2=%d円、3=%d円、4=%d円", row.monthlyLimits[0],
                   row.monthlyLimits[1], row.monthlyLimits[2], row.monthlyLimits[3]);
@@ -240,14 +255,13 @@ void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow&
     rounded = RoundTo10Yen(share);
     const long limit = MonthlyLimit(visit.chart.header, row);
     if (limit >= 0) {
-      // Yen against yen: what the earlier visits of the month were charged
-      // under this programme, and this visit's share.
-      const EarlierVisits earlier = ReadEarlierVisits(visit.chart.recordText, visit.visitStart);
-      const bool partAlone =
-          partPayer && MonthHasPart(earlier, OpensPart(visit.chart.recordText, visit.visitStart, visit.length));
+      // Yen against yen: what the earlier visits of the month (and the
+      // public part of a visit whose part after "#G" is charged) were
+      // charged under this programme, and this share.
+      const EarlierSpans earlier = ReadEarlierSpans(visit.chart.recordText, visit.visitStart, visit.length);
       long shares = 0;
-      for (const EarlierVisit& v : earlier.visits)
-        if (!partAlone || v.opensPart) shares += RoundTo10Yen(Share(v.points, tenths));
+      for (const EarlierSpan& e : earlier.spans)
+        if (CountsFor(earlier, e, partPayer)) shares += RoundTo10Yen(Share(e.points, tenths));
       if (shares >= limit) {
         share = rounded = 0;
       } else if (shares + rounded >= limit) {
@@ -255,8 +269,9 @@ void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow&
       }
     }
   } else {
-    const FixedAmountCharge charge =
-        ChargeFixedAmount(visit.chart.header, row, points, visit.chart.recordText, visit.visitStart);
+    const char* text = visit.chart.recordText;
+    const FixedAmountCharge charge = ChargeFixedAmountOf(visit.chart.header, row, points, text,
+                                                         ReadEarlierSpans(text, visit.visitStart, visit.length));
     share = charge.stored;
     rounded = charge.rounded;
   }
@@ -265,49 +280,9 @@ void WelfareShare(TWindow* owner, CopaymentVisit& visit, const WelfareBurdenRow&
   totals[kCopaymentRounded] = rounded;
 }
 
-}  // namespace
-
-int PatientShareTenths(const ChartBuffers& chart) {
-  int own = OwnBurdenTenths(Line(chart, HeaderLine::Benefit));
-  return own >= 0 ? own : kTenths - BenefitTenths(chart.header);
-}
-
-FixedAmountCharge ChargeFixedAmount(const char header[][kHeaderWidth], const WelfareBurdenRow& row, long points,
-                                    const char* text, int visitStart) {
-  const EarlierVisits earlier = ReadEarlierVisits(text, visitStart);
-  FixedAmountCharge charge = FixedAmountBeforeLimit(header, row, points, earlier.copaymentItems);
-  const long limit = MonthlyLimit(header, row);
-  if (limit < 0) return charge;
-  // The monthly limit against what the earlier visits were charged under
-  // the programme (those of its part, for a payer of the part alone): the
-  // visit that reaches it pays the rest, later visits nothing. Summed over
-  // the month, the charges come to the limit at most, as the receipt caps
-  // them.
-  const bool partOnly =
-      NamesPartPayer(PayersOf(header, true), row) && MonthHasPart(earlier, OpensPart(text, visitStart, kRecordTextSize));
-  long charged = 0;
-  for (const EarlierVisit& v : earlier.visits) {
-    if (partOnly && !v.opensPart) continue;
-    VisitTotals part;
-    SumRecordPoints(part, header, text, v.partEnd);
-    charged += FixedAmountBeforeLimit(header, row, part[kTotalPoints], v.itemsBefore).stored;
-  }
-  const int rest = static_cast<int>(std::clamp(limit - charged, 0L, limit));
-  charge.stored = std::min(charge.stored, rest);
-  charge.rounded = std::min(charge.rounded, rest);
-  return charge;
-}
-
-int RoundTo10Yen(int yen) {
-  int rest = yen % 10;
-  return rest >= 5 ? yen - rest + 10 : yen - rest;
-}
-
-void ComputeCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals) {
-  totals = VisitTotals();
-  SumRecordPoints(totals, visit.chart.header, visit.chart.recordText, visit.length);
-  const Payers payers = PayersOf(visit.chart.header, visit.monthWithoutPart ||
-                                                        OpensPart(visit.chart.recordText, visit.visitStart, visit.length));
+// The co-payment of the run being worked out, its points in totals[0],
+// under the payers it is charged by.
+void ChargeTotals(TWindow* owner, CopaymentVisit& visit, const Payers& payers, VisitTotals& totals) {
   bool partPayer = false;
   if (const WelfareBurdenRow* row = WelfareRowOf(payers, &partPayer)) {
     WelfareShare(owner, visit, *row, partPayer, totals);
@@ -332,16 +307,66 @@ void ComputeCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals
   totals[kCopaymentRounded] = RoundTo10Yen(share);
 }
 
-void ComputeNonPublicCopayment(const CopaymentVisit& visit, VisitTotals& totals) {
+}  // namespace
+
+int PatientShareTenths(const ChartBuffers& chart) {
+  int own = OwnBurdenTenths(Line(chart, HeaderLine::Benefit));
+  return own >= 0 ? own : kTenths - BenefitTenths(chart.header);
+}
+
+FixedAmountCharge ChargeFixedAmount(const char header[][kHeaderWidth], const WelfareBurdenRow& row, long points,
+                                    const char* text, int visitStart) {
+  // The visit's first run: the visit, or its public part.
+  const MonthParts month = ReadMonthPartsAt(text, visitStart, kRecordTextSize);
+  int end = visitStart;
+  for (const PartSpan& span : month.spans)
+    if (span.visit == visitStart) {
+      end = span.end;
+      break;
+    }
+  return ChargeFixedAmountOf(header, row, points, text, ReadEarlierSpans(text, visitStart, end));
+}
+
+long ChargedYen(const char* text, int start, bool wholeMonthPayer) {
+  const MonthParts month = ReadMonthParts(text, start, kRecordTextSize);
+  long yen = 0;
+  for (const PartSpan& span : month.spans) {
+    if (!wholeMonthPayer && !month.CoveredByPartPayer(span)) continue;
+    for (int i = span.begin; i + 1 < span.end; ++i) {
+      if (text[i] != '#' || text[i + 1] != 'l') continue;
+      visit_stream::StreamItem item;
+      if (visit_stream::ReadStreamItem(text, static_cast<size_t>(i), static_cast<size_t>(span.end), item).ok())
+        yen += item.Yen();
+    }
+  }
+  return yen;
+}
+
+int RoundTo10Yen(int yen) {
+  int rest = yen % 10;
+  return rest >= 5 ? yen - rest + 10 : yen - rest;
+}
+
+void ComputeCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals) {
+  totals = VisitTotals();
+  SumRecordPoints(totals, visit.chart.header, visit.chart.recordText, visit.length);
+  const bool insidePart =
+      visit.monthWithoutPart || VisitOpensPart(visit.chart.recordText, visit.visitStart, visit.length);
+  ChargeTotals(owner, visit, PayersOf(visit.chart.header, insidePart), totals);
+}
+
+void ComputeNonPublicCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals) {
   SumRecordPoints(totals, visit.chart.header, visit.chart.recordText, visit.length, SumMode::kAfterPublicPart);
-  totals[kCopaymentYen] = Share(totals[kTotalPoints], PatientShareTenths(visit.chart));
-  totals[kCopaymentRounded] = RoundTo10Yen(totals[kCopaymentYen]);
+  // Outside the part: the payers of the whole month alone.
+  ChargeTotals(owner, visit, PayersOf(visit.chart.header, false), totals);
 }
 
 void ApplyMonthlyCaps(const CopaymentVisit& visit, VisitTotals& totals) {
   std::string_view burden = Line(visit.chart, HeaderLine::Benefit);
   bool capped = false;
-  const EarlierVisits earlier = ReadEarlierVisits(visit.chart.recordText, visit.visitStart);
+  // The month's "#l" before the run being capped: a cut visit's part after
+  // "#G" counts its own public part's.
+  const EarlierSpans earlier = ReadEarlierSpans(visit.chart.recordText, visit.visitStart, visit.length);
   if (YearsSince(Line(visit.chart, HeaderLine::BirthDate), visit.date) >= kLateElderlyAge) {
     int own = OwnBurdenTenths(burden);
     const char* code = (own == 2 || own == 3) ? "JIH" : burden.find('L') != std::string_view::npos ? "JIL" : "JIN";

@@ -13,6 +13,8 @@
 #include "core/era_date.h"
 #include "core/visit_totals.h"
 
+#include <functional>
+
 class TWindow;
 struct WelfareBurdenRow;
 
@@ -35,6 +37,9 @@ struct CopaymentVisit {
   // recompute, which sees the month's later visits; a visit worked out as
   // it is entered opens the part itself while such a payer is named.
   bool monthWithoutPart = false;
+  // Nothing is asked (the receipt works the charges out): a missing ratio
+  // is one tenth, a missing limit category leaves the limits aside.
+  bool quiet = false;
 };
 
 // Fills totals[0] and the category points from the visit's items, and the
@@ -64,14 +69,38 @@ struct FixedAmountCharge {
 FixedAmountCharge ChargeFixedAmount(const char header[][kHeaderWidth], const WelfareBurdenRow& row, long points,
                                     const char* text, int visitStart);
 
-// The part of a public-expense visit after its "#G", which no programme
-// covers: totals[0] and the category points of its own items, and the
-// co-payment at the insurance's share whatever programme the chart has.
-// The part's consultation and the public part's points are the caller's.
-void ComputeNonPublicCopayment(const CopaymentVisit& visit, VisitTotals& totals);
+// Every visit's co-payment of chart's record text worked out again, in
+// order, as each visit's computation charges it (without the clerk's
+// confirmation), each "#l" and "#L" item replaced by the new amount (none
+// where it is 0). A text that would no longer fit keeps its items.
+struct RechargeOptions {
+  int thisYear = 0;          // the year a month header's two digits are read against
+  bool visitToCome = false;  // a visit about to be entered joins the last month, which it stores so
+  bool quiet = false;        // as CopaymentVisit::quiet
+  // Runs before each visit is charged, with its "!" and the text's length.
+  std::function<void(int visitStart, int length)> beforeVisit;
+};
+void RechargeRecord(TWindow* owner, ChartBuffers& chart, const RechargeOptions& options);
+
+// The yen the daily record charged a payer over the month whose text begins
+// at start (its "?", or past a leading 0x04): the "#l" items of the runs the
+// payer covers, every run for a payer of the whole month; for a payer whose
+// law opens the public-expense part the part's runs, or every run of a month
+// that holds no part. The receipt claims what the patient was charged.
+long ChargedYen(const char* text, int start, bool wholeMonthPayer);
+
+// The part of a public-expense visit after its "#G": totals[0] and the
+// category points of its own items, and the co-payment as though a payer
+// whose law opens the public-expense part stood in neither payer line (by
+// a programme of the whole month where one applies, else by the insurance).
+// A programme's visit limit and monthly limit count the visit's public part
+// among the month's earlier charges. The part's consultation and the public
+// part's points are the caller's.
+void ComputeNonPublicCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotals& totals);
 
 // The monthly caps, in yen against the amounts of the month's earlier "#l"
-// items: the late elderly's outpatient cap (from age 75 at the visit), and
-// the 44,400-yen cap marked by "18" at the start of header line 22. A capped
+// items (for a visit's part after "#G", its public part's among them): the
+// late elderly's outpatient cap (from age 75 at the visit), and the
+// 44,400-yen cap marked by "18" at the start of header line 22. A capped
 // share is shown as charged: [2] follows [1].
 void ApplyMonthlyCaps(const CopaymentVisit& visit, VisitTotals& totals);

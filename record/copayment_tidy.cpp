@@ -3,9 +3,11 @@
 // co-payment item is worked out again from the current burden data.
 #include "core/chart_header.h"
 #include "core/era_date.h"
+#include "core/insurance_number.h"
 #include "core/text_convert.h"
 #include "record/copayment.h"
 #include "record/dw_window.h"
+#include "record/month_parts.h"
 #include "record/visit_record_stream.h"
 
 #include <cstring>
@@ -14,8 +16,6 @@
 namespace {
 
 using visit_stream::kEndMarker;
-// A public part closed apart: the rest of the visit goes on after it.
-constexpr char kNonPublicPartStart[] = "\x04#G";
 
 // The date of the visit whose "!" stands at bang: the year and month of its
 // month block, its own day.
@@ -28,21 +28,19 @@ DateYmd VisitDateAt(const std::string& text, size_t bang, int thisYear) {
   return date;
 }
 
-// Whether the month block of text that holds position at has a visit that
-// opens the public-expense part.
-bool MonthHoldsPart(const std::string& text, size_t at) {
-  const size_t start = static_cast<size_t>(visit_stream::LastMonthBlock(text.data(), static_cast<int>(at)));
-  const size_t next = text.find("\x04?", at);
-  const size_t end = next == std::string::npos ? text.size() : next;
-  return start < end && text.substr(start, end - start).find("#K") != std::string::npos;
-}
-
 }  // namespace
 
-void DwWindowCl::RecomputeCopayments() {
-  const char* eof = RecordTextEof(Chart.recordText);
+void RechargeRecord(TWindow* owner, ChartBuffers& chart, const RechargeOptions& options) {
+  const char* eof = RecordTextEof(chart.recordText);
   if (!eof) return;
-  const std::string copy(Chart.recordText, eof - Chart.recordText + 1);
+  const std::string copy(chart.recordText, eof - chart.recordText + 1);
+  const int copySize = static_cast<int>(copy.size());
+  // The visit to come opens the public-expense part while a payer whose law
+  // opens it stands in the header: its month holds the part once it is
+  // stored.
+  const ChartHeader header(chart);
+  const bool partToCome = options.visitToCome && (IsPublicExpenseLaw(header.Trimmed(HeaderLine::FirstPayer)) ||
+                                                  IsPublicExpenseLaw(header.Trimmed(HeaderLine::SecondPayer)));
   std::string out(1, copy[0]);  // the month header's "?"
   size_t i = 1;
   bool fits = true;
@@ -61,20 +59,26 @@ void DwWindowCl::RecomputeCopayments() {
     if (bang != std::string::npos) {
       fits = out.size() + 2 <= static_cast<size_t>(kRecordTextSize);
       if (!fits) break;
-      std::memcpy(Chart.recordText, out.data(), out.size());
-      Chart.recordText[out.size()] = kEofByte;
-      SlipIssued = out.find('B', bang) != std::string::npos ? 1 : 0;
-      Pricing.lateElderly = LateElderly;
-      Pricing.CountVisitDrugs(this, Chart, static_cast<int>(bang), static_cast<int>(out.size()));
-      CopaymentVisit visit{Chart, static_cast<int>(bang), static_cast<int>(out.size()),
-                           VisitDateAt(out, bang, Today.year)};
-      visit.monthWithoutPart = !MonthHoldsPart(copy, i);
-      // The part after a "#G" is the patient's own at the insurance's
-      // share, as the visit's computation charged it; the whole visit
-      // would charge the public part a second time.
+      std::memcpy(chart.recordText, out.data(), out.size());
+      chart.recordText[out.size()] = kEofByte;
+      if (options.beforeVisit) options.beforeVisit(static_cast<int>(bang), static_cast<int>(out.size()));
+      CopaymentVisit visit{chart, static_cast<int>(bang), static_cast<int>(out.size()),
+                           VisitDateAt(out, bang, options.thisYear)};
+      visit.quiet = options.quiet;
+      // The month as it is stored: a month that holds no part is its part
+      // payer's throughout.
+      const MonthParts month = ReadMonthPartsAt(copy.data(), static_cast<int>(i), copySize);
+      const bool lastMonth = month.end < copySize && copy[static_cast<size_t>(month.end)] == kEofByte;
+      visit.monthWithoutPart = !month.holdsPart && !(partToCome && lastMonth);
+      // The part after a "#G" is charged as the visit's computation charged
+      // it, apart from its public part; the whole visit would charge the
+      // public part a second time.
+      const MonthParts sofar = ReadMonthPartsAt(out.data(), static_cast<int>(bang), static_cast<int>(out.size()));
       VisitTotals totals;
-      if (out.find(kNonPublicPartStart, bang) != std::string::npos) ComputeNonPublicCopayment(visit, totals);
-      else ComputeCopayment(this, visit, totals);
+      if (!sofar.spans.empty() && sofar.spans.back().side == PartSide::kAfterCut)
+        ComputeNonPublicCopayment(owner, visit, totals);
+      else
+        ComputeCopayment(owner, visit, totals);
       // The month's caps as the visit's computation applied them, against
       // the amounts worked out again before it: later visits read these
       // amounts for their own caps. The clerk's confirmation is not asked
@@ -86,5 +90,18 @@ void DwWindowCl::RecomputeCopayments() {
   }
   // A text that would no longer fit keeps its items as they were stored.
   const std::string& text = fits && out.size() <= static_cast<size_t>(kRecordTextSize) ? out : copy;
-  std::memcpy(Chart.recordText, text.data(), text.size());
+  std::memcpy(chart.recordText, text.data(), text.size());
+}
+
+void DwWindowCl::RecomputeCopayments(bool visitToCome) {
+  RechargeOptions options;
+  options.thisYear = Today.year;
+  options.visitToCome = visitToCome;
+  options.beforeVisit = [this](int visitStart, int length) {
+    const char* begin = Chart.recordText + visitStart;
+    SlipIssued = std::memchr(begin, 'B', static_cast<size_t>(length - visitStart)) != nullptr ? 1 : 0;
+    Pricing.lateElderly = LateElderly;
+    Pricing.CountVisitDrugs(this, Chart, visitStart, length);
+  };
+  RechargeRecord(this, Chart, options);
 }

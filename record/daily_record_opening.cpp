@@ -230,7 +230,10 @@ void DwWindowCl::HandToInquiryProgram(const std::string& typedName) {
 }
 
 void DwWindowCl::PrepareMonth(const PatientSelection& selection) {
-  if (ChartHeader(Chart).ChartName().find('%') != std::string_view::npos) RecomputeCopayments();
+  // The visit about to be entered joins the record's last month unless a
+  // month begins for it or the chart is carried into a new one.
+  if (ChartHeader(Chart).ChartName().find('%') != std::string_view::npos)
+    RecomputeCopayments(selection.newMonthBlock != 1 && CarriedMonth == 0);
   StreamLength = StoredRecordLength(Chart);
   storedEndMarker_ = Chart.recordText[StreamLength] == kEndMarker;
   if (selection.newMonthBlock == 1 && BeginMonthBlock(Chart, StreamLength)) storedEndMarker_ = false;

@@ -215,8 +215,9 @@ protected:
   virtual void EntryDialogStarting() {}
   // Every visit's co-payment of the record text worked out again from the
   // header as it stands (the patient's insurance changed since the visits
-  // were stored; the registration changes it).
-  void RecomputeCopayments();
+  // were stored; the registration changes it). visitToCome: a visit is about
+  // to be entered into the record's last month, which it joins as stored.
+  void RecomputeCopayments(bool visitToCome = false);
 
 private:
   // ---- opening a chart (daily_record_opening.cpp)

@@ -69,7 +69,7 @@ int ComputeVisitCopayment(TWindow* owner, VisitMoney& money, CopaymentVisit& vis
     // The non-public part: its own items after "#G", added to the public
     // part's, and its own share by the chart's burden.
     VisitTotals rest;
-    ComputeNonPublicCopayment(visit, rest);
+    ComputeNonPublicCopayment(owner, visit, rest);
     int restCategories[kVisitCategoryCount] = {};
     TakeCategories(rest, restCategories);
     categories[kCategoryConsultation] = pub.categories[kCategoryConsultation];

@@ -14,12 +14,15 @@
 #include "platform/modal.h"
 #include "platform/sjis.h"
 #include "receipts/engine/digits.h"
-#include "receipts/engine/month_visits.h"
 #include "receipts/engine/public_claims.h"
 #include "record/copayment.h"
+#include "record/month_parts.h"
 #include "record/record_lines.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,14 +70,13 @@ bool HasProgramme(std::string_view payer, int programme) {
 // law that opens the public-expense part, and pays for nothing outside it.
 long FixedAmountCharged(const char header[][kHeaderWidth], const char* text, const WelfareBurdenRow& row,
                         bool partOnly) {
-  std::vector<MonthVisit> visits;
-  (void)MonthVisits(text, text[0] == 0x04 ? 1 : 0, visits);
+  const MonthParts month = ReadMonthParts(text, text[0] == 0x04 ? 1 : 0, kRecordTextSize);
   long charged = 0;
-  for (const MonthVisit& v : visits) {
-    if (partOnly && !v.opensPart) continue;
+  for (const PartSpan& span : month.spans) {
+    if (span.side == PartSide::kAfterCut || (partOnly && span.side != PartSide::kInside)) continue;
     VisitTotals totals;
-    SumRecordPoints(totals, header, text, v.partEnd);
-    charged += ChargeFixedAmount(header, row, totals[kTotalPoints], text, v.begin).stored;
+    SumRecordPoints(totals, header, text, span.end);
+    charged += ChargeFixedAmount(header, row, totals[kTotalPoints], text, span.visit).stored;
   }
   return charged;
 }
@@ -136,8 +138,32 @@ void ReceiptEngine::DrawPatientBurden(int n) {
   // The row of the public payer whose claim carries the patient's burden:
   // the page shows the burden where the claim puts it.
   int claimRow = 0;
+  const PublicClaim* carrier = nullptr;
   for (size_t i = 0; i < claims.size() && claimRow == 0; ++i)
-    if (claims[i].carriesBurden) claimRow = i == 0 ? f.FieldX2 : f.FieldX3;
+    if (claims[i].carriesBurden) {
+      claimRow = i == 0 ? f.FieldX2 : f.FieldX3;
+      carrier = &claims[i];
+    }
+  // Beside a payer whose law opens the public-expense part, the burden is
+  // what the daily record charges the visits of the payer whose record
+  // carries it (the part's, or the whole month's), visit by visit with its
+  // caps and limits, as a recompute of the month charges them; never the
+  // claimed points at a ratio. While the separate part is built the record
+  // text is the part's alone: the month's own text holds every visit.
+  const bool partPayer =
+      std::any_of(claims.begin(), claims.end(), [](const PublicClaim& c) { return !c.wholeMonth; });
+  auto charged = [&](bool wholeMonthPayer) {
+    const char* month = monthText_ ? monthText_ : s.Chart.recordText;
+    std::unique_ptr<ChartBuffers> charges(new ChartBuffers);
+    std::memcpy(charges->header, s.Chart.header, sizeof charges->header);
+    std::memcpy(charges->recordText, month, sizeof charges->recordText);
+    RechargeOptions options;
+    options.thisYear = s.Totals.TreatmentYearMonth / 100;
+    options.quiet = true;
+    RechargeRecord(nullptr, *charges, options);
+    const char* text = charges->recordText;
+    return ChargedYen(text, text[0] == 0x04 ? 1 : 0, carrier ? carrier->wholeMonth : wholeMonthPayer);
+  };
   if (n == 1) {
     if ((s.Class.PayerKind == 2 && s.Class.PayerCount == 1) || s.PublicPart != 0) f.FieldY = f.FieldX2;
     if (homePackage) f.FieldY = f.FieldX3;
@@ -184,7 +210,9 @@ void ReceiptEngine::DrawPatientBurden(int n) {
         }
         if (limitClass >= 1 && limitClass <= 4) limit = row.monthlyLimits[limitClass - 1];
       }
-      if (row.burden > 10) {
+      if (partPayer && !homePackage) {
+        amount = row.burden > 10 ? charged(wholeMonthPayer) : RoundTen(charged(wholeMonthPayer));
+      } else if (row.burden > 10) {
         // What the visits were charged, not the amount times the days: a
         // visit past the programme's visit limit, or one whose share was
         // below the amount, was charged less. While the separate part is
@@ -205,7 +233,7 @@ void ReceiptEngine::DrawPatientBurden(int n) {
       if (HasProgramme(first, r.programme) || HasProgramme(second, r.programme)) row = &r;
     }
     if (header.Trimmed(HeaderLine::Remarks) == "18") {
-      amount = 44400;
+      amount = partPayer ? charged(!IsPublicExpenseLaw(first)) : 44400;
     } else if (row) {
       if (row->receiptValue < 0) return;  // the programme's burden is not printed
       // The programme's row places the burden where no claim of a public
@@ -225,6 +253,13 @@ void ReceiptEngine::DrawPatientBurden(int n) {
         return;
       }
       byRow(*package, false, false);
+    } else if (partPayer) {
+      amount = charged(!IsPublicExpenseLaw(first));
+      const std::string insurer(header.InsurerNumber());
+      const std::string payer(header.FirstPayer());
+      if (InsurerNumberClass(insurer.c_str()) < 0 && PublicExpenseClass(payer.c_str()) == kPublicWelfare &&
+          claimRow == 0)
+        f.FieldY = f.FieldX2;
     } else {
       const int public_ = PublicRatio(benefit);
       const long ratio = public_ >= 0 ? public_ : 10 - LeadingRatio(benefit);

@@ -10,10 +10,9 @@
 // engine after the build see the receipt that was printed.
 #include "receipts/engine/receipt_engine.h"
 
-#include "receipts/engine/month_visits.h"
-
 #include "core/settings.h"
 #include "platform/modal.h"
+#include "record/month_parts.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,17 +26,11 @@ namespace {
 constexpr char kEndMarker = 0x04;
 
 // The month's visits opened by "#K", each up to its end or up to the "#G"
-// that closes its public part. cut is set when any visit (or part of one)
-// was left out.
-std::string PublicExpenseStream(const char* text, int start, bool& cut) {
-  std::vector<MonthVisit> visits;
-  const int header = MonthVisits(text, start, visits);
-  std::string out(text + start, static_cast<size_t>(header - start));
-  cut = false;
-  for (const MonthVisit& v : visits) {
-    if (!v.opensPart || v.partEnd != v.end) cut = true;
-    if (v.opensPart) out.append(text + v.begin, static_cast<size_t>(v.partEnd - v.begin));
-  }
+// that closes its public part.
+std::string PublicExpenseStream(const char* text, int start, const MonthParts& month) {
+  std::string out(text + start, static_cast<size_t>(month.firstVisit - start));
+  for (const PartSpan& span : month.spans)
+    if (span.side == PartSide::kInside) out.append(text + span.begin, static_cast<size_t>(span.end - span.begin));
   out.push_back(kEofByte);
   return out;
 }
@@ -48,14 +41,6 @@ int FlagBlockAfter(const char* text, int from, int end) {
   for (int i = from; i >= 0 && i < end; ++i)
     if (text[i] == '?') return i + 1 + 8 <= kRecordTextSize ? i + 1 : -1;
   return -1;
-}
-
-// The position of the last "#" + letter of the month, or -1.
-int LastItem(const char* text, int start, int end, char letter) {
-  int last = -1;
-  for (int i = start; i + 1 < end; ++i)
-    if (text[i] == '#' && text[i + 1] == letter) last = i;
-  return last;
 }
 
 }  // namespace
@@ -96,10 +81,9 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
   PageSheet& page = *page_;
   char* text = s.Chart.recordText;
   s.Totals.PublicPartPoints = 0;
-  bool cut = false;
   const int monthStart = text[0] == kEndMarker ? 1 : 0;
-  const std::string part = PublicExpenseStream(text, monthStart, cut);
-  if (!cut) {
+  const MonthParts month = ReadMonthParts(text, monthStart, kRecordTextSize);
+  if (!month.Separate()) {
     // The whole month is public expense: the receipt is its own part.
     s.Totals.PublicPartPoints = s.Totals.TotalPoints;
     return 0;
@@ -144,12 +128,15 @@ int ReceiptEngine::BuildPublicExpenseReceipt(std::string& out, int closing, int 
 
   // Judgement fees flagged alike before and after the public part belong
   // to the part after it.
-  std::string stream = part;
+  std::string stream = PublicExpenseStream(text, monthStart, month);
   {
-    const int start = monthStart;
     const int end = RecordTextEnd(text);
-    const int g = LastItem(text, start, end, 'G');
-    const int k = LastItem(text, start, end, 'K');
+    // The last visit that opens the part, and the last part after a "#G".
+    int g = -1, k = -1;
+    for (const PartSpan& span : month.spans) {
+      if (span.side == PartSide::kAfterCut) g = span.begin;
+      if (span.side == PartSide::kInside) k = span.visit;
+    }
     const int afterG = g < 0 ? -1 : FlagBlockAfter(text, g, end);
     const int afterK = k < 0 ? -1 : FlagBlockAfter(text, k, end);
     const size_t last = stream.rfind('?');
@@ -255,7 +242,5 @@ bool ReceiptEngine::HasSeparatePublicPart() const {
   // A month that is public expense throughout has no part of its own.
   if (state_.PublicPart == 0) return false;
   const char* text = state_.Chart.recordText;
-  bool cut = false;
-  (void)PublicExpenseStream(text, text[0] == kEndMarker ? 1 : 0, cut);
-  return cut;
+  return ReadMonthParts(text, text[0] == kEndMarker ? 1 : 0, kRecordTextSize).Separate();
 }

@@ -142,6 +142,7 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
             f.FieldY = f.FieldX2;
           }
           Place(text, 22);
+          PlaceInSecondPartPayersRow(claims, partPlace, text, 22);
           break;
         }
         // The 1st payer's row is the part's when its payer is the part's
@@ -189,6 +190,7 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
       }
       digits::Into(text, static_cast<long>(s.Totals.TotalPoints), 5);
       Place(text, 22);
+      if (mode == 1) PlaceInSecondPartPayersRow(PublicClaimsOf(s), partPlace, text, 22);
       break;
     }
     case 'a':
@@ -349,4 +351,14 @@ void ReceiptEngine::TellNegativeTotal(char kind, long value) {
   std::snprintf(line, sizeof line, "%s の %c の合計が %ld 点です。記録を確かめてください。",
                 std::string(ChartHeader(state_.Chart).ChartName()).c_str(), kind, value);
   Report(line);
+}
+
+void ReceiptEngine::PlaceInSecondPartPayersRow(const std::vector<PublicClaim>& claims, size_t partPlace,
+                                               const char* text, int size) {
+  FieldDescriptor& f = Field();
+  if (partPlace != 0 || claims.size() < 2 || claims[1].wholeMonth || f.FieldX3 == 0) return;
+  const int row = f.FieldY;
+  f.FieldY = f.FieldX3;
+  Place(text, size);
+  f.FieldY = row;
 }

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+struct PublicClaim;
 struct RepeatPricing;
 
 enum class TemplateLoad : int {
@@ -225,6 +226,12 @@ public:
   // The patient's burden (field 1) or the public-expense points (field 2)
   // through the current field.
   void DrawPatientBurden(int n);
+  // A figure of the public-expense part that the current field has placed
+  // in its payer's row (the 1st) goes into the 2nd payer's row (the field's
+  // third place) as well when that payer, too, is a payer of the part: its
+  // row carries the points and days its claim carries.
+  void PlaceInSecondPartPayersRow(const std::vector<PublicClaim>& claims, size_t partPlace, const char* text,
+                                  int size);
   // A disease of the chart in the current field.
   void DrawDiseaseName(int n);
   // Four small numbers around the current field: c and d at X above and

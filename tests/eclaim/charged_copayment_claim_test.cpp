@@ -30,7 +30,7 @@ TEST_F(ChargedCopaymentClaim, AFixedAmountsMonthlyLimitBoundsTheVisitsAsTheClaim
             "!4 10 0 #p1*5;5:11#f4:366#b0:42#l500?00000000"
             "!11 10 0 #p2*5;5:11#r5:113#b0:42#l342?00000000"
             "!18 10 0 #r5:113#l158?00000000");
-  EXPECT_EQ(fixed_amount::ChargedBeforeNonPublicParts(stored), 1000);
+  EXPECT_EQ(fixed_amount::ChargedInMonth(stored), 1000);
 
   ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart, kClaimShaho));
   ExpectClaimedYen(1000, 1, 1);
@@ -63,6 +63,113 @@ TEST_F(ChargedCopaymentClaim, APartPayerIsChargedAndClaimedForItsPartAlone) {
 
   ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart, kClaimShaho));
   ExpectClaimedYen(570, 1, 1);
+}
+
+// A programme of the whole month at a ratio beside a payer whose law opens
+// the public-expense part: 社保 8(2)_1, law 51 in line 16 (no row), 80 in
+// line 19, whose row (8013: one tenth, a monthly limit of 18,000 in
+// category 1) charges every visit, inside the part and outside it. Its KO
+// (the 2nd, which carries the burden) is claimed for the month's points and
+// days and the yen the visits were charged, rounded: not the part's points
+// at one tenth. 51's KO: the part's points and days, no yen.
+//   Days 4 and 11 open the part, day 18 does not: 424 + 171 + 113 = 708
+//   points at one tenth, "#l424", "#l171", "#l113": 710 (not the part's
+//   595 x 1 = 600).
+//   Day 4 cut at 公費外: its public part 408, after "#G" 5 points, charged
+//   by 80's row at one tenth, "#l5" (not 10 at the insurance's 2 tenths);
+//   day 11 171, day 18 113: 697 charged, 700 (not the part's 579 = 580).
+TEST_F(ChargedCopaymentClaim, AWholeMonthsRatioBesideAPartPayerIsClaimedWhatTheMonthWasCharged) {
+  const fixed_amount::ScopedRows programmes;
+  struct Case {
+    const char* visits;
+    const char* stored;
+    const char* partPoints;
+    const char* monthPoints;
+    long yen;
+  };
+  const Case cases[] = {
+      {"!4 10 0 #K#p1*5;5:11#f4:366#b0:42?00000000!11 10 0 #K#p2*5;5:11#r5:113#b0:42?00000000"
+       "!18 10 0 #r5:113?00000000",
+       "!4 10 0 #K#p1*5;5:11#f4:366#b0:42#l424?00000000!11 10 0 #K#p2*5;5:11#r5:113#b0:42#l171?00000000"
+       "!18 10 0 #r5:113#l113?00000000",
+       "595", "708", 710},
+      {fixed_amount::kPartVisits,
+       "!4 10 0 #K#f4:366#b0:42#l408?00000000\x04#G#p1*5;5:0#l5?00000000"
+       "!11 10 0 #K#p2*5;5:11#r5:113#b0:42#l171?00000000!18 10 0 #r5:113#l113?00000000",
+       "579", "697", 700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.partPoints);
+    fixed_amount::Patient p{"b\\b12", "51136018", "80136013", c.visits, "", c.yen, 2, ""};
+    p.benefit = "8(2)_1";
+    std::string stored;
+    ASSERT_NO_FATAL_FAILURE(fixed_amount::Write(dir_.folder(), p, stored));
+    EXPECT_EQ(stored, c.stored);
+    ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart, kClaimShaho));
+    ExpectClaimedYen(c.yen, 2, 2);
+    const claim_page::ReadClaim claim = claim_page::ReadReceiptClaim(records);
+    ASSERT_EQ(claim.ko.size(), 2u);
+    EXPECT_EQ(claim.ko[0][5], c.partPoints);
+    EXPECT_EQ(claim.ko[0][4], "2");
+    EXPECT_EQ(claim.ko[0][6], "");
+    EXPECT_EQ(claim.ko[1][5], c.monthPoints);
+    EXPECT_EQ(claim.ko[1][4], "3");
+  }
+}
+
+// The late elderly's cap lowers what the part's visits are charged, and the
+// part's KO claims what they were charged. 後期 9(1), born 1945, the cap JIN
+// 18,000 yen; law 51 at 2 tenths of its part. Day 4, before the part, its
+// drug written with 17,945 points (the daily record charges what the text
+// sums): 5 + 17,945 = 17,950 points at the insurance's one tenth,
+// "#l17950". Day 11 opens the part: 171 points x 2 = 342, of which 18,000 -
+// 17,950 = 50 is left, "#l50"; day 18 113 x 2 = 226, nothing left, no
+// "#l". The page's 公費① row and 51's KO: 50 yen (not the part's points x 2
+// tenths).
+TEST_F(ChargedCopaymentClaim, APartsVisitsCappedAreClaimedAsCharged) {
+  const fixed_amount::ScopedRows programmes;
+  ASSERT_LT(WelfareBurdenRows.count, kWelfareRowCapacity);
+  WelfareBurdenRows.rows[WelfareBurdenRows.count++] = WelfareBurdenRow{51, 2, 0, 0, 0, {0, 0, 0, 0}};
+  fixed_amount::Patient p{"b\\b12", "51136018", "",
+                          "!4 10 0 #p1*5;5:17945?00000000"
+                          "!11 10 0 #K#p2*5;5:11#r5:113#b0:42?00000000"
+                          "!18 10 0 #K#r5:113?00000000",
+                          "", 50, 1, ""};
+  p.benefit = "9(1)";
+  p.birth = "s20 1 1";
+  p.insurer = "39131156";
+  std::string stored;
+  ASSERT_NO_FATAL_FAILURE(fixed_amount::Write(dir_.folder(), p, stored));
+  EXPECT_EQ(stored,
+            "!4 10 0 #p1*5;5:17945#l17950?00000000"
+            "!11 10 0 #K#p2*5;5:11#r5:113#b0:42#l50?00000000"
+            "!18 10 0 #K#r5:113?00000000");
+  ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart, kClaimKouki));
+  ExpectClaimedYen(50, 1, 1);
+  const claim_page::ReadClaim claim = claim_page::ReadReceiptClaim(records);
+  EXPECT_EQ(claim.ko[0][4], "2");
+}
+
+// Two payers whose laws open the part (51 and 54, no rows): both are
+// claimed for the part, and the page's 公費② row carries the points and
+// days of 54's KO as the 公費① row carries 51's, with the burden 54's
+// record carries. 社保 8(2): day 4's public part 408 points, day 11 171: the
+// part's 579 points on 2 days, charged at the patient's 2 tenths 816 + 342
+// = 1,158 yen; day 4's part after "#G" (5 points, "#l10") and day 18 (113,
+// "#l226") stand outside the part at the insurance's share.
+TEST_F(ChargedCopaymentClaim, TheSecondPartPayersRowCarriesItsPointsAndDays) {
+  fixed_amount::Patient p{"b\\b12", "51136018", "54136015", fixed_amount::kPartVisits, "", 1158, 2, ""};
+  std::string stored;
+  ASSERT_NO_FATAL_FAILURE(fixed_amount::Write(dir_.folder(), p, stored));
+  EXPECT_EQ(stored,
+            "!4 10 0 #K#f4:366#b0:42#l816?00000000\x04#G#p1*5;5:0#l10?00000000"
+            "!11 10 0 #K#p2*5;5:11#r5:113#b0:42#l342?00000000!18 10 0 #r5:113#l226?00000000");
+  ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart, kClaimShaho));
+  ExpectClaimedYen(1158, 2, 2);
+  EXPECT_EQ(rows[2].points, "579");
+  EXPECT_EQ(rows[2].days, "2");
+  EXPECT_EQ(rows[1].points, "579");
+  EXPECT_EQ(rows[1].days, "2");
 }
 
 }  // namespace

@@ -91,14 +91,15 @@ protected:
       // Each line claims the uses of its own days.
       EXPECT_EQ(DayRowProblems(records), "") << sjis::ToUtf8(records);
       // The yen of such a programme are what the daily record charged: the
-      // "#l" items of each visit's part before "#G" (the clinics' programmes
-      // of a fixed amount pay for the whole month). Only the payer that
+      // "#l" items of every visit, both parts of a visit cut at "#G" (the
+      // clinics' programmes of a fixed amount pay for the whole month, the
+      // part after "#G" included). Only the payer that
       // carries the burden fills its KO's field.
       if (fixed_amount::FixedAmountRowOf(paper.State().Chart)) {
         ++compared.fixedAmount;
         long claimed = 0;
         for (const auto& ko : read.ko) claimed += Amount(ko[6]);
-        EXPECT_EQ(claimed, fixed_amount::ChargedBeforeNonPublicParts(
+        EXPECT_EQ(claimed, fixed_amount::ChargedInMonth(
                                fixed_amount::MonthText(paper.State().Chart.recordText)))
             << sjis::ToUtf8(records);
       }

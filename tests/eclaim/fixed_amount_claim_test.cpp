@@ -19,7 +19,7 @@ TEST_F(FixedAmountClaim, ThePageAndTheClaimCarryWhatTheVisitsWereCharged) {
     std::string stored;
     ASSERT_NO_FATAL_FAILURE(fixed_amount::Write(dir_.folder(), p, stored));
     EXPECT_EQ(stored, p.charged) << "the daily record's charges";
-    EXPECT_EQ(fixed_amount::ChargedBeforeNonPublicParts(stored), p.yen);
+    EXPECT_EQ(fixed_amount::ChargedInMonth(stored), p.yen);
 
     ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart, kClaimShaho));
     ExpectClaimedYen(p.yen, p.row);

@@ -18,9 +18,10 @@
 // With a public part (51 in the first payer's line, the programme in the
 // second's): day 4 opens with "#K" and is cut at 公費外 before its drug, so
 // its public part is 366 + 42 = 408 points (816 yen) and the drug after
-// "#G" (5 points) is charged at the insurance's 2 tenths, "#l10"; day 11
-// opens with "#K" too; day 18 is outside the part. The programme's law
-// does not open a part: it pays for the whole month, all three visits.
+// "#G" (5 points) is charged by the programme (at the insurance's 2 tenths
+// below its amount), "#l10"; day 11 opens with "#K" too; day 18 is outside
+// the part. The programme's law does not open a part: it pays for the whole
+// month, all three visits and day 4's part after "#G".
 //
 // The programmes: the demo's 8913 (200 yen a visit, visit limit 0), and two
 // rows added for these patients: 8613 (200 yen, visit limit 1) and 9013
@@ -54,6 +55,8 @@ struct Patient {
   int row;                  // the page's row and KO that carry it: 1 公費①, 2 公費②
   const char* why;
   const char* benefit = nullptr;  // header line 14 in place of b4's "8(2)"
+  const char* birth = nullptr;    // header line 9 in place of b4's
+  const char* insurer = nullptr;  // header line 11 in place of b4's
 };
 
 constexpr char kVisits[] =
@@ -92,18 +95,20 @@ inline const std::vector<Patient>& Patients() {
        "!4 10 0 #K#f4:366#b0:42#l200?00000000\x04#G#p1*5;5:0#l10?00000000"
        "!11 10 0 #K#p2*5;5:11#r5:113#b0:42?00000000"
        "!18 10 0 #r5:113?00000000",
-       200, 2,
-       "51 and 8613 with a public part: day 4's public part pays 200, its part after \"#G\" 10 at the "
-       "insurance's share; day 11 finds those two \"#l\" of the month before it, more than 1, and pays "
-       "nothing (the part's own text holds one); day 18 likewise. Not 200 x the part's 2 days = 400."},
+       210, 2,
+       "51 and 8613 with a public part: day 4's public part pays 200, its part after \"#G\" 10 by the "
+       "programme (5 points x 2 tenths, below 200; one \"#l\" before it, not more than 1); day 11 finds "
+       "those two \"#l\" of the month before it, more than 1, and pays nothing (the part's own text holds "
+       "one); day 18 likewise: 200 + 10. Not 200 x the part's 2 days = 400."},
       {"b\\b9", "51136018", "90130014", kPartVisits,
        "!4 10 0 #K#f4:366#b0:42#l500?00000000\x04#G#p1*5;5:0#l10?00000000"
        "!11 10 0 #K#p2*5;5:11#r5:113#b0:42#l342?00000000"
        "!18 10 0 #r5:113#l226?00000000",
-       1068, 2,
-       "51 and 9013 with a public part: 500 for day 4's public part (816 is more), 342 and 226 for days 11 "
-       "and 18; the programme pays for day 18 outside the part as well. Not 500 x the part's 2 days = "
-       "1000, nor the part's 842."},
+       1078, 2,
+       "51 and 9013 with a public part: 500 for day 4's public part (816 is more), 10 for its part after "
+       "\"#G\" (5 points x 2 tenths), 342 and 226 for days 11 and 18; the programme pays for day 4's part "
+       "after \"#G\" and day 18 outside the part as well. Not 500 x the part's 2 days = 1000, nor the "
+       "part's 842."},
   };
   return patients;
 }
@@ -170,6 +175,8 @@ inline void Write(const std::string& folder, const Patient& p, std::string& stor
   lines[19] = p.secondPayer;
   lines[20] = *p.secondPayer ? "1234566" : "";
   if (p.benefit) lines[14] = p.benefit;
+  if (p.birth) lines[9] = p.birth;
+  if (p.insurer) lines[11] = p.insurer;
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
   const size_t month = b4.find("?0000000026 12", at);
@@ -191,17 +198,13 @@ inline void Write(const std::string& folder, const Patient& p, std::string& stor
   ASSERT_TRUE(files::ReplaceFile(folder + p.chart, bytes + recomputed + "\x04\x1A"));
 }
 
-// The yen of the "#l" items of a month's visits, each in the visit's part
-// before any "#G" (the programme's charge; the part after it is charged at
-// the insurance's share).
-inline long ChargedBeforeNonPublicParts(const std::string& visits) {
+// The yen of the "#l" items of a month's visits, both parts of a visit cut
+// at "#G" (the programmes of a fixed amount pay for the whole month: the
+// part after "#G" is charged by the programme too).
+inline long ChargedInMonth(const std::string& visits) {
   long yen = 0;
-  bool nonPublic = false;
-  for (size_t i = 0; i + 1 < visits.size(); ++i) {
-    if (visits[i] == '!') nonPublic = false;
-    if (visits.compare(i, 3, "\x04#G") == 0) nonPublic = true;
-    if (visits[i] == '#' && visits[i + 1] == 'l' && !nonPublic) yen += std::atol(visits.c_str() + i + 2);
-  }
+  for (size_t i = 0; i + 1 < visits.size(); ++i)
+    if (visits[i] == '#' && visits[i + 1] == 'l') yen += std::atol(visits.c_str() + i + 2);
   return yen;
 }
 

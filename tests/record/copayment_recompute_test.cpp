@@ -5,6 +5,8 @@
 #include "core/chart_file.h"
 #include "core/reference_tables.h"
 #include "platform/files.h"
+#include "record/chart_opening.h"
+#include "record/dw_window.h"
 #include "tests/common/chart_text.h"
 #include "tests/common/one_line_answers.h"
 #include "tests/record/open_visit.h"
@@ -79,6 +81,43 @@ protected:
     const std::string month = StoredRecordText("k\\k9");
     const size_t visit = month.find("!11 ");
     return visit == std::string::npos ? month : month.substr(visit, month.find('?', visit) - visit);
+  }
+  // A revisit on day 11 (a Friday) cut at 公費外: the public part's item
+  // publicItem with the revisit's 75 points, its share confirmed as worked
+  // out, then the part after "#G" with afterItem, computed and stored (its
+  // share, when it has one, confirmed too). The month's visits as stored.
+  std::string LiveCutVisit(const std::string& publicItem, const std::string& afterItem, bool afterCharged) {
+    {
+      ScopedOneLineAnswers confirmations(afterCharged ? std::initializer_list<std::string>{"", ""}
+                                                      : std::initializer_list<std::string>{""});
+      OpenChosen("k9", "11 10 0");
+      EXPECT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, publicItem));
+      modals.ExpectBox("公費外入力に移ります", IDYES);
+      for (const auto& [text, answer] : {kNoManagement, kNoInfectionControl, kNoFeverRevisit})
+        modals.ExpectBox(text, answer);
+      DialogDriver(*frame).Press(CM_NON_PUBLIC);
+      EXPECT_EQ(client->PublicExpenseMode, kNonPublicPart);
+      EXPECT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, afterItem));
+      Compute({});
+      CloseWindow();
+    }
+    const std::string month = StoredRecordText("k\\k9");
+    return month.substr(14, month.rfind('\x04') - 14);
+  }
+  // The month of chart k9 as stored, its co-payments worked out again as a
+  // change of the registration does (no visit to come).
+  std::string RecomputedAsStored() {
+    std::string bytes;
+    EXPECT_TRUE(files::ReadFile(dir_.folder() + "k\\k9", bytes));
+    struct Recomputing : DwWindowCl {
+      Recomputing() : DwWindowCl("") {}
+      using DwWindowCl::RecomputeCopayments;
+    } window;
+    EXPECT_EQ(ParseChartFile(bytes, window.Chart), ChartSection::None);
+    window.Today.year = 2026;
+    window.RecomputeCopayments();
+    const char* text = window.Chart.recordText;
+    return std::string(text, static_cast<size_t>(StoredRecordLength(window.Chart)));
   }
   // The money list's line of day 11.
   std::string MoneyLine() {
@@ -228,13 +267,104 @@ TEST_F(CopaymentRecompute, TheTidyRuleChargesVisitsOutsideThePartWithoutItsPayer
   client = nullptr;
 
   // Granted for the whole month after its visits were stored, no visit
-  // opens the part: the month is the programme's throughout, as its receipt
-  // claims it, and every visit is charged 208 x 2 = 416 (1,248 in the month,
-  // inside the limit).
+  // opens the part: the month as stored is the programme's throughout, as
+  // its receipt claims it, and a recompute without a visit to come (a change
+  // of the registration) charges every visit 208 x 2 = 416 (1,248 in the
+  // month, inside the limit).
   WriteChart({{14, "7(3)_1"}, {16, "51136018"}, {17, "1234566"}},
              "!1 10 0 #i1:208_0#l624?00000000!3 10 0 #i1:208_0#l624?00000000!5 10 0 #i1:208_0#l624?00000000");
-  EXPECT_EQ(Tidied(), "?0000000026 12!1 10 0 #i1:208_0#l416?00000000!3 10 0 #i1:208_0#l416?00000000"
-                      "!5 10 0 #i1:208_0#l416?00000000");
+  EXPECT_EQ(RecomputedAsStored(), "?0000000026 12!1 10 0 #i1:208_0#l416?00000000!3 10 0 #i1:208_0#l416?00000000"
+                                  "!5 10 0 #i1:208_0#l416?00000000");
+}
+
+// The same grant, the chart marked "%" and opened for a visit on day 11,
+// which opens the month's first part ("#K", law 51 standing in line 16):
+// once it is stored, days 1, 3 and 5 stand outside the part and keep the
+// insurance's 208 x 3 = 624 (not 416 each, which would understate the month
+// by 3 x 208 = 624 yen against the receipt, which claims them as the
+// insurance's). Day 11: 52 + the revisit's 75 = 127 points x 2 = 254, the
+// part's first visit against the limit; the money list's line 127, 254.
+TEST_F(CopaymentRecompute, TheTidyRuleJudgesTheMonthAsTheVisitToComeStoresIt) {
+  WelfareBurdenRows.rows[WelfareBurdenRows.count - 1] = WelfareBurdenRow{51, 2, 0, 0, 0, {2500, 5000, 5000, 5000}};
+  WriteChart({{14, "7(3)_1"}, {16, "51136018"}, {17, "1234566"}},
+             "!1 10 0 #i1:208_0#l624?00000000!3 10 0 #i1:208_0#l624?00000000!5 10 0 #i1:208_0#l624?00000000");
+  std::string bytes;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "k\\k9", bytes));
+  bytes.replace(0, 4, "k\\k9%");
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k\\k9", bytes));
+  EXPECT_EQ(LiveVisit(true), "!11 10 0 #K#i1:52_0#r0:75#l254");
+  const std::string month = StoredRecordText("k\\k9");
+  EXPECT_EQ(month.substr(14, month.find("!11") - 14),
+            "!1 10 0 #i1:208_0#l624?00000000!3 10 0 #i1:208_0#l624?00000000!5 10 0 #i1:208_0#l624?00000000");
+  EXPECT_EQ(MoneyLine(), ",11,佐々木　久,k9,127,254");
+}
+
+// A cut visit's part after "#G" stands outside the part: it is charged as
+// though law 51 stood in no payer line, by the programme of the whole month
+// where there is one. 国保 7(3)_1, law 51 in line 16.
+//   8613 in line 19, 500 yen a visit, visit limit 3, monthly limit 1,200
+//   (no row of 51: 8613's row charges the part too). Days 1 and 3, 200
+//   points each (600 at 3 tenths, more than 500): 500 each. Day 11's public
+//   part 125 + 75 = 200 points: 500, but 1,200 - 1,000 = 200 is left: 200.
+//   After "#G" 20 points (60 yen at 3 tenths, below 500), the visit limit
+//   not passed (three "#l" before it), but the month's charges under the
+//   programme are 500 + 500 + 500 before the limit, 1,200 reached: 0, no
+//   "#l" (not "#l60" at the insurance's share: 1,260 against a claim of
+//   1,200). The money list: 200 + 20 = 220 points, 200 yen.
+//   80 in line 19, whose row (8013, one tenth, a monthly limit of 18,000)
+//   stands before 51's in the table and charges the part too: days 1 and 3
+//   200 x 1 = 200 each, day 11's public part 200; after "#G" 20 points at
+//   the programme's one tenth = "#l20" (600 before it, inside the limit),
+//   not 20 x 3 = 60. The money list: 220 points, 200 + 20 = 220 yen.
+// The chart marked "%" charges the month again the same way.
+TEST_F(CopaymentRecompute, ACutVisitsPartAfterGIsChargedByTheWholeMonthsProgramme) {
+  struct Case {
+    const char* secondPayer;
+    bool fixedAmount;  // and the part after "#G" charged nothing
+    const char* stored;
+    const char* money;
+  };
+  const Case cases[] = {
+      {"86130010", true,
+       "!1 10 0 #K#i1:200_0#l500?00000000!3 10 0 #K#i1:200_0#l500?00000000"
+       "!11 10 0 #K#i1:125_0#r0:75#l200?00000000\x04#G#i2:20_0?00000000",
+       ",11,佐々木　久,k9,220,200"},
+      {"80136013", false,
+       "!1 10 0 #K#i1:200_0#l200?00000000!3 10 0 #K#i1:200_0#l200?00000000"
+       "!11 10 0 #K#i1:125_0#r0:75#l200?00000000\x04#G#i2:20_0#l20?00000000",
+       ",11,佐々木　久,k9,220,220"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.secondPayer);
+    if (c.fixedAmount)
+      WelfareBurdenRows.rows[WelfareBurdenRows.count - 1] = WelfareBurdenRow{8613, 500, 0, 3, 0, {1200, 1200, 1200, 1200}};
+    else
+      WelfareBurdenRows.rows[WelfareBurdenRows.count - 1] = WelfareBurdenRow{51, 2, 0, 0, 0, {0, 0, 0, 0}};
+    const std::string stored = c.stored;
+    const std::string before = stored.substr(0, stored.find("!11"));
+    (void)files::DeleteFile(dir_.folder() + "mony2612.csv");
+    WriteChart({{14, "7(3)_1"}, {16, "51136018"}, {17, "1234566"}, {19, c.secondPayer}, {20, "1234566"}}, before);
+    EXPECT_EQ(LiveCutVisit("#i1:125_0", "#i2:20_0", !c.fixedAmount), c.stored);
+    EXPECT_EQ(MoneyLine(), c.money);
+    EXPECT_EQ(RecomputedAsStored(), "?0000000026 12" + std::string(c.stored));
+  }
+}
+
+// The late-elderly cap of a cut visit's part after "#G" counts the same
+// visit's public part. 後期 9(1), 81 years old, the cap JIN 18,000 yen, law
+// 51 at 2 tenths: day 4 8,500 points x 2 = 17,000. Day 11's public part 425
+// + the revisit's 75 = 500 points x 2 = 1,000: 18,000 in the month, the cap
+// reached. After "#G" 500 points at the insurance's one tenth = 500, of
+// which nothing is left: no "#l" (not "#l500": 18,500 against the cap). The
+// money list: 1,000 points, 1,000 yen. The tidy rule charges it alike.
+TEST_F(CopaymentRecompute, TheCapAfterGCountsTheVisitsOwnPublicPart) {
+  WriteChart({{9, "s20 1 1"}, {11, "39131156"}, {14, "9(1)"}, {16, "51136018"}, {17, "1234566"}},
+             "!4 10 0 #K#i1:8500_0#l17000?00000000");
+  const std::string stored =
+      "!4 10 0 #K#i1:8500_0#l17000?00000000!11 10 0 #K#i1:425_0#r0:75#l1000?00000000\x04#G#i2:500_0?00000000";
+  EXPECT_EQ(LiveCutVisit("#i1:425_0", "#i2:500_0", false), stored);
+  EXPECT_EQ(MoneyLine(), ",11,佐々木　久,k9,1000,1000");
+  EXPECT_EQ(RecomputedAsStored(), "?0000000026 12" + stored);
 }
 
 // 国保 7(3)_1 and a programme of 500 yen a visit, visit limit 3, a monthly
