@@ -62,8 +62,8 @@ void SetScreenFreeArea(const TRect* area) {
   else FreeAreaSet().reset();
 }
 
-TFrameWindow::TFrameWindow(TWindow* parent, const char* title, TWindow* client, bool shrinkToClient)
-    : TWindow(parent, title), client_(client), shrinkToClient_(shrinkToClient) {
+TFrameWindow::TFrameWindow(TWindow* parent, const char* title, TWindow* client, bool)
+    : TWindow(parent, title), client_(client) {
   if (client_) client_->SetParent(this);
 }
 
@@ -86,8 +86,6 @@ void TFrameWindow::SetupWindow() {
   if (client_ && !client_->IsCreated() && !client_->IsClosed() && client_->Create()) {
     PlaceClient(client_->GetWidget());
     client_->GetWidget()->show();
-    if (shrinkToClient_ && client_->Attr.W > 0 && client_->Attr.H > 0 && GetWidget()->isWindow())
-      SizeInsideTo(GetWidget(), client_->Attr.W, client_->Attr.H);
   }
   FitToScreen();
   TWindow::SetupWindow();

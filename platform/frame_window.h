@@ -18,9 +18,6 @@ void SetScreenFreeArea(const TRect* area);
 
 class TFrameWindow : public TWindow {
 public:
-  // shrinkToClient: the frame holds its client at the client's size (the
-  // client's Attr.W and Attr.H), as far as the screen allows, at the place
-  // its own Attr gives.
   TFrameWindow(TWindow* parent, const char* title, TWindow* client = nullptr, bool shrinkToClient = false);
 
   TWindow* GetClientWindow() const { return client_; }
@@ -50,7 +47,6 @@ protected:
 
   TWindow* client_;
   int iconId_ = 0;
-  bool shrinkToClient_ = false;
 };
 
 class TDecoratedFrame : public TFrameWindow {

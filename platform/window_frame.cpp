@@ -145,19 +145,17 @@ public:
     if (!asked || !FrameKnown(w)) return;
     const TRect outer = asked->outer;
     const bool placed = asked->placed;
-    const bool insideAsked = asked->insideAsked;
     w->removeEventFilter(asked);
     asked->setParent(nullptr);
     asked->deleteLater();
     const QMargins frame = FrameOf(w);
-    if (!insideAsked) SizeInside(w, outer.Width(), outer.Height(), frame);
+    SizeInside(w, outer.Width(), outer.Height(), frame);
     if (placed && w->geometry().topLeft() != QPoint(outer.left + frame.left(), outer.top + frame.top()))
       MoveCorner(w, outer.left, outer.top, frame);
   }
 
   TRect outer;
   bool placed;
-  bool insideAsked = false;  // the size asked is the inside's
 
 protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
@@ -186,7 +184,6 @@ void Ask(QWidget* w, const TRect& outer, bool placed) {
   if (AskedOuter* asked = AskedOuter::Of(w)) {
     asked->outer = outer;
     asked->placed = asked->placed || placed;
-    asked->insideAsked = false;
   } else {
     new AskedOuter(w, outer, placed);
   }
@@ -243,12 +240,3 @@ void SizeOuterRect(QWidget* w, int width, int height) {
   AskOuter(w, {at.x(), at.y(), at.x() + width, at.y() + height}, false);
 }
 
-void SizeInsideTo(QWidget* w, int width, int height) {
-  SizeInside(w, width, height, {});
-  AskedOuter* asked = HasNoFrame(w) ? nullptr : AskedOuter::Of(w);
-  if (!asked) return;
-  const QMargins frame = FrameOf(w);
-  asked->outer.right = asked->outer.left + width + frame.left() + frame.right();
-  asked->outer.bottom = asked->outer.top + height + frame.top() + frame.bottom();
-  asked->insideAsked = true;
-}

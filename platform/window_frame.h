@@ -33,7 +33,3 @@ void MoveOuterTo(QWidget* window, int x, int y);
 // gave it one (the window manager, for a window the program never placed).
 void SizeOuterRect(QWidget* window, int width, int height);
 
-// Sizes the window by its inside: the frame, whatever it turns out to be,
-// goes round it. Its place stays as asked.
-void SizeInsideTo(QWidget* window, int width, int height);
-

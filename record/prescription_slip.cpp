@@ -498,16 +498,14 @@ RpprWindow* ShowPrescriptionPrint(DwWindowCl& window, int mode) {
   if (prompt) window.PrinterPrompted = true;
   auto* slip = new RpprWindow(&window, "処方箋", mode);
   slip->ShowPrintDialog = prompt;
-  auto* frame = new TFrameWindow(&window, "処方せん", slip, true);
+  auto* frame = new TFrameWindow(&window, "処方せん", slip);
   // The frame holds the page at the preview's scale, where the program's
   // frames stand; a screen too small for it gets it as large as it holds.
   const int scale = DisplayRateScale();
-  slip->Attr.W = kPageWidth / scale;
-  slip->Attr.H = kPageHeight / scale;
   frame->Attr.X = FrameGeometry.x;
   frame->Attr.Y = FrameGeometry.y;
-  frame->Attr.W = slip->Attr.W;
-  frame->Attr.H = slip->Attr.H;
+  frame->Attr.W = kPageWidth / scale;
+  frame->Attr.H = kPageHeight / scale;
   if (!frame->Create()) return nullptr;
   frame->Show();
   return slip;
