@@ -5,6 +5,7 @@
 #include "platform/dialog_template.h"
 #include "platform/modal.h"
 #include "platform/qt_bridge.h"
+#include "platform/window_frame.h"
 
 #include <QAbstractScrollArea>
 #include <QButtonGroup>
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -157,7 +157,11 @@ QWidget* TDialog::CreateWidget(QWidget* parentWidget) {
   w->setFont(MakeDialogQFont(template_->font, template_->pointSize));
   controls_->units = BaseUnitsOf(w->font());
   TRect size = DialogUnitsToPixels({0, 0, template_->cx, template_->cy}, controls_->units);
-  w->resize(size.right, size.bottom);
+  // The controls stand where the template puts them: a larger dialog would
+  // only show empty space, so its inside keeps the size the program gives
+  // it and the window manager offers no resizing (nor the grip it draws on
+  // a window that has it).
+  w->setFixedSize(size.right, size.bottom);
 
   // Radio buttons in a row form one group; WS_GROUP starts a new one.
   QButtonGroup* radios = nullptr;
@@ -249,11 +253,15 @@ void TDialog::CenterOn(const TWindow* owner) {
   // The owner's whole window: a client or a control may not have its size
   // yet while its frame is being shown.
   QWidget* ownerWindow = owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
-  QRect area;
-  if (ownerWindow && ownerWindow->isVisible()) area = ownerWindow->frameGeometry();
-  else if (QScreen* screen = w->screen()) area = screen->availableGeometry();
-  QRect frame = w->frameGeometry();
-  MoveTo(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+  TRect area;
+  if (ownerWindow && ownerWindow->isVisible()) {
+    area = OuterRectOf(ownerWindow);
+  } else if (QScreen* screen = w->screen()) {
+    const QRect a = screen->availableGeometry();
+    area = {a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
+  }
+  const TRect outer = OuterRectOf(w);
+  MoveTo(area.left + (area.Width() - outer.Width()) / 2, area.top + (area.Height() - outer.Height()) / 2);
 }
 
 void TDialog::PlaceClearOf(const TWindow* owner) {
@@ -264,21 +272,14 @@ void TDialog::PlaceClearOf(const TWindow* owner) {
   QScreen* screen = ownerWindow ? ownerWindow->screen() : w->screen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  QSize size = w->frameGeometry().size();
-  if (size == w->size()) {
-    // Not shown yet, a dialog has no frame: it will get the one the owner's
-    // window has, or at least a title bar.
-    if (ownerWindow && ownerWindow->frameGeometry().size() != ownerWindow->size())
-      size += ownerWindow->frameGeometry().size() - ownerWindow->size();
-    else
-      size.rheight() += w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
-  }
+  const TRect outer = OuterRectOf(w);
+  const QSize size(outer.Width(), outer.Height());
   const int lowest = area.y() + area.height() - size.height();
   if (ownerWindow) {
-    const QRect o = ownerWindow->frameGeometry();
-    const int beside = o.x() + o.width();
+    const TRect o = OuterRectOf(ownerWindow);
+    const int beside = o.right;
     if (beside + size.width() <= area.x() + area.width()) {
-      MoveTo(beside, std::max(area.y(), std::min(o.y(), lowest)));
+      MoveTo(beside, std::max(area.y(), std::min(o.top, lowest)));
       return;
     }
   }

@@ -4,12 +4,12 @@
 #include "platform/modal.h"
 #include "platform/qt_bridge.h"
 #include "platform/window_events.h"
+#include "platform/window_frame.h"
 
 #include "platform/control_bar.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -96,34 +96,23 @@ void TFrameWindow::FitToScreen() {
   if (!w || !w->isWindow()) return;
   const TRect area = ScreenFreeArea({Attr.X, Attr.Y});
   if (area.Width() <= 0 || area.Height() <= 0) return;
-  // The window manager's title bar and borders lie outside the widget. Once
-  // the window is shown they are known; before, room is kept for a title
-  // bar of the usual height.
-  int sides = w->frameGeometry().width() - w->width();
-  int above = w->geometry().top() - w->frameGeometry().top();
-  int below = w->frameGeometry().height() - w->height() - above;
-  if (sides <= 0 && above <= 0) {
-    sides = 2 * 4;
-    above = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight), 32);
-    below = 4;
-  }
-  const int width = std::max(1, std::min(w->width(), area.Width() - sides));
-  const int height = std::max(1, std::min(w->height(), area.Height() - above - below));
-  if (width != w->width() || height != w->height()) {
-    w->resize(width, height);
-    if (Attr.W > 0) Attr.W = width;
-    if (Attr.H > 0) Attr.H = height;
-  }
+  // The whole window, the window manager's title bar and borders included,
+  // is kept on the screen.
+  const TRect outer = OuterRectOf(w);
+  const int width = std::max(1, std::min(outer.Width(), area.Width()));
+  const int height = std::max(1, std::min(outer.Height(), area.Height()));
   // A window placed by the program keeps its left edge where the settings
   // put it unless it would reach past the screen's right edge, and never
   // stands over a panel; one without a place is left to the window manager.
-  if (Attr.W <= 0 || Attr.H <= 0) return;
-  const int x = std::max(area.left, std::min(Attr.X, area.right - width - sides));
-  const int y = std::max(area.top, std::min(Attr.Y, area.bottom - height - above - below));
-  if (x != Attr.X || y != Attr.Y) {
-    w->move(x, y);
-    Attr.X = x, Attr.Y = y;
+  if (Attr.W <= 0 || Attr.H <= 0) {
+    if (width != outer.Width() || height != outer.Height()) SizeOuterRect(w, width, height);
+    return;
   }
+  const int x = std::max(area.left, std::min(Attr.X, area.right - width));
+  const int y = std::max(area.top, std::min(Attr.Y, area.bottom - height));
+  if (x != outer.left || y != outer.top || width != outer.Width() || height != outer.Height())
+    PlaceOuterRect(w, {x, y, x + width, y + height});
+  Attr.X = x, Attr.Y = y, Attr.W = width, Attr.H = height;
 }
 
 bool TFrameWindow::ExecuteModal() {
@@ -173,8 +162,11 @@ void TDecoratedFrame::WidenForBars() {
     if (auto* bar = dynamic_cast<TControlBar*>(child)) wanted = std::max(wanted, bar->OneRowWidth());
   // FitToScreen takes it back to what the screen holds.
   if (wanted <= w->width()) return;
-  w->resize(wanted, w->height());
-  if (Attr.W > 0) Attr.W = wanted;
+  const TRect outer = OuterRectOf(w);
+  const int width = outer.Width() + wanted - w->width();
+  if (Attr.W > 0 && Attr.H > 0) PlaceOuterRect(w, {outer.left, outer.top, outer.left + width, outer.bottom});
+  else SizeOuterRect(w, width, outer.Height());
+  if (Attr.W > 0) Attr.W = width;
 }
 
 // ---- message bar

@@ -196,10 +196,6 @@ public:
   int Run(TDialog& dialog) override {
     auto* w = qobject_cast<QDialog*>(dialog.GetWidget());
     if (!w) return -1;
-    // The controls stand where the template puts them: a larger dialog
-    // would only show empty space, so the window manager offers no
-    // maximising.
-    w->setFixedSize(w->size());
     int code = w->exec();
     return dialog.HasEnded() ? dialog.GetResult() : code;
   }

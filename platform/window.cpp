@@ -105,8 +105,7 @@ bool TWindow::Create() {
   if (!impl_->caption.empty() || w->isWindow()) w->setWindowTitle(Q(impl_->caption));
   if (Attr.W > 0 && Attr.H > 0) {
     if (w->isWindow()) {
-      w->move(Attr.X, Attr.Y);
-      w->resize(Attr.W, Attr.H);
+      PlaceOuterRect(w, {Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H});
     } else {
       w->setGeometry(Attr.X, Attr.Y, Attr.W, Attr.H);
     }
@@ -367,7 +366,10 @@ void TWindow::MoveWindow(int x, int y, int w, int h, bool) {
 
 void TWindow::MoveTo(int x, int y) {
   Attr.X = x, Attr.Y = y;
-  if (impl_->widget) impl_->widget->move(x, y);
+  QWidget* widget = impl_->widget;
+  if (!widget) return;
+  if (widget->isWindow()) MoveOuterTo(widget, x, y);
+  else widget->move(x, y);
 }
 
 // ---- family

@@ -19,7 +19,9 @@ class TScroller;
 
 struct TWindowAttr {
   unsigned Style = 0;
-  int X = 0, Y = 0, W = 0, H = 0;  // pixels; 0 width or height: the layer picks
+  // Pixels; 0 width or height: the layer picks. A top-level window's are its
+  // outer rectangle, the window manager's frame included, as GetWindowRect's.
+  int X = 0, Y = 0, W = 0, H = 0;
   int Id = 0;
   int AccelTable = 0;  // resource id of the accelerator table, 0 for none
 };
@@ -112,8 +114,9 @@ public:
   void SetWindowFont(const TFont& font, bool redraw = true);
   const TFont* GetWindowFont() const;
   // Screen coordinates. A top-level window's rectangle is its outer one, the
-  // window manager's frame included, for GetWindowRect and MoveWindow alike:
-  // a window put back where it was read neither moves nor grows.
+  // window manager's frame included, for creating (Attr), GetWindowRect,
+  // MoveWindow and MoveTo alike: a window put back where it was read neither
+  // moves nor grows, before its frame is drawn as after (platform/README.md).
   TRect GetWindowRect() const;
   TRect GetClientRect() const;
   void MoveWindow(int x, int y, int w, int h, bool repaint = true);

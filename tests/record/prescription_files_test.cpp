@@ -323,8 +323,9 @@ TEST_F(DrugFilesTest, TheSlipIsOnTheScreenWhenPrintingIsOffered) {
     const QWindow* shownIn = slip->GetWidget()->window()->windowHandle();
     ASSERT_NE(shownIn, nullptr);
     EXPECT_TRUE(shownIn->isExposed());
+    // The window, frame and all, is the page's width at the preview's scale.
+    EXPECT_EQ(slip->GetParent()->GetWindowRect().Width(), kPageWidth / 3);
     const TRect frame = slip->GetParent()->GetClientRect();
-    EXPECT_EQ(frame.Width(), kPageWidth / 3);  // the page's width at the preview's scale
     EXPECT_GT(frame.Height(), 700);            // as high as the screen holds, not a strip
     EXPECT_GT(slip->PaintCount(), 0);
     // What the window shows holds the form: its lines and texts in black.
