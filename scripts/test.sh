@@ -10,10 +10,16 @@ scripts/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Every build compiles its sources in batches (MOK_UNITY) and keeps only the
+# line tables of the debug information, enough for a sanitizer's stack
+# traces. The benchmarks are built in the normal build alone; they run no
+# test.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOK_UNITY=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build build -j "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOK_SANITIZE=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOK_SANITIZE=ON -DMOK_UNITY=ON -DMOK_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 cmake --build build-asan -j "$jobs"
 
 echo "== sanitizer build =="
@@ -23,7 +29,8 @@ echo "== sanitizer build =="
 echo "== normal build =="
 (cd build && ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOK_SANITIZE_THREAD=ON
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOK_SANITIZE_THREAD=ON -DMOK_UNITY=ON \
+  -DMOK_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 cmake --build build-tsan -j "$jobs" --target test_platform test_receipts test_eclaim
 
 echo "== thread sanitizer build (threaded tests) =="
