@@ -46,8 +46,7 @@ TEST_F(ChargedCopaymentClaim, AFixedAmountsMonthlyLimitBoundsTheVisitsAsTheClaim
 // shown 340 + 230.
 TEST_F(ChargedCopaymentClaim, APartPayerIsChargedAndClaimedForItsPartAlone) {
   const fixed_amount::ScopedRows programmes;
-  ASSERT_LT(WelfareBurdenRows.count, kWelfareRowCapacity);
-  WelfareBurdenRows.rows[WelfareBurdenRows.count++] = WelfareBurdenRow{51, 2, 0, 0, 0, {1000, 2000, 2000, 2000}};
+  ASSERT_NO_FATAL_FAILURE(AddWelfareRow(WelfareBurdenRow{51, 2, 0, 0, 0, {1000, 2000, 2000, 2000}}));
   fixed_amount::Patient p{"b\\b11", "51136018", "",
                           "!4 10 0 #p1*5;5:11#f4:366#b0:42?00000000"
                           "!11 10 0 #K#p2*5;5:11#r5:113#b0:42?00000000"
@@ -128,8 +127,7 @@ TEST_F(ChargedCopaymentClaim, AWholeMonthsRatioBesideAPartPayerIsClaimedWhatTheM
 // tenths).
 TEST_F(ChargedCopaymentClaim, APartsVisitsCappedAreClaimedAsCharged) {
   const fixed_amount::ScopedRows programmes;
-  ASSERT_LT(WelfareBurdenRows.count, kWelfareRowCapacity);
-  WelfareBurdenRows.rows[WelfareBurdenRows.count++] = WelfareBurdenRow{51, 2, 0, 0, 0, {0, 0, 0, 0}};
+  ASSERT_NO_FATAL_FAILURE(AddWelfareRow(WelfareBurdenRow{51, 2, 0, 0, 0, {0, 0, 0, 0}}));
   fixed_amount::Patient p{"b\\b12", "51136018", "",
                           "!4 10 0 #p1*5;5:17945?00000000"
                           "!11 10 0 #K#p2*5;5:11#r5:113#b0:42?00000000"

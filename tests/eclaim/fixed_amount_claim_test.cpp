@@ -36,8 +36,7 @@ TEST_F(FixedAmountClaim, ThePageAndTheClaimCarryWhatTheVisitsWereCharged) {
 // 968.
 TEST_F(FixedAmountClaim, AProgrammeWhoseLawOpensThePartIsClaimedForThePartsVisits) {
   const fixed_amount::ScopedRows programmes;
-  ASSERT_LT(WelfareBurdenRows.count, kWelfareRowCapacity);
-  WelfareBurdenRows.rows[WelfareBurdenRows.count++] = WelfareBurdenRow{5113, 400, 0, 5, 0, {0, 0, 0, 0}};
+  ASSERT_NO_FATAL_FAILURE(AddWelfareRow(WelfareBurdenRow{5113, 400, 0, 5, 0, {0, 0, 0, 0}}));
   const fixed_amount::Patient p{"b\\b10", "51136018", "", fixed_amount::kPartVisits, "", 742, 1, ""};
   std::string stored;
   ASSERT_NO_FATAL_FAILURE(fixed_amount::Write(dir_.folder(), p, stored));

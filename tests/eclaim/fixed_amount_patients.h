@@ -34,6 +34,7 @@
 #include "core/chart_header.h"
 #include "core/reference_tables.h"
 #include "platform/files.h"
+#include "tests/common/welfare_rows.h"
 #include "record/dw_window.h"
 
 #include <gtest/gtest.h>
@@ -118,11 +119,8 @@ inline const std::vector<Patient>& Patients() {
 class ScopedRows {
 public:
   ScopedRows() : saved_(WelfareBurdenRows) {
-    for (const WelfareBurdenRow& row : {WelfareBurdenRow{8613, 200, 0, 1, 0, {0, 0, 0, 0}},
-                                        WelfareBurdenRow{9013, 500, 0, 5, 0, {0, 0, 0, 0}}}) {
-      if (WelfareBurdenRows.count >= kWelfareRowCapacity) ADD_FAILURE() << "the welfare rows are full";
-      else WelfareBurdenRows.rows[WelfareBurdenRows.count++] = row;
-    }
+    AddWelfareRow(WelfareBurdenRow{8613, 200, 0, 1, 0, {0, 0, 0, 0}});
+    AddWelfareRow(WelfareBurdenRow{9013, 500, 0, 5, 0, {0, 0, 0, 0}});
   }
   ~ScopedRows() { WelfareBurdenRows = saved_; }
   ScopedRows(const ScopedRows&) = delete;

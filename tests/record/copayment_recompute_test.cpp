@@ -9,6 +9,7 @@
 #include "record/dw_window.h"
 #include "tests/common/chart_text.h"
 #include "tests/common/one_line_answers.h"
+#include "tests/common/welfare_rows.h"
 #include "tests/record/open_visit.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,7 @@ protected:
     // The programme of law 51 charges 2 tenths of its public part; the
     // patient's insurance charges 3 ("7(3)"). The demo's rows all have
     // larger numbers: the new row stays last in the table's order.
-    ASSERT_LT(WelfareBurdenRows.count, kWelfareRowCapacity);
-    WelfareBurdenRows.rows[WelfareBurdenRows.count++] = WelfareBurdenRow{51, 2, 0, 0, 0, {0, 0, 0, 0}};
+    ASSERT_NO_FATAL_FAILURE(AddWelfareRow(WelfareBurdenRow{51, 2, 0, 0, 0, {0, 0, 0, 0}}));
   }
   std::string StoredRecordText(const char* place) {
     char header[kHeaderLines][kHeaderWidth] = {};
@@ -373,8 +373,7 @@ TEST_F(CopaymentRecompute, TheCapAfterGCountsTheVisitsOwnPublicPart) {
 // below the amount, but only 1,200 - 1,000 = 200 is left: "#l200", and 200
 // in the money list (not 381, 1,381 in the month).
 TEST_F(CopaymentRecompute, AFixedAmountsMonthlyLimitCapsTheVisitThatReachesIt) {
-  ASSERT_LT(WelfareBurdenRows.count, kWelfareRowCapacity);
-  WelfareBurdenRows.rows[WelfareBurdenRows.count++] = WelfareBurdenRow{8613, 500, 0, 3, 0, {1200, 1200, 1200, 1200}};
+  ASSERT_NO_FATAL_FAILURE(AddWelfareRow(WelfareBurdenRow{8613, 500, 0, 3, 0, {1200, 1200, 1200, 1200}}));
   WriteChart({{14, "7(3)_1"}, {16, "86130010"}, {17, "1234566"}},
              "!4 10 0 #i1:200_0#l500?00000000!8 10 0 #i1:200_0#l500?00000000");
   EXPECT_EQ(LiveVisit(false), "!11 10 0 #i1:52_0#r0:75#l200");
