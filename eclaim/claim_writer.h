@@ -39,14 +39,28 @@ struct CollectedItem {
   char burden = '1';
 };
 
-// Where the burden marks ("#K", "#G") of one record text stand, found
-// once: the fifteen or so kinds a patient's sections collect then go from
-// kind letter to kind letter (found as memchr finds a byte) instead of
-// reading the whole text byte by byte once each.
+// A place where the items of a record text pass to the other side of the
+// month's public-expense part: from `at` on they stand inside it (a visit
+// that opens it) or outside it (after its "#G", or a visit that does not
+// open it).
+struct PartChange {
+  int at = 0;  // the visit's "!", or the 0x04 before its "#G"
+  bool inside = false;
+};
+
+// The places where the items of text[0, end) change side, in the text's
+// order, as the record's reader of the month's parts reads every month of
+// the text in turn.
+std::vector<PartChange> PartChangesOf(const char* text, int end);
+
+// Where the items of one record text change side of the public-expense
+// part, found once: the fifteen or so kinds a patient's sections collect
+// then go from kind letter to kind letter (found as memchr finds a byte)
+// instead of reading the whole text byte by byte once each.
 struct RecordTextIndex {
   const char* text = nullptr;  // none indexed
   int end = 0;                 // the text's 0x1A, or its size
-  std::vector<int> marks;
+  std::vector<PartChange> changes;
   void Build(const char* recordText);
 };
 

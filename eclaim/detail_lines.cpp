@@ -6,6 +6,8 @@
 #include "platform/sjis.h"
 #include "receipts/engine/digits.h"
 #include "receipts/engine/receipt_engine.h"
+#include "record/month_parts.h"
+#include "record/visit_record_stream.h"
 
 #include <algorithm>
 #include <charconv>
@@ -401,21 +403,16 @@ int ClaimWriter::DropSection(char entryClass) {
 
 namespace {
 
-// A place where the class of the items after it changes: a burden mark
-// ("#K", "#G") or the start of a visit ("!").
-bool IsBurdenMark(const char* text, int i, int end) {
-  return text[i] == '!' || (text[i] == '#' && i + 1 < end && (text[i + 1] == 'K' || text[i + 1] == 'G'));
-}
-
 // The items of kindLetter in text[0, end). nextStop(i) is the first place
-// from i on holding the kind letter or a burden mark (end when none): the
-// places between hold nothing the reading stops at. An item inside the
-// public-expense part ("#K" up to "#G") takes burdenClass, any other the
-// class outside the part: after "#G", and in a visit that does not open
-// with "#K".
-template <typename NextStop>
+// from i on holding the kind letter or a change of side (end when none):
+// the places between hold nothing the reading stops at; changeAt(i) is the
+// change of side at i, or nullptr when i holds the kind letter. An item
+// inside the month's public-expense part (a visit that opens it, up to its
+// "#G") takes burdenClass, any other the class outside the part: after
+// "#G", and in a visit that does not open it.
+template <typename NextStop, typename ChangeAt>
 int ReadItems(const char* text, int end, char kindLetter, char burdenClass, char outsideClass,
-              std::vector<CollectedItem>& items, NextStop&& nextStop) {
+              std::vector<CollectedItem>& items, NextStop&& nextStop, ChangeAt&& changeAt) {
   auto digitLike = [](char c) { return (c >= '0' && c <= '9') || c == 'd' || c == 'n' || c == 'i'; };
 
   char current = burdenClass;
@@ -423,20 +420,9 @@ int ReadItems(const char* text, int end, char kindLetter, char burdenClass, char
   int dispensing = 0;
   int i = 0;
   while ((i = nextStop(i)) < end) {
-    const char c = text[i];
-    if (c == '!') {
-      current = outsideClass;
-      ++i;
-      continue;
-    }
-    if (c == '#' && i + 1 < end && text[i + 1] == 'K') {
-      current = burdenClass;
-      i += 2;
-      continue;
-    }
-    if (c == '#' && i + 1 < end && text[i + 1] == 'G') {
-      current = outsideClass;
-      i += 2;
+    if (const PartChange* change = changeAt(i)) {
+      current = change->inside ? burdenClass : outsideClass;
+      ++i;  // past the "!" or the 0x04
       continue;
     }
     ++i;  // past the kind letter
@@ -475,20 +461,22 @@ int ReadItems(const char* text, int end, char kindLetter, char burdenClass, char
 
 }  // namespace
 
+std::vector<PartChange> PartChangesOf(const char* text, int end) {
+  std::vector<PartChange> changes;
+  for (int start = 0; start < end;) {
+    const MonthParts month = ReadMonthParts(text, start, end);
+    for (const PartSpan& span : month.spans) changes.push_back({span.begin, span.side == ::PartSide::kInside});
+    // The next month of the text, after the 0x04 that ends this one.
+    if (month.end <= start || month.end >= end || text[month.end] != visit_stream::kEndMarker) break;
+    start = month.end;
+  }
+  return changes;
+}
+
 void RecordTextIndex::Build(const char* recordText) {
   text = recordText;
   end = RecordTextEnd(recordText);
-  marks.clear();
-  const char* const last = recordText + end;
-  for (const char mark : {'#', '!'}) {
-    for (const char* at = recordText; at < last; ++at) {
-      at = static_cast<const char*>(std::memchr(at, mark, static_cast<size_t>(last - at)));
-      if (!at) break;
-      const int i = static_cast<int>(at - recordText);
-      if (IsBurdenMark(recordText, i, end)) marks.push_back(i);
-    }
-  }
-  std::sort(marks.begin(), marks.end());
+  changes = PartChangesOf(recordText, end);
 }
 
 const char* ClaimWriter::CopyOfRecordText(RecordTextCopy make) {
@@ -512,27 +500,26 @@ int ClaimWriter::CollectItems(char kindLetter, std::vector<CollectedItem>& items
   }
   // A month without a separate public-expense part is the part throughout.
   const char outside = State().PublicPartSeparate ? ClassOutsidePart(BurdenClass) : BurdenClass;
-  int dispensing;
-  if (index) {
-    const int end = index->end;
-    const std::vector<int>& marks = index->marks;
-    size_t mark = 0;
-    int letter = -1;  // the next kind letter from where it was looked for
-    dispensing = ReadItems(text, end, kindLetter, BurdenClass, outside, items, [&](int i) {
-      if (letter < i) {
-        const void* at = std::memchr(text + i, kindLetter, static_cast<size_t>(end - i));
-        letter = at ? static_cast<int>(static_cast<const char*>(at) - text) : end;
-      }
-      while (mark < marks.size() && marks[mark] < i) ++mark;
-      return mark < marks.size() && marks[mark] < letter ? marks[mark] : letter;
-    });
-  } else {
-    const int end = RecordTextEnd(text);
-    dispensing = ReadItems(text, end, kindLetter, BurdenClass, outside, items, [&](int i) {
-      while (i < end && text[i] != kindLetter && !IsBurdenMark(text, i, end)) ++i;
-      return i;
-    });
+  RecordTextIndex own;
+  if (!index) {
+    own.Build(text);
+    index = &own;
   }
+  const int end = index->end;
+  const std::vector<PartChange>& changes = index->changes;
+  size_t change = 0;
+  int letter = -1;  // the next kind letter from where it was looked for
+  const int dispensing = ReadItems(
+      text, end, kindLetter, BurdenClass, outside, items,
+      [&](int i) {
+        if (letter < i) {
+          const void* at = std::memchr(text + i, kindLetter, static_cast<size_t>(end - i));
+          letter = at ? static_cast<int>(static_cast<const char*>(at) - text) : end;
+        }
+        while (change < changes.size() && changes[change].at < i) ++change;
+        return change < changes.size() && changes[change].at < letter ? changes[change].at : letter;
+      },
+      [&](int i) { return change < changes.size() && changes[change].at == i ? &changes[change] : nullptr; });
   const int stored = static_cast<int>(items.size());
   for (size_t j = 0; j < items.size(); ++j) {
     if (items[j].id.empty() || items[j].id[0] == ' ') continue;

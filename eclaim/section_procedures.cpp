@@ -69,24 +69,22 @@ struct SectionCall {
 // The days of every "e" group of the month, counted as the month tally
 // counts the groups of the kinds it keeps: one per group named in an item
 // of a visit, repeated groups of the item included. When the month has a
-// separate public-expense part, the uses inside it (from a visit's "#K" up
-// to its "#G" or its end, as the items are collected) are counted apart.
+// separate public-expense part, the uses inside it (in a visit that opens
+// it, up to its "#G", as the items are collected) are counted apart.
 void CountOtherDays(const ReceiptState& s, LineDays (&rows)[kGroupOrdinalSlots]) {
   for (LineDays& row : rows) {
     row = LineDays();
     row.partKnown = s.PublicPartSeparate != 0;
   }
   const char* text = s.Chart.recordText;
+  const std::vector<PartChange> changes = PartChangesOf(text, RecordTextEnd(text));
+  size_t change = 0;
   int day = 0;
   bool inside = false;
   for (int pos = 0; pos < kRecordTextSize && text[pos] != kEofByte; ++pos) {
+    while (change < changes.size() && changes[change].at <= pos) inside = changes[change++].inside;
     if (text[pos] == '!') {
       day = std::atoi(text + pos + 1);
-      inside = false;
-      continue;
-    }
-    if (text[pos] == '#' && pos + 1 < kRecordTextSize && (text[pos + 1] == 'K' || text[pos + 1] == 'G')) {
-      inside = text[pos + 1] == 'K';
       continue;
     }
     if (text[pos] != '#' || pos + 1 >= kRecordTextSize || text[pos + 1] != 'e') continue;

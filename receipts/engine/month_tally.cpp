@@ -10,6 +10,7 @@
 #include "core/chart_header.h"
 #include "core/settings.h"
 #include "core/text_convert.h"
+#include "record/month_parts.h"
 #include "record/record_lines.h"
 
 #include <cstdio>
@@ -253,6 +254,17 @@ void ReceiptEngine::SecondPass(int start) {
   int day = 0;
   int next = 0;  // the next visit of the first walk's counts
   const VisitSlipCounts& slips = s.VisitSlips;
+  // Where the walk stands against the month's public-expense part: after
+  // a visit that opens it, 1, after its "#G", -1; a visit that does not
+  // open it leaves it as it was.
+  const MonthParts parts = ReadMonthParts(text, start, kRecordTextSize);
+  size_t span = 0;
+  auto passParts = [&](int pos) {
+    for (; span < parts.spans.size() && parts.spans[span].begin < pos; ++span) {
+      if (parts.spans[span].side == PartSide::kInside) s.PublicPart = 1;
+      else if (parts.spans[span].side == PartSide::kAfterCut) s.PublicPart = -1;
+    }
+  };
   auto visit = [&](int pos) {
     day = ReadDay(text, pos);
     if (ValidDay(day)) s.Days.MarkDay(day);  // the first walk marked it too
@@ -262,17 +274,15 @@ void ReceiptEngine::SecondPass(int start) {
   };
   auto item = [&](char kind, int at, int end) {
     s.StreamPos = at;
+    passParts(at);
     // The fees of a visit without a day of the month have no day to go in
     // (the first walk told it); its groups are still priced.
     const int rowDay = day;
     if (!ValidDay(day) && std::strchr("frbB", kind)) return;
     SectionKind section;
     switch (kind) {
-      case 'K':
-        s.PublicPart = 1;
-        break;
+      case 'K':  // the part's marks: passParts read them
       case 'G':
-        s.PublicPart = -1;
         break;
       case 'B':
         CountSlipFee(rowDay, at, end);
