@@ -364,21 +364,23 @@ void ComputeNonPublicCopayment(TWindow* owner, CopaymentVisit& visit, VisitTotal
 void ApplyMonthlyCaps(const CopaymentVisit& visit, VisitTotals& totals) {
   std::string_view burden = Line(visit.chart, HeaderLine::Benefit);
   bool capped = false;
+  const bool lateElderly = YearsSince(Line(visit.chart, HeaderLine::BirthDate), visit.date) >= kLateElderlyAge;
+  const bool highCost = Line(visit.chart, HeaderLine::Remarks).substr(0, 2) == "18";
+  if (!lateElderly && !highCost) return;
   // The month's "#l" before the run being capped: a cut visit's part after
   // "#G" counts its own public part's.
-  const EarlierSpans earlier = ReadEarlierSpans(visit.chart.recordText, visit.visitStart, visit.length);
-  if (YearsSince(Line(visit.chart, HeaderLine::BirthDate), visit.date) >= kLateElderlyAge) {
+  const long earlierYen = ReadEarlierSpans(visit.chart.recordText, visit.visitStart, visit.length).copaymentYen;
+  if (lateElderly) {
     int own = OwnBurdenTenths(burden);
     const char* code = (own == 2 || own == 3) ? "JIH" : burden.find('L') != std::string_view::npos ? "JIL" : "JIN";
     long cap = ConstPoints(code, 1);
-    if (cap >= 0 && cap < totals[kCopaymentYen] + earlier.copaymentYen) {
-      totals[kCopaymentYen] = static_cast<int>(std::max(0L, cap - earlier.copaymentYen));
+    if (cap >= 0 && cap < totals[kCopaymentYen] + earlierYen) {
+      totals[kCopaymentYen] = static_cast<int>(std::max(0L, cap - earlierYen));
       capped = true;
     }
   }
-  if (Line(visit.chart, HeaderLine::Remarks).substr(0, 2) == "18" &&
-      totals[kCopaymentYen] + earlier.copaymentYen > kHighCostCap) {
-    totals[kCopaymentYen] = static_cast<int>(std::max(0L, kHighCostCap - earlier.copaymentYen));
+  if (highCost && totals[kCopaymentYen] + earlierYen > kHighCostCap) {
+    totals[kCopaymentYen] = static_cast<int>(std::max(0L, kHighCostCap - earlierYen));
     capped = true;
   }
   if (capped) totals[kCopaymentRounded] = RoundTo10Yen(totals[kCopaymentYen]);

@@ -44,6 +44,9 @@ void RechargeRecord(TWindow* owner, ChartBuffers& chart, const RechargeOptions& 
   std::string out(1, copy[0]);  // the month header's "?"
   size_t i = 1;
   bool fits = true;
+  // The stored month of the visit being charged, read once a month.
+  int monthStart = -1;
+  MonthParts month;
   while (i < copy.size() && fits) {
     while (i < copy.size() && copy[i] != '?') {
       if (copy[i] == '#' && i + 1 < copy.size() && (copy[i + 1] == 'l' || copy[i + 1] == 'L')) {
@@ -67,15 +70,17 @@ void RechargeRecord(TWindow* owner, ChartBuffers& chart, const RechargeOptions& 
       visit.quiet = options.quiet;
       // The month as it is stored: a month that holds no part is its part
       // payer's throughout.
-      const MonthParts month = ReadMonthPartsAt(copy.data(), static_cast<int>(i), copySize);
+      if (monthStart < 0 || static_cast<int>(i) >= month.end) {
+        monthStart = visit_stream::LastMonthBlock(copy.data(), static_cast<int>(i));
+        month = ReadMonthParts(copy.data(), monthStart, copySize);
+      }
       const bool lastMonth = month.end < copySize && copy[static_cast<size_t>(month.end)] == kEofByte;
       visit.monthWithoutPart = !month.holdsPart && !(partToCome && lastMonth);
       // The part after a "#G" is charged as the visit's computation charged
       // it, apart from its public part; the whole visit would charge the
       // public part a second time.
-      const MonthParts sofar = ReadMonthPartsAt(out.data(), static_cast<int>(bang), static_cast<int>(out.size()));
       VisitTotals totals;
-      if (!sofar.spans.empty() && sofar.spans.back().side == PartSide::kAfterCut)
+      if (PartCutOf(out.data(), static_cast<int>(bang), static_cast<int>(out.size())) >= 0)
         ComputeNonPublicCopayment(owner, visit, totals);
       else
         ComputeCopayment(owner, visit, totals);

@@ -16,6 +16,24 @@ bool MonthEndsAt(const char* text, int pos, int limit) {
          (text[pos] == kEndMarker && pos + 1 < limit && text[pos + 1] == '?');
 }
 
+// The bytes a visit's reading stops at: the next visit's "!", the 0x04 of a
+// month's end or of a cut, the 0x1A and the 0.
+constexpr struct MayEndVisit {
+  bool stops[256] = {};
+  constexpr MayEndVisit() {
+    stops[static_cast<unsigned char>('!')] = true;
+    stops[static_cast<unsigned char>(kEndMarker)] = true;
+    stops[static_cast<unsigned char>(kEofByte)] = true;
+    stops[0] = true;
+  }
+  bool operator[](unsigned char c) const { return stops[c]; }
+} kMayEndVisit;
+
+// The 0x04 of a "#G" cut stands at i, with the cut whole before end.
+bool CutAt(const char* text, int i, int end) {
+  return i + 2 < end && text[i] == kEndMarker && text[i + 1] == '#' && text[i + 2] == 'G';
+}
+
 }  // namespace
 
 bool MonthParts::Separate() const {
@@ -32,6 +50,12 @@ bool VisitOpensPart(const char* text, int visit, int limit) {
   return false;
 }
 
+int PartCutOf(const char* text, int visit, int end) {
+  for (int i = std::max(visit, 0); i + 2 < end; ++i)
+    if (CutAt(text, i, end)) return i;
+  return -1;
+}
+
 MonthParts ReadMonthParts(const char* text, int start, int limit) {
   MonthParts month;
   limit = std::min(limit, kRecordTextSize);
@@ -40,14 +64,19 @@ MonthParts ReadMonthParts(const char* text, int start, int limit) {
   if (pos + 1 < limit && text[pos] == kEndMarker && text[pos + 1] == '?') ++pos;
   while (!MonthEndsAt(text, pos, limit) && text[pos] != '!') ++pos;
   month.firstVisit = pos;
+  month.spans.reserve(16);
   while (!MonthEndsAt(text, pos, limit)) {
+    // The visit runs to the next "!" or the month's end; its cut, if any,
+    // is found on the way (neither "#" nor "G" ends a visit).
     int next = pos + 1;
-    while (!MonthEndsAt(text, next, limit) && text[next] != '!') ++next;
+    int cut = -1;
+    for (;; ++next) {
+      while (next < limit && !kMayEndVisit[static_cast<unsigned char>(text[next])]) ++next;
+      if (MonthEndsAt(text, next, limit) || text[next] == '!') break;
+      if (cut < 0 && CutAt(text, next, limit)) cut = next;
+    }
     const bool opens = VisitOpensPart(text, pos, next);
     month.holdsPart = month.holdsPart || opens;
-    int cut = -1;
-    for (int i = pos; i + 2 < next && cut < 0; ++i)
-      if (text[i] == kEndMarker && text[i + 1] == '#' && text[i + 2] == 'G') cut = i;
     const PartSide side = opens ? PartSide::kInside : PartSide::kOutside;
     if (cut < 0) {
       month.spans.push_back({pos, pos, next, side});

@@ -47,6 +47,10 @@ MonthParts ReadMonthParts(const char* text, int start, int limit);
 // The month that holds position at, read up to limit.
 MonthParts ReadMonthPartsAt(const char* text, int at, int limit);
 
+// The 0x04 before the "#G" that cuts the visit whose "!" stands at visit,
+// searched before end (the next visit's "!" or the month's end), or -1.
+int PartCutOf(const char* text, int visit, int end);
+
 // Whether the visit whose "!" stands at visit opens the part: its first
 // item, before its closing block and before limit, is "#K".
 bool VisitOpensPart(const char* text, int visit, int limit);
