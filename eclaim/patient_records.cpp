@@ -138,15 +138,9 @@ int ClaimWriter::WriteReRecord() {
   else if (code22 >= 100 && code22 <= 9999) f[11] = digits::Text(code22, 4, '0');
   const std::string_view place = header.Place();
   if (place.size() > 2) f[13] = FieldText(std::string(place.substr(2)));
-  if (static_cast<unsigned char>(s.Totals.PackageKind) & 6) {
-    const char* stream = s.Chart.recordText;
-    for (int i = 0; i < kRecordTextSize && stream[i] != 0x04 && stream[i] != kEofByte; ++i) {
-      if (stream[i] == 'B') {
-        f[16] = "1";
-        break;
-      }
-    }
-  }
+  // Under a package a prescription slip of the month marks the receipt, as
+  // the paper counts it.
+  if ((static_cast<unsigned char>(s.Totals.PackageKind) & 6) && engine_.MonthSlipItems() != 0) f[16] = "1";
   f[36] = FieldText(ToFullWidthText(WithoutBlanks(header.Trimmed(HeaderLine::Kana))));
   ClaimLineBuffer.clear();
   for (size_t i = 0; i < f.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "record/past_visits.h"
 #include "record/record_lines.h"
 #include "record/visit_drug_groups.h"
+#include "record/visit_fees.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -248,8 +249,11 @@ LastItemRemoval RemoveLastItem(ChartBuffers& chart, int& length, VisitEntryState
   if (kind == 'G') {
     state.PublicExpenseMode = kClosingPublicPart;
     // The public part's consultation item goes with its close.
-    for (int i = p - 1; i > opener && text[i] != 'K'; --i)
-      if (text[i] == '#' && (text[i + 1] == 'f' || text[i + 1] == 'r')) cut = i;
+    for (const visit_stream::StreamItem& item : ItemsBetween(text, opener, p)) {
+      if (item.kind != 'f' && item.kind != 'r') continue;
+      cut = static_cast<int>(item.offset);
+      break;
+    }
   }
   if (kind == 'K') state.PublicExpenseMode = kNoPublicExpense;
 

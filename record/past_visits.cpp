@@ -5,6 +5,7 @@
 #include "platform/modal.h"
 #include "record/copayment.h"
 #include "record/dw_window.h"
+#include "record/month_parts.h"
 #include "record/record_display.h"
 #include "record/visit_fees.h"
 #include "record/visit_record_stream.h"
@@ -81,6 +82,25 @@ int CategoryOfKind(char kind) {
     case 'a': return kCategoryManagement;
     default: return -1;
   }
+}
+
+// Where the visit opened at opener (and ending before end) stands against
+// the month's public part, as the month's reader finds it.
+struct PartOfVisit {
+  bool opens = false;  // its first item is "#K"
+  int cut = -1;        // the 0x04 before its "#G", -1 without one
+  int insideEnd = 0;   // the end of its public part: the cut, or end
+};
+PartOfVisit PartOf(const char* text, int opener, int end) {
+  PartOfVisit part;
+  part.insideEnd = end;
+  for (const PartSpan& span : ReadMonthPartsAt(text, opener, end).spans) {
+    if (span.visit != opener) continue;
+    if (span.side == PartSide::kInside) part.opens = true;
+    if (span.side == PartSide::kAfterCut) part.cut = span.begin;
+  }
+  if (part.opens && part.cut >= 0) part.insideEnd = part.cut;
+  return part;
 }
 
 void AddListLine(DwWindowCl& w, const char* text) {
@@ -318,24 +338,20 @@ void ReopenPreviousVisit(DwWindowCl& w, int p) {
   w.Money.PublicPart = PublicPartTotals();
   if (w.HtEdit) ShowRecordText(*w.HtEdit, RecordTextView(text, p));
 
-  // The public part and its co-payment.
-  int g = -1;
-  for (int i = p - 2; i > opener && g < 0; --i)
-    if (text[i] == '#' && text[i + 1] == 'G') g = i;
-  bool publicVisit = false;
-  for (int i = p - 2; i > opener; --i) {
-    if (text[i] != '#') continue;
-    if (text[i + 1] == 'K') {
-      publicVisit = true;
+  // The public part and its co-payment: the "#l" of the part itself, never
+  // one that the items after its "#G" stored.
+  const PartOfVisit part = PartOf(text, opener, p);
+  const bool publicVisit = part.opens;
+  const int g = part.cut < 0 ? -1 : part.cut + 1;
+  w.Money.PublicPart.copayment = 0;
+  if (publicVisit) {
+    for (const StreamItem& item : ItemsBetween(text, opener, part.insideEnd)) {
+      if (item.kind != 'l') continue;
+      w.Money.PublicPart.copayment = static_cast<int>(item.Yen() % 100000);
       break;
     }
-    if (text[i + 1] == 'l') {
-      int at = i + 2;
-      w.Money.PublicPart.copayment = DigitsAt(text, p, at);
-    }
+    w.Money.PublicPart.share = RoundTo10Yen(w.Money.PublicPart.copayment);
   }
-  if (publicVisit) w.Money.PublicPart.share = RoundTo10Yen(w.Money.PublicPart.copayment);
-  else w.Money.PublicPart.copayment = 0;
 
   MarkNarcoticDispensing(w, opener, p);
   ShowHistory(w, p);
@@ -345,9 +361,8 @@ void ReopenPreviousVisit(DwWindowCl& w, int p) {
   const int cut = VisitCut(text, opener, closing);
   if (IsConsultation(text, cut)) {
     ReadConsultationCodes(text, cut, w);
-    bool inPublic = false;
-    for (int i = opener; i < cut; ++i)
-      if (text[i] == '#' && text[i + 1] == 'K') inPublic = true;
+    // Its points are the public part's when it stands inside that part.
+    const bool inPublic = publicVisit && cut < part.insideEnd;
     int at = cut + 2;
     while (at < p && text[at] != ':' && text[at] != '#') ++at;
     int points = 0;
@@ -446,8 +461,7 @@ bool EditPastVisit(DwWindowCl& w, int s) {
   MarkNarcoticDispensing(w, place.start, place.end);
   ClearVisitBoxes(w);
   if (IsConsultation(text, place.cut)) ReadConsultationCodes(text, place.cut, w);
-  for (int i = place.start; i < place.cut; ++i)
-    if (text[i] == '#' && text[i + 1] == 'K') w.PublicExpenseMode = kPublicExpenseVisit;
+  if (VisitOpensPart(text, place.start, place.cut)) w.PublicExpenseMode = kPublicExpenseVisit;
   ReadOpener(w, place.start, place.cut);
   if (w.EntryList) w.EntryList->ClearList();
   ShowFlagsBefore(w, place.start);

@@ -103,7 +103,7 @@ int ReceiptEngine::TallyMonth() {
 }
 
 template <class Visit, class Item>
-void ReceiptEngine::WalkMonth(int start, Visit&& visit, Item&& item) {
+void ReceiptEngine::WalkMonth(int start, Visit&& visit, Item&& item) const {
   const char* text = state_.Chart.recordText;
   for (int pos = start; !StreamEnds(pos);) {
     if (text[pos] == '!') {
@@ -118,6 +118,14 @@ void ReceiptEngine::WalkMonth(int start, Visit&& visit, Item&& item) {
       ++pos;
     }
   }
+}
+
+int ReceiptEngine::MonthSlipItems() const {
+  // The month's block begins after the 0x04 a month's text may begin with.
+  const int start = state_.Chart.recordText[0] == kMonthBlockMark ? 1 : 0;
+  int count = 0;
+  WalkMonth(start, [](int) {}, [&](char kind, int, int) { count += kind == 'B'; });
+  return count;
 }
 
 void ReceiptEngine::FirstPass(int start) {

@@ -155,6 +155,10 @@ public:
   // text at StreamPos. Items that do not fit a table are skipped and told
   // in Problems. Returns 0.
   int TallyMonth();
+  // The prescription slips (the "#B" items) of the month the record text
+  // begins with, walked as the tally walks it: what the paper counts under a
+  // package and what the claim marks as prescribed outside.
+  int MonthSlipItems() const;
   // Prices the item at StreamPos (its kind in CurrentKind) into list and
   // leaves StreamPos after it.
   void PriceRecordEntry(SectionList& list);
@@ -383,7 +387,7 @@ private:
   // reads it: visit(pos) at each visit's "!", item(kind, at, end) at each
   // item, its "#" and kind letter followed by the body [at, end).
   template <class Visit, class Item>
-  void WalkMonth(int start, Visit&& visit, Item&& item);
+  void WalkMonth(int start, Visit&& visit, Item&& item) const;
   void FirstPass(int start);
   void CountHomeVisit(int n, int day);
   void SecondPass(int start);

@@ -7,12 +7,26 @@
 #include "core/fee_lookup.h"
 #include "core/text_convert.h"
 #include "receipts/engine/remark_writer.h"
+#include "record/month_parts.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
+
+// The flags with which the month's first visit cut at "#G" closed its
+// public part: the closing block right before the 0x04 of the cut. Null
+// when the month has no cut, or no closing block stands before it.
+const char* FlagsBeforeFirstCut(const char* text) {
+  const MonthParts month = ReadMonthParts(text, 0, kRecordTextSize);
+  for (const PartSpan& span : month.spans) {
+    if (span.side != PartSide::kAfterCut) continue;
+    const int block = span.begin - 1 - 8;
+    return block > span.visit && text[block] == '?' ? text + block + 1 : nullptr;
+  }
+  return nullptr;
+}
 
 bool LineBegins(const Remarks& r, int line, const char* code) {
   return line >= 0 && line < kRemarkLineCount && std::strncmp(r.Lines[line], code, 2) == 0;
@@ -136,18 +150,9 @@ void ReceiptEngine::WriteSlipRemarks() {
 int ReceiptEngine::FormatJudgementFees(std::string& text) {
   ReceiptState& s = state_;
   static const char* const kNames[7] = {"尿 ", "血 ", "生1 ", "生2 ", "免 ", "微 ", "病理 "};
-  // After the public-expense part: the flags of that part are those of the
-  // last "?" block before the first "G".
-  const char* publicFlags = nullptr;
-  if (s.PublicPart < 0) {
-    const char* record = s.Chart.recordText;
-    const char* lastBlock = nullptr;
-    for (int i = 0; i + 8 < kRecordTextSize && record[i] != 0x04 && record[i] != kEofByte && record[i] != 0; ++i) {
-      if (record[i] == 'G') break;
-      if (record[i] == '?') lastBlock = record + i + 1;
-    }
-    publicFlags = lastBlock;
-  }
+  // After the public-expense part: a fee its flags do not hold was taken
+  // after it.
+  const char* publicFlags = s.PublicPart < 0 ? FlagsBeforeFirstCut(s.Chart.recordText) : nullptr;
   text = "(判) ";
   int sum = 0;
   for (int i = 0; i < 7; ++i) {

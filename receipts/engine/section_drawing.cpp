@@ -240,10 +240,7 @@ void ReceiptEngine::DrawPrescriptionFees(int which) {
     count = slips[0] + slips[3] + slips[4] + slips[5];
     if (AnyBit(s.Totals.PackageKind, 0x06)) {
       // Under the package the slips are counted in the record itself.
-      const char* record = s.Chart.recordText;
-      count = 0;
-      for (int i = 0; i < kRecordTextSize && record[i] != 0x04 && record[i] != kEofByte; ++i)
-        if (record[i] == 'B') ++count;
+      count = MonthSlipItems();
       if (count != 0) Place("(処)", 20);
     }
   }

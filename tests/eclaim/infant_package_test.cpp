@@ -8,6 +8,8 @@
 #include "tests/eclaim/claim_test_support.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +100,56 @@ TEST_F(InfantPackage, AFirstVisitUnderThePackageClaimsWhatTheReceiptCarries) {
     if (*c.firstVisitLines) EXPECT_NE(written.find(c.firstVisitLines), std::string::npos) << written;
     else EXPECT_EQ(written.find("SI,11,"), std::string::npos) << written;
     EXPECT_NE(written.find("SI,13,1,113003510,,604,1"), std::string::npos) << written;
+  }
+}
+
+// Under a package that counts the prescription slips (header line 23 "*2")
+// the paper prints "(処)" with the month's count of "#B" items, and the
+// claim's RE record marks the receipt (field 17) when there is one: both
+// count the items as the tally walks them. A character whose second byte
+// is "B" (ィ, 0x83 0x42) is no slip, a month's text that begins with 0x04 keeps
+// its slips, and a slip after a visit's "#G" is the month's too.
+class SlipsUnderAPackage : public SectionTest {};
+
+TEST_F(SlipsUnderAPackage, ThePaperCountsAndTheClaimMarksTheMonthsSlipItems) {
+  const struct {
+    const char* why;
+    std::string text;
+    std::string count;  // after "(処)", "" for no "(処)"
+  } cases[] = {
+      {"two slips", "?0000000026 12!9 10 0 #p1*5;5#r0:75#B0:68?00000000!16 10 0 #p1*5;5#r0:75#B0:68?00000000", " 2"},
+      {"ィ after the slip", "?0000000026 12!9 10 0 #p1*5;5#r0:75#B0:68\x83\x42?00000000", " 1"},
+      {"a leading 0x04", "\x04?0000000026 12!9 10 0 #p1*5;5#r0:75#B0:68?00000000", " 1"},
+      {"after a #G", "?0000000026 12!9 10 0 #K#r0:75?00000000\x04#G#p1*5;5#B0:68?00000000", " 1"},
+      {"no slip", "?0000000026 12!9 10 0 #p1*5;5:11#r0:75#b0:42?00000000", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    engine.SetClaimMonth(2026, 12);
+    ASSERT_TRUE(engine.ReadChart("b3", true));
+    std::snprintf(S().Chart.header[static_cast<int>(HeaderLine::SpareFlags)], kHeaderWidth, "%s", "*2");
+    std::snprintf(S().Chart.recordText, kRecordTextSize, "%s\x04\x1A", c.text.c_str());
+    std::string out;
+    ASSERT_GE(engine.BuildReceipt(out, 0, 0), 0) << sjis::ToUtf8(out);
+    ASSERT_EQ(S().Totals.PackageKind, '2');
+    // The page: the text placed right after "(処)".
+    std::string count;
+    const PageSheet& page = engine.Page();
+    for (int i = 0; i + 1 < page.ItemCount; ++i)
+      if (page.Items[i].text && std::string(page.Items[i].text.get()) == "(処)" && page.Items[i + 1].text)
+        count = page.Items[i + 1].text.get();
+    EXPECT_EQ(count, c.count);
+    OpenFile();
+    writer.ClaimKind = kClaimShaho;
+    ASSERT_EQ(writer.WritePatientClaim(), 0);
+    const std::string written = writer.Bytes().substr(writer.Bytes().find("\r\nRE,") + 2);
+    std::vector<std::string> fields;
+    size_t at = 0;
+    for (size_t comma; (comma = written.find_first_of(",\r", at)) != std::string::npos && fields.size() < 17;
+         at = comma + 1)
+      fields.push_back(written.substr(at, comma - at));
+    ASSERT_EQ(fields.size(), 17u) << sjis::ToUtf8(written);
+    EXPECT_EQ(fields[16], c.count.empty() ? "" : "1") << "the claim marks what the paper counts";
   }
 }
 

@@ -282,6 +282,45 @@ TEST_F(TwoPublicPayers, JudgementFeesTakenBeforeThePartAreNotThePartsPayers) {
   }
 }
 
+// The same patient with day 8 cut at "#G": the blood fee was taken on day
+// 1, the immunology fee after the cut. A fee the flags of the public part's
+// closing block (the block before the month's first "#G") do not hold is
+// marked as taken after the part: immunology alone. The cut is found by
+// the month's reader, so a character whose second byte is "G" before it
+// (エ, 0x83 0x47) and the 0x04 a month's text may begin with decide nothing.
+TEST_F(TwoPublicPayers, AFeeTakenAfterThePublicPartIsMarkedFromThePartsClosingFlags) {
+  SetHeader("a/a1", {{HeaderLine::FirstPayer, "54136015"}, {HeaderLine::FirstRecipient, "1234566"}});
+  const std::string day8 = "!8 11 20 #K#r01:75:52?01000000\x04#G#i1:37_37#i46:144?01001000\x04";
+  const struct {
+    const char* why;
+    std::string text;
+  } cases[] = {
+      {"as written", "?0000000026 12!1 10 40 #i1:37_37#f0g:297#i41:40#i43:125?01000000" + day8},
+      {"エ on day 1", "?0000000026 12!1 10 40 #i1:37_37#f0g:297#i41:40#i43:125\x83\x47?01000000" + day8},
+      {"a leading 0x04", "\x04?0000000026 12!1 10 40 #i1:37_37#f0g:297#i41:40#i43:125?01000000" + day8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ScopedModals modals;
+    ReceiptEngine paper(host_);
+    paper.SetClaimMonth(2026, 12);
+    ASSERT_TRUE(paper.ReadChart("a\\a1", false));
+    std::memset(paper.State().Chart.recordText, 0, kRecordTextSize);
+    std::memcpy(paper.State().Chart.recordText, c.text.data(), c.text.size());
+    paper.State().Chart.recordText[c.text.size()] = kEofByte;
+    std::string problems;
+    ASSERT_GE(paper.BuildReceipt(problems, 0, 0), 0) << sjis::ToUtf8(problems);
+    const ReceiptState& s = paper.State();
+    std::string marked;
+    for (int i = 0; i < 7; ++i) marked += s.PublicMarks[1][kMarkJudgment + i] ? '1' : '0';
+    EXPECT_EQ(marked, "0000100") << "immunology alone, taken after the part";
+    bool remark = false;
+    for (int line = 0; line < s.RemarkText.Count; ++line)
+      remark = remark || std::string(s.RemarkText.Lines[line]).find("(判) 血 免 ") != std::string::npos;
+    EXPECT_TRUE(remark) << "the month's judgement remark names both fees";
+  }
+}
+
 // A 社保 patient (b2) with law 51 for a part of the month, a group of each
 // section used on days 4 (inside the part), 18 (after "#G") and 25 (no
 // "#K"): the wound treatment (52) with its ointment (ﾕﾍﾞﾗ軟膏, 2), the urine

@@ -303,6 +303,9 @@ TEST_F(RemoveLastItemTest, TakesTheLastItemAndWhatItCounted) {
       {"!3 1 0 #p1*7;30:42#i3:21_9#l100", "!3 1 0 #p1*7;30:42", 'i', 1},
       // The slip fee: every drug item has its dispensing fee back.
       {"!3 1 0 #p1*7;30#c2;10#p12*3;20#B1:68", "!3 1 0 #p1*7;30:11#c2;10:8#p12*3;20:0", 'B', 1},
+      // The public part opened again: its consultation item and what the
+      // computation wrote after it go with the "#G".
+      {"!3 1 0 #K#p1*7;30:42#r0:75#l100?00000000\x04#G", "!3 1 0 #K#p1*7;30:42", 'G', 1},
   };
   for (const LastItemCase& c : cases) {
     auto chart = GroupsChart();

@@ -367,6 +367,33 @@ TEST_F(PastVisits, AReopenedVisitShowsItsAdditions) {
   }
 }
 
+// A reopened visit cut at "#G" takes as its public part's co-payment the
+// "#l" that part stored; the part after "#G" charged its own, which is no
+// public share (a public part that charged nothing stored no "#l").
+TEST_F(PastVisits, AReopenedPublicPartTakesItsOwnCopaymentOnly) {
+  struct Case {
+    const char* visit;
+    int copayment;
+  } cases[] = {
+      {"!2 10 0 #K#r0:75#l120?00000000\x04#G#i41:40#l300?00000000", 120},
+      {"!2 10 0 #K#r0:75?00000000\x04#G#i41:40#l300?00000000", 0},
+      {"!2 10 0 #r0:75#l300?00000000", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.visit);
+    OpenCrafted(ChartBytes({{0, "k\\k9"}}, {}, "?0000000026 12" + std::string(c.visit) + "\x04"));
+    BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
+    DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+    ASSERT_TRUE(client->StoredVisitReopened);
+    EXPECT_EQ(Working(), "?0000000026 12!2 10 0 " + std::string(c.visit[9] == 'K' ? "#K" : ""));
+    EXPECT_EQ(client->Money.PublicPart.copayment, c.copayment);
+    EXPECT_EQ(client->Money.PublicPart.share, c.copayment);
+    EXPECT_EQ(client->Money.PublicPart.categories[kCategoryConsultation], c.visit[9] == 'K' ? 75 : 0);
+    frame.reset();
+    client = nullptr;
+  }
+}
+
 // A stored visit reopened by "前項消" is still in the stored chart: an edit
 // of an earlier visit that set it aside would store the month without it.
 TEST_F(PastVisits, AReopenedVisitIsNotDroppedByAnEditOfAnEarlierOne) {
