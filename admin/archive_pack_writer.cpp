@@ -2,12 +2,11 @@
 
 #include "core/chart_buffers.h"
 #include "core/chart_file.h"
+#include "core/text_convert.h"
 
 #include <memory>
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Up to four digits from at; -1 when there is none or more.
 long SmallNumber(std::string_view text, size_t& at) {

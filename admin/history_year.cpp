@@ -5,6 +5,7 @@
 #include "core/era_date.h"
 #include "core/input_file.h"
 #include "core/settings.h"
+#include "core/text_convert.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
@@ -16,9 +17,6 @@
 #include <cstring>
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 std::string RecordTextOf(const ChartBuffers& chart) {
   const size_t n = static_cast<size_t>(RecordTextEnd(chart.recordText));

@@ -1,5 +1,6 @@
 #include "admin/lab_data.h"
 
+#include "core/text_convert.h"
 #include "platform/sjis.h"
 
 #include <algorithm>
@@ -9,9 +10,6 @@
 namespace lab_data {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Lines of the text without their CR LF; a final 0x1A ends the text.
 class Lines {

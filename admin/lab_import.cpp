@@ -36,8 +36,6 @@ std::string RecordTextOf(const ChartBuffers& chart) {
   return std::string(chart.recordText, n);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 int DigitsAt(const std::string& text, size_t& pos) {
   long value = 0;
   while (pos < text.size() && IsDigit(text[pos])) {

@@ -9,6 +9,7 @@
 #include "core/one_line_question.h"
 #include "core/reference_tables.h"
 #include "core/settings.h"
+#include "core/text_convert.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -29,8 +30,6 @@ constexpr char kLastLetter = 'z';
 
 const char* const kWorkingFiles[] = {"zsyukei.*", "jikierr", "mony*.*", "kenko.soh", "syukeibo.*"};
 const char* const kProgramFiles[] = {"mok.exe", "mok.ini", "mok.hlp"};
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number a file name carries after its first character (k123 -> 123).
 long NumberOfName(std::string_view name) {

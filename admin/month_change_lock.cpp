@@ -2,6 +2,7 @@
 
 #include "admin/archive_staging.h"
 #include "core/settings.h"
+#include "core/text_convert.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -25,8 +26,6 @@ int& RunsHere() {
   static int runs = 0;
   return runs;
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool AllDigits(std::string_view text, size_t least, size_t most) {
   if (text.size() < least || text.size() > most) return false;

@@ -5,6 +5,7 @@
 #include "core/one_line_question.h"
 #include "core/settings.h"
 #include "core/table_file.h"
+#include "core/text_convert.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
@@ -24,8 +25,6 @@ constexpr int kYearHelp = 61317;
 constexpr int kChartHelp = 61318;
 constexpr char kErrorList[] = "banerr.txt";
 constexpr char kFirstLine[] = "bangobo";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void Show(TWindow* owner, const std::string& text) { MessageBox(owner, text.c_str(), "", MB_OK); }
 

@@ -3,6 +3,7 @@
 #include "admin/archive_pack_writer.h"
 #include "core/chart_buffers.h"
 #include "core/settings.h"
+#include "core/text_convert.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
 
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr uint64_t kTelephoneCap = 1000000000000000000ULL;  // 19 digits: nothing a person dials
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of the digits of text (others skipped), kept below the cap.
 uint64_t DigitsOf(std::string_view text) {

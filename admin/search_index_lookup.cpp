@@ -3,6 +3,7 @@
 #include "admin/search_index.h"
 #include "core/one_line_question.h"
 #include "core/pick_list_dialogs.h"
+#include "core/text_convert.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -21,9 +22,6 @@ constexpr int kSecondHelp = 61303;
 constexpr int kListHelp = 6150;
 constexpr size_t kMaxRows = 2000;
 const int kTabStops[] = {35, 48, 59, 0};
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 std::string WithoutBlanks(const std::string& text) {
   std::string out;

@@ -23,8 +23,6 @@ constexpr int kLastLineWithoutCategories = kChartHedFirstCounterLine - 1;
 int g_builtinLawNumbers[] = {41, 42, 80, 81, 82, 83, 85, 86, 90, 0};
 int* g_ownedLawNumbers = nullptr;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 int32_t Clamp32(long v) {
   if (v > INT32_MAX) return INT32_MAX;
   if (v < INT32_MIN) return INT32_MIN;

@@ -1,4 +1,5 @@
 #include "core/disease_list_view.h"
+#include "core/text_convert.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,8 +10,6 @@ thread_local char CodingResult[kCodingResultSize];
 namespace {
 
 constexpr int kModifierCodeLength = kModifierCodeSize - 1;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -20,8 +20,6 @@ const Era kEras[] = {
     {'h', 1988, 31, "平成"}, {'r', 2018, 0, "令和"},
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // A two-digit year placed in the hundred years that end with referenceYear.
 int PlaceTwoDigitYear(int yy, int referenceYear) {
   int century = referenceYear / 100 * 100;

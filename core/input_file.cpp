@@ -6,6 +6,7 @@
 #include "core/folder_services.h"
 #include "core/insurance_number.h"
 #include "core/settings.h"
+#include "core/text_convert.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
@@ -20,9 +21,7 @@ namespace {
 
 ChartReadHooks g_hooks;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 std::string FolderSetting(const char* value) { return std::string(value, ::strnlen(value, kFolderPathSize)); }
 

@@ -1,6 +1,7 @@
 #include "core/page_template.h"
 
 #include "core/table_file.h"
+#include "core/text_convert.h"
 #include "platform/sjis.h"
 
 #include <climits>
@@ -21,7 +22,6 @@ Lines SplitLines(std::string_view text) {
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number at pos as the C library reads one: blanks skipped, an optional
 // sign, the digits (none: ok false). Values beyond int are held at its ends.

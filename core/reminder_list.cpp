@@ -1,6 +1,7 @@
 #include "core/reminder_list.h"
 
 #include "core/settings.h"
+#include "core/text_convert.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
 
@@ -18,8 +19,6 @@ constexpr int kCountWidth = 4;
 bool g_read = false;
 
 std::string ReminderFilePath() { return std::string(Settings.wpath[0]) + kFileName; }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int TwoDigits(const char* p) {
   if (!IsDigit(p[0]) || !IsDigit(p[1])) return -1;

@@ -7,6 +7,7 @@
 #include "core/one_line_question.h"
 #include "core/settings.h"
 #include "core/shared_list.h"
+#include "core/text_convert.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int kNameLimit = 50;
 constexpr unsigned kSendHelpContext = 61321;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void Show(TWindow* owner, const std::string& text) {
   MessageBox(owner, text.c_str(), ApplicationBoxCaption(), MB_OK);

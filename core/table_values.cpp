@@ -1,6 +1,7 @@
 #include "core/table_values.h"
 
 #include "core/item_record.h"
+#include "core/text_convert.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNumberCharacter(char c) { return IsDigit(c) || c == '.'; }
 
 // Digits, then at most one "." with the digits after it: what the number

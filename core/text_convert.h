@@ -8,6 +8,11 @@
 #include <string>
 #include <string_view>
 
+// The ASCII digits and letters; every other byte, a Shift-JIS byte among
+// them, is neither.
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // Turns every single-byte character of text (NUL-terminated) into its
 // double-byte form and merges the voiced-sound marks into the kana before
 // them. 0 on success; -1, with text unchanged, when a character has no

@@ -5,6 +5,7 @@
 // at 90 %, blood collections) and imaging (film groups, photographs,
 // contrast media and films).
 #include "core/item_record.h"
+#include "core/text_convert.h"
 #include "eclaim/labour_claim.h"
 #include "eclaim/labour_lines.h"
 
@@ -29,8 +30,6 @@ using namespace labour_lines;
 namespace {
 
 constexpr int kBodyPartHelp = 61311;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number that starts at or after at, and where it ended; 0 for none.
 long NextNumber(std::string_view text, size_t& at) {

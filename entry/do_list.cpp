@@ -2,6 +2,7 @@
 
 #include "core/fee_lookup.h"
 #include "core/reference_tables.h"
+#include "core/text_convert.h"
 #include "entry/entry_files.h"
 #include "platform/controls.h"
 #include "platform/sjis.h"
@@ -12,8 +13,6 @@
 #include <utility>
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string LineText(const char* line) { return std::string(line, strnlen(line, kRecordLineWidth)); }
 

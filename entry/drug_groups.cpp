@@ -34,7 +34,6 @@ constexpr size_t kFileLineLimit = 63;
 constexpr size_t kResultLineLimit = kEntryResultLineWidth - 1;
 constexpr int kInfantAge = 6;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool OneGroupPerOk(char kind) { return kind == 'v' || kind == 'm' || kind == 'c'; }
 
 void Message(TWindow* owner, const std::string& text) {

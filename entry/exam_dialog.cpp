@@ -2,6 +2,7 @@
 
 #include "core/fee_lookup.h"
 #include "core/reference_tables.h"
+#include "core/text_convert.h"
 #include "entry/entry_files.h"
 #include "entry/exam_groups.h"
 #include "entry/list_moves.h"
@@ -24,9 +25,6 @@ constexpr char kKind = 'i';
 constexpr unsigned char kMarkItem = 0, kMarkDrug = 1, kMarkComment = 255;
 
 const char* const kTableFault = "ERR テーブルに間違いがあります。";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "entry/getn_dialog.h"
 
 #include "core/chart_buffers.h"
+#include "core/text_convert.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "platform/sjis.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int kHelpContext = 6000;
 // The typed number is read up to this many bytes, as a list line is.
 constexpr size_t kTypedLimit = 52;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The record line an entry names from its column 1, or -1 when it names
 // none inside the record lines.

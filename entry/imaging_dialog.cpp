@@ -33,8 +33,6 @@ constexpr size_t kCommentBytes = 79;  // shorter than in the other entry dialogs
 
 const char* const kTableFault = "ERR テーブルに間違いがあります。";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 unsigned char MarkOf(const char* record) {
   const ItemRecord item = ItemRecord::OfTable(record);
   if (item.At(ItemRecord::kTwoDecimalsPointColumn) == '.' || item.At(ItemRecord::kOneDecimalPointColumn) == '.')

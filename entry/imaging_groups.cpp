@@ -37,8 +37,6 @@ bool Holds(std::string_view text, std::string_view part) {
   return false;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string FirstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
 
 bool HasAddition(const FilmBlock& b) { return !b.addition.empty() && b.addition != kNoFilmAddition; }

@@ -3,6 +3,7 @@
 #include "core/fee_lookup.h"
 #include "core/item_record.h"
 #include "core/mo_input_dialog.h"
+#include "core/text_convert.h"
 #include "entry/drug_groups.h"
 #include "entry/getn_dialog.h"
 #include "entry/procedure_groups.h"
@@ -35,8 +36,6 @@ const char kNotADrug[] = "薬剤ではありません。";
 const char kNoQuantity[] = "処方量の書き込みがないところがあります。";
 const char kQuantityTooLong[] = "数量が長すぎて入りません。";
 const char kFifteenYen[] = "１５円以下で薬剤料はとれません。";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The price from its column, as written ("6.50").
 std::string PriceText(const char* record) {

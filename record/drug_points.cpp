@@ -18,8 +18,6 @@ constexpr int64_t kTenMillionths = 10000000;
 constexpr int64_t kSumCap = INT64_C(1) << 60;  // far above any real sum; no overflow on damaged tables
 constexpr int kLongTermDays = 27;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string_view LineText(const char* line, size_t width) { return std::string_view(line, strnlen(line, width)); }
 
 // The quantity of an item line: the number after its first blank (further

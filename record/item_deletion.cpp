@@ -1,6 +1,7 @@
 #include "record/item_deletion.h"
 
 #include "core/fee_lookup.h"
+#include "core/text_convert.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "record/dw_window.h"
@@ -15,8 +16,6 @@
 #include <string_view>
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number of the digits at position (none: -1), and where they end.
 long DigitsAt(const char* text, int length, int& position) {

@@ -1,6 +1,7 @@
 #include "record/past_visits.h"
 
 #include "core/reference_tables.h"
+#include "core/text_convert.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "record/copayment.h"
@@ -26,8 +27,6 @@ using visit_stream::StreamItem;
 // The visit list's lines are counted from here: the month header's flags
 // come before.
 constexpr int kFirstOpenerFrom = 10;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsConsultation(const char* text, int at) { return text[at] == '#' && (text[at + 1] == 'f' || text[at + 1] == 'r'); }
 

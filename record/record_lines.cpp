@@ -27,10 +27,8 @@ const char kCapacityMessage[] =
     "rcp のメモリー容量をオーバーしました。ファイルを整理して月始めからやり直してください。";
 
 bool IsFreeLine(const char* line) { return line[0] == ' ' && line[1] == ' '; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 // A free pointer entry is blank; a zeroed one counts as free too.
 bool IsBlankOrNul(char c) { return c == ' ' || c == '\0'; }
-
 
 // The record line number of a pointer entry, -1 when it names none.
 int PointerLine(const char* entry) {

@@ -3,6 +3,7 @@
 #include "core/fee_lookup.h"
 #include "core/item_record.h"
 #include "core/reference_tables.h"
+#include "core/text_convert.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,8 +12,6 @@
 namespace {
 
 std::string_view LineText(const char* line) { return std::string_view(line, strnlen(line, kRecordLineWidth)); }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "record/visit_deletion.h"
 
 #include "core/chart_store.h"
+#include "core/text_convert.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "record/dw_window.h"
@@ -18,8 +19,6 @@ using visit_stream::kEndMarker;
 constexpr int kFirstOpenerLimit = 13;  // the earliest the month's first visit opens
 // "?" and the eight flag digits of the month header.
 constexpr int kHeaderFlagsEnd = 1 + kMonthlyFlagCount;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int LastOpener(const char* text, int from, int to) {
   for (int i = from; i >= to; --i)

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool EndsItem(char c) { return c == '#' || c == '?' || c == '!' || c == 0x04 || c == kEofByte || c == '\0'; }
 
 int Bounded(int length) { return length < 0 ? 0 : (length > kRecordTextSize ? kRecordTextSize : length); }

@@ -3,14 +3,12 @@
 #include "record/visit_fees.h"
 
 #include "core/chart_buffers.h"
+#include "core/text_convert.h"
 #include "record/visit_record_stream.h"
 
 #include <algorithm>
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 char FlagCeiling(int index) { return index == kMonthlyFlagCount - 1 ? '2' : '1'; }
 

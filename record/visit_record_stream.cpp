@@ -1,4 +1,5 @@
 #include "record/visit_record_stream.h"
+#include "core/text_convert.h"
 
 #include <cstdio>
 
@@ -6,8 +7,6 @@ namespace visit_stream {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsNumberSeparator(char c) { return c == ':' || c == ';' || c == '*' || c == '_'; }
 bool HasCodes(char kind) { return kind == 'f' || kind == 'r' || kind == 'b' || kind == 'B'; }
 bool IsYenKind(char kind) { return kind == 'l' || kind == 'L'; }

@@ -3,6 +3,7 @@
 #include "core/fee_lookup.h"
 #include "core/item_record.h"
 #include "core/reference_tables.h"
+#include "core/text_convert.h"
 #include "platform/controls.h"
 #include "record/dw_window.h"
 #include "record/record_lines.h"
@@ -19,8 +20,6 @@ namespace {
 
 // The items the fee computation writes: the copy stops at the first.
 constexpr std::string_view kComputedKinds = "rfablL";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int OrdinalAt(const char* text, int end, int position) {
   int value = 0;

@@ -12,8 +12,6 @@ namespace {
 constexpr int kFirstHolidayRecord = 14;
 constexpr int kHolidayDateColumn = 32;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // A time field of the hours block: its characters up to the next blank, the
 // ":" left out.
 int TimeField(std::string_view field) {

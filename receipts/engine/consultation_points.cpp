@@ -22,7 +22,6 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool EndsItem(char c) { return c == '#' || c == '?' || c == '!' || c == 0x04 || c == kEofByte; }
 
 struct Amounts {

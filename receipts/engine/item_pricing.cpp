@@ -25,8 +25,6 @@ namespace {
 
 constexpr int64_t kTenMillionths = 10000000;  // of a yen, as the drug pricing sums
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string_view LineText(const char* line) { return std::string_view(line, strnlen(line, kRecordLineWidth)); }
 
 // A record line read by the item columns it keeps, every byte of it as it is.

@@ -21,7 +21,6 @@ namespace {
 
 constexpr char kEndMarker = 0x04;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool EndsItem(char c) { return c == '#' || c == '?' || c == '!' || c == kEndMarker || c == kEofByte; }
 bool ValidDay(int day) { return day >= 1 && day < kDaySlots; }
 
