@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/configure-program.sh
 # Only the program it runs: the tests, benchmarks and fuzz targets are
-# scripts/test.sh's business (it builds in the same folder and reuses this).
+# scripts/test.sh's business (it builds the same program in the same folder,
+# configured alike, and reuses this).
 cmake --build build -j "$(nproc)" --target mok
 
 clinic=${MOK_DEMO_FOLDER:-$(mktemp -d "${TMPDIR:-/tmp}/mok-demo.XXXXXX")}

@@ -10,15 +10,15 @@ scripts/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-# Every build compiles its sources in batches (MOK_UNITY) and keeps only the
-# line tables of the debug information, enough for a sanitizer's stack
-# traces. The benchmarks are built in the normal build alone; they run no
-# test.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOK_UNITY=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+# The normal build is the program the demo's command builds, in its folder
+# and configured by the same script, with the tests beside it. Every build
+# keeps only the line tables of the debug information, enough for a
+# sanitizer's stack traces. The benchmarks are built in the normal build
+# alone; they run no test.
+scripts/configure-program.sh
 cmake --build build -j "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOK_SANITIZE=ON -DMOK_UNITY=ON -DMOK_BENCH=OFF \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOK_SANITIZE=ON -DMOK_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 cmake --build build-asan -j "$jobs"
 
@@ -29,7 +29,7 @@ echo "== sanitizer build =="
 echo "== normal build =="
 (cd build && ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOK_SANITIZE_THREAD=ON -DMOK_UNITY=ON \
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOK_SANITIZE_THREAD=ON \
   -DMOK_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 cmake --build build-tsan -j "$jobs" --target test_platform test_receipts test_eclaim
 
