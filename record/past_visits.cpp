@@ -30,6 +30,14 @@ constexpr int kFirstOpenerFrom = 10;
 
 bool IsConsultation(const char* text, int at) { return text[at] == '#' && (text[at + 1] == 'f' || text[at + 1] == 'r'); }
 
+// Items only the fee computation writes after the entered ones: the
+// co-payment, the examination fees (ordinals above 40), the in-house
+// prescription fee and the narcotic addition. A visit opened again for
+// entry loses them; its next computation writes them again.
+bool IsComputedItem(const StreamItem& item) {
+  return item.kind == 'l' || item.kind == 'b' || item.kind == 'w' || (item.kind == 'i' && item.Ordinal() > 40);
+}
+
 // The number of the digits at position; position moves past them.
 int DigitsAt(const char* text, int end, int& position) {
   int value = 0;
@@ -240,8 +248,7 @@ int VisitCut(const char* text, int opener, int closing) {
   for (int i = opener + 1; i + 1 < closing; ++i)
     if (IsConsultation(text, i)) return i;
   std::vector<StreamItem> items = ItemsBetween(text, opener, closing);
-  while (!items.empty() && (items.back().kind == 'l' || (items.back().kind == 'i' && items.back().Ordinal() > 40)))
-    items.pop_back();
+  while (!items.empty() && IsComputedItem(items.back())) items.pop_back();
   if (items.empty()) return AfterOpenerFields(text, opener, closing);
   return static_cast<int>(items.back().offset + items.back().length);
 }
@@ -356,13 +363,24 @@ void ReopenPreviousVisit(DwWindowCl& w, int p) {
   ShowHistory(w, p);
   ClearVisitBoxes(w);
 
-  const int closing = ClosingOf(text, opener, p);
-  const int cut = VisitCut(text, opener, closing);
-  if (IsConsultation(text, cut)) {
-    ReadConsultationCodes(text, cut, w);
+  // Where the visit is opened for entry. A visit whose public part was
+  // closed apart keeps that part as it was stored, closing block and "#G"
+  // included, and is opened in its part after "#G"; any other visit is
+  // opened at its consultation item.
+  const bool closedApart = g >= 0;
+  const int from = closedApart ? g : opener;
+  const int cut = VisitCut(text, from, ClosingOf(text, from, p));
+  // The consultation item: the one the cut falls on, else the public part's.
+  int consultation = IsConsultation(text, cut) ? cut : -1;
+  if (consultation < 0 && closedApart) {
+    const int inPublic = VisitCut(text, opener, ClosingOf(text, opener, g));
+    if (IsConsultation(text, inPublic)) consultation = inPublic;
+  }
+  if (consultation >= 0) {
+    ReadConsultationCodes(text, consultation, w);
     // Its points are the public part's when it stands inside that part.
-    const bool inPublic = publicVisit && cut < part.insideEnd;
-    int at = cut + 2;
+    const bool inPublic = publicVisit && consultation < part.insideEnd;
+    int at = consultation + 2;
     while (at < p && text[at] != ':' && text[at] != '#') ++at;
     int points = 0;
     for (int k = 0; k < 3 && at < p && text[at] == ':'; ++k) {
@@ -373,25 +391,29 @@ void ReopenPreviousVisit(DwWindowCl& w, int p) {
   } else {
     w.NoFeeLines = 1;
   }
+  // The part after "#G" takes the consultation when the visit's part did not.
+  if (closedApart) w.FeeInNonPublicPart = consultation >= g ? 1 : 0;
   ReadOpener(w, opener, p);
-  if (IsConsultation(text, cut) && w.ControlsBuilt) {
+  if (consultation >= 0 && w.ControlsBuilt) {
     const std::string holiday =
         HolidayTextOn(w.VisitDate[0], w.VisitDate[1], w.VisitDate[2], &TableOfKind('k'));
-    w.HeaderBoxes[kAdditionsBox]->SetText(ReopenedAdditions(text[cut + 1], w, holiday).c_str());
+    w.HeaderBoxes[kAdditionsBox]->SetText(ReopenedAdditions(text[consultation + 1], w, holiday).c_str());
   }
   if (w.EntryList) w.EntryList->ClearList();
   ShowFlagsBefore(w, opener);
 
-  // A public part closed apart stays closed only when the cut lies after it.
-  const bool nonPublicOpen = g >= 0 && g < cut;
-  ListStoredItems(w, opener, nonPublicOpen ? g : cut, ListPass::kReopen);
+  ListStoredItems(w, opener, closedApart ? g : cut, ListPass::kReopen);
   for (int category = 0; category < kVisitCategoryCount; ++category)
     w.Money.PublicPart.total += w.Money.PublicPart.categories[category];
-  if (nonPublicOpen) {
+  if (closedApart) {
     for (int i = 1; i < 40; ++i) {
       w.ExamFlags[i + 40] = w.ExamFlags[i];
       w.ExamFlags[i] = 0;
     }
+    // The closed part's blood collection is not taken again after it.
+    w.Money.BloodTakenInPublicPart = false;
+    for (const StreamItem& item : ItemsBetween(text, opener, part.cut))
+      if (item.kind == 'i' && item.Ordinal() == 41) w.Money.BloodTakenInPublicPart = true;
     ListStoredItems(w, g, cut, ListPass::kNonPublic);
     w.PublicExpenseMode = kNonPublicPart;
   } else {
