@@ -221,20 +221,15 @@ int CheckRecordMarkers(const char* text, size_t size, const char header[][kHeade
 }
 
 bool RecordTextStorable(TWindow* owner, const char* text, const char header[][kHeaderWidth]) {
-  const std::string caption = ChartHeader(header).NameCaption();
-  const char kKept[] = "\n\nこのカルテは書き込みませんでした。どのフォルダのカルテも元のままです。";
+  // The marker check first: its box shows the text up to the faulty letter.
+  if (CheckRecordMarkers(text, kRecordTextSize, header) != 0) return false;
   visit_stream::VisitRecord record;
   const visit_stream::StreamResult read = visit_stream::ReadVisitRecord(text, kRecordTextSize, record);
-  if (!read.ok()) {
-    const std::string message = "診療記録が読み戻せない形になっています。\n" + visit_stream::DescribeStreamResult(read) + kKept;
-    MessageBox(owner, message.c_str(), caption.c_str(), MB_OK);
-    return false;
-  }
-  if (CheckRecordMarkers(text, kRecordTextSize, header) != 0) {
-    MessageBox(owner, (std::string("診療記録の # に誤りがあります。") + kKept).c_str(), caption.c_str(), MB_OK);
-    return false;
-  }
-  return true;
+  if (read.ok()) return true;
+  const std::string message = "診療記録が読み戻せない形になっています。\n" + visit_stream::DescribeStreamResult(read) +
+                              "\n\nこのカルテは書き込みませんでした。どのフォルダのカルテも元のままです。";
+  MessageBox(owner, message.c_str(), ChartHeader(header).NameCaption().c_str(), MB_OK);
+  return false;
 }
 
 void SumRecordPoints(VisitTotals& totals, const char header[][kHeaderWidth], const char* text, int position,
