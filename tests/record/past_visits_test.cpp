@@ -642,6 +642,32 @@ TEST_F(CutVisits, ReopenedAfterTheCutAndStoredWhole) {
 }
 
 
+// The past edit opens a visit closed apart as "前項消" does: in its part
+// after "#G", the public part kept; stored again it is whole, the visits
+// after it come back, and the money list keeps its one line.
+TEST_F(CutVisits, APastEditOfAVisitClosedApartStoresItWhole) {
+  const std::string day11 = "!11 10 0 #K#p2*14;28:11#r01:75:52#b0:42#l624?00000000\x04#G#p3*5;20:0#l60?00000000";
+  const std::string day12 = "!12 10 0 #K#p1*14;28:11#r0:75#l339?00000000";
+  WithJ1Record(kMonth + day11 + day12);
+  const std::string list = std::string(kListHeading) + ",11,加藤　直樹,j1,228,684\r\n";
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "mony2612.csv", list));
+  OpenChosen("j1", "14 10 0");
+  DoubleClickVisit(1);
+  ASSERT_TRUE(client->PastEditMode);
+  EXPECT_EQ(client->PublicExpenseMode, kNonPublicPart);
+  EXPECT_EQ(Working(), kMonth + day11.substr(0, day11.find("#l60")));
+  EXPECT_EQ(client->PastEdit.keptTail, day12);
+  {
+    ScopedOneLineAnswers confirmations{"", ""};
+    DialogDriver(*frame).Press(CM_COMPUTE);
+  }
+  modals.ExpectBox("判断料、指導料の変更を編集日以降に反映させます", IDYES);
+  NoMorePatients();
+  DialogDriver(*frame).Press(CM_END_NEW);
+  EXPECT_EQ(Stored("j\\j1"), kMonth + day11 + day12 + "\x04\x1A");
+  EXPECT_EQ(List(), list);
+}
+
 // "前項消" on a visit just closed at "公費外" takes the close back: the closed
 // part's computed tail goes with "#G", and "計算" prices the visit as one
 // public-expense visit, its consultation included wherever the visit had
