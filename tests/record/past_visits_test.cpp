@@ -719,6 +719,33 @@ TEST_F(CutVisits, TakingTheCloseBackLeavesOneVisitPricedAsOne) {
   }
 }
 
+// A stored visit closed apart with nothing after "#G", reopened and its
+// close taken back: it becomes one visit again and is priced as one, as it
+// would have been had it never been closed apart.
+TEST_F(CutVisits, AReopenedVisitWhoseCloseIsTakenBackIsPricedAsOne) {
+  WithJ1Record(kMonth + std::string("!11 10 0 #K#p2*14;28:11#r01:75:52#b0:42#l624?00000000\x04#G?00000000"));
+  const std::string list = std::string(kListHeading) + ",11,加藤　直樹,j1,208,624\r\n";
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "mony2612.csv", list));
+  OpenChosen("j1", "14 10 0");
+  DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+  ASSERT_EQ(client->PublicExpenseMode, kNonPublicPart);
+  DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+  EXPECT_EQ(Working(), std::string(kMonth) + "!11 10 0 #K#p2*14;28:11");
+  EXPECT_EQ(client->PublicExpenseMode, kPublicExpenseVisit);
+  {
+    ScopedOneLineAnswers confirmations{""};
+    modals.ExpectBox("外来管理加算をとりますか？", IDYES)
+        .ExpectBox("外来感染対策向上加算(再診)をとりますか？", IDNO)
+        .ExpectBox("発熱患者等対応加算（再診）をとりますか？", IDNO)
+        .ExpectBox("通常処方料はYESを", IDYES);
+    DialogDriver(*frame).Press(CM_COMPUTE);
+  }
+  NoMorePatients();
+  DialogDriver(*frame).Press(CM_END_NEW);
+  EXPECT_EQ(Stored("j\\j1"), std::string(kMonth) + "!11 10 0 #K#p2*14;28:11#r01:75:52#b0:42#l624?00000000\x04\x1A");
+  EXPECT_EQ(List(), list);
+}
+
 // A store whose text the record's reader refuses is not made: the clerk is
 // told, every folder keeps its chart, the money list gains nothing, and the
 // visit stays open.
