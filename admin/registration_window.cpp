@@ -96,7 +96,7 @@ void ChwWindowCl::ChangeRegistration() {
   OneLineQuestion question{"登録変更", "ファイル名を入れて下さい。", 50, 61305};
   if (AskOneLine(this, question, typed) != IDOK) return;
   if (typed[0] != '\0') {
-    char name[64];
+    char name[kChartPathBufferSize];
     std::snprintf(name, sizeof name, "%s", typed);
     bool showMessages = typed[0] >= '0' && typed[0] <= '9';
     int otherYear = 0;

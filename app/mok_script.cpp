@@ -376,7 +376,7 @@ void StandingOrderStep(const Step& s) {
     return;
   }
   auto window = std::make_unique<DwWindowCl>("");
-  char name[64] = {};
+  char name[kChartPathBufferSize] = {};
   std::string chart = Sjis(s.args[1]);
   if (chart.size() >= sizeof name) {
     Fail(s, "chart name too long: " + s.args[1]);

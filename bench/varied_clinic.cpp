@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kClaimYear = 2026;
 constexpr int kClaimMonth = 12;
-constexpr size_t kMarkerCheckEnd = 999;
 
 // The shapes: the demo's charts of the folders that make receipts.
 constexpr char kFolders[] = "abcdhijk";
@@ -732,15 +731,7 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
         text += "!" + times[v] + " " + std::to_string(minutes[v]) + " " + bodies[v];
       return text + '\x04';
     };
-    std::string text = stream();
-    // The check of the item markers before a chart is stored refuses a
-    // kind letter that falls on the text's 1000th byte: the first visit's
-    // minute, one digit longer or shorter, moves it.
-    while (text.size() > kMarkerCheckEnd && text[kMarkerCheckEnd - 1] == '#' &&
-           std::isalpha(static_cast<unsigned char>(text[kMarkerCheckEnd]))) {
-      minutes[0] = minutes[0] < 10 ? minutes[0] + 10 : minutes[0] % 10;
-      text = stream();
-    }
+    const std::string text = stream();
     if (text.size() + 1 > kRecordTextSize) {
       error = name + ": the record text is too long";
       return false;

@@ -32,6 +32,12 @@ struct ChartReadHooks {
 // Installs hooks; returns the ones in force before.
 ChartReadHooks SetChartReadHooks(const ChartReadHooks& hooks);
 
+// Room for the path InputFile gives back in the caller's name buffer: a
+// folder of up to 95 bytes (the settings' limit, Shift-JIS), a closed
+// month's folder and the pack or chart name, or a typed full path. A buffer
+// between a typed name and the file is never shorter.
+constexpr size_t kChartPathBufferSize = 256;
+
 class InputFile {
 public:
   // Resolves name (nameSize bytes, NUL-terminated) and reads the chart into

@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kSelectionSize = 50;
 constexpr int kSelectionHelp = 61311;
-constexpr int kChartPathSize = 256;
 using visit_stream::kEndMarker;
 
 bool StartsWithDigit(const std::string& text) { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
@@ -153,7 +152,7 @@ int DwWindowCl::OpenPatientFile() {
 }
 
 DwWindowCl::ChartRead DwWindowCl::ReadPatientChart(const PatientSelection& selection) {
-  char path[kChartPathSize];
+  char path[kChartPathBufferSize];
   (void)sjis::CopyBounded(path, sizeof path, selection.name);  // 17 bytes at most
   InputFile reader(this, path, Chart, false, true);
   ChartInOwnFolder = reader.inOwnFolder ? 1 : 0;

@@ -50,12 +50,14 @@ void DwWindowCl::CmForceWrite() {
       return;
   }
 
-  // Checked before anything is stored: a text whose items break the rules
-  // would be stored in every work folder before anyone saw the message.
+  // Checked before anything is stored: a text that does not read back, or
+  // whose items break the rules, would be stored in every work folder
+  // before anyone saw the message.
   char checked[kRecordTextSize];
+  std::memset(checked, ' ', sizeof checked);
   std::memcpy(checked, text.data(), text.size());
   checked[text.size()] = kEofByte;
-  if (CheckRecordMarkers(checked, text.size() + 1, Chart.header) != 0) return;
+  if (!RecordTextStorable(this, checked, Chart.header)) return;
 
   char previous[kRecordTextSize];
   std::memcpy(previous, Chart.recordText, sizeof previous);

@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "record/dw_window.h"
+#include "record/month_parts.h"
 #include "record/past_visits.h"
 #include "record/record_lines.h"
 #include "record/visit_drug_groups.h"
@@ -246,13 +247,17 @@ LastItemRemoval RemoveLastItem(ChartBuffers& chart, int& length, VisitEntryState
     TakeBackProcedureLines(chart, state, kind, static_cast<int>(n));
   }
   if (kind == 'G') {
-    state.PublicExpenseMode = kClosingPublicPart;
-    // The public part's consultation item goes with its close.
-    for (const visit_stream::StreamItem& item : ItemsBetween(text, opener, p)) {
-      if (item.kind != 'f' && item.kind != 'r') continue;
-      cut = static_cast<int>(item.offset);
-      break;
-    }
+    // Taking the close back makes the visit one again: the closed part's
+    // computed tail (its consultation item, fees, "#l", closing block and
+    // the 0x04 before "#G") goes with it, and the next computation prices
+    // the whole visit as one public-expense visit, consultation included.
+    const int partCut = PartCutOf(text, opener, p + 2);
+    const int publicEnd = partCut >= 0 ? partCut : p;
+    int closing = opener;
+    while (closing < publicEnd && text[closing] != '?') ++closing;
+    cut = VisitCut(text, opener, closing);
+    state.PublicExpenseMode = VisitOpensPart(text, opener, cut) ? kPublicExpenseVisit : kNoPublicExpense;
+    state.FeeInNonPublicPart = 0;
   }
   if (kind == 'K') state.PublicExpenseMode = kNoPublicExpense;
 
@@ -326,6 +331,11 @@ void DeleteLastItem(DwWindowCl& w) {
     return;
   }
   w.ShowMonthlyFlags();
+  if (removal.kind == 'G') {
+    // Nothing of the closed part's money stays: the visit is priced anew.
+    w.Money.PublicPart = PublicPartTotals();
+    w.Money.BloodTakenInPublicPart = false;
+  }
   if (removal.slipRemoved) w.Pricing.oralGroupCount = 0;
   if (!w.EntryList) return;
   for (int group = 0; group < removal.listedGroups; ++group) {

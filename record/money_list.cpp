@@ -2,6 +2,7 @@
 
 #include "core/chart_header.h"
 #include "core/settings.h"
+#include "platform/files.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,12 @@ SharedListLine MoneyListLine(const ChartBuffers& chart, int year, int month, int
                 totals[kTotalPoints], totals[kCopaymentYen]);
   out.line = line;
   return out;
+}
+
+bool MoneyListHolds(const SharedListLine& line) {
+  std::string list;
+  if (!files::ReadFile(std::string(Settings.wpath[0]) + line.listName, list)) return false;
+  return list.compare(0, line.line.size(), line.line) == 0 || list.find("\n" + line.line) != std::string::npos;
 }
 
 bool AppendMoneyCsv(TWindow* owner, const ChartBuffers& chart, int year, int month, int day,

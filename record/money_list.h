@@ -22,6 +22,10 @@ std::string MoneyListName(int year, int month);
 // store hands it to SendFile, which appends it once the chart is stored.
 SharedListLine MoneyListLine(const ChartBuffers& chart, int year, int month, int day, const VisitTotals& totals);
 
+// Whether the own work folder's list already holds the line (a stored
+// visit opened again and stored as it was has its line there).
+bool MoneyListHolds(const SharedListLine& line);
+
 // Adds the line of a stored visit to the list of the month in every work
 // folder, creating it with its heading, and brings each folder's list level
 // with the others'. False (after a message) when the own list cannot be

@@ -30,6 +30,14 @@ constexpr int kFirstOpenerFrom = 10;
 
 bool IsConsultation(const char* text, int at) { return text[at] == '#' && (text[at + 1] == 'f' || text[at + 1] == 'r'); }
 
+// Items only the fee computation writes after the entered ones: the
+// co-payment, the examination fees (ordinals above 40), the in-house
+// prescription fee and the narcotic addition. A visit opened again for
+// entry loses them; its next computation writes them again.
+bool IsComputedItem(const StreamItem& item) {
+  return item.kind == 'l' || item.kind == 'b' || item.kind == 'w' || (item.kind == 'i' && item.Ordinal() > 40);
+}
+
 // The number of the digits at position; position moves past them.
 int DigitsAt(const char* text, int end, int& position) {
   int value = 0;
@@ -228,6 +236,62 @@ void MarkNarcoticDispensing(DwWindowCl& w, int opener, int end) {
     if (text[i] == '#' && (text[i + 1] == 'w' || text[i + 1] == 'x')) w.OralDispensing = 2;
 }
 
+// The consultation item of a visit opened for entry at cut: the item the
+// cut falls on, else, for a visit closed apart (g: its "#G"), the public
+// part's; -1 when it has none.
+int ConsultationOf(const char* text, int opener, int g, int cut) {
+  if (IsConsultation(text, cut)) return cut;
+  if (g < 0) return -1;
+  const int inPublic = VisitCut(text, opener, ClosingOf(text, opener, g));
+  return IsConsultation(text, inPublic) ? inPublic : -1;
+}
+
+// The points of the consultation item at item (up to three amounts).
+int ConsultationPoints(const char* text, int item, int end) {
+  int at = item + 2;
+  while (at < end && text[at] != ':' && text[at] != '#') ++at;
+  int points = 0;
+  for (int k = 0; k < 3 && at < end && text[at] == ':'; ++k) {
+    ++at;
+    points += DigitsAt(text, end, at);
+  }
+  return points;
+}
+
+// The co-payment a public part stored: its own "#l".
+void TakePublicCopayment(DwWindowCl& w, int opener, int end) {
+  w.Money.PublicPart.copayment = 0;
+  for (const StreamItem& item : ItemsBetween(w.Chart.recordText, opener, end)) {
+    if (item.kind != 'l') continue;
+    w.Money.PublicPart.copayment = static_cast<int>(item.Yen() % 100000);
+    break;
+  }
+  w.Money.PublicPart.share = RoundTo10Yen(w.Money.PublicPart.copayment);
+}
+
+// Lists the items of a stored visit opened again for entry up to cut, the
+// public part's to its own totals. A visit closed apart (g: its "#G") keeps
+// its public part closed and goes on in its part after "#G", which takes
+// the consultation when its public part had none.
+void ListOpenedVisit(DwWindowCl& w, int opener, int g, int cut, int consultation) {
+  const char* text = w.Chart.recordText;
+  ListStoredItems(w, opener, g >= 0 ? g : cut, ListPass::kReopen);
+  for (int category = 0; category < kVisitCategoryCount; ++category)
+    w.Money.PublicPart.total += w.Money.PublicPart.categories[category];
+  if (g < 0) return;
+  for (int i = 1; i < 40; ++i) {
+    w.ExamFlags[i + 40] = w.ExamFlags[i];
+    w.ExamFlags[i] = 0;
+  }
+  // The closed part's blood collection is not taken again after it.
+  w.Money.BloodTakenInPublicPart = false;
+  for (const StreamItem& item : ItemsBetween(text, opener, g))
+    if (item.kind == 'i' && item.Ordinal() == 41) w.Money.BloodTakenInPublicPart = true;
+  ListStoredItems(w, g, cut, ListPass::kNonPublic);
+  w.PublicExpenseMode = kNonPublicPart;
+  w.FeeInNonPublicPart = consultation >= g ? 1 : 0;
+}
+
 }  // namespace
 
 void ShowHistory(DwWindowCl& w, int length) {
@@ -240,8 +304,7 @@ int VisitCut(const char* text, int opener, int closing) {
   for (int i = opener + 1; i + 1 < closing; ++i)
     if (IsConsultation(text, i)) return i;
   std::vector<StreamItem> items = ItemsBetween(text, opener, closing);
-  while (!items.empty() && (items.back().kind == 'l' || (items.back().kind == 'i' && items.back().Ordinal() > 40)))
-    items.pop_back();
+  while (!items.empty() && IsComputedItem(items.back())) items.pop_back();
   if (items.empty()) return AfterOpenerFields(text, opener, closing);
   return static_cast<int>(items.back().offset + items.back().length);
 }
@@ -287,13 +350,16 @@ bool FindStoredVisit(const char* text, int storedEnd, int index, StoredVisitPlac
   for (int i = kFirstOpenerFrom; i < storedEnd; ++i) {
     if (text[i] != '!' || ++seen != index) continue;
     place.start = i;
+    const PartOfVisit part = PartOf(text, i, storedEnd);
+    place.afterCut = part.cut < 0 ? -1 : part.cut + 1;
+    const int from = part.cut < 0 ? i : place.afterCut;
     // Without its eight flags the block would end inside the next visit.
-    const int closing = ClosingOf(text, i, storedEnd);
+    const int closing = ClosingOf(text, from, storedEnd);
     if (closing + 1 + kMonthlyFlagCount > storedEnd) return false;
     for (int k = 1; k <= kMonthlyFlagCount; ++k)
       if (!IsDigit(text[closing + k])) return false;
     place.end = closing + 1 + kMonthlyFlagCount;
-    place.cut = VisitCut(text, i, closing);
+    place.cut = VisitCut(text, from, closing);
     std::memcpy(place.oldFlags, text + closing + 1, kMonthlyFlagCount);
     return true;
   }
@@ -342,62 +408,37 @@ void ReopenPreviousVisit(DwWindowCl& w, int p) {
   const PartOfVisit part = PartOf(text, opener, p);
   const bool publicVisit = part.opens;
   const int g = part.cut < 0 ? -1 : part.cut + 1;
-  w.Money.PublicPart.copayment = 0;
-  if (publicVisit) {
-    for (const StreamItem& item : ItemsBetween(text, opener, part.insideEnd)) {
-      if (item.kind != 'l') continue;
-      w.Money.PublicPart.copayment = static_cast<int>(item.Yen() % 100000);
-      break;
-    }
-    w.Money.PublicPart.share = RoundTo10Yen(w.Money.PublicPart.copayment);
-  }
+  if (publicVisit) TakePublicCopayment(w, opener, part.insideEnd);
 
   MarkNarcoticDispensing(w, opener, p);
   ShowHistory(w, p);
   ClearVisitBoxes(w);
 
-  const int closing = ClosingOf(text, opener, p);
-  const int cut = VisitCut(text, opener, closing);
-  if (IsConsultation(text, cut)) {
-    ReadConsultationCodes(text, cut, w);
+  // Where the visit is opened for entry: at its consultation item, or, for
+  // a visit closed apart, in its part after "#G".
+  const int from = g >= 0 ? g : opener;
+  const int cut = VisitCut(text, from, ClosingOf(text, from, p));
+  const int consultation = ConsultationOf(text, opener, g, cut);
+  if (consultation >= 0) {
+    ReadConsultationCodes(text, consultation, w);
     // Its points are the public part's when it stands inside that part.
-    const bool inPublic = publicVisit && cut < part.insideEnd;
-    int at = cut + 2;
-    while (at < p && text[at] != ':' && text[at] != '#') ++at;
-    int points = 0;
-    for (int k = 0; k < 3 && at < p && text[at] == ':'; ++k) {
-      ++at;
-      points += DigitsAt(text, p, at);
-    }
-    (inPublic ? w.Money.PublicPart.categories : w.Money.CategoryPoints)[kCategoryConsultation] += points;
+    const bool inPublic = publicVisit && consultation < part.insideEnd;
+    (inPublic ? w.Money.PublicPart.categories : w.Money.CategoryPoints)[kCategoryConsultation] +=
+        ConsultationPoints(text, consultation, p);
   } else {
     w.NoFeeLines = 1;
   }
   ReadOpener(w, opener, p);
-  if (IsConsultation(text, cut) && w.ControlsBuilt) {
+  if (consultation >= 0 && w.ControlsBuilt) {
     const std::string holiday =
         HolidayTextOn(w.VisitDate[0], w.VisitDate[1], w.VisitDate[2], &TableOfKind('k'));
-    w.HeaderBoxes[kAdditionsBox]->SetText(ReopenedAdditions(text[cut + 1], w, holiday).c_str());
+    w.HeaderBoxes[kAdditionsBox]->SetText(ReopenedAdditions(text[consultation + 1], w, holiday).c_str());
   }
   if (w.EntryList) w.EntryList->ClearList();
   ShowFlagsBefore(w, opener);
-
-  // A public part closed apart stays closed only when the cut lies after it.
-  const bool nonPublicOpen = g >= 0 && g < cut;
-  ListStoredItems(w, opener, nonPublicOpen ? g : cut, ListPass::kReopen);
-  for (int category = 0; category < kVisitCategoryCount; ++category)
-    w.Money.PublicPart.total += w.Money.PublicPart.categories[category];
-  if (nonPublicOpen) {
-    for (int i = 1; i < 40; ++i) {
-      w.ExamFlags[i + 40] = w.ExamFlags[i];
-      w.ExamFlags[i] = 0;
-    }
-    ListStoredItems(w, g, cut, ListPass::kNonPublic);
-    w.PublicExpenseMode = kNonPublicPart;
-  } else {
-    // Whatever the emptied visit was, the reopened one decides.
-    w.PublicExpenseMode = publicVisit ? kPublicExpenseVisit : kNoPublicExpense;
-  }
+  // Whatever the emptied visit was, the reopened one decides.
+  w.PublicExpenseMode = publicVisit ? kPublicExpenseVisit : kNoPublicExpense;
+  ListOpenedVisit(w, opener, g, cut, consultation);
   w.StreamLength = cut;
   text[cut] = kEofByte;
   // The reopened visit is the visit in progress: "中止" drops it from here.
@@ -459,12 +500,24 @@ bool EditPastVisit(DwWindowCl& w, int s) {
 
   MarkNarcoticDispensing(w, place.start, place.end);
   ClearVisitBoxes(w);
-  if (IsConsultation(text, place.cut)) ReadConsultationCodes(text, place.cut, w);
+  const int g = place.afterCut;
+  const int consultation = ConsultationOf(text, place.start, g, place.cut);
+  if (consultation >= 0) ReadConsultationCodes(text, consultation, w);
   if (VisitOpensPart(text, place.start, place.cut)) w.PublicExpenseMode = kPublicExpenseVisit;
   ReadOpener(w, place.start, place.cut);
   if (w.EntryList) w.EntryList->ClearList();
   ShowFlagsBefore(w, place.start);
-  ListStoredItems(w, place.start, place.cut, ListPass::kPastEdit);
+  if (g >= 0) {
+    // The part after "#G" is computed against the closed part's totals.
+    for (int& points : w.Money.CategoryPoints) points = 0;
+    w.Money.PublicPart = PublicPartTotals();
+    TakePublicCopayment(w, place.start, g - 1);
+    if (consultation >= 0 && consultation < g)
+      w.Money.PublicPart.categories[kCategoryConsultation] += ConsultationPoints(text, consultation, g);
+    ListOpenedVisit(w, place.start, g, place.cut, consultation);
+  } else {
+    ListStoredItems(w, place.start, place.cut, ListPass::kPastEdit);
+  }
 
   w.StreamLength = place.cut;
   edit.editCopy.assign(text + place.start, static_cast<size_t>(place.cut - place.start));

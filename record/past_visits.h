@@ -28,11 +28,14 @@ void ReadConsultationCodes(const char* text, int item, VisitEntryState& state);
 
 // A stored visit found by its place in the visit list (0: the month's
 // first), within the stored text. False, with start set, for a visit
-// without a closing block of eight flag digits.
+// without a closing block of eight flag digits. A visit whose public part
+// was closed apart is the whole visit, both parts: it is opened for entry
+// in its part after "#G", its public part kept as stored.
 struct StoredVisitPlace {
-  int start = -1;  // its "!"
-  int end = -1;    // just after the eight flags of its first closing block
-  int cut = -1;    // VisitCut of it
+  int start = -1;     // its "!"
+  int end = -1;       // just after the eight flags of its last closing block
+  int cut = -1;       // VisitCut of it, or of its part after "#G"
+  int afterCut = -1;  // the "#G" of a visit closed apart, else -1
   char oldFlags[kMonthlyFlagCount] = {};
 };
 bool FindStoredVisit(const char* text, int storedEnd, int index, StoredVisitPlace& place);
@@ -50,7 +53,8 @@ void ShowHistory(DwWindowCl& window, int length);
 
 // "前項消" with nothing left in the visit in progress, whose "!" stands at
 // opener: the stored visit before it becomes the visit in progress, cut at
-// its consultation item. The month's first visit has none before it.
+// its consultation item (a visit closed apart: in its part after "#G", the
+// public part kept as stored). The month's first visit has none before it.
 void ReopenPreviousVisit(DwWindowCl& window, int opener);
 
 // The double click on line index of the visit list: past-edit mode begins,

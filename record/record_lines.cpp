@@ -187,7 +187,8 @@ int AddRemarkLine(TWindow* owner, ChartBuffers& chart, int /*position*/, char* r
 }
 
 int CheckRecordMarkers(const char* text, size_t size, const char header[][kHeaderWidth]) {
-  constexpr size_t kLastChecked = 999;
+  // Every item up to the 0x1A is judged, wherever it stands in the 3,072
+  // bytes: a kind letter deep in a long month is no fault.
   std::string caption = ChartHeader(header).NameCaption();
   int hashes = 0;
   char current = 0;
@@ -203,12 +204,6 @@ int CheckRecordMarkers(const char* text, size_t size, const char header[][kHeade
     if (!IsLetter(c)) continue;
     if (hashes == 1) {
       current = c;
-      if (i == kLastChecked) {
-        std::string message = std::string(text, kLastChecked) + "\n\n末尾の異常を調べてください";
-        MessageBox(nullptr, message.c_str(), caption.c_str(), MB_OK);
-        return -1;
-      }
-      if (i > kLastChecked) return 0;
       hashes = 0;
       continue;
     }
@@ -220,9 +215,21 @@ int CheckRecordMarkers(const char* text, size_t size, const char header[][kHeade
     return -1;
   }
   // A NUL or the buffer's end before the 0x1A: the text has lost its end.
-  std::string message = std::string(text, i < kLastChecked ? i : kLastChecked) + "\n\n末尾の異常を調べてください";
+  std::string message = std::string(text, i) + "\n\n末尾の異常を調べてください";
   MessageBox(nullptr, message.c_str(), caption.c_str(), MB_OK);
   return -1;
+}
+
+bool RecordTextStorable(TWindow* owner, const char* text, const char header[][kHeaderWidth]) {
+  // The marker check first: its box shows the text up to the faulty letter.
+  if (CheckRecordMarkers(text, kRecordTextSize, header) != 0) return false;
+  visit_stream::VisitRecord record;
+  const visit_stream::StreamResult read = visit_stream::ReadVisitRecord(text, kRecordTextSize, record);
+  if (read.ok()) return true;
+  const std::string message = "診療記録が読み戻せない形になっています。\n" + visit_stream::DescribeStreamResult(read) +
+                              "\n\nこのカルテは書き込みませんでした。どのフォルダのカルテも元のままです。";
+  MessageBox(owner, message.c_str(), ChartHeader(header).NameCaption().c_str(), MB_OK);
+  return false;
 }
 
 void SumRecordPoints(VisitTotals& totals, const char header[][kHeaderWidth], const char* text, int position,

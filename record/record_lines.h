@@ -64,6 +64,13 @@ void ShowLineCapacityMessage();
 // of "f" or "r", "b" after "i").
 [[nodiscard]] int CheckRecordMarkers(const char* text, size_t size, const char header[][kHeaderWidth]);
 
+// The check before a chart is stored with a record text the daily record
+// wrote: the text must read back through the record's own reader and pass
+// the marker check. A text that does not is never stored: the clerk is told
+// what is wrong and that the chart stays as it was in every folder, and the
+// result is false.
+[[nodiscard]] bool RecordTextStorable(TWindow* owner, const char* text, const char header[][kHeaderWidth]);
+
 enum class SumMode { kWholeVisit = 0, kAfterPublicPart = 1 };
 // Fills the totals of the visit whose text ends at position, open or closed
 // (from the visit's "!"; with kAfterPublicPart from just after its "#G"). The

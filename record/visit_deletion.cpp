@@ -167,8 +167,9 @@ void EraseWholeVisit(DwWindowCl& w) {
     MessageBox(&w, "ファイル異常で消去できません", ApplicationBoxCaption(), MB_OK);
     return;
   }
-  if (SendFile(&w, w.Chart) != 0) {
-    // Not stored (the store has said why): the visit stays open as it was.
+  if (!RecordTextStorable(&w, text, w.Chart.header) || SendFile(&w, w.Chart) != 0) {
+    // Not stored (the check or the store has said why): the visit stays
+    // open as it was.
     std::memcpy(text, saved.data(), saved.size());
     return;
   }

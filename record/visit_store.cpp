@@ -164,9 +164,19 @@ int DwWindowCl::SaveRecord(int mode, int moneyDay) {
   // is never missing from the list, nor in it twice. (2.) The line holds
   // what the visit's "#l" items hold: the amount a clerk confirmed, and both
   // parts of a visit closed in two. A visit ended without items has none.
+  // A text the record's reader would refuse is never stored: the next
+  // opening of the chart would fail on it.
+  if (!RecordTextStorable(this, Chart.recordText, Chart.header)) {
+    restore();
+    return -1;
+  }
   VisitTotals money = Money.Totals;
   if (moneyDay < 0) money[kCopaymentYen] = StoredCopayment(Chart.recordText, visitStart, ComputeEnd);
-  if (SendFile(this, Chart, MoneyListLine(Chart, VisitDate[0], VisitDate[1], day, money)) != kStoreOk) {
+  // A stored visit opened again (by "前項消" or the past edit) and stored as
+  // it was keeps the one line it has; the list gets no second one.
+  const SharedListLine line = MoneyListLine(Chart, VisitDate[0], VisitDate[1], day, money);
+  const bool listed = (StoredVisitReopened || pastEdit) && MoneyListHolds(line);
+  if ((listed ? SendFile(this, Chart) : SendFile(this, Chart, line)) != kStoreOk) {
     restore();
     return -1;
   }

@@ -16,6 +16,7 @@
 #include "tests/eclaim/claim_test_support.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -160,6 +161,48 @@ TEST_F(ClaimRun, ACheckRuleKeepsAReceiptOutOfPaperAndClaim) {
             "国保 終わりました。4/4\n\n請求に入らなかったレセプトが 1 枚あります。rp.chk を参照してください。");
   ASSERT_NE(run.Continuous(), nullptr);
   EXPECT_EQ(run.Continuous()->LeftOut(), 1);
+}
+
+// A chart whose record text holds a kind letter at index 999 is a chart
+// like any other: the paper run prints it and the claim claims it.
+TEST_F(ClaimRun, AKindLetterAtIndex999IsPrintedAndClaimedInBothRuns) {
+  const std::string k1 = Read("k/k1");
+  const size_t text = k1.find("!?0000000026 12") + 1;
+  const size_t end = k1.rfind('\x04');
+  ASSERT_LT(text, end);
+  // Revisits with a drug after k1's two visits, as many and as wide as
+  // put a kind letter at index 999.
+  std::string month;
+  for (int width = 1; width <= 6 && month.empty(); ++width)
+    for (int first = 1; first <= 60 && month.empty(); ++first)
+      for (int fillers = 1; fillers <= 19 && month.empty(); ++fillers) {
+        std::string candidate = k1.substr(text, end - text);
+        for (int f = 0; f < fillers; ++f) {
+          const int days = f == 0 ? first : 14;
+          candidate += "!" + std::to_string(10 + f) + " 10 30 #r01:75:52#p1*" + std::to_string(days) + ";" +
+                       std::to_string(3 * days) + ":0#l" + std::string(static_cast<size_t>(width), '5') + "?00100002";
+        }
+        if (candidate.size() > 1000 && candidate[998] == '#' && std::isalpha(static_cast<unsigned char>(candidate[999])))
+          month = candidate;
+      }
+  ASSERT_FALSE(month.empty());
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "k/k1", k1.substr(0, text) + month + "\x04\x1A"));
+
+  QuietHost quiet;
+  ClaimWindow window(quiet, claim_);
+  RunOnPaper(window.engine, window.printing);
+  std::vector<std::string> printed;
+  for (const auto& job : window.printer.Jobs()) printed.push_back(job.title);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "k\\k1"), 1);
+  EXPECT_EQ(Read("krp.chk").find("k\\k1"), std::string::npos) << sjis::ToUtf8(Read("krp.chk"));
+  EXPECT_EQ(quiet.BoxStarting("k\\k1"), "");
+
+  quiet.boxes.clear();
+  ElectronicClaimRun run(window.engine, window.printing);
+  EXPECT_EQ(run.Run(kClaimKokuho, 1), 0);
+  EXPECT_EQ(ClaimedCharts(Read("jcsvk.uke")), (std::vector<std::string>{"k2", "k3", "h1", "j1", "k1"}));
+  EXPECT_EQ(CheckClaimFile(Read("jcsvk.uke")), "");
+  EXPECT_EQ(quiet.BoxStarting("国保 終わりました。"), "国保 終わりました。5/5");
 }
 
 // A chart the header check refuses (k1's insurer number fails its check

@@ -3,6 +3,7 @@
 // the record text, the patient records from the header, the totals check
 // and the end of the file.
 #include "core/chart_header.h"
+#include "eclaim/detail_line.h"
 #include "tests/eclaim/claim_test_support.h"
 
 #include <vector>
@@ -338,6 +339,28 @@ TEST_F(ClaimWriterTest, TotalsRecordCountsEveryPayerOfEveryReceipt) {
   const std::string file = Read("jcsvk.uke");
   EXPECT_EQ(CheckClaimFile(file), "");
   EXPECT_EQ(file.substr(file.size() - 12), "GO,11,0,99\r\n");
+}
+
+// j1 (law 51 for the part of the month) with a day-14 visit that was closed
+// at "公費外" and had the close taken back: stored as one public-expense
+// visit, it is claimed as one. By hand: insurance 208 + 228 + 156 = 592
+// points on 3 days; law 51 its parts, 208 + 208 + 156 = 572 points on 3
+// days, and the yen charged for them, 624 + 624 + 468.
+TEST_F(ClaimWriterTest, AVisitWhoseCloseWasTakenBackIsClaimedAsOne) {
+  std::string j1 = Read("j/j1");
+  const size_t end = j1.rfind('\x04');
+  ASSERT_NE(end, std::string::npos);
+  j1.insert(end, "!14 10 0 #K#p1*14;28:11#r0:75#b0:42#l468?00000000");
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "j/j1", j1));
+  Build("j1");
+  ASSERT_EQ(writer.WritePatientClaim(), 0);
+  EXPECT_EQ(writer.ClaimErrorCount, 0);
+  const std::vector<std::string> ho = SplitClaimFields(LineOf("HO"));
+  const std::vector<std::string> ko = SplitClaimFields(LineOf("KO"));
+  ASSERT_GT(ho.size(), 5u);
+  ASSERT_GT(ko.size(), 6u);
+  EXPECT_EQ(ho[4] + " " + ho[5], "3 592");
+  EXPECT_EQ(ko[4] + " " + ko[5] + " " + ko[6], "3 572 1716");
 }
 
 // The totals check: a receipt whose points differ from its claim lines by a

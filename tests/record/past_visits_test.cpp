@@ -1,15 +1,23 @@
 // Stored visits opened again in the daily-record window: past-edit mode from
 // the visit list, its store and its "全消去"; the visit before an emptied
 // one reopened by "前項消"; and "同前".
+#include "core/settings.h"
 #include "platform/files.h"
+#include "platform/sjis.h"
 #include "record/past_visits.h"
+#include "record/record_lines.h"
+#include "record/visit_entries.h"
+#include "record/visit_fees.h"
 #include "record/visit_repeat.h"
 #include "tests/common/chart_text.h"
+#include "tests/common/one_line_answers.h"
 #include "tests/record/open_visit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -385,10 +393,15 @@ TEST_F(PastVisits, AReopenedPublicPartTakesItsOwnCopaymentOnly) {
     BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
     DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
     ASSERT_TRUE(client->StoredVisitReopened);
-    EXPECT_EQ(Working(), "?0000000026 12!2 10 0 " + std::string(c.visit[9] == 'K' ? "#K" : ""));
+    // A visit cut at "#G" keeps its public part and "#G"; the part after it
+    // is open for entry (its computed items go, to be computed again).
+    const std::string visit(c.visit);
+    const size_t g = visit.find("\x04#G");
+    EXPECT_EQ(Working(), "?0000000026 12" + (g != std::string::npos ? visit.substr(0, g + 3) : std::string("!2 10 0 ")));
     EXPECT_EQ(client->Money.PublicPart.copayment, c.copayment);
     EXPECT_EQ(client->Money.PublicPart.share, c.copayment);
     EXPECT_EQ(client->Money.PublicPart.categories[kCategoryConsultation], c.visit[9] == 'K' ? 75 : 0);
+    EXPECT_EQ(client->PublicExpenseMode, g != std::string::npos ? kNonPublicPart : kNoPublicExpense);
     frame.reset();
     client = nullptr;
   }
@@ -551,6 +564,253 @@ TEST_F(RepeatPrevious, TheMonthsFirstVisitHasNothingToRepeat) {
   DialogDriver(*frame).Press(CM_SAME_AS_BEFORE);
   EXPECT_EQ(Copied(), "");
   EXPECT_TRUE(Heads().empty());
+}
+
+
+// The demo's j1: a patient whose public payer opens the month's part. Day 11
+// was cut at "公費外" with a drug after "#G".
+class CutVisits : public PastVisits {
+protected:
+  static constexpr const char* kMonth = "?0000000026 12!3 10 0 #K#p1*14;28:11#r01:75:52#b0:42#l624?00000000";
+  static constexpr const char* kListHeading = "26 年 12 月,日,氏名,ファイルNO,合計点,一部負担金額\r\n\r\n\r\n";
+  void WithJ1Record(const std::string& text) {
+    std::string bytes = File("j\\j1");
+    const size_t at = bytes.find("!?0000000026 12");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "j\\j1", bytes.substr(0, at + 1) + text + "\x04\x1A"));
+  }
+  std::string List() { return File("mony2612.csv"); }
+};
+
+// "前項消" on the empty visit after a visit cut at "公費外" opens that visit
+// in its part after "#G": the public part stays as stored, the part after
+// "#G" is listed and computed again, and either end button stores the visit
+// whole, every item of both parts once; the money list keeps its one line.
+TEST_F(CutVisits, ReopenedAfterTheCutAndStoredWhole) {
+  struct Case {
+    const char* why;
+    std::string visit;
+    std::string working;  // the text open for entry after "前項消"
+    std::vector<std::pair<const char*, int>> boxes;
+      std::vector<std::string> answers;  // the co-payments confirmed (none when the part after "#G" charges nothing)
+    const char* line;                  // the visit's money line
+  } cases[] = {
+      {"a drug after #G", "!11 10 0 #K#p2*14;28:11#r01:75:52#b0:42#l624?00000000\x04#G#p3*5;20:0#l60?00000000",
+       "!11 10 0 #K#p2*14;28:11#r01:75:52#b0:42#l624?00000000\x04#G#p3*5;20:0", {}, {"", ""},
+       ",11,加藤　直樹,j1,228,684\r\n"},
+      {"nothing after #G", "!11 10 0 #K#p2*14;28:11#r01:75:52#b0:42#l624?00000000\x04#G?00000000",
+       "!11 10 0 #K#p2*14;28:11#r01:75:52#b0:42#l624?00000000\x04#G", {}, {}, ",11,加藤　直樹,j1,208,624\r\n"},
+      {"the consultation after #G", "!11 10 0 #K#p2*14;28:11#b0:42#l243?00000000\x04#G#r01:75:52#l381?00000000",
+       "!11 10 0 #K#p2*14;28:11#b0:42#l243?00000000\x04#G",
+       {{"外来管理加算をとりますか？", IDYES}, {"外来感染対策向上加算(再診)をとりますか？", IDNO},
+        {"発熱患者等対応加算（再診）をとりますか？", IDNO}},
+       {"", ""}, ",11,加藤　直樹,j1,208,624\r\n"},
+  };
+  for (const bool same : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.why) + (same ? ", 終了同" : ", 終了新"));
+      WithJ1Record(kMonth + c.visit);
+      const std::string list = std::string(kListHeading) + ",3,加藤　直樹,j1,208,624\r\n" + c.line;
+      ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "mony2612.csv", list));
+      OpenChosen("j1", "14 10 0");
+      DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+      ASSERT_TRUE(client->StoredVisitReopened);
+      EXPECT_EQ(Working(), kMonth + c.working);
+      EXPECT_EQ(client->PublicExpenseMode, kNonPublicPart);
+      {
+        std::optional<ScopedOneLineAnswers> confirmations;
+        if (c.answers.empty()) confirmations.emplace();
+        else if (c.answers.size() == 1) confirmations.emplace(std::initializer_list<std::string>{c.answers[0]});
+        else confirmations.emplace(std::initializer_list<std::string>{c.answers[0], c.answers[1]});
+        for (const auto& [text, answer] : c.boxes) modals.ExpectBox(text, answer);
+        DialogDriver(*frame).Press(CM_COMPUTE);
+      }
+      ASSERT_TRUE(client->ButtonWithId(CM_END_NEW)->IsWindowEnabled());
+      if (same) {
+        At("15 10 0");
+        DialogDriver(*frame).Press(CM_END_SAME);
+      } else {
+        NoMorePatients();
+        DialogDriver(*frame).Press(CM_END_NEW);
+      }
+      EXPECT_EQ(Stored("j\\j1"), kMonth + c.visit + "\x04\x1A");
+      EXPECT_EQ(List(), list);
+      frame.reset();
+      client = nullptr;
+    }
+  }
+}
+
+
+// The past edit opens a visit closed apart as "前項消" does: in its part
+// after "#G", the public part kept; stored again it is whole, the visits
+// after it come back, and the money list keeps its one line.
+TEST_F(CutVisits, APastEditOfAVisitClosedApartStoresItWhole) {
+  const std::string day11 = "!11 10 0 #K#p2*14;28:11#r01:75:52#b0:42#l624?00000000\x04#G#p3*5;20:0#l60?00000000";
+  const std::string day12 = "!12 10 0 #K#p1*14;28:11#r0:75#l339?00000000";
+  WithJ1Record(kMonth + day11 + day12);
+  const std::string list = std::string(kListHeading) + ",11,加藤　直樹,j1,228,684\r\n";
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "mony2612.csv", list));
+  OpenChosen("j1", "14 10 0");
+  DoubleClickVisit(1);
+  ASSERT_TRUE(client->PastEditMode);
+  EXPECT_EQ(client->PublicExpenseMode, kNonPublicPart);
+  EXPECT_EQ(Working(), kMonth + day11.substr(0, day11.find("#l60")));
+  EXPECT_EQ(client->PastEdit.keptTail, day12);
+  {
+    ScopedOneLineAnswers confirmations{"", ""};
+    DialogDriver(*frame).Press(CM_COMPUTE);
+  }
+  modals.ExpectBox("判断料、指導料の変更を編集日以降に反映させます", IDYES);
+  NoMorePatients();
+  DialogDriver(*frame).Press(CM_END_NEW);
+  EXPECT_EQ(Stored("j\\j1"), kMonth + day11 + day12 + "\x04\x1A");
+  EXPECT_EQ(List(), list);
+}
+
+// "前項消" on a visit just closed at "公費外" takes the close back: the closed
+// part's computed tail goes with "#G", and "計算" prices the visit as one
+// public-expense visit, its consultation included wherever the visit had
+// put it. The stored chart opens the next day.
+TEST_F(CutVisits, TakingTheCloseBackLeavesOneVisitPricedAsOne) {
+  const std::pair<const char*, int> kRevisitBoxes[] = {{"外来管理加算をとりますか？", IDNO},
+                                                      {"外来感染対策向上加算(再診)をとりますか？", IDNO},
+                                                      {"発熱患者等対応加算（再診）をとりますか？", IDNO}};
+  for (const bool feeAfterCut : {false, true}) {
+    SCOPED_TRACE(feeAfterCut ? "the consultation after the cut" : "the consultation in the public part");
+    WithJ1Record(kMonth);
+    OpenChosen("j1", "14 10 0");
+    ASSERT_EQ(client->PublicExpenseMode, kPublicExpenseVisit);
+    client->FeeInNonPublicPart = feeAfterCut ? 1 : 0;
+    ASSERT_TRUE(AppendToRecordText(client->Chart, client->StreamLength, "#p1*14;28:11"));
+    client->OralDispensing = 1;
+    {
+      ScopedOneLineAnswers confirmations{""};
+      modals.ExpectBox("公費外入力に移ります", IDYES);
+      if (!feeAfterCut)
+        for (const auto& [text, answer] : kRevisitBoxes) modals.ExpectBox(text, answer);
+      modals.ExpectBox("通常処方料はYESを", IDYES);
+      DialogDriver(*frame).Press(CM_NON_PUBLIC);
+    }
+    ASSERT_EQ(client->PublicExpenseMode, kNonPublicPart);
+    ASSERT_NE(Working().find("\x04#G"), std::string::npos);
+
+    DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+    EXPECT_EQ(Working(), std::string(kMonth) + "!14 10 0 #K#p1*14;28:11");
+    EXPECT_EQ(client->PublicExpenseMode, kPublicExpenseVisit);
+    {
+      ScopedOneLineAnswers confirmations{""};
+      for (const auto& [text, answer] : kRevisitBoxes) modals.ExpectBox(text, answer);
+      modals.ExpectBox("通常処方料はYESを", IDYES);
+      DialogDriver(*frame).Press(CM_COMPUTE);
+    }
+    NoMorePatients();
+    DialogDriver(*frame).Press(CM_END_NEW);
+    // One prescription fee, one consultation: 28 + 11 + 75 + 42 = 156 points, 30 % of them.
+    const std::string day14 = "!14 10 0 #K#p1*14;28:11#r0:75#b0:42#l468?00000000";
+    EXPECT_EQ(Stored("j\\j1"), std::string(kMonth) + day14 + "\x04\x1A");
+    frame.reset();
+    client = nullptr;
+
+    OpenChosen("j1", "15 10 0");
+    EXPECT_EQ(Working(), std::string(kMonth) + day14 + "!15 10 0 #K");
+    frame.reset();
+    client = nullptr;
+  }
+}
+
+// A stored visit closed apart with nothing after "#G", reopened and its
+// close taken back: it becomes one visit again and is priced as one, as it
+// would have been had it never been closed apart.
+TEST_F(CutVisits, AReopenedVisitWhoseCloseIsTakenBackIsPricedAsOne) {
+  WithJ1Record(kMonth + std::string("!11 10 0 #K#p2*14;28:11#r01:75:52#b0:42#l624?00000000\x04#G?00000000"));
+  const std::string list = std::string(kListHeading) + ",11,加藤　直樹,j1,208,624\r\n";
+  ASSERT_TRUE(files::ReplaceFile(dir_.folder() + "mony2612.csv", list));
+  OpenChosen("j1", "14 10 0");
+  DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+  ASSERT_EQ(client->PublicExpenseMode, kNonPublicPart);
+  DialogDriver(*frame).Press(CM_DELETE_PREV_ITEM);
+  EXPECT_EQ(Working(), std::string(kMonth) + "!11 10 0 #K#p2*14;28:11");
+  EXPECT_EQ(client->PublicExpenseMode, kPublicExpenseVisit);
+  {
+    ScopedOneLineAnswers confirmations{""};
+    modals.ExpectBox("外来管理加算をとりますか？", IDYES)
+        .ExpectBox("外来感染対策向上加算(再診)をとりますか？", IDNO)
+        .ExpectBox("発熱患者等対応加算（再診）をとりますか？", IDNO)
+        .ExpectBox("通常処方料はYESを", IDYES);
+    DialogDriver(*frame).Press(CM_COMPUTE);
+  }
+  NoMorePatients();
+  DialogDriver(*frame).Press(CM_END_NEW);
+  EXPECT_EQ(Stored("j\\j1"), std::string(kMonth) + "!11 10 0 #K#p2*14;28:11#r01:75:52#b0:42#l624?00000000\x04\x1A");
+  EXPECT_EQ(List(), list);
+}
+
+// A store whose text the record's reader refuses is not made: the clerk is
+// told, every folder keeps its chart, the money list gains nothing, and the
+// visit stays open.
+TEST_F(PastVisits, AStoreTheReaderRefusesIsNotMade) {
+  const std::filesystem::path own(dir_.path()), mirror = own / "m1";
+  std::filesystem::create_directories(mirror);
+  std::filesystem::copy(own / "k", mirror / "k", std::filesystem::copy_options::recursive);
+  std::filesystem::copy(own / "chart.hed", mirror / "chart.hed");
+  ASSERT_TRUE(sjis::CopyBounded(Settings.wpath[1], sizeof Settings.wpath[1], mirror.string() + "/"));
+  const std::string ownChart = File("k\\k1"), theirs = File("m1\\k\\k1");
+  OpenK1();
+  Compute({kNoManagement, kNoInfection, kNoFever});
+  // Damage a stored visit's closing block, as a faulty edit would.
+  char* text = client->Chart.recordText;
+  char* closing = std::strchr(text + 14, '?');
+  ASSERT_NE(closing, nullptr);
+  *closing = '\x04';
+  modals.ExpectBox("診療記録が読み戻せない形になっています");
+  DialogDriver(*frame).Press(CM_END_NEW);
+  EXPECT_EQ(File("k\\k1"), ownChart);
+  EXPECT_EQ(File("m1\\k\\k1"), theirs);
+  EXPECT_EQ(File("mony2612.csv"), "<none>");
+  EXPECT_TRUE(client->ButtonWithId(CM_END_NEW)->IsWindowEnabled());
+  Settings.wpath[1][0] = '\0';
+}
+
+// A month whose text has a kind letter at index 999: a visit is stored
+// without a box, and "強制書込み" of the text is taken.
+std::string MonthWithKindLetterAt999() {
+  for (int fillers = 0; fillers < 60; ++fillers)
+    for (int p = 1; p <= 9; ++p)
+      for (int a = 1; a <= 9; ++a)
+        for (int y = 1; y <= 9; ++y) {
+          std::string text = "?0000000026 12";
+          for (int d = 0; d < fillers; ++d)
+            text += "!" + std::to_string(d % 14 + 1) + " 10 0 #r0:75#t1:120#t1:120#t1:120#t1:120?00000000";
+          text += "!15 10 0 #r0:" + std::string(static_cast<size_t>(p), '7') + ":" +
+                  std::string(static_cast<size_t>(a), '5') + "#l" + std::string(static_cast<size_t>(y), '3') +
+                  "?00000000!15 11 0 ";
+          if (text.size() == 998) return text + "#r0:75?00000000";
+        }
+  return std::string();
+}
+
+TEST_F(PastVisits, AKindLetterAtIndex999IsNoFault) {
+  const std::string month = MonthWithKindLetterAt999();
+  ASSERT_EQ(month.substr(998, 2), "#r");
+  OpenCrafted(ChartBytes({{0, "k\\k9"}, {2, "山田　太郎"}, {9, "s40 1 1"}, {11, "01130012"}, {14, "7(3)"}}, {},
+                         month + "\x04"));
+  BeginVisitInWindow(*client, 16, 10, 0, kWednesday, 0);
+  {
+    ScopedOneLineAnswers confirmations;
+    Compute({kNoManagement, kNoInfection, kNoFever});
+  }
+  DialogDriver(*frame).Press(CM_END_NEW);
+  const std::string stored = Stored("k\\k9");
+  EXPECT_EQ(stored.substr(0, month.size()), month);
+  EXPECT_EQ(stored.substr(month.size()), "!16 10 0 #r0:75#l225?00000000\x04\x1A");
+
+  // The text as the box shows it, written back by hand.
+  DialogDriver window(*frame);
+  window.SetText(IDC_HT_EDIT, RecordTextView(month.c_str(), static_cast<int>(month.size())) + "!");
+  modals.ExpectBox("強制書込みしますか", IDYES);
+  window.Press(CM_FORCE_WRITE);
+  EXPECT_EQ(Stored("k\\k9"), month + "\x04\x1A");
 }
 
 }  // namespace

@@ -253,13 +253,19 @@ TEST(RecordMarkers, CheckOfTheItemMarkers) {
   }
 }
 
-TEST(RecordMarkers, ItemAtTheEndOfTheCheckedTextAndTextWithoutItsEnd) {
+// A kind letter anywhere in the 3,072 bytes is judged by the "#" rule
+// alone, at index 999 as elsewhere; a text that lost its 0x1A fails.
+TEST(RecordMarkers, ItemsDeepInTheTextAreJudgedAndTextWithoutItsEndFails) {
   auto chart = PatientChart();
-  std::string text(998, '0');
-  text += "#p1\x1A";  // "p" at index 999
   ScopedModals modals;
-  modals.ExpectBox("末尾の異常を調べてください");
-  EXPECT_EQ(CheckRecordMarkers(text.data(), text.size(), chart->header), -1);
+  for (size_t at : {998u, 999u, 1000u, 2500u}) {
+    std::string text(at - 1, '0');
+    text += "#p1:30#i2:40\x1A";  // "p" at index at
+    EXPECT_EQ(CheckRecordMarkers(text.data(), text.size(), chart->header), 0) << at;
+    text = std::string(at - 1, '0') + "#p1:30i2\x1A";
+    modals.ExpectBox("診療記録に # の抜けや、二重がないか調べてください。");
+    EXPECT_EQ(CheckRecordMarkers(text.data(), text.size(), chart->header), -1) << at;
+  }
 
   std::unique_ptr<char[]> unended(new char[20]);
   std::memcpy(unended.get(), "?00000000!3 9 0 #r1", 20);
