@@ -14,10 +14,14 @@
 #include "receipts/runs/chart_print.h"
 #include "receipts/windows/rp_window.h"
 #include "receipts/windows/rp_window_cl.h"
+#include "platform/dialog_template.h"
+#include "platform/frame_window.h"
 #include "record/dw_window.h"
+#include "record/usage_dialog.h"
 #include "resources/chart_print_ids.h"
 #include "resources/claim_window_ids.h"
 #include "resources/kan_input_ids.h"
+#include "resources/usage_dialog_ids.h"
 #include "resources/visit_time_ids.h"
 #include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"
@@ -398,6 +402,73 @@ TEST_F(OnTheDesktop, TheChartPrintShowsThePageItPrintsAndAClickAsksForTheNextCha
   // A click on the page asks for the next chart; cancelled, the window goes.
   x.Click(XWindowOf(*frame), at.x() + 200, at.y() + 200);
   EXPECT_TRUE(WaitFor([&] { return asked == 2 && frame->IsClosed(); })) << asked << " asked";
+}
+
+class UsageQuestionOnTheDesktop : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through run_under_window_manager.sh";
+    ASSERT_TRUE(x.Connected()) << "no X server at DISPLAY";
+  }
+  XServer x;
+};
+
+// The slip's 用法をいれてください。 shows a group's lines: its inside is its
+// form's, taller by 12 dialog units a line, and round it the window
+// manager's frame of a fixed-size dialog, whichever windows came before:
+// the first dialog of the session (run on its own as desktop.first_dialog,
+// this test's first question is that), one asked while another dialog is
+// on the screen, and one asked after both.
+TEST_F(UsageQuestionOnTheDesktop, TheUsageQuestionIsOneSizeWhicheverWindowsCameBefore) {
+  ScopedProgramState state;
+  ScopedModals modals;
+  ShownDialogs dialogs(modals);
+  const DialogTemplate* form = FindDialogTemplate(kUsageDialogId);
+  ASSERT_NE(form, nullptr);
+  const std::string lines = "外用薬 1\n   ﾓｰﾗｽﾃｰﾌﾟL40mg 14枚\n";
+  constexpr int kLines = 2;
+  constexpr size_t kUsageBytes = 29;
+
+  // The slip it asks over, where the program's frames stand.
+  auto* page = new TWindow(nullptr, "");
+  std::unique_ptr<TFrameWindow> slip(new TFrameWindow(nullptr, "処方せん", page));
+  PlaceAtFrameGeometry(slip->Attr);
+  ASSERT_TRUE(slip->Create());
+  slip->Show();
+  ASSERT_TRUE(WaitFor([&] { return Settled(x, *slip); })) << "the slip was never framed";
+
+  struct Seen {
+    Rect outer, inside, asked;  // asked: the inside as the dialog's form and lines make it
+  };
+  std::vector<Seen> seen;
+  dialogs.onShown = [&](TDialog& d) {
+    EXPECT_EQ(d.GetResourceId(), kUsageDialogId);
+    if (!WaitFor([&] { return Settled(x, d); })) ADD_FAILURE() << "question " << seen.size() << " was never framed";
+    const TRect inside = d.MapDialogRect(TRect{0, 0, form->cx, form->cy});
+    const int taller = d.MapDialogRect(TRect{0, 0, 0, 12 * kLines}).Height();
+    seen.push_back({x.FrameOf(XWindowOf(d)).value_or(Rect{}), x.InsideOf(XWindowOf(d)).value_or(Rect{}),
+                    Rect{0, 0, inside.Width(), inside.Height() + taller}});
+    if (seen.size() == 1) {
+      EXPECT_EQ(AskGroupUsage(page, lines, kLines, kUsageBytes), "1日1回");
+    }
+    DialogDriver dd(d);
+    dd.SetText(kUsageEditId, "1日1回");
+    dd.Press(IDOK);
+  };
+  EXPECT_EQ(AskGroupUsage(page, lines, kLines, kUsageBytes), "1日1回");
+  EXPECT_EQ(AskGroupUsage(page, lines, kLines, kUsageBytes), "1日1回");
+  ASSERT_EQ(seen.size(), 3u);
+
+  const Rect first = seen[0].outer;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Seen& s = seen[i];
+    EXPECT_EQ((Rect{0, 0, s.inside.width, s.inside.height}), s.asked);
+    EXPECT_EQ((Rect{0, 0, s.outer.width, s.outer.height}), (Rect{0, 0, first.width, first.height}));
+    // A title bar above, and the edges of a window the user cannot resize.
+    EXPECT_GT(s.inside.y - s.outer.y, 10) << s.outer << " round " << s.inside;
+    EXPECT_LT(s.outer.y + s.outer.height - (s.inside.y + s.inside.height), 5) << s.outer << " round " << s.inside;
+  }
 }
 
 class DailyRecordOnTheDesktop : public ItemTablesTest {
