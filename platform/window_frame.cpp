@@ -238,6 +238,7 @@ void AskOuter(QWidget* w, const TRect& outer, bool placed) {
   // with the same).
   std::optional<QMargins> reckoned = ReadWithFrame::Take(w);
   if (const AskedOuter* asked = AskedOuter::Of(w)) reckoned = asked->reckoned;
+  if (FrameKnown(w)) reckoned.reset();  // the window's own frame goes round the size asked
   SizeInside(w, outer.Width(), outer.Height(), reckoned.value_or(FrameOf(w)));
   if (!FrameKnown(w)) Ask(w, outer, placed, reckoned);
 }
