@@ -125,15 +125,49 @@ void SizeInside(QWidget* w, int width, int height, const QMargins& frame) {
   else w->resize(inside);
 }
 
+// The frame a window was read with while neither its own frame was known
+// nor a size asked of it: what the program knows of such a window is its
+// inside, and a size it asks next is reckoned from that reading.
+class ReadWithFrame : public QObject {
+public:
+  ReadWithFrame(QWidget* w, const QMargins& m) : QObject(w), frame(m) { setObjectName(kName); }
+  static ReadWithFrame* Of(const QWidget* w) {
+    return w->findChild<ReadWithFrame*>(kName, Qt::FindDirectChildrenOnly);
+  }
+  static void Remember(QWidget* w, const QMargins& frame) {
+    if (ReadWithFrame* read = Of(w)) read->frame = frame;
+    else new ReadWithFrame(w, frame);
+  }
+  // The frame of the reading, which the next size asked takes up.
+  static std::optional<QMargins> Take(QWidget* w) {
+    ReadWithFrame* read = Of(w);
+    if (!read) return std::nullopt;
+    const QMargins frame = read->frame;
+    read->setParent(nullptr);
+    delete read;
+    return frame;
+  }
+
+  QMargins frame;
+
+private:
+  static constexpr const char* kName = "mokReadWithFrame";
+};
+
 // The outer rectangle asked for a window whose own frame is not known yet:
 // it is the window's rectangle until the frame arrives, and then the
 // inside is sized so that the frame has that size and, for a window the
 // program placed, the frame's corner put at the asked place. (Qt takes a
 // place given before the window was made on the screen for its frame's,
 // but one given to a window made and not yet framed for its inside's.)
+// A size reckoned from a reading of the window is the inside that reading
+// and the size imply: the window keeps it, and its frame is what it is, so
+// that a window read and put back a line taller is a line taller, whatever
+// frame was taken for it before its own was known.
 class AskedOuter : public QObject {
 public:
-  AskedOuter(QWidget* w, const TRect& asked, bool isPlaced) : QObject(w), outer(asked), placed(isPlaced) {
+  AskedOuter(QWidget* w, const TRect& asked, bool isPlaced, const std::optional<QMargins>& readWith)
+      : QObject(w), outer(asked), placed(isPlaced), reckoned(readWith) {
     setObjectName(kName);
     w->installEventFilter(this);
   }
@@ -145,17 +179,19 @@ public:
     if (!asked || !FrameKnown(w)) return;
     const TRect outer = asked->outer;
     const bool placed = asked->placed;
+    const std::optional<QMargins> reckoned = asked->reckoned;
     w->removeEventFilter(asked);
     asked->setParent(nullptr);
     asked->deleteLater();
     const QMargins frame = FrameOf(w);
-    SizeInside(w, outer.Width(), outer.Height(), frame);
+    SizeInside(w, outer.Width(), outer.Height(), reckoned.value_or(frame));
     if (placed && w->geometry().topLeft() != QPoint(outer.left + frame.left(), outer.top + frame.top()))
       MoveCorner(w, outer.left, outer.top, frame);
   }
 
   TRect outer;
   bool placed;
+  std::optional<QMargins> reckoned;  // the frame of the reading the size was reckoned from
 
 protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
@@ -180,12 +216,12 @@ private:
   static constexpr const char* kName = "mokAskedOuter";
 };
 
-void Ask(QWidget* w, const TRect& outer, bool placed) {
+void Ask(QWidget* w, const TRect& outer, bool placed, const std::optional<QMargins>& readWith) {
   if (AskedOuter* asked = AskedOuter::Of(w)) {
     asked->outer = outer;
     asked->placed = asked->placed || placed;
   } else {
-    new AskedOuter(w, outer, placed);
+    new AskedOuter(w, outer, placed, readWith);
   }
 }
 
@@ -197,8 +233,14 @@ void AskOuter(QWidget* w, const TRect& outer, bool placed) {
     return;
   }
   AskedOuter::Settle(w);
-  SizeInside(w, outer.Width(), outer.Height(), FrameOf(w));
-  if (!FrameKnown(w)) Ask(w, outer, placed);
+  // A size asked after the window was read is reckoned with the frame the
+  // reading took (sizes asked since, from readings of the asked rectangle,
+  // with the same).
+  std::optional<QMargins> reckoned = ReadWithFrame::Take(w);
+  if (const AskedOuter* asked = AskedOuter::Of(w)) reckoned = asked->reckoned;
+  if (FrameKnown(w)) reckoned.reset();  // the window's own frame goes round the size asked
+  SizeInside(w, outer.Width(), outer.Height(), reckoned.value_or(FrameOf(w)));
+  if (!FrameKnown(w)) Ask(w, outer, placed, reckoned);
 }
 
 TRect RectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
@@ -209,8 +251,12 @@ TRect OuterRectOf(QWidget* w) {
   if (HasNoFrame(w)) return RectOf(w->geometry());
   AskedOuter::Settle(w);
   if (const AskedOuter* asked = AskedOuter::Of(w)) return asked->outer;
-  if (const std::optional<QMargins> own = KnownFrame(w)) return RectOf(w->geometry().marginsAdded(*own));
+  if (const std::optional<QMargins> own = KnownFrame(w)) {
+    delete ReadWithFrame::Of(w);
+    return RectOf(w->geometry().marginsAdded(*own));
+  }
   const QMargins frame = FrameOf(w);
+  ReadWithFrame::Remember(w, frame);
   // Never placed nor framed: where Qt has it, with the frame it will get.
   const QRect f = w->frameGeometry();
   return {f.left(), f.top(), f.left() + f.width() + frame.left() + frame.right(),

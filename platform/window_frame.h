@@ -12,7 +12,11 @@
 // Until a window's own frame is known its inside is sized from the frame
 // last seen on a window of its kind, and the outer rectangle asked for is
 // the window's rectangle; once the frame arrives the inside is put right so
-// that the window has the asked outer size.
+// that the window has the asked outer size. A window read before either its
+// frame is known or a size asked of it (a dialog, whose inside is its
+// template's) is read with the frame taken for it, and a size then asked is
+// reckoned from that reading: the window keeps the inside the reading and
+// the size imply, and its own frame goes round it.
 #pragma once
 
 #include "platform/win_types.h"

@@ -10,6 +10,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-ocr-b
   qt6-translations-l10n  # Qt's own dialogs (printing, an edit's menu) in Japanese
   poppler-utils  # the tests turn printed PDF pages into pictures to look at
+  python3  # the end-to-end runs name their long Shift-JIS work folders with it
   # the tests of the windows on a real X server under a reparenting window
   # manager (tests/desktop): the server, the window manager, xprop to see
   # it take the screen, Qt's xcb platform and the X client library

@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kNameLength = 50;
 constexpr int kGlyph = 226;
+constexpr int kShownFrom = 30;  // the first column of the page the window shows
 
 }  // namespace
 
@@ -63,7 +64,11 @@ void ChprWindowCl::SetupWindow() {
   Listing = ChartListing();
 }
 
-void ChprWindowCl::Paint(TDC& dc, bool, const TRect&) { ShowPage(dc); }
+void ChprWindowCl::Paint(TDC& dc, bool, const TRect&) {
+  // The window shows the page from its x 30 onward.
+  if (PageDC && PageBitmap && PageBitmap->IsValid())
+    dc.BitBlt(0, 0, PageBitmap->Width() - kShownFrom, PageBitmap->Height(), *PageBitmap, kShownFrom, 0);
+}
 
 void ChprWindowCl::EvLButtonDown(unsigned, const TPoint&) {
   Listing = ChartListing();
@@ -136,6 +141,9 @@ DEFINE_RESPONSE_TABLE(ChprWindow, TDecoratedFrame,
   EV_COMMAND(276, CmHelp));
 
 ChprWindow::ChprWindow(TWindow* parent, ChprWindowCl* client) : TDecoratedFrame(parent, "カルテのプリント", client) {
+  // Where every frame of the program stands, at its size: the page is
+  // shown in it, and clicked for the next chart.
+  PlaceAtFrameGeometry(Attr);
   SetAcceleratorTable(11);
   auto* bar = new TControlBar(this);
   bar->SetGadgetFont("ＭＳ ゴシック", 10);

@@ -43,6 +43,15 @@ class StrictModalsForEveryTest : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt keeps its per-user runtime files in XDG_RUNTIME_DIR and warns on
+  // standard error when it is not set (ctest, a build machine's shell): a
+  // run without one gets a private folder of its own (mode 0700), gone with
+  // the run.
+  std::unique_ptr<TempFolder> runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    runtime = std::make_unique<TempFolder>();
+    if (!runtime->path().empty()) qputenv("XDG_RUNTIME_DIR", runtime->path().c_str());
+  }
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   InstallKeyFilter();

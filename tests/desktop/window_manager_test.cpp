@@ -11,14 +11,22 @@
 #include "platform/modal.h"
 #include "platform/modal_driver.h"
 #include "platform/sjis.h"
+#include "receipts/runs/chart_print.h"
 #include "receipts/windows/rp_window.h"
 #include "receipts/windows/rp_window_cl.h"
+#include "platform/dialog_template.h"
+#include "platform/frame_window.h"
 #include "record/dw_window.h"
+#include "record/usage_dialog.h"
+#include "resources/chart_print_ids.h"
 #include "resources/claim_window_ids.h"
 #include "resources/kan_input_ids.h"
+#include "resources/usage_dialog_ids.h"
 #include "resources/visit_time_ids.h"
 #include "tests/common/core/scoped_core_state.h"
 #include "tests/common/modal_test.h"
+#include "tests/common/pdf_folder.h"
+#include "tests/common/pdf_text.h"
 #include "tests/common/screen_fit.h"
 #include "tests/common/temp_folder.h"
 #include "tests/core/tables_test_support.h"
@@ -34,6 +42,8 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -103,6 +113,50 @@ public:
     xcb_send_event(connection_, 0, root_,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+  }
+
+  // The colours the screen shows in a rectangle of the window (its own
+  // coordinates), as 0xRRGGBB a pixel, row by row; empty when it cannot be
+  // read.
+  std::vector<uint32_t> PixelsOf(xcb_window_t window, int x, int y, int width, int height) {
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                      static_cast<uint16_t>(width), static_cast<uint16_t>(height), ~0u),
+        nullptr);
+    std::vector<uint32_t> pixels;
+    // A 24-bit screen keeps a pixel in 32 bits, blue first.
+    if (image && image->depth == 24 &&
+        xcb_get_image_data_length(image) == static_cast<int>(4 * width * height)) {
+      const uint8_t* data = xcb_get_image_data(image);
+      pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+      for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint32_t(data[4 * i + 2]) << 16 | uint32_t(data[4 * i + 1]) << 8 | data[4 * i];
+    }
+    std::free(image);
+    return pixels;
+  }
+
+  // A press and release of the left button at x, y of the window, sent to
+  // the program that made it as the X server sends a user's click.
+  void Click(xcb_window_t window, int x, int y) {
+    const Rect at = OnScreen(window).value_or(Rect{});
+    for (const bool press : {true, false}) {
+      xcb_button_press_event_t event{};
+      event.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+      event.detail = 1;
+      event.time = XCB_CURRENT_TIME;
+      event.root = root_;
+      event.event = window;
+      event.event_x = static_cast<int16_t>(x);
+      event.event_y = static_cast<int16_t>(y);
+      event.root_x = static_cast<int16_t>(at.x + x);
+      event.root_y = static_cast<int16_t>(at.y + y);
+      event.state = press ? 0 : XCB_BUTTON_MASK_1;
+      event.same_screen = 1;
+      xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    }
     xcb_flush(connection_);
   }
 
@@ -285,6 +339,135 @@ TEST_F(OnTheDesktop, TheBrowseBarKeepsItsSizeAndPlaceFromReceiptToReceipt) {
     const Rect at = i <= kMovedAt ? Rect{0, 0, barUnits.width, barUnits.height}
                                   : Rect{movedTo.x, movedTo.y, barUnits.width, barUnits.height};
     EXPECT_EQ(bars[static_cast<size_t>(i)], at);
+  }
+}
+
+// カルテのプリント opens where the program's frames stand (0, 0, 1,024 x 740
+// with the frame) and shows the page of the chart it has printed, from the
+// page's x 30 onward; a click on the page asks for the next chart.
+TEST_F(OnTheDesktop, TheChartPrintShowsThePageItPrintsAndAClickAsksForTheNextChart) {
+  ScopedProgramState state;
+  ScopedModals modals;
+  ShownDialogs dialogs(modals);
+  TempFolder prints;
+  ScopedPdfFolder pdfFolder{prints.path()};
+  int asked = 0;
+  dialogs.onShown = [&](TDialog& d) {
+    EXPECT_EQ(d.GetResourceId(), chart_print::kDialogId);
+    DialogDriver dd(d);
+    if (++asked == 1) {
+      dd.SetText(chart_print::kNameEdit, "k1");
+      dd.Press(IDOK);
+    } else {
+      dd.Press(IDCANCEL);
+    }
+  };
+
+  // The window as the main frame's command opens it: the first chart is
+  // asked once it stands.
+  auto* client = new ChprWindowCl();
+  std::unique_ptr<ChprWindow> frame(new ChprWindow(nullptr, client));
+  ASSERT_TRUE(frame->Create());
+  frame->Show();
+  ASSERT_EQ(client->AskAndPrint(), ChprWindowCl::Outcome::kPrinted);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(PdfsIn(prints.path()).size(), 1u);
+  ASSERT_TRUE(WaitFor([&] { return Settled(x, *frame); })) << "the chart print was never framed";
+  EXPECT_EQ(*x.FrameOf(XWindowOf(*frame)), (Rect{0, 0, 1024, 740}));
+
+  // What the screen shows in the window's page is the printed page's
+  // picture, with ink on it (the patient's name, the listing).
+  QWidget* page = client->GetWidget();
+  const QPoint at = page->mapTo(page->window(), QPoint(0, 0));
+  const TBitmap& picture = *client->PageBitmap;
+  constexpr int kShownFrom = 30;
+  // Clear of the scroll bar.
+  const int width = std::min(page->width() - 40, picture.Width() - kShownFrom);
+  const int height = std::min(page->height() - 40, picture.Height());
+  ASSERT_GT(width, 600) << page->width() << "x" << page->height();
+  ASSERT_GT(height, 400) << page->width() << "x" << page->height();
+  std::vector<uint32_t> expected(static_cast<size_t>(width) * static_cast<size_t>(height));
+  size_t ink = 0;
+  for (int py = 0; py < height; ++py)
+    for (int px = 0; px < width; ++px) {
+      const COLORREF c = picture.GetPixel(px + kShownFrom, py);
+      const uint32_t rgb = uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+      expected[static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)] = rgb;
+      if (rgb != 0xFFFFFF) ++ink;
+    }
+  EXPECT_GT(ink, 1000u);
+  const bool shown = WaitFor([&] { return x.PixelsOf(XWindowOf(*frame), at.x(), at.y(), width, height) == expected; });
+  EXPECT_TRUE(shown) << "the window does not show the printed page";
+
+  // A click on the page asks for the next chart; cancelled, the window goes.
+  x.Click(XWindowOf(*frame), at.x() + 200, at.y() + 200);
+  EXPECT_TRUE(WaitFor([&] { return asked == 2 && frame->IsClosed(); })) << asked << " asked";
+}
+
+class UsageQuestionOnTheDesktop : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through run_under_window_manager.sh";
+    ASSERT_TRUE(x.Connected()) << "no X server at DISPLAY";
+  }
+  XServer x;
+};
+
+// The slip's 用法をいれてください。 shows a group's lines: its inside is its
+// form's, taller by 12 dialog units a line, and round it the window
+// manager's frame of a fixed-size dialog, whichever windows came before:
+// the first dialog of the session (run on its own as desktop.first_dialog,
+// this test's first question is that), one asked while another dialog is
+// on the screen, and one asked after both.
+TEST_F(UsageQuestionOnTheDesktop, TheUsageQuestionIsOneSizeWhicheverWindowsCameBefore) {
+  ScopedProgramState state;
+  ScopedModals modals;
+  ShownDialogs dialogs(modals);
+  const DialogTemplate* form = FindDialogTemplate(kUsageDialogId);
+  ASSERT_NE(form, nullptr);
+  const std::string lines = "外用薬 1\n   ﾓｰﾗｽﾃｰﾌﾟL40mg 14枚\n";
+  constexpr int kLines = 2;
+  constexpr size_t kUsageBytes = 29;
+
+  // The slip it asks over, where the program's frames stand.
+  auto* page = new TWindow(nullptr, "");
+  std::unique_ptr<TFrameWindow> slip(new TFrameWindow(nullptr, "処方せん", page));
+  PlaceAtFrameGeometry(slip->Attr);
+  ASSERT_TRUE(slip->Create());
+  slip->Show();
+  ASSERT_TRUE(WaitFor([&] { return Settled(x, *slip); })) << "the slip was never framed";
+
+  struct Seen {
+    Rect outer, inside, asked;  // asked: the inside as the dialog's form and lines make it
+  };
+  std::vector<Seen> seen;
+  dialogs.onShown = [&](TDialog& d) {
+    EXPECT_EQ(d.GetResourceId(), kUsageDialogId);
+    if (!WaitFor([&] { return Settled(x, d); })) ADD_FAILURE() << "question " << seen.size() << " was never framed";
+    const TRect inside = d.MapDialogRect(TRect{0, 0, form->cx, form->cy});
+    const int taller = d.MapDialogRect(TRect{0, 0, 0, 12 * kLines}).Height();
+    seen.push_back({x.FrameOf(XWindowOf(d)).value_or(Rect{}), x.InsideOf(XWindowOf(d)).value_or(Rect{}),
+                    Rect{0, 0, inside.Width(), inside.Height() + taller}});
+    if (seen.size() == 1) {
+      EXPECT_EQ(AskGroupUsage(page, lines, kLines, kUsageBytes), "1日1回");
+    }
+    DialogDriver dd(d);
+    dd.SetText(kUsageEditId, "1日1回");
+    dd.Press(IDOK);
+  };
+  EXPECT_EQ(AskGroupUsage(page, lines, kLines, kUsageBytes), "1日1回");
+  EXPECT_EQ(AskGroupUsage(page, lines, kLines, kUsageBytes), "1日1回");
+  ASSERT_EQ(seen.size(), 3u);
+
+  const Rect first = seen[0].outer;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Seen& s = seen[i];
+    EXPECT_EQ((Rect{0, 0, s.inside.width, s.inside.height}), s.asked);
+    EXPECT_EQ((Rect{0, 0, s.outer.width, s.outer.height}), (Rect{0, 0, first.width, first.height}));
+    // A title bar above, and the edges of a window the user cannot resize.
+    EXPECT_GT(s.inside.y - s.outer.y, 10) << s.outer << " round " << s.inside;
+    EXPECT_LT(s.outer.y + s.outer.height - (s.inside.y + s.inside.height), 5) << s.outer << " round " << s.inside;
   }
 }
 

@@ -11,7 +11,6 @@ set -euo pipefail
 runner=$1
 script=$2
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/mok-e2e.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
 clinic=$scratch
 if [ -n "${MOK_E2E_FOLDER_BYTES:-}" ]; then
   clinic=$(python3 - "$scratch" "$MOK_E2E_FOLDER_BYTES" "${MOK_E2E_FOLDER_NAMES:-ascii}" <<'PY'
@@ -31,6 +30,14 @@ print(path)
 PY
 )
 fi
+# Qt's per-user runtime folder: a private one for the run (mktemp makes it
+# mode 0700) where the caller has none, so that Qt has no warning to give.
+runtime=
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  runtime=$(mktemp -d "${TMPDIR:-/tmp}/mok-runtime.XXXXXX")
+  export XDG_RUNTIME_DIR=$runtime
+fi
+trap 'rm -rf "$scratch" ${runtime:+"$runtime"}' EXIT
 "$(dirname "$0")/../../scripts/lay-out-demo.sh" "$clinic" >/dev/null
 cd "$clinic"
 "$runner" "$script"

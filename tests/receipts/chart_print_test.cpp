@@ -14,7 +14,15 @@
 #include "tests/common/core/scoped_core_state.h"
 #include "tests/common/pdf_folder.h"
 #include "tests/common/pdf_text.h"
+#include "tests/common/screen_fit.h"
 #include "tests/common/temp_folder.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstring>
@@ -195,6 +203,53 @@ TEST_F(ChartPrintWindow, AFieldsOwnSizeReplacesTheFormsSize) {
   EXPECT_EQ(heightOf("ｻﾄｳ ｶｽﾞｵ"), height(20));
   EXPECT_EQ(heightOf("脂質異常症"), height(20));
   EXPECT_EQ(heightOf("令和 1 年 5 月 1 日"), height(18));
+}
+
+// The window stands where the program's frames stand, at their size, and
+// shows the page it printed from the page's x 30 onward; a click on the
+// page asks for the next chart, and a cancel ends the window.
+TEST_F(ChartPrintWindow, TheWindowShowsThePageAtTheFramesPlaceAndAClickAsksForTheNextChart) {
+  // A screen that holds the frame, as the clinic's do.
+  ScopedScreenFreeArea screen(TRect{0, 0, 1280, 1024});
+  auto* client = new ChprWindowCl();
+  auto frame = std::make_unique<ChprWindow>(nullptr, client);
+  ASSERT_TRUE(frame->Create());
+  const TRect outer = frame->GetWindowRect();
+  EXPECT_EQ(outer.left, FrameGeometry.x);
+  EXPECT_EQ(outer.top, FrameGeometry.y);
+  EXPECT_EQ(outer.Width(), FrameGeometry.width);
+  EXPECT_EQ(outer.Height(), FrameGeometry.height);
+  frame->Show();
+  ASSERT_EQ(client->PrintChart("k1"), ChprWindowCl::Outcome::kPrinted);
+
+  QWidget* page = client->GetWidget();
+  const QImage shown = page->grab().toImage();
+  const TBitmap& picture = *client->PageBitmap;
+  int ink = 0, differ = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) {
+      const COLORREF c = picture.GetPixel(x + 30, y);
+      if (c != RGB(255, 255, 255)) ++ink;
+      if (shown.pixel(x, y) != qRgb(GetRValue(c), GetGValue(c), GetBValue(c))) ++differ;
+    }
+  EXPECT_GT(ink, 1000);
+  EXPECT_EQ(differ, 0);
+
+  int asked = 0;
+  modals.OnDialog(chart_print::kDialogId, [&asked](TDialog&) {
+    ++asked;
+    return IDCANCEL;
+  });
+  const QPointF at(200, 200);
+  QMouseEvent press(QEvent::MouseButtonPress, at, page->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(page, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, page->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(page, &release);
+  EXPECT_EQ(asked, 1);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(frame->IsClosed());
 }
 
 TEST_F(ChartPrintWindow, TheHeaderOnlyBoxLeavesOutTheDiseasesAndTheListing) {
