@@ -10,6 +10,7 @@
 
 #include <mutex>
 #include <set>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
@@ -19,7 +20,7 @@ namespace files {
 namespace {
 
 std::mutex g_mutex;
-std::set<std::string> g_told;     // once for each link in a run
+std::set<std::string> g_told;     // the links told of: path, file and when it was made
 std::set<std::string> g_pending;  // found on threads that show no box
 
 bool OnMainThread() { return ::syscall(SYS_gettid) == ::getpid(); }
@@ -27,9 +28,16 @@ bool OnMainThread() { return ::syscall(SYS_gettid) == ::getpid(); }
 void Tell(const std::string& linuxPath) {
   {
     // A run of a thousand receipts that finds its tally a link tells of it
-    // once, then fails each write as ever.
+    // once, then fails each write as ever. A link made anew in its place
+    // (another file, made at another moment) is told of again.
+    struct stat st {};
+    const bool there = ::lstat(linuxPath.c_str(), &st) == 0;
+    const std::string key = linuxPath + '\n' +
+                            (there ? std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' +
+                                         std::to_string(st.st_ctim.tv_sec) + '.' + std::to_string(st.st_ctim.tv_nsec)
+                                   : std::string());
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_told.insert(linuxPath).second) return;
+    if (!g_told.insert(key).second) return;
   }
   const std::string text = sjis::FromUtf8(linuxPath) +
                            " はリンクです。リンクの先は読みも書きもしません。リンクを元のファイルに置き換えて下さい。";

@@ -275,11 +275,12 @@ TEST_F(StoreTest, FailedCounterBumpStoresNothing) {
   }
 }
 
-// A clinic keeps its charts to its own group: a chart made 0660 in the
-// clinic's group stays so when the next visit stores it again, in the own
-// folder and in a mirror, and a new chart under umask 007 is 0660.
+// A clinic keeps its charts to its own group: a new chart is 0660 in the
+// own folder and in a mirror under the usual umask 022, and a chart the
+// clinic gave a mode and a group of its own keeps both when the next visit
+// stores it again.
 TEST_F(StoreTest, ChartsKeepTheModeAndGroupTheClinicGaveThem) {
-  ScopedUmask clinic(007);
+  ScopedUmask careless(022);
   UseFolders(2, HedText({{'k', 8}}));
   auto chart = MakeChart("k\\k8#", "?00000000");
   ASSERT_EQ(SendFile(nullptr, *chart), kStoreOk);
@@ -287,16 +288,17 @@ TEST_F(StoreTest, ChartsKeepTheModeAndGroupTheClinicGaveThem) {
   for (int i = 0; i < 2; ++i) {
     const std::string path = files::LinuxPath(Folder(i) + "k\\k8");
     EXPECT_EQ(ModeOf(path).mode, 0660u) << path;
+    EXPECT_EQ(ModeOf(files::LinuxPath(Folder(i) + "k")).mode, 0770u) << path;
     ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
   }
 
-  ScopedUmask careless(022);
   PutRecordText(*chart, "?00000000!16 10 0 #r0:75#l225?00100002");
   ASSERT_EQ(SendFile(nullptr, *chart), kStoreOk);
   for (int i = 0; i < 2; ++i) {
     const std::string path = files::LinuxPath(Folder(i) + "k\\k8");
     EXPECT_EQ(FileText(path), Expected(*chart, "k\\k8"));
-    EXPECT_EQ(ModeOf(path), (FileMode{0660, group})) << path;
+    EXPECT_EQ(ModeOf(path), (FileMode{0640, group})) << path;
   }
 }
 
@@ -335,15 +337,15 @@ TEST_F(StoreTest, ALinkInTheMoneyListsPlaceIsNeitherReadNorWritten) {
       ASSERT_TRUE(WriteExactFile(secret, "private line\r\n"));
       ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
       ASSERT_TRUE(AppendSharedListLine(nullptr, first));
+      const std::string ids[2] = {FileText(files::LinuxPath(Folder(0) + "mony2612.ids")),
+                                  FileText(files::LinuxPath(Folder(1) + "mony2612.ids"))};
       const std::string link = files::LinuxPath(Folder(c.folder) + c.name);
       std::filesystem::remove(link);
       ASSERT_EQ(::symlink((dangling ? nowhere : secret).c_str(), link.c_str()), 0);
-      const std::string ids[2] = {FileText(files::LinuxPath(Folder(0) + "mony2612.ids")),
-                                  FileText(files::LinuxPath(Folder(1) + "mony2612.ids"))};
 
       ScopedModals told;
       told.ExpectBox(link + tellsOf);
-      if (c.told) told.ExpectBox(files::LinuxPath(Folder(c.folder)) + "/" + c.told);
+      if (c.told) told.ExpectBox(files::LinuxPath(Folder(c.folder)) + c.told);
       EXPECT_EQ(AppendSharedListLine(nullptr, second), c.stored);
       EXPECT_TRUE(std::filesystem::is_symlink(link));
       const std::string name = c.name;

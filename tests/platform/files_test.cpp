@@ -357,16 +357,29 @@ TEST(Files, NothingIsReadOrWrittenThroughALinkInAFilesPlace) {
     }
   }
 
-  // Told once a run: the second refusal of the same link shows nothing.
+  // Told once for each link: the second refusal of the same link shows
+  // nothing, a link made anew is told of again. A link found on a thread
+  // that shows no box is told of on the main thread after the work.
   {
-    const std::string link = clinic.path() + "/list";
+    const std::string link = clinic.path() + "/list", tally = clinic.path() + "/tally";
     ASSERT_EQ(::symlink(secret.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::symlink(secret.c_str(), tally.c_str()), 0);
     ScopedModals modals;
-    modals.ExpectBox(link + tellsOf);
+    modals.ExpectBox(link + tellsOf).ExpectBox(link + tellsOf).ExpectBox(tally + tellsOf);
     std::string out;
     EXPECT_FALSE(files::ReadFile(link, out));
     EXPECT_FALSE(files::AppendToFile(link, "x"));
     EXPECT_TRUE(out.empty());
+    EXPECT_EQ(modals.Boxes().size(), 1u);
+    ASSERT_TRUE(fsys::remove(link));
+    ASSERT_EQ(::symlink(nowhere.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(files::AppendToFile(link, "x"));
+    EXPECT_EQ(modals.Boxes().size(), 2u);
+    std::thread([&tally] { EXPECT_FALSE(files::HeldAppendFile(tally).Append("t")); }).join();
+    EXPECT_EQ(modals.Boxes().size(), 2u);
+    files::TellLinksFoundMeanwhile();
+    EXPECT_EQ(modals.Boxes().size(), 3u);
+    EXPECT_FALSE(fsys::exists(fsys::symlink_status(nowhere)));
 
     // A store replaces the link, never its target, with a file of the
     // clinic's mode.
