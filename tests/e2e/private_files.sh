@@ -19,17 +19,23 @@ for script in "$@"; do
     failed=1
   fi
   (cd "$clinic" && find . -mindepth 1 -printf '%p\t%m\t%y\n') >"$clinic.after"
+  # What the script's own steps make is the script's: the folders its
+  # "copy" steps make on the way and the pictures of "screenshot".
+  awk '$1 == "copy" { path = $3 } $1 == "screenshot" { print "./" $2 } $1 == "copy" && path !~ /^[$\/]/ {
+         gsub(/\\/, "/", path); while (sub(/\/[^\/]*$/, "", path)) print "./" path }' "$script" >"$clinic.script"
   if ! awk -F'\t' -v script="$name" '
-      FNR == NR { before[$1] = $2; next }
+      FILENAME ~ /\.script$/ { theirs[$0] = 1; next }
+      FILENAME ~ /\.before$/ { before[$1] = $2; next }
+      $1 in theirs { next }
       $1 in before {
         if (before[$1] != $2) { print script ": " $1 " changed its mode from " before[$1] " to " $2; bad = 1 }
         next
       }
       { made++; want = $3 == "d" ? "770" : "660"
         if ($2 != want) { print script ": " $1 " was made with mode " $2 ", not " want; bad = 1 } }
-      END { print script ": " made + 0 " files and folders made"; exit bad }' "$clinic.before" "$clinic.after"; then
+      END { print script ": " made + 0 " files and folders made"; exit bad }' "$clinic.script" "$clinic.before" "$clinic.after"; then
     failed=1
   fi
-  rm -rf "$clinic" "$clinic.before" "$clinic.after" "$clinic.out"
+  rm -rf "$clinic" "$clinic.script" "$clinic.before" "$clinic.after" "$clinic.out"
 done
 exit $failed
