@@ -19,8 +19,9 @@ std::vector<std::string> CodeCheckLines(std::string_view table, const std::vecto
 void FeeRevisionLines(std::string_view table, std::string_view tableName, const std::vector<MasterItem>& master,
                       std::vector<std::string>& report, std::vector<std::string>& revised);
 
-// The file name of a report: the first word of the header row up to its
-// first "." and the extension.
+// The file name of a report, in the current folder: the last name of the
+// first word of the header row (after its last "\", "/" or ":") up to its
+// last "." and the extension.
 std::string ReportFileName(std::string_view headerRow, const char* extension);
 
 // The actions of the window: ask the table's name, read yak.csv and the

@@ -194,6 +194,8 @@ ListRead ReadFolderList(const std::string& folder, const std::string& name, std:
       if (line.size() > 17 && line[16] == ',' && IsLineId(std::string_view(line).substr(0, 16)))
         ids.push_back({line.substr(0, 16), line.substr(17)});
     }
+  } else if (files::LastError() == ELOOP) {
+    return ListRead::kUnreadable;  // a link in the ids' place: the lines' ids are not known
   }
   std::vector<bool> used(ids.size(), false);
   for (; at < lines.size(); ++at) {

@@ -59,11 +59,49 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+void GiveNewFileMode(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) != kFileMode && ::fchmod(fd, kFileMode) != 0) {
+    // A share without modes: the mode is the share's to give.
+  }
+}
+
+void TellIfLink(const std::string& linuxPath) {
+  if (errno != ELOOP) return;
+  const int error = errno;
+  struct stat st;
+  if (::lstat(linuxPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) TellLink(linuxPath);
+  errno = error;
+}
+
+int OpenDataFile(const std::string& linuxPath, int flags, bool create) {
+  flags |= O_NOFOLLOW | O_CLOEXEC;
+  for (int tries = 0;; ++tries) {
+    int fd = ::open(linuxPath.c_str(), flags);
+    if (fd >= 0) return fd;
+    if (errno == ENOENT && create && tries < 8) {
+      // Made exclusively, so that the mode is given only to a file this
+      // call made (and a link put in its place meanwhile is never followed).
+      fd = ::open(linuxPath.c_str(), flags | O_CREAT | O_EXCL, kFileMode);
+      if (fd >= 0) {
+        GiveNewFileMode(fd);
+        return fd;
+      }
+      if (errno == EEXIST) continue;  // made by another writer meanwhile, or a link: opened as it is
+    }
+    TellIfLink(linuxPath);
+    return -1;
+  }
+}
+
 }  // namespace internal
 
 namespace {
 
 using internal::Fail;
+using internal::GiveNewFileMode;
+using internal::OpenDataFile;
+using internal::TellIfLink;
 using internal::MayWrite;
 using internal::Written;
 using internal::WriteAll;
@@ -279,8 +317,13 @@ bool ReadFile(std::string_view path, std::string& out) {
 bool ReadFile(std::string_view path, std::string& out, FileStamp& stamp) {
   out.clear();
   stamp = FileStamp();
-  int fd = OnMappedPath(path, [](const std::string& p) { return ::open(p.c_str(), O_RDONLY | O_CLOEXEC); });
-  if (fd < 0) return Fail();
+  // Never through a link in the file's place: whatever it leads to is not
+  // the clinic's to read.
+  int fd = OnMappedPath(path, [](const std::string& p) { return ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); });
+  if (fd < 0) {
+    if (errno == ELOOP) TellIfLink(LinuxPath(path));
+    return Fail();
+  }
   struct stat st;
   const bool statOk = ::fstat(fd, &st) == 0;
   if (!statOk || S_ISDIR(st.st_mode)) {
@@ -317,7 +360,7 @@ bool ReadFile(std::string_view path, std::string& out, FileStamp& stamp) {
 bool AppendToFile(std::string_view path, std::string_view data) {
   std::string p = LinuxPath(path);
   if (!MayWrite("AppendToFile", p)) return false;
-  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  int fd = OpenDataFile(p, O_WRONLY | O_APPEND, true);
   if (fd < 0) return Fail();
   bool ok = WriteAll(fd, data);
   if (!ok) Fail();
@@ -329,7 +372,7 @@ bool AppendToFile(std::string_view path, std::string_view data) {
 bool StripTrailingEofByte(std::string_view path) {
   std::string p = LinuxPath(path);
   if (!MayWrite("StripTrailingEofByte", p)) return false;
-  int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = OpenDataFile(p, O_RDWR, false);
   if (fd < 0) return Fail();
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0;
@@ -347,7 +390,7 @@ bool StripTrailingEofByte(std::string_view path) {
 bool AppendToFileBeforeEofByte(std::string_view path, std::string_view data) {
   std::string p = LinuxPath(path);
   if (!MayWrite("AppendToFileBeforeEofByte", p)) return false;
-  int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = OpenDataFile(p, O_RDWR, true);
   if (fd < 0) return Fail();
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0;
@@ -376,7 +419,7 @@ bool HeldAppendFile::Append(std::string_view data) {
   if (fd_ < 0) linuxPath_ = LinuxPath(path_);
   if (!MayWrite("HeldAppendFile::Append", linuxPath_)) return false;
   if (fd_ < 0) {
-    fd_ = ::open(linuxPath_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    fd_ = OpenDataFile(linuxPath_, O_RDWR | O_APPEND, true);
     if (fd_ < 0) return Fail();
     // A final 0x1A goes when the file is opened; from then on the file ends
     // with what this appended.
@@ -448,6 +491,7 @@ void ReadFiles(std::vector<FileRead>& reads) {
     FileRead& r = reads[i];
     r.ok = ReadFile(r.path, r.bytes, r.stamp);
   });
+  TellLinksFoundMeanwhile();
 }
 
 bool FileExists(std::string_view path) {
@@ -459,6 +503,26 @@ bool FolderExists(std::string_view path) {
   struct stat st;
   return StatMapped(path, st) == 0 && S_ISDIR(st.st_mode);
 }
+
+namespace {
+
+// Gives a folder just made kFolderMode, keeping the mark by which a folder
+// passes its group on to what is made in it. Looked up without following a
+// link, so that a link put in the new folder's place changes nothing.
+void GiveNewFolderMode(const std::string& linuxPath) {
+  int fd = ::open(linuxPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  if (::fstat(fd, &st) == 0) {
+    const mode_t mode = internal::kFolderMode | (st.st_mode & S_ISGID);
+    if ((st.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) {
+      // A share without modes: see GiveNewFileMode.
+    }
+  }
+  ::close(fd);
+}
+
+}  // namespace
 
 bool MakeFolder(std::string_view path) {
   std::string p = LinuxPath(path);
@@ -472,7 +536,10 @@ bool MakeFolder(std::string_view path) {
     size_t next = p.find('/', pos);
     if (next == std::string::npos) next = p.size();
     cur = p.substr(0, next);
-    if (!cur.empty() && ::mkdir(cur.c_str(), 0777) != 0 && errno != EEXIST) return Fail();
+    if (!cur.empty()) {
+      if (::mkdir(cur.c_str(), internal::kFolderMode) == 0) GiveNewFolderMode(cur);
+      else if (errno != EEXIST) return Fail();
+    }
     pos = next + 1;
   }
   struct stat st;

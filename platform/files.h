@@ -13,10 +13,13 @@
 //   folder, as Windows would find it;
 // - names are converted from Shift-JIS to UTF-8 for the disk.
 //
-// Files hold patients' data. A new file is made with mode 0666 and a new
-// folder with 0777, both less the user's umask, so a clinic that runs the
-// program with umask 007 keeps them to its own group; a file that is
-// replaced whole keeps the mode and group it had.
+// Files hold patients' data. A new file is made with mode 0660 and a new
+// folder with 0770, whatever the user's umask, so that no account outside
+// the owner and the clinic's group reads them; a file that is replaced whole
+// keeps the mode and group it had. No file is read, appended to, cut or
+// locked through a link in its place (the call fails with LastError ELOOP,
+// and the clerk is told which file is a link); a whole-file write replaces
+// the link itself.
 #pragma once
 
 #include <cstdint>
@@ -244,6 +247,11 @@ int LastError();
 // a process before the Nth write; null (the default) lets every call through.
 using WriteGate = bool (*)(const char* call, const std::string& linuxPath);
 void SetWriteGate(WriteGate gate);
+
+// Tells the clerk of the links that calls on other threads (a background
+// writer, ReadFiles' readers) found in a file's place, where no box can be
+// shown. Called on the main thread after such work; elsewhere it does nothing.
+void TellLinksFoundMeanwhile();
 
 // Swaps the names of two folders in one step, so that whoever looks up
 // either name finds one of the two whole, never neither. False (with

@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include "platform/files.h"
+#include "platform/files_internal.h"
 #include "platform/modal.h"
 #include "platform/printer_job.h"
 #include "platform/qt_bridge.h"
@@ -10,12 +11,14 @@
 #include <QPrintEngine>
 #include <QPrinterInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -114,22 +117,30 @@ PdfNumbering& NumberingOf(const std::string& folder) {
   return numbering;
 }
 
+// Whether anything holds the name, a link too (even one that leads
+// nowhere): a job writes only under a name that nothing holds.
+bool NameTaken(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
 // The first "mokprintNNN.pdf" not yet in the folder, nor being written,
-// from the number the last job took on.
+// from the number the last job took on. A link in a part's place is named
+// to the clerk and its number passed over.
 std::string FreePdfName(const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
   PdfNumbering& numbering = NumberingOf(folder);
-  fs::path dir = PdfDir(folder);
+  std::filesystem::path dir = PdfDir(folder);
   for (int n = numbering.next; n < 100000; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "mokprint%03d.pdf", n);
-    fs::path p = dir / name;
+    const std::string pdf = (dir / name).string(), part = pdf + ".part";
     numbering.lookups += 2;
-    if (!fs::exists(p, ec) && !fs::exists(p.string() + ".part", ec)) {
+    if (!NameTaken(pdf) && !NameTaken(part)) {
       numbering.next = n + 1;
-      return p.string();
+      return pdf;
     }
+    struct stat st;
+    if (::lstat(part.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) files::internal::TellLink(part);
   }
   return (dir / "mokprint.pdf").string();
 }
@@ -137,26 +148,40 @@ std::string FreePdfName(const std::string& folder) {
 // The lock a job holds on its part for as long as it writes it: the mark
 // by which a part left by a killed job is told from one being written.
 // A job that ends without its file (cancelled, failed) takes the part away.
+// The part is made afresh, never opened where something holds its name (a
+// link there would lead the page anywhere), with the mode of the clinic's
+// files: the page holds patients' data.
 class HeldPart {
 public:
   explicit HeldPart(std::string part) : part_(std::move(part)) {
-    fd_ = ::open(part_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    fd_ = ::open(part_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, files::internal::kFileMode);
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
+    files::internal::GiveNewFileMode(fd_);
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      // Taken for a killed job's left-over by another program meanwhile.
+      error_ = EEXIST;
       ::close(fd_);
       fd_ = -1;
     }
   }
   ~HeldPart() {
-    if (!renamed_) ::unlink(part_.c_str());
+    if (fd_ >= 0 && !renamed_) ::unlink(part_.c_str());
     if (fd_ >= 0) ::close(fd_);
   }
   HeldPart(const HeldPart&) = delete;
   HeldPart& operator=(const HeldPart&) = delete;
+  bool Held() const { return fd_ >= 0; }
+  // Why the part is not held: EEXIST when another job took its name first.
+  int Error() const { return error_; }
   void Renamed() { renamed_ = true; }
 
 private:
   std::string part_;
   int fd_ = -1;
+  int error_ = 0;
   bool renamed_ = false;
 };
 
@@ -214,8 +239,12 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
       (void)RemoveLeftoverPdfParts();
       Numbering().cleared = true;
     }
-    pdf = FreePdfName(PdfFolderSetting());
-    held = std::make_unique<HeldPart>(pdf + ".part");
+    for (int tries = 0;; ++tries) {
+      pdf = FreePdfName(PdfFolderSetting());
+      held = std::make_unique<HeldPart>(pdf + ".part");
+      if (held->Held()) break;
+      if (held->Error() != EEXIST || tries == 8) return false;
+    }
     job.printer.setOutputFormat(QPrinter::PdfFormat);
     // The file is written under a name of its own and renamed when whole.
     job.printer.setOutputFileName(QString::fromStdString(pdf + ".part"));

@@ -19,6 +19,7 @@
 namespace files {
 
 using internal::Fail;
+using internal::GiveNewFileMode;
 using internal::MayWrite;
 using internal::WriteAll;
 using internal::Written;
@@ -115,12 +116,12 @@ Slot RemoveLeftOverSlot(const std::string& tmp) {
 
 // Creates and locks a new file for target in the first slot that no live
 // writer holds. The file is always created afresh and exclusively, with the
-// mode that new data files get (0666 less the user's umask), so it is
-// nobody's file but this writer's. -1 (with errno) when none can be had.
+// mode that new data files get (kFileMode), so it is nobody's file but this
+// writer's. -1 (with errno) when none can be had.
 int OpenNewFile(const std::string& target, std::string& tmp) {
   for (int slot = 0, tries = 0; slot < kNewFileSlots && tries < 4 * kNewFileSlots; ++tries) {
     tmp = NewFileFor(target, slot);
-    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, internal::kFileMode);
     if (fd < 0) {
       if (errno != EEXIST) return -1;
       switch (RemoveLeftOverSlot(tmp)) {
@@ -143,6 +144,7 @@ int OpenNewFile(const std::string& target, std::string& tmp) {
       ::close(fd);  // removed as a left-over before we locked it
       continue;
     }
+    GiveNewFileMode(fd);
     return fd;
   }
   errno = EAGAIN;
@@ -176,9 +178,11 @@ void SyncFolder(const std::string& target) {
 // next visit. Both are given to the new file before any data goes into it.
 // A group the user is not in cannot be given; the file then keeps the group
 // it was created with (the folder's, in a folder marked to pass its group on).
+// A link in the target's place gives nothing: what it leads to is not the
+// clinic's file, and the store puts a file of the clinic's mode in its place.
 void TakeModeAndGroupOf(int fd, const std::string& target) {
   struct stat old, made;
-  if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::fstat(fd, &made) != 0) return;
+  if (::lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::fstat(fd, &made) != 0) return;
   if (made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
     // Not the user's group: see above.
   }
@@ -222,12 +226,13 @@ CreateResult LinkNew(int fd, const std::string& tmp, const std::string& target, 
   // never over another chart, but a crash can leave this one short.
   ::unlink(tmp.c_str());
   ::close(fd);
-  int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, internal::kFileMode);
   if (out < 0) {
     if (errno == EEXIST) return CreateResult::kExists;
     Fail();
     return CreateResult::kFailed;
   }
+  GiveNewFileMode(out);
   bool ok = (!g_linksRefused || MayWrite("WriteNewFile", target)) && WriteAll(out, data) && ::fsync(out) == 0;
   if (!ok) Fail();
   if (::close(out) != 0 && ok) ok = Fail();
@@ -348,8 +353,12 @@ int RemoveLeftoverNewFiles(std::string_view folder, std::vector<std::string>* re
 
 FolderLock::FolderLock(std::string_view folder, const char* lockName) {
   std::string path = LinuxPath(std::string(folder) + "." + lockName + ".lock");
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) return;
+  // Never through a link: a lock is made in the clinic's folder or not at all.
+  fd_ = internal::OpenDataFile(path, O_RDWR, true);
+  if (fd_ < 0) {
+    Fail();
+    return;
+  }
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
     ::close(fd_);

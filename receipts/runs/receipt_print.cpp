@@ -105,6 +105,7 @@ void ReceiptPrinting::HoldTallyFiles(bool hold) {
   if (fileWork_) {
     for (int i = 0; i < 2; ++i) PassOnTally(i);
     fileWork_->Wait();
+    files::TellLinksFoundMeanwhile();
     (void)TellTallyFailures(engine_.Host(), tallyFailed_.exchange(0));
   }
   fileWork_ = hold ? std::make_unique<BackgroundQueue>() : nullptr;

@@ -1,7 +1,11 @@
 #include "admin/table_fee_revision.h"
 
+#include "tests/common/one_line_answers.h"
+#include "tests/common/temp_folder.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,6 +87,38 @@ TEST(CodeCheck, MasterNamesBesideTheCodes) {
   EXPECT_EQ(lines[4], Pad("d", 30) + "コード番号ありません  ");
   EXPECT_EQ(lines[6], Pad("f", 30) + "コード番号ありません  ");
   EXPECT_EQ(ReportFileName(kTable, ".rev"), "treat.rev");
+}
+
+// The reports go to the current folder whatever the table's header word
+// holds: a folder or drive in it is left off, and the name is cut at its own
+// last ".", never at one in a folder's name.
+TEST(CodeCheck, TheReportNameStaysInTheCurrentFolder) {
+  const struct {
+    const char* header;
+    const char* name;
+  } cases[] = {
+      {"treat.yak", "treat.rev"},         {"T/out/evil.yak", "evil.rev"},   {"T\\out\\evil.yak", "evil.rev"},
+      {"tmp.x/evil", "evil.rev"},         {"..\\..\\evil.yak", "evil.rev"}, {"C:evil.yak", "evil.rev"},
+      {"/etc/evil.yak", "evil.rev"},      {"a.b.yak", "a.b.rev"},            {"noext", "noext.rev"},
+      {"ソ表.yak", "ソ表.rev"},            {"T/out/", ".rev"},                {"..", "..rev"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReportFileName(Pad(c.header, 41) + "123456789", ".rev"), c.name) << c.header;
+}
+
+// Command 308 on a table whose header word leads elsewhere writes its
+// report beside the table, and nothing under the folder the word names.
+TEST(CodeCheck, ARunWritesItsReportInTheCurrentFolder) {
+  TempFolder dir;
+  ScopedCurrentFolder inClinic(dir.path());
+  ASSERT_TRUE(WriteExactFile(dir.path() + "/yak.csv", "Ａ錠,錠,80.00,620000001\r\n"));
+  ASSERT_TRUE(WriteExactFile(dir.path() + "/treat.yak",
+                             Pad("T/out/evil.yak", 41) + "123456789\r\n" + Pad("a錠", 30) + "t   100.00 620000001\r\n"));
+  std::filesystem::create_directories(dir.path() + "/T/out");
+  ScopedOneLineAnswers answers({"treat.yak"});
+  const std::vector<std::string> lines = RunCodeCheck(nullptr);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(FileText(dir.path() + "/evil.rev"), lines[0] + "\r\n" + lines[1] + "\r\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "/T/out"));
 }
 
 }  // namespace

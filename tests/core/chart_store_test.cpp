@@ -5,6 +5,7 @@
 #include "core/chart_hed.h"
 #include "core/closing_mark.h"
 #include "core/reference_tables.h"
+#include "core/shared_list.h"
 #include "platform/files.h"
 #include "tests/common/chart_text.h"
 #include "tests/common/file_modes.h"
@@ -16,6 +17,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -273,11 +275,12 @@ TEST_F(StoreTest, FailedCounterBumpStoresNothing) {
   }
 }
 
-// A clinic keeps its charts to its own group: a chart made 0660 in the
-// clinic's group stays so when the next visit stores it again, in the own
-// folder and in a mirror, and a new chart under umask 007 is 0660.
+// A clinic keeps its charts to its own group: a new chart is 0660 in the
+// own folder and in a mirror under the usual umask 022, and a chart the
+// clinic gave a mode and a group of its own keeps both when the next visit
+// stores it again.
 TEST_F(StoreTest, ChartsKeepTheModeAndGroupTheClinicGaveThem) {
-  ScopedUmask clinic(007);
+  ScopedUmask careless(022);
   UseFolders(2, HedText({{'k', 8}}));
   auto chart = MakeChart("k\\k8#", "?00000000");
   ASSERT_EQ(SendFile(nullptr, *chart), kStoreOk);
@@ -285,16 +288,81 @@ TEST_F(StoreTest, ChartsKeepTheModeAndGroupTheClinicGaveThem) {
   for (int i = 0; i < 2; ++i) {
     const std::string path = files::LinuxPath(Folder(i) + "k\\k8");
     EXPECT_EQ(ModeOf(path).mode, 0660u) << path;
+    EXPECT_EQ(ModeOf(files::LinuxPath(Folder(i) + "k")).mode, 0770u) << path;
     ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
   }
 
-  ScopedUmask careless(022);
   PutRecordText(*chart, "?00000000!16 10 0 #r0:75#l225?00100002");
   ASSERT_EQ(SendFile(nullptr, *chart), kStoreOk);
   for (int i = 0; i < 2; ++i) {
     const std::string path = files::LinuxPath(Folder(i) + "k\\k8");
     EXPECT_EQ(FileText(path), Expected(*chart, "k\\k8"));
-    EXPECT_EQ(ModeOf(path), (FileMode{0660, group})) << path;
+    EXPECT_EQ(ModeOf(path), (FileMode{0640, group})) << path;
+  }
+}
+
+// A link put in place of the money list, its ids or its lock, in the own
+// folder or a mirror, leading to a file outside the clinic's folders or to
+// nowhere: no store reads or writes through it. The clerk is told which
+// file is a link; a list that cannot be read is not written (the own folder's
+// stops the store's line, a mirror's is named and skipped), and a lock that
+// is a link is not had, the store going on as it does where no lock can be.
+TEST_F(StoreTest, ALinkInTheMoneyListsPlaceIsNeitherReadNorWritten) {
+  const std::string tellsOf = " はリンクです。リンクの先は読みも書きもしません。リンクを元のファイルに置き換えて下さい。";
+  const SharedListLine first{"mony2612.csv", "26 年 12 月\r\n", ",1,P1,k1,100,100\r\n"};
+  const SharedListLine second{"mony2612.csv", "26 年 12 月\r\n", ",2,P2,k2,200,200\r\n"};
+  const std::string one = "26 年 12 月\r\n,1,P1,k1,100,100\r\n";
+  const std::string both = one + ",2,P2,k2,200,200\r\n";
+  const struct {
+    int folder;
+    const char* name;
+    bool stored;
+    const char* told;  // the box after the link's, with the folder's path before it
+  } cases[] = {
+      {0, "mony2612.csv", false, "mony2612.csv ファイルに書き込めません。"},
+      {0, "mony2612.ids", false, "mony2612.csv ファイルに書き込めません。"},
+      {0, ".money-list.lock", true, nullptr},
+      {1, "mony2612.csv", true, "mony2612.csv ファイルに書き込めません。書き込めるようになれば、次の保存で足りない行が入ります。"},
+      {1, "mony2612.ids", true, "mony2612.csv ファイルに書き込めません。書き込めるようになれば、次の保存で足りない行が入ります。"},
+      {1, ".money-list.lock", true, nullptr},
+  };
+  for (const auto& c : cases) {
+    for (bool dangling : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.folder) + c.name + (dangling ? " leading nowhere" : " leading to a private file"));
+      dirs.clear();
+      UseFolders(2, HedText({}));
+      TempFolder outside;
+      const std::string secret = outside.path() + "/secret", nowhere = outside.path() + "/nowhere";
+      ASSERT_TRUE(WriteExactFile(secret, "private line\r\n"));
+      ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+      ASSERT_TRUE(AppendSharedListLine(nullptr, first));
+      const std::string ids[2] = {FileText(files::LinuxPath(Folder(0) + "mony2612.ids")),
+                                  FileText(files::LinuxPath(Folder(1) + "mony2612.ids"))};
+      const std::string link = files::LinuxPath(Folder(c.folder) + c.name);
+      std::filesystem::remove(link);
+      ASSERT_EQ(::symlink((dangling ? nowhere : secret).c_str(), link.c_str()), 0);
+
+      ScopedModals told;
+      told.ExpectBox(link + tellsOf);
+      if (c.told) told.ExpectBox(files::LinuxPath(Folder(c.folder)) + c.told);
+      EXPECT_EQ(AppendSharedListLine(nullptr, second), c.stored);
+      EXPECT_TRUE(std::filesystem::is_symlink(link));
+      const std::string name = c.name;
+      for (int i = 0; i < 2; ++i) {
+        const std::string list = files::LinuxPath(Folder(i) + "mony2612.csv");
+        if (list == link) continue;
+        // The folder with the link keeps what it held; the others get the
+        // line when the store goes on.
+        const bool untouched = name != ".money-list.lock" && (i == c.folder || !c.stored);
+        EXPECT_EQ(FileText(list), untouched ? one : both) << list;
+        if (i == c.folder && name == "mony2612.csv") EXPECT_EQ(FileText(Folder(i) + "mony2612.ids"), ids[i]);
+        EXPECT_EQ(ModeOf(list).mode & 07, 0u) << "nothing for other accounts";
+      }
+      EXPECT_EQ(FileText(secret), "private line\r\n");
+      EXPECT_EQ(ModeOf(secret).mode, 0600u);
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(nowhere)));
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 
 #include "tests/common/file_modes.h"
+#include "tests/common/modal_test.h"
 #include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -256,20 +258,40 @@ TEST(Files, ASecondNameOfTheLiveFileIsNeverWritten) {
   EXPECT_TRUE(HiddenFiles(dir.path()).empty());
 }
 
-// Patients' files are kept from other accounts as the clinic sets it up: new
-// files and folders follow the user's umask, and a file replaced whole keeps
-// the mode and group it had, however it is written again.
-TEST(Files, NewFilesFollowTheUmaskAndReplacedFilesKeepModeAndGroup) {
-  TempFolder dir;
-  ScopedUmask clinic(007);
-  const std::string folder = dir.path() + "/k";
-  ASSERT_TRUE(files::MakeFolder(folder));
-  EXPECT_EQ(ModeOf(folder).mode, 0770u);
-  ASSERT_TRUE(files::ReplaceFile(folder + "/replaced", "x"));
-  ASSERT_EQ(files::CreateNewFile(folder + "/created", "x"), files::CreateResult::kCreated);
-  ASSERT_TRUE(files::AppendToFile(folder + "/appended", "x"));
-  for (const char* name : {"/replaced", "/created", "/appended"}) EXPECT_EQ(ModeOf(folder + name).mode, 0660u) << name;
+// Patients' files are kept from other accounts whatever the user's umask:
+// every new file is 0660 and every new folder 0770 (a folder made in one
+// that passes its group on passes it on too), and a file replaced whole
+// keeps the mode and group it had, however it is written again.
+TEST(Files, NewFilesAreTheClinicsWhateverTheUmaskAndReplacedFilesKeepModeAndGroup) {
+  for (mode_t mask : {022u, 077u, 0u, 007u}) {
+    SCOPED_TRACE(mask);
+    TempFolder dir;
+    ScopedUmask user(mask);
+    const std::string folder = dir.path() + "/k/k2";
+    ASSERT_TRUE(files::MakeFolder(folder));
+    EXPECT_EQ(ModeOf(dir.path() + "/k").mode, 0770u);
+    EXPECT_EQ(ModeOf(folder).mode, 0770u);
+    ASSERT_TRUE(files::ReplaceFile(folder + "/replaced", "x"));
+    ASSERT_TRUE(files::ReplaceReportFile(folder + "/report", "x"));
+    ASSERT_EQ(files::CreateNewFile(folder + "/created", "x"), files::CreateResult::kCreated);
+    ASSERT_TRUE(files::AppendToFile(folder + "/appended", "x"));
+    ASSERT_TRUE(files::AppendToFileBeforeEofByte(folder + "/tally", "x"));
+    files::HeldAppendFile held(folder + "/held");
+    ASSERT_TRUE(held.Append("x"));
+    { files::FolderLock lock(folder + "/", "list"); }
+    ASSERT_TRUE(files::CopyFile(folder + "/created", folder + "/copied"));
+    for (const char* name : {"/replaced", "/report", "/created", "/appended", "/tally", "/held", "/.list.lock", "/copied"})
+      EXPECT_EQ(ModeOf(folder + name).mode, 0660u) << name;
+  }
 
+  TempFolder dir;
+  ScopedUmask careless(022);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 02770), 0);
+  ASSERT_TRUE(files::MakeFolder(dir.path() + "/passed/on"));
+  EXPECT_EQ(ModeOf(dir.path() + "/passed").mode, 02770u);
+  EXPECT_EQ(ModeOf(dir.path() + "/passed/on").mode, 02770u);
+
+  const std::string folder = dir.path() + "/passed";
   const gid_t group = AnotherGroupOfTheUser();
   for (mode_t mode : {0640u, 0600u, 0664u}) {
     SCOPED_TRACE(mode);
@@ -279,9 +301,95 @@ TEST(Files, NewFilesFollowTheUmaskAndReplacedFilesKeepModeAndGroup) {
     ASSERT_EQ(::chmod(chart.c_str(), mode), 0);
     ASSERT_TRUE(files::ReplaceFile(chart, "new"));
     EXPECT_EQ(ModeOf(chart), (FileMode{mode, group}));
-    ASSERT_TRUE(files::CopyFile(folder + "/created", chart));
+    ASSERT_TRUE(files::AppendToFile(chart, "+"));
+    EXPECT_EQ(ModeOf(chart), (FileMode{mode, group}));
+    ASSERT_TRUE(WriteExactFile(folder + "/from", "x"));
+    ASSERT_TRUE(files::CopyFile(folder + "/from", chart));
     EXPECT_EQ(ModeOf(chart), (FileMode{mode, group}));
     EXPECT_EQ(FileText(chart), "x");
+  }
+}
+
+// A link put in place of a file of data, leading to a file outside the
+// clinic's folders or to nowhere: no call reads or writes through it, nor
+// takes the mode of what it leads to; each fails with ELOOP and the clerk is
+// told which file is a link. A whole-file store replaces the link itself.
+TEST(Files, NothingIsReadOrWrittenThroughALinkInAFilesPlace) {
+  TempFolder clinic, outside;
+  const std::string secret = outside.path() + "/secret";
+  ASSERT_TRUE(WriteExactFile(secret, "private\x1a"));
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  const std::string nowhere = outside.path() + "/nowhere";
+  const std::string tellsOf = " はリンクです。リンクの先は読みも書きもしません。リンクを元のファイルに置き換えて下さい。";
+
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> call;
+  };
+  const Case cases[] = {
+      {"ReadFile", [](const std::string& p) { std::string out; return files::ReadFile(p, out); }},
+      {"CopyFile from", [&](const std::string& p) { return files::CopyFile(p, clinic.path() + "/copy"); }},
+      {"AppendToFile", [](const std::string& p) { return files::AppendToFile(p, "line\r\n"); }},
+      {"StripTrailingEofByte", [](const std::string& p) { return files::StripTrailingEofByte(p); }},
+      {"AppendToFileBeforeEofByte", [](const std::string& p) { return files::AppendToFileBeforeEofByte(p, "t"); }},
+      {"HeldAppendFile", [](const std::string& p) { return files::HeldAppendFile(p).Append("t"); }},
+      {"FolderLock", [&](const std::string& p) {
+         const std::string name = p.substr(clinic.folder().size() + 1, p.size() - clinic.folder().size() - 6);
+         return files::FolderLock(clinic.folder(), name.c_str()).Locked();
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    for (const std::string& target : {secret, nowhere}) {
+      SCOPED_TRACE(std::string(c.what) + " -> " + target);
+      ScopedModals modals;
+      // Named as a lock is, so that the lock's case finds its link too.
+      const std::string link = clinic.path() + "/." + std::to_string(++n) + "x.lock";
+      ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+      modals.ExpectBox(link + tellsOf);
+      EXPECT_FALSE(c.call(link));
+      EXPECT_EQ(files::LastError(), ELOOP);
+      EXPECT_EQ(FileText(secret), "private\x1a");
+      EXPECT_EQ(ModeOf(secret).mode, 0600u);
+      EXPECT_FALSE(fsys::exists(fsys::symlink_status(nowhere)));
+      EXPECT_TRUE(fsys::is_symlink(link));
+      EXPECT_FALSE(fsys::exists(clinic.path() + "/copy"));
+    }
+  }
+
+  // Told once for each link: the second refusal of the same link shows
+  // nothing, a link made anew is told of again. A link found on a thread
+  // that shows no box is told of on the main thread after the work.
+  {
+    const std::string link = clinic.path() + "/list", tally = clinic.path() + "/tally";
+    ASSERT_EQ(::symlink(secret.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::symlink(secret.c_str(), tally.c_str()), 0);
+    ScopedModals modals;
+    modals.ExpectBox(link + tellsOf).ExpectBox(link + tellsOf).ExpectBox(tally + tellsOf);
+    std::string out;
+    EXPECT_FALSE(files::ReadFile(link, out));
+    EXPECT_FALSE(files::AppendToFile(link, "x"));
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(modals.Boxes().size(), 1u);
+    ASSERT_TRUE(fsys::remove(link));
+    ASSERT_EQ(::symlink(nowhere.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(files::AppendToFile(link, "x"));
+    EXPECT_EQ(modals.Boxes().size(), 2u);
+    std::thread([&tally] { EXPECT_FALSE(files::HeldAppendFile(tally).Append("t")); }).join();
+    EXPECT_EQ(modals.Boxes().size(), 2u);
+    files::TellLinksFoundMeanwhile();
+    EXPECT_EQ(modals.Boxes().size(), 3u);
+    EXPECT_FALSE(fsys::exists(fsys::symlink_status(nowhere)));
+
+    // A store replaces the link, never its target, with a file of the
+    // clinic's mode.
+    ScopedUmask careless(022);
+    ASSERT_TRUE(files::ReplaceFile(link, "list"));
+    EXPECT_FALSE(fsys::is_symlink(link));
+    EXPECT_EQ(FileText(link), "list");
+    EXPECT_EQ(ModeOf(link).mode, 0660u);
+    EXPECT_EQ(FileText(secret), "private\x1a");
+    EXPECT_EQ(ModeOf(secret).mode, 0600u);
   }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/modal_driver.h"
 #include "platform/printer.h"
 #include "platform/recording_dc.h"
+#include "tests/common/file_modes.h"
 #include "tests/common/modal_test.h"
 #include "tests/common/pdf_folder.h"
 #include "tests/common/temp_folder.h"
@@ -152,6 +153,33 @@ TEST(Printer, TheNextPdfNameIsFoundInAFewLookUps) {
     ASSERT_TRUE(WriteExactFile(name, "%PDF"));
   }
   EXPECT_LE(most, 2) << "a name and its part";
+}
+
+// A link in a part's place (leading nowhere, or to a file outside the
+// clinic's folders) is never written through: the clerk is told which file
+// is a link and the job takes the next number. A PDF holds patients' data:
+// the clinic's mode whatever the umask.
+TEST(Printer, ALinkInAPartsPlaceIsNeverWrittenThrough) {
+  TempFolder folder, outside;
+  ScopedPdfFolder pdfs(folder.path());
+  ScopedUmask careless(022);
+  const std::string tellsOf = " はリンクです。リンクの先は読みも書きもしません。リンクを元のファイルに置き換えて下さい。";
+  const std::string nowhere = outside.path() + "/page.pdf", kept = outside.path() + "/kept";
+  ASSERT_TRUE(WriteExactFile(kept, "kept"));
+  const std::string part1 = folder.path() + "/mokprint001.pdf.part", part2 = folder.path() + "/mokprint002.pdf.part";
+  ASSERT_EQ(::symlink(nowhere.c_str(), part1.c_str()), 0);
+  ASSERT_EQ(::symlink(kept.c_str(), part2.c_str()), 0);
+  ScopedModals modals;
+  modals.ExpectBox(part1 + tellsOf).ExpectBox(part2 + tellsOf);
+  TPrinter printer;
+  BoxPrintout out;
+  ASSERT_TRUE(printer.Print(nullptr, out, false));
+  EXPECT_EQ(printer.LastPdfFile(), folder.path() + "/mokprint003.pdf");
+  EXPECT_EQ(ModeOf(printer.LastPdfFile()).mode, 0660u);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(nowhere)));
+  EXPECT_EQ(FileText(kept), "kept");
+  EXPECT_TRUE(std::filesystem::is_symlink(part1));
+  EXPECT_TRUE(std::filesystem::is_symlink(part2));
 }
 
 TEST(Printer, APartThatAKilledJobLeftIsRemovedByTheNextJob) {
