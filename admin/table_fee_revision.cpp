@@ -164,14 +164,14 @@ void FeeRevisionLines(std::string_view table, std::string_view tableName, const 
 std::string ReportFileName(std::string_view headerRow, const char* extension) {
   // The report goes to the current folder whatever the header word holds:
   // a folder or drive in it ("T\out\evil.yak", "C:evil.yak") is left off,
-  // and a "." in a folder's name cuts nothing.
+  // and the name is cut at its own first ".", never at one in a folder's name.
   const std::string word = FirstWord(headerRow);
   size_t nameAt = 0;
   for (size_t at = 0; at < word.size(); at = sjis::NextChar(word, at)) {
     if (sjis::CharLength(word, at) == 1 && (word[at] == '\\' || word[at] == '/' || word[at] == ':')) nameAt = at + 1;
   }
   const std::string name = word.substr(nameAt);
-  return name.substr(0, name.rfind('.')) + extension;
+  return name.substr(0, name.find('.')) + extension;
 }
 
 namespace {

@@ -91,7 +91,7 @@ TEST(CodeCheck, MasterNamesBesideTheCodes) {
 
 // The reports go to the current folder whatever the table's header word
 // holds: a folder or drive in it is left off, and the name is cut at its own
-// last ".", never at one in a folder's name.
+// first ".", never at one in a folder's name.
 TEST(CodeCheck, TheReportNameStaysInTheCurrentFolder) {
   const struct {
     const char* header;
@@ -99,8 +99,8 @@ TEST(CodeCheck, TheReportNameStaysInTheCurrentFolder) {
   } cases[] = {
       {"treat.yak", "treat.rev"},         {"T/out/evil.yak", "evil.rev"},   {"T\\out\\evil.yak", "evil.rev"},
       {"tmp.x/evil", "evil.rev"},         {"..\\..\\evil.yak", "evil.rev"}, {"C:evil.yak", "evil.rev"},
-      {"/etc/evil.yak", "evil.rev"},      {"a.b.yak", "a.b.rev"},            {"noext", "noext.rev"},
-      {"ソ表.yak", "ソ表.rev"},            {"T/out/", ".rev"},                {"..", "..rev"},
+      {"/etc/evil.yak", "evil.rev"},      {"a.b.yak", "a.rev"},              {"noext", "noext.rev"},
+      {"ソ表.yak", "ソ表.rev"},            {"T/out/", ".rev"},                {"..", ".rev"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReportFileName(Pad(c.header, 41) + "123456789", ".rev"), c.name) << c.header;
 }
