@@ -69,11 +69,12 @@ TEST_F(ChargedCopaymentClaim, APartPayerIsChargedAndClaimedForItsPartAlone) {
 // line 19, whose row (8013: one tenth, a monthly limit of 18,000 in
 // category 1) charges every visit, inside the part and outside it. Its KO
 // (the 2nd, which carries the burden) is claimed for the month's points and
-// days and the yen the visits were charged, rounded: not the part's points
-// at one tenth. 51's KO: the part's points and days, no yen.
+// days and the yen the visits were charged, each as the counter took it
+// (rounded to 10 yen): not the part's points at one tenth, nor the month's
+// sum rounded once. 51's KO: the part's points and days, no yen.
 //   Days 4 and 11 open the part, day 18 does not: 424 + 171 + 113 = 708
-//   points at one tenth, "#l424", "#l171", "#l113": 710 (not the part's
-//   595 x 1 = 600).
+//   points at one tenth, "#l424", "#l171", "#l113": 420 + 170 + 110 = 700
+//   (not 708 rounded, 710, nor the part's 595 x 1 = 600).
 //   Day 4 cut at 公費外: its public part 408, after "#G" 5 points, charged
 //   by 80's row at one tenth, "#l5" (not 10 at the insurance's 2 tenths);
 //   day 11 171, day 18 113: 697 charged, 700 (not the part's 579 = 580).
@@ -91,7 +92,7 @@ TEST_F(ChargedCopaymentClaim, AWholeMonthsRatioBesideAPartPayerIsClaimedWhatTheM
        "!18 10 0 #r5:113?00000000",
        "!4 10 0 #K#p1*5;5:11#f4:366#b0:42#l424?00000000!11 10 0 #K#p2*5;5:11#r5:113#b0:42#l171?00000000"
        "!18 10 0 #r5:113#l113?00000000",
-       "595", "708", 710},
+       "595", "708", 700},
       {fixed_amount::kPartVisits,
        "!4 10 0 #K#f4:366#b0:42#l408?00000000\x04#G#p1*5;5:0#l5?00000000"
        "!11 10 0 #K#p2*5;5:11#r5:113#b0:42#l171?00000000!18 10 0 #r5:113#l113?00000000",
@@ -153,17 +154,17 @@ TEST_F(ChargedCopaymentClaim, APartsVisitsCappedAreClaimedAsCharged) {
 // days of 54's KO as the 公費① row carries 51's, with the burden 54's
 // record carries. 社保 8(2): day 4's public part 408 points, day 11 171: the
 // part's 579 points on 2 days, charged at the patient's 2 tenths 816 + 342
-// = 1,158 yen; day 4's part after "#G" (5 points, "#l10") and day 18 (113,
+// yen, taken at the counter as 820 + 340 = 1,160 yen; day 4's part after "#G" (5 points, "#l10") and day 18 (113,
 // "#l226") stand outside the part at the insurance's share.
 TEST_F(ChargedCopaymentClaim, TheSecondPartPayersRowCarriesItsPointsAndDays) {
-  fixed_amount::Patient p{"b\\b12", "51136018", "54136015", fixed_amount::kPartVisits, "", 1158, 2, ""};
+  fixed_amount::Patient p{"b\\b12", "51136018", "54136015", fixed_amount::kPartVisits, "", 1160, 2, ""};
   std::string stored;
   ASSERT_NO_FATAL_FAILURE(fixed_amount::Write(dir_.folder(), p, stored));
   EXPECT_EQ(stored,
             "!4 10 0 #K#f4:366#b0:42#l816?00000000\x04#G#p1*5;5:0#l10?00000000"
             "!11 10 0 #K#p2*5;5:11#r5:113#b0:42#l342?00000000!18 10 0 #r5:113#l226?00000000");
   ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart, kClaimShaho));
-  ExpectClaimedYen(1158, 2, 2);
+  ExpectClaimedYen(1160, 2, 2);
   EXPECT_EQ(rows[2].points, "579");
   EXPECT_EQ(rows[2].days, "2");
   EXPECT_EQ(rows[1].points, "579");

@@ -52,7 +52,7 @@ struct Patient {
   const char* secondPayer;  // "" for none
   const char* visits;       // the month's visits, without "#l"
   const char* charged;      // the visits as the daily record stores them
-  long yen;                 // what the programme charged over the month
+  long yen;                 // what the programme charged over the month, as the counter took it
   int row;                  // the page's row and KO that carry it: 1 公費①, 2 公費②
   const char* why;
   const char* benefit = nullptr;  // header line 14 in place of b4's "8(2)"
@@ -89,9 +89,9 @@ inline const std::vector<Patient>& Patients() {
        "!4 10 0 #p1*5;5:11#f4:366#b0:42#l500?00000000"
        "!11 10 0 #p2*5;5:11#r5:113#b0:42#l342?00000000"
        "!18 10 0 #r5:113#l226?00000000",
-       1068, 1,
-       "9013, shares below the amount: 500 (848 is more), then 342 and 226, each below 500: "
-       "500 + 342 + 226 = 1068. Not 500 x 3 = 1500."},
+       1070, 1,
+       "9013, shares below the amount: 500 (848 is more), then 342 and 226, each below 500 and taken "
+       "at the counter as 340 and 230: 500 + 340 + 230 = 1070. Not 500 x 3 = 1500."},
       {"b\\b8", "51136018", "86130010", kPartVisits,
        "!4 10 0 #K#f4:366#b0:42#l200?00000000\x04#G#p1*5;5:0#l10?00000000"
        "!11 10 0 #K#p2*5;5:11#r5:113#b0:42?00000000"
@@ -105,11 +105,11 @@ inline const std::vector<Patient>& Patients() {
        "!4 10 0 #K#f4:366#b0:42#l500?00000000\x04#G#p1*5;5:0#l10?00000000"
        "!11 10 0 #K#p2*5;5:11#r5:113#b0:42#l342?00000000"
        "!18 10 0 #r5:113#l226?00000000",
-       1078, 2,
+       1080, 2,
        "51 and 9013 with a public part: 500 for day 4's public part (816 is more), 10 for its part after "
-       "\"#G\" (5 points x 2 tenths), 342 and 226 for days 11 and 18; the programme pays for day 4's part "
-       "after \"#G\" and day 18 outside the part as well. Not 500 x the part's 2 days = 1000, nor the "
-       "part's 842."},
+       "\"#G\" (5 points x 2 tenths), 342 and 226 for days 11 and 18 (340 and 230 at the counter); the "
+       "programme pays for day 4's part after \"#G\" and day 18 outside the part as well: 1080. Not 500 x "
+       "the part's 2 days = 1000, nor the part's 840."},
   };
   return patients;
 }
@@ -198,11 +198,12 @@ inline void Write(const std::string& folder, const Patient& p, std::string& stor
 
 // The yen of the "#l" items of a month's visits, both parts of a visit cut
 // at "#G" (the programmes of a fixed amount pay for the whole month: the
-// part after "#G" is charged by the programme too).
+// part after "#G" is charged by the programme too), each as the counter
+// took it: rounded to 10 yen, half up.
 inline long ChargedInMonth(const std::string& visits) {
   long yen = 0;
   for (size_t i = 0; i + 1 < visits.size(); ++i)
-    if (visits[i] == '#' && visits[i + 1] == 'l') yen += std::atol(visits.c_str() + i + 2);
+    if (visits[i] == '#' && visits[i + 1] == 'l') yen += (std::atol(visits.c_str() + i + 2) + 5) / 10 * 10;
   return yen;
 }
 
