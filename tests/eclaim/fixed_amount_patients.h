@@ -153,10 +153,10 @@ inline std::string MonthText(const char* recordText) {
   return text.substr(0, text.rfind('\x04'));
 }
 
-// Writes the patient's chart into folder (the work folder holding the
-// demo's b4), then stores it with the "#l" items the daily record works
-// out. The stored month's visits go into stored.
-inline void Write(const std::string& folder, const Patient& p, std::string& stored) {
+// The patient's chart made from the demo's b4 in folder (the work folder
+// holding it): its header lines, then the month with the patient's visits
+// as they are given.
+inline void ChartBytes(const std::string& folder, const Patient& p, std::string& bytes) {
   std::string b4;
   ASSERT_TRUE(files::ReadFile(folder + "b\\b4", b4));
   std::vector<std::string> lines;
@@ -175,11 +175,29 @@ inline void Write(const std::string& folder, const Patient& p, std::string& stor
   if (p.benefit) lines[14] = p.benefit;
   if (p.birth) lines[9] = p.birth;
   if (p.insurer) lines[11] = p.insurer;
-  std::string bytes;
+  bytes.clear();
   for (const std::string& line : lines) bytes += line + "\r\n";
   const size_t month = b4.find("?0000000026 12", at);
   ASSERT_NE(month, std::string::npos);
   bytes += b4.substr(at, month + 14 - at) + p.visits + "\x04\x1A";
+}
+
+// Writes the patient's chart into folder with its visits exactly as given,
+// "#l" items and all: a month the counter charged (the clerk's corrections
+// included) under the tables and payers of its day. path is the chart's
+// file below the folder, where its name line carries a mark.
+inline void WriteAsStored(const std::string& folder, const Patient& p, const std::string& path = "") {
+  std::string bytes;
+  ASSERT_NO_FATAL_FAILURE(ChartBytes(folder, p, bytes));
+  ASSERT_TRUE(files::ReplaceFile(folder + (path.empty() ? std::string(p.chart) : path), bytes));
+}
+
+// Writes the patient's chart into folder (the work folder holding the
+// demo's b4), then stores it with the "#l" items the daily record works
+// out. The stored month's visits go into stored.
+inline void Write(const std::string& folder, const Patient& p, std::string& stored) {
+  std::string bytes;
+  ASSERT_NO_FATAL_FAILURE(ChartBytes(folder, p, bytes));
 
   // The daily record's window, which works the charges out when it opens
   // such a chart.
