@@ -341,6 +341,7 @@ void ReceiptEngine::DrawPatientBurden(int n) {
   // The points of the field stand for the machine-read line's amount, as
   // the later of the two fields leaves it.
   s.Class.CopaymentSum = s.Totals.TotalPoints;
+  pointsInCopayment_ = true;
   char text[32];
   digits::Into(text, static_cast<long>(s.Totals.TotalPoints), 5);
   Place(text, 20);

@@ -41,6 +41,7 @@ void ReceiptEngine::DrawReceiptItems(int mode) {
   // The burden fields show the money once it is worked out, after every
   // section is summed: they are drawn last.
   std::vector<int> burdenFields;
+  int pointsField = -1;  // the points field that left the points in CopaymentSum
   for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i) {
     if (page.FieldTable[i].FieldUses == 0) continue;
     if (page.FieldTable[i].FieldCode == 'l' && page.FieldTable[i].FieldNumber == 1) {
@@ -48,11 +49,16 @@ void ReceiptEngine::DrawReceiptItems(int mode) {
       continue;
     }
     page.CurrentField = i;
+    pointsInCopayment_ = false;
     DrawField(mode, cursor);
+    if (pointsInCopayment_) pointsField = i;
   }
   // The patient's burden is the receipt's money, not the form's: a form
   // without a burden field claims it all the same.
   if (BurdenDueInPass(mode)) WorkOutPatientBurden();
+  // The machine-read line's amount is the later field's of the form, the
+  // points where they stand after the burden.
+  if (pointsField > (burdenFields.empty() ? -1 : burdenFields.front())) s.Class.CopaymentSum = s.Totals.TotalPoints;
   for (int i : burdenFields) {
     page.CurrentField = i;
     DrawField(mode, cursor);

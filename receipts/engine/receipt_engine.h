@@ -467,6 +467,10 @@ private:
   // in its place (null otherwise): the patient's burden is what the visits
   // were charged, and a visit's charge reads the month before it.
   const char* monthText_ = nullptr;
+  // Set when the public-expense points field (2) left the receipt's points
+  // in CopaymentSum, the machine-read line's amount, as the later of the
+  // two burden fields of the form does.
+  bool pointsInCopayment_ = false;
   // The whole month's day tables while the public-expense part is built
   // (null otherwise): a use's place in the month, and the visit that took
   // a fee once a month, are the month's.
