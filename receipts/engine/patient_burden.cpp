@@ -89,7 +89,21 @@ void ReceiptEngine::ReadMonthCharges() {
   ReceiptState& s = state_;
   s.ChargedPart = s.ChargedMonth = 0;
   const ChartHeader header(s.Chart);
-  if (header.IsBlank(HeaderLine::FirstPayer) && header.IsBlank(HeaderLine::SecondPayer)) return;
+  // Only a payer whose law opens the public-expense part, or a programme of
+  // a fixed amount a visit, is claimed what was charged; the others by the
+  // page's own rule.
+  const std::string_view first = header.Trimmed(HeaderLine::FirstPayer);
+  const std::string_view second = header.Trimmed(HeaderLine::SecondPayer);
+  if (first.empty() && second.empty()) return;
+  bool charges = IsPublicExpenseLaw(first) || IsPublicExpenseLaw(second);
+  for (int i = 0; i < WelfareBurdenRows.count && !charges; ++i) {
+    const WelfareBurdenRow& r = WelfareBurdenRows.rows[i];
+    if (HasProgramme(first, r.programme) || HasProgramme(second, r.programme)) {
+      charges = r.burden > 10;
+      break;
+    }
+  }
+  if (!charges) return;
   const char* text = s.Chart.recordText;
   // A chart whose insurance changed after visits of the month were stored
   // is charged again, every visit, when it is next opened: its receipt
