@@ -36,6 +36,9 @@
 //
 // Options (before the benchmark library's own):
 //   --charts=N    the clinic's size (3000)
+//   --part-payers=P  P percent of the 国保 patients without a public payer
+//                 are given law 51, a payer of part of the month, each
+//                 month of such a payer with a part ("#K")
 //   --cpus=N      the process runs on its first N allowed processors, set
 //                 before any thread starts (the run sizes its threads by it)
 //   --memory=300,3000,10000
@@ -83,6 +86,10 @@
 namespace {
 
 int gCharts = 3000;
+// The share in percent of the 国保 patients without a public payer given
+// law 51 (a payer of part of the month), their months with a part (0: the
+// clinic as it always was).
+int gPartPayers = 0;
 bool gKeepTexts = false;  // the memory children's printer keeps every page's texts
 constexpr uint32_t kSeed = 53;
 
@@ -150,7 +157,10 @@ public:
     if (!clinic_.LoadTables()) return;
     std::string error;
     const auto start = std::chrono::steady_clock::now();
-    if (!MakeVariedClinic(clinic_.folder(), gCharts, kSeed, made_, error)) {
+    VariedClinicOptions options;
+    options.partPayerPercent = gPartPayers;
+    options.publicPartPercent = gPartPayers > 0 ? 100 : 0;
+    if (!MakeVariedClinic(clinic_.folder(), gCharts, kSeed, made_, error, options)) {
       std::fprintf(stderr, "the clinic could not be made: %s\n", error.c_str());
       return;
     }
@@ -475,6 +485,8 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a.rfind("--charts=", 0) == 0) {
       gCharts = std::atoi(a.c_str() + 9);
+    } else if (a.rfind("--part-payers=", 0) == 0) {
+      gPartPayers = std::atoi(a.c_str() + 14);
     } else if (a.rfind("--cpus=", 0) == 0) {
       cpusArg = a;
       if (!KeepProcessors(std::atoi(a.c_str() + 7))) std::fprintf(stderr, "the processors could not be set\n");

@@ -597,6 +597,13 @@ bool MakeVariedClinic(const std::string& workFolder, int count, uint32_t seed, V
       SetLine(*chart, HeaderLine::CardNumber, Digits(random, 5));
     }
     if (letter == 'd') SetLine(*chart, HeaderLine::FirstPayer, WithCheckDigit(random.Pick(kWelfarePayers)));
+    if (options.partPayerPercent > 0 && (letter == 'k' || letter == 'h') && header.IsBlank(HeaderLine::FirstPayer)) {
+      Random payer(seed * 31u + static_cast<uint32_t>(n));
+      if (payer.Chance(options.partPayerPercent)) {
+        SetLine(*chart, HeaderLine::FirstPayer, WithCheckDigit("5113601"));
+        SetLine(*chart, HeaderLine::FirstRecipient, WithCheckDigit(Digits(payer, 6)));
+      }
+    }
     if (!header.IsBlank(HeaderLine::FirstRecipient))
       SetLine(*chart, HeaderLine::FirstRecipient, WithCheckDigit(Digits(random, 6)));
     if (options.secondPayerPercent > 0 && (letter == 'd' || letter == 'h' || letter == 'j') &&

@@ -43,6 +43,10 @@ struct VariedClinicOptions {
   // drug group of the visit used again after the cut. 生活保護 with 51 stands
   // in either order then.
   int publicPartPercent = 0;
+  // The share in percent of the 国保 patients without a public payer (k,
+  // h without one) given law 51 in the first payer's line, drawn apart from
+  // the clinic's other choices.
+  int partPayerPercent = 0;
   // Of those months with a part, the share in percent whose first visit,
   // with its examinations and the month's judgement fees, came before the
   // certificate (no "#K"), the part opening at a later visit.

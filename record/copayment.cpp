@@ -327,19 +327,21 @@ FixedAmountCharge ChargeFixedAmount(const char header[][kHeaderWidth], const Wel
   return ChargeFixedAmountOf(header, row, points, text, ReadEarlierSpans(text, visitStart, end));
 }
 
-long ChargedYen(const char* text, int start, bool wholeMonthPayer) {
+ChargedInMonth ChargedYen(const char* text, int start) {
   const MonthParts month = ReadMonthParts(text, start, kRecordTextSize);
-  long yen = 0;
+  ChargedInMonth charged;
   for (const PartSpan& span : month.spans) {
-    if (!wholeMonthPayer && !month.CoveredByPartPayer(span)) continue;
+    long yen = 0;
     for (int i = span.begin; i + 1 < span.end; ++i) {
       if (text[i] != '#' || text[i + 1] != 'l') continue;
       visit_stream::StreamItem item;
       if (visit_stream::ReadStreamItem(text, static_cast<size_t>(i), static_cast<size_t>(span.end), item).ok())
-        yen += item.Yen();
+        yen += RoundTo10Yen(static_cast<int>(item.Yen()));
     }
+    charged.wholeMonth += yen;
+    if (month.CoveredByPartPayer(span)) charged.part += yen;
   }
-  return yen;
+  return charged;
 }
 
 int RoundTo10Yen(int yen) {

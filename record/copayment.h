@@ -82,12 +82,19 @@ struct RechargeOptions {
 };
 void RechargeRecord(TWindow* owner, ChartBuffers& chart, const RechargeOptions& options);
 
-// The yen the daily record charged a payer over the month whose text begins
-// at start (its "?", or past a leading 0x04): the "#l" items of the runs the
-// payer covers, every run for a payer of the whole month; for a payer whose
-// law opens the public-expense part the part's runs, or every run of a month
-// that holds no part. The receipt claims what the patient was charged.
-long ChargedYen(const char* text, int start, bool wholeMonthPayer);
+// The yen the daily record charged over the month whose text begins at
+// start (its "?", or past a leading 0x04), for each kind of payer: the "#l"
+// items of the runs the payer covers, every run for a payer of the whole
+// month; for a payer whose law opens the public-expense part the part's
+// runs, or every run of a month that holds no part. Each item is taken as the counter took it, rounded to
+// 10 yen as the amount shown to the patient is (an amount the clerk typed
+// over is the item itself). The receipt claims what the patient was
+// charged.
+struct ChargedInMonth {
+  long part = 0;        // for a payer whose law opens the part
+  long wholeMonth = 0;  // for a payer of the whole month
+};
+ChargedInMonth ChargedYen(const char* text, int start);
 
 // The part of a public-expense visit after its "#G": totals[0] and the
 // category points of its own items, and the co-payment as though a payer

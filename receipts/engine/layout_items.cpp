@@ -264,8 +264,10 @@ int ReceiptEngine::PrepareLayoutItems(std::string& out, int mode) {
         break;
       case 'l': {
         const std::string_view payer = header.FirstPayer();
-        uses = (n == 1 || n == 2) && (s.Class.CopaymentSum != 0 || AnyBit(mark, 3) || sjis::Contains(payer, "85") ||
-                                      sjis::Contains(payer, "19"));
+        // What the month was charged counts as the part's own charges do:
+        // a payer of the whole month beside a part that charged nothing.
+        uses = (n == 1 || n == 2) && (s.Class.CopaymentSum != 0 || s.ChargedMonth != 0 || AnyBit(mark, 3) ||
+                                      sjis::Contains(payer, "85") || sjis::Contains(payer, "19"));
         // The public payers' rows show the points they are claimed for
         // whatever the patient pays.
         if (n == 2 && !uses && !PublicClaimsOf(s).empty()) {

@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int kPackageRow = 99;  // the row of the home-care package
+constexpr long kHighCostCap = 44400;  // the monthly cap of header line 22's "18"
 
 // The number after the first "(" of the benefit line, or -1 without one.
 int PublicRatio(std::string_view benefit) {
@@ -61,10 +62,11 @@ bool HasProgramme(std::string_view payer, int programme) {
   return !payer.empty() && sjis::Contains(payer, std::to_string(programme));
 }
 
-// The yen a programme of a fixed amount a visit charged over the month:
-// each visit as the daily record charged it, by the daily record's own
-// rule, on the visit's part before any "#G" (the part after it is charged
-// at the insurance's share). text is the whole month's record text, whose
+// The yen a programme of a fixed amount a visit would charge over the
+// month (the home-care package's row, which the counter does not charge
+// by): each visit by the daily record's own rule, on the visit's part
+// before any "#G" (the part after it is charged at the insurance's share).
+// text is the whole month's record text, whose
 // co-payment items before a visit count against the programme's visit
 // limit. partOnly keeps to the visits opened by "#K": the programme is the
 // law that opens the public-expense part, and pays for nothing outside it.
@@ -83,12 +85,209 @@ long FixedAmountCharged(const char header[][kHeaderWidth], const char* text, con
 
 }  // namespace
 
-void ReceiptEngine::DrawPatientBurden(int n) {
+void ReceiptEngine::ReadMonthCharges() {
   ReceiptState& s = state_;
-  FieldDescriptor& f = Field();
+  s.ChargedPart = s.ChargedMonth = 0;
+  const ChartHeader header(s.Chart);
+  // Only a payer whose law opens the public-expense part, or a programme of
+  // a fixed amount a visit, is claimed what was charged; the others by the
+  // page's own rule.
+  const std::string_view first = header.Trimmed(HeaderLine::FirstPayer);
+  const std::string_view second = header.Trimmed(HeaderLine::SecondPayer);
+  if (first.empty() && second.empty()) return;
+  bool charges = IsPublicExpenseLaw(first) || IsPublicExpenseLaw(second);
+  for (int i = 0; i < WelfareBurdenRows.count && !charges; ++i) {
+    const WelfareBurdenRow& r = WelfareBurdenRows.rows[i];
+    if (HasProgramme(first, r.programme) || HasProgramme(second, r.programme)) {
+      charges = r.burden > 10;
+      break;
+    }
+  }
+  if (!charges) return;
+  const char* text = s.Chart.recordText;
+  // A chart whose insurance changed after visits of the month were stored
+  // is charged again, every visit, when it is next opened: its receipt
+  // claims the month as that will store it. Any other month is claimed as
+  // it was charged, whatever the tables say now.
+  std::unique_ptr<ChartBuffers> redone;
+  if (s.ChargesRedone) {
+    redone.reset(new ChartBuffers);
+    std::memcpy(redone->header, s.Chart.header, sizeof redone->header);
+    std::memcpy(redone->recordText, text, sizeof redone->recordText);
+    RechargeOptions options;
+    options.thisYear = s.Totals.TreatmentYearMonth / 100;
+    options.quiet = true;
+    RechargeRecord(nullptr, *redone, options);
+    text = redone->recordText;
+  }
+  const ChargedInMonth charged = ChargedYen(text, text[0] == 0x04 ? 1 : 0);
+  s.ChargedPart = charged.part;
+  s.ChargedMonth = charged.wholeMonth;
+}
+
+bool ReceiptEngine::BurdenDueInPass(int mode) const {
+  const ReceiptState& s = state_;
+  const ChartHeader header(s.Chart);
+  const std::string_view payer = header.FirstPayer();
+  const bool some = s.Class.CopaymentSum != 0 || s.ChargedMonth != 0 || (s.Totals.PackageMark & 3) != 0 ||
+                    sjis::Contains(payer, "85") || sjis::Contains(payer, "19");
+  // A month partly public expense claims its burden with its public part;
+  // a month public throughout with the receipt itself.
+  return some && (s.PublicPart == 0 || mode == 1 || !HasSeparatePublicPart());
+}
+
+void ReceiptEngine::WorkOutPatientBurden() {
+  ReceiptState& s = state_;
   WritableChartHeader header(s.Chart);
   const std::string name(header.ChartName());
   const bool homePackage = s.HomePackageActive != 0;
+  const std::vector<PublicClaim> claims = PublicClaimsOf(s);
+  s.BurdenShown = 0;
+  s.BurdenPlace = 0;
+  s.BurdenYen = 0;
+  size_t at = 0;
+  const long firstPayer = ReadDigits(header.Trimmed(HeaderLine::FirstPayer), at);
+  // Public assistance pays everything; without a payer there is nothing.
+  if ((!homePackage && firstPayer == 0) || firstPayer / 1000000 == 12) {
+    s.Class.CopaymentSum = 0;
+    return;
+  }
+  // The row of the public payer whose claim carries the patient's burden:
+  // the page shows the burden where the claim puts it.
+  unsigned char claimPlace = 0;
+  const PublicClaim* carrier = nullptr;
+  for (size_t i = 0; i < claims.size() && claimPlace == 0; ++i)
+    if (claims[i].carriesBurden) {
+      claimPlace = i == 0 ? 2 : 3;
+      carrier = &claims[i];
+    }
+  // Beside a payer whose law opens the public-expense part, and under a
+  // programme of a fixed amount a visit, the burden is what the month's
+  // visits were charged on the side the payer whose record carries it
+  // covers (the part's, or the whole month's): read from the record as
+  // stored, the clerk's corrections and the caps as they were at the
+  // counter; never the claimed points at a ratio, and never the tables as
+  // they are now.
+  const bool partPayer =
+      std::any_of(claims.begin(), claims.end(), [](const PublicClaim& c) { return !c.wholeMonth; });
+  auto charged = [&](bool wholeMonthPayer) {
+    return (carrier ? carrier->wholeMonth : wholeMonthPayer) ? s.ChargedMonth : s.ChargedPart;
+  };
+  unsigned char place = 0;
+  if ((s.Class.PayerKind == 2 && s.Class.PayerCount == 1) || s.PublicPart != 0) place = 2;
+  if (homePackage) place = 3;
+  if (claimPlace != 0) place = claimPlace;
+  long amount = 0;
+  long printed = -1;  // the cap when one was taken
+  const std::string_view benefit = header.Benefit();
+  // The ratio and the limit of a programme's row.
+  auto byRow = [&](const WelfareBurdenRow& row, bool exceptionFor85, bool wholeMonthPayer, bool packageRow) {
+    long ratio = row.burden;
+    if (row.burden == 10) {
+      const int public_ = PublicRatio(benefit);
+      if (public_ >= 0) {
+        ratio = public_;
+      } else if (exceptionFor85 && row.programme == 85) {
+        // The programme asks no ratio: its patients pay the burden the
+        // benefit line leaves them.
+        ratio = 10 - LeadingRatio(benefit);
+      } else {
+        ratio = 1;
+        host_.Tell((name + " 負担割合が入っていないので１割で計算します。").c_str(), nullptr, MB_OK);
+      }
+    }
+    long limit = -1;
+    if (row.monthlyLimits[0] != 0) {
+      int limitClass = LimitClass(benefit);
+      if (limitClass == 0) {
+        host_.Tell((name + " 限度額区分記載なし\n限度額最高区分として作成します").c_str(), nullptr, MB_OK);
+        // The class goes into the benefit line in memory for the rest of
+        // the receipt, when the line has room for it.
+        if (!header.Append(HeaderLine::Benefit, "_4"))
+          Report(name + " 給付割合の欄がいっぱいで限度額区分を書き込めません。");
+        limitClass = 4;
+      }
+      if (limitClass >= 1 && limitClass <= 4) limit = row.monthlyLimits[limitClass - 1];
+    }
+    if ((partPayer && !homePackage) || (row.burden > 10 && !packageRow)) {
+      // What the visits were charged, not the amount times the days: a
+      // visit past the programme's visit limit, or one whose share was
+      // below the amount, was charged less.
+      amount = charged(wholeMonthPayer);
+    } else if (row.burden > 10) {
+      // The package's row charges no visit at the counter: its amount is
+      // worked out as the visits would have been charged by it. While the
+      // separate part is built the record text is the part's alone; the
+      // month's own text holds what came before each visit.
+      const char* month = monthText_ ? monthText_ : s.Chart.recordText;
+      amount = FixedAmountCharged(s.Chart.header, month, row, monthText_ && !wholeMonthPayer);
+    } else {
+      amount = RoundTen(static_cast<long>(s.Totals.TotalPoints) * ratio);
+    }
+    if (limit >= 0 && amount > limit) amount = limit;
+  };
+  const WelfareBurdenRow* row = nullptr;
+  const std::string_view first = header.Trimmed(HeaderLine::FirstPayer);
+  const std::string_view second = header.Trimmed(HeaderLine::SecondPayer);
+  for (int i = 0; i < WelfareBurdenRows.count && !row; ++i) {
+    const WelfareBurdenRow& r = WelfareBurdenRows.rows[i];
+    if (HasProgramme(first, r.programme) || HasProgramme(second, r.programme)) row = &r;
+  }
+  if (header.Trimmed(HeaderLine::Remarks) == "18") {
+    amount = partPayer ? std::min(charged(!IsPublicExpenseLaw(first)), kHighCostCap) : kHighCostCap;
+  } else if (row) {
+    if (row->receiptValue < 0) return;  // the programme's burden is not printed
+    // The programme's row places the burden where no claim of a public
+    // payer carries it.
+    if (row->receiptValue == 1 && claimPlace == 0) place = 2;
+    if (row->receiptValue == 2 && claimPlace == 0) place = 3;
+    // A payer whose law does not open the public-expense part pays for
+    // the whole month, inside the part and outside it.
+    const std::string_view payer = HasProgramme(first, row->programme) ? first : second;
+    byRow(*row, true, !IsPublicExpenseLaw(payer), false);
+  } else if (homePackage) {
+    const WelfareBurdenRow* package = nullptr;
+    for (int i = 0; i < WelfareBurdenRows.count && !package; ++i)
+      if (WelfareBurdenRows.rows[i].programme == kPackageRow) package = &WelfareBurdenRows.rows[i];
+    if (!package) {
+      host_.Tell("const.cstに包括用設定がありません", nullptr, MB_OK);
+      return;
+    }
+    byRow(*package, false, false, true);
+  } else {
+    if (partPayer) {
+      amount = charged(!IsPublicExpenseLaw(first));
+    } else {
+      const int public_ = PublicRatio(benefit);
+      const long ratio = public_ >= 0 ? public_ : 10 - LeadingRatio(benefit);
+      amount = static_cast<long>(s.Totals.TotalPoints) * ratio;
+      const int treatment = s.Totals.TreatmentYearMonth;
+      const int age = YearsSince(header.BirthDate(), DateYmd{treatment / 100, treatment % 100, 1});
+      if (age >= 70 && (s.Totals.PackageMark & 3)) {
+        const char* code = ratio == 2                                                            ? "JIH"
+                           : sjis::FindChar(header.BirthDate(), 'L') != std::string_view::npos ? "JIL"
+                                                                                                : "JIN";
+        const int cap = FeePoints(code, 1);
+        if (cap >= 0 && cap < amount) printed = cap;
+      }
+    }
+    const std::string insurer(header.InsurerNumber());
+    const std::string payer(header.FirstPayer());
+    if (InsurerNumberClass(insurer.c_str()) < 0 && PublicExpenseClass(payer.c_str()) == kPublicWelfare &&
+        claimPlace == 0)
+      place = 2;
+  }
+  s.Class.CopaymentSum = static_cast<int>(amount);
+  if (printed < 0) printed = amount;
+  s.Class.PatientBurden = static_cast<int>(printed);
+  s.BurdenShown = 1;
+  s.BurdenPlace = place;
+  s.BurdenYen = printed;
+}
+
+void ReceiptEngine::DrawPatientBurden(int n) {
+  ReceiptState& s = state_;
+  FieldDescriptor& f = Field();
   const std::vector<PublicClaim> claims = PublicClaimsOf(s);
   // The points the public payers are claimed for, in their rows: the
   // first payer's is the field's own row, a second payer's the row below
@@ -123,167 +322,41 @@ void ReceiptEngine::DrawPatientBurden(int n) {
     if (s.Class.PayerKind != 2 && (!separatePart || PartPayerPlace(claims) != 0)) Place(text, 20);
     placeSecondPayerPoints();
   };
-  if (n == 2 && s.PublicPointsOnly) {
+  if (n == 1) {
+    // The burden as the receipt worked it out: the field only shows it.
+    if (!s.BurdenShown) return;
+    if (s.BurdenPlace == 2) f.FieldY = f.FieldX2;
+    if (s.BurdenPlace == 3) f.FieldY = f.FieldX3;
+    char text[32];
+    digits::Into(text, s.BurdenYen, 5);
+    Place(text, 20);
+    return;
+  }
+  if (n != 2) return;
+  if (s.PublicPointsOnly) {
     placePublicPoints();
     return;
   }
+  const ChartHeader header(s.Chart);
   size_t at = 0;
   const long firstPayer = ReadDigits(header.Trimmed(HeaderLine::FirstPayer), at);
+  const bool homePackage = s.HomePackageActive != 0;
   // Public assistance pays everything; without a payer there is nothing.
   if ((!homePackage && firstPayer == 0) || firstPayer / 1000000 == 12) {
     s.Class.CopaymentSum = 0;
-    if (n == 2) placePublicPoints();
+    placePublicPoints();
     return;
   }
-  // The row of the public payer whose claim carries the patient's burden:
-  // the page shows the burden where the claim puts it.
-  int claimRow = 0;
-  const PublicClaim* carrier = nullptr;
-  for (size_t i = 0; i < claims.size() && claimRow == 0; ++i)
-    if (claims[i].carriesBurden) {
-      claimRow = i == 0 ? f.FieldX2 : f.FieldX3;
-      carrier = &claims[i];
-    }
-  // Beside a payer whose law opens the public-expense part, the burden is
-  // what the daily record charges the visits of the payer whose record
-  // carries it (the part's, or the whole month's), visit by visit with its
-  // caps and limits, as a recompute of the month charges them; never the
-  // claimed points at a ratio. While the separate part is built the record
-  // text is the part's alone: the month's own text holds every visit.
-  const bool partPayer =
-      std::any_of(claims.begin(), claims.end(), [](const PublicClaim& c) { return !c.wholeMonth; });
-  auto charged = [&](bool wholeMonthPayer) {
-    const char* month = monthText_ ? monthText_ : s.Chart.recordText;
-    std::unique_ptr<ChartBuffers> charges(new ChartBuffers);
-    std::memcpy(charges->header, s.Chart.header, sizeof charges->header);
-    std::memcpy(charges->recordText, month, sizeof charges->recordText);
-    RechargeOptions options;
-    options.thisYear = s.Totals.TreatmentYearMonth / 100;
-    options.quiet = true;
-    RechargeRecord(nullptr, *charges, options);
-    const char* text = charges->recordText;
-    return ChargedYen(text, text[0] == 0x04 ? 1 : 0, carrier ? carrier->wholeMonth : wholeMonthPayer);
-  };
-  if (n == 1) {
-    if ((s.Class.PayerKind == 2 && s.Class.PayerCount == 1) || s.PublicPart != 0) f.FieldY = f.FieldX2;
-    if (homePackage) f.FieldY = f.FieldX3;
-    if (claimRow != 0) f.FieldY = claimRow;
-  }
-  long amount = 0;
-  long printed = -1;  // the cap when one was taken
-  if (n == 2) {
-    if (homePackage || s.PublicPart != 0) {
-      placePublicPoints();
-      return;
-    }
-    amount = s.Totals.TotalPoints;
-    placeSecondPayerPoints();
-  } else if (n == 1) {
-    const std::string_view benefit = header.Benefit();
-    // The ratio and the limit of a programme's row; false when the amount
-    // is not placed.
-    auto byRow = [&](const WelfareBurdenRow& row, bool exceptionFor85, bool wholeMonthPayer) {
-      long ratio = row.burden;
-      if (row.burden == 10) {
-        const int public_ = PublicRatio(benefit);
-        if (public_ >= 0) {
-          ratio = public_;
-        } else if (exceptionFor85 && row.programme == 85) {
-          // The programme asks no ratio: its patients pay the burden the
-          // benefit line leaves them.
-          ratio = 10 - LeadingRatio(benefit);
-        } else {
-          ratio = 1;
-          host_.Tell((name + " 負担割合が入っていないので１割で計算します。").c_str(), nullptr, MB_OK);
-        }
-      }
-      long limit = -1;
-      if (row.monthlyLimits[0] != 0) {
-        int limitClass = LimitClass(benefit);
-        if (limitClass == 0) {
-          host_.Tell((name + " 限度額区分記載なし\n限度額最高区分として作成します").c_str(), nullptr, MB_OK);
-          // The class goes into the benefit line in memory for the rest of
-          // the receipt, when the line has room for it.
-          if (!header.Append(HeaderLine::Benefit, "_4"))
-            Report(name + " 給付割合の欄がいっぱいで限度額区分を書き込めません。");
-          limitClass = 4;
-        }
-        if (limitClass >= 1 && limitClass <= 4) limit = row.monthlyLimits[limitClass - 1];
-      }
-      if (partPayer && !homePackage) {
-        amount = row.burden > 10 ? charged(wholeMonthPayer) : RoundTen(charged(wholeMonthPayer));
-      } else if (row.burden > 10) {
-        // What the visits were charged, not the amount times the days: a
-        // visit past the programme's visit limit, or one whose share was
-        // below the amount, was charged less. While the separate part is
-        // built the record text is the part's alone; the month's own text
-        // holds what came before each visit.
-        const char* month = monthText_ ? monthText_ : s.Chart.recordText;
-        amount = FixedAmountCharged(s.Chart.header, month, row, monthText_ && !wholeMonthPayer);
-      } else {
-        amount = RoundTen(static_cast<long>(s.Totals.TotalPoints) * ratio);
-      }
-      if (limit >= 0 && amount > limit) amount = limit;
-    };
-    const WelfareBurdenRow* row = nullptr;
-    const std::string_view first = header.Trimmed(HeaderLine::FirstPayer);
-    const std::string_view second = header.Trimmed(HeaderLine::SecondPayer);
-    for (int i = 0; i < WelfareBurdenRows.count && !row; ++i) {
-      const WelfareBurdenRow& r = WelfareBurdenRows.rows[i];
-      if (HasProgramme(first, r.programme) || HasProgramme(second, r.programme)) row = &r;
-    }
-    if (header.Trimmed(HeaderLine::Remarks) == "18") {
-      amount = partPayer ? charged(!IsPublicExpenseLaw(first)) : 44400;
-    } else if (row) {
-      if (row->receiptValue < 0) return;  // the programme's burden is not printed
-      // The programme's row places the burden where no claim of a public
-      // payer carries it.
-      if (row->receiptValue == 1 && claimRow == 0) f.FieldY = f.FieldX2;
-      if (row->receiptValue == 2 && claimRow == 0) f.FieldY = f.FieldX3;
-      // A payer whose law does not open the public-expense part pays for
-      // the whole month, inside the part and outside it.
-      const std::string_view payer = HasProgramme(first, row->programme) ? first : second;
-      byRow(*row, true, !IsPublicExpenseLaw(payer));
-    } else if (homePackage) {
-      const WelfareBurdenRow* package = nullptr;
-      for (int i = 0; i < WelfareBurdenRows.count && !package; ++i)
-        if (WelfareBurdenRows.rows[i].programme == kPackageRow) package = &WelfareBurdenRows.rows[i];
-      if (!package) {
-        host_.Tell("const.cstに包括用設定がありません", nullptr, MB_OK);
-        return;
-      }
-      byRow(*package, false, false);
-    } else if (partPayer) {
-      amount = charged(!IsPublicExpenseLaw(first));
-      const std::string insurer(header.InsurerNumber());
-      const std::string payer(header.FirstPayer());
-      if (InsurerNumberClass(insurer.c_str()) < 0 && PublicExpenseClass(payer.c_str()) == kPublicWelfare &&
-          claimRow == 0)
-        f.FieldY = f.FieldX2;
-    } else {
-      const int public_ = PublicRatio(benefit);
-      const long ratio = public_ >= 0 ? public_ : 10 - LeadingRatio(benefit);
-      amount = static_cast<long>(s.Totals.TotalPoints) * ratio;
-      const int treatment = s.Totals.TreatmentYearMonth;
-      const int age = YearsSince(header.BirthDate(), DateYmd{treatment / 100, treatment % 100, 1});
-      if (age >= 70 && (s.Totals.PackageMark & 3)) {
-        const char* code = ratio == 2 ? "JIH" : sjis::FindChar(header.BirthDate(), 'L') != std::string_view::npos ? "JIL" : "JIN";
-        const int cap = FeePoints(code, 1);
-        if (cap >= 0 && cap < amount) printed = cap;
-      }
-      const std::string insurer(header.InsurerNumber());
-      const std::string payer(header.FirstPayer());
-      if (InsurerNumberClass(insurer.c_str()) < 0 && PublicExpenseClass(payer.c_str()) == kPublicWelfare &&
-          claimRow == 0)
-        f.FieldY = f.FieldX2;
-    }
-  } else {
+  if (homePackage || s.PublicPart != 0) {
+    placePublicPoints();
     return;
   }
-  s.Class.CopaymentSum = static_cast<int>(amount);
-  if (printed < 0) printed = amount;
-  if (n == 1) s.Class.PatientBurden = static_cast<int>(printed);
+  placeSecondPayerPoints();
+  // The points of the field stand for the machine-read line's amount, as
+  // the later of the two fields leaves it.
+  s.Class.CopaymentSum = s.Totals.TotalPoints;
+  pointsInCopayment_ = true;
   char text[32];
-  digits::Into(text, printed, 5);
+  digits::Into(text, static_cast<long>(s.Totals.TotalPoints), 5);
   Place(text, 20);
 }

@@ -98,6 +98,9 @@ int ReceiptEngine::BuildReceipt(std::string& out, int closing, int showErrors) {
     }
   }
   TallyMonth();
+  // The month's charges, before anything is drawn: the burden fields, the
+  // claim's records and the tally read them, whatever the form holds.
+  ReadMonthCharges();
   if (CheckBuiltReceiptHeader(out) < 0) return fail();
   if (PrepareLayoutItems(out, 0) < 0) return fail();
   if (!CheckRules.Empty() && CheckRules.CheckReceiptRules(s, page, out) < 0) return fail();

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,8 +38,28 @@ void ReceiptEngine::DrawReceiptItems(int mode) {
   if (mode == 1) s.Class.PatientBurden = 0;
   // Remarks start on line 1 unless line 0 was written.
   int cursor = s.RemarkText.Lines[0][40] != ' ' && s.RemarkText.Lines[0][40] != '\0' ? 0 : 1;
+  // The burden fields show the money once it is worked out, after every
+  // section is summed: they are drawn last.
+  std::vector<int> burdenFields;
+  int pointsField = -1;  // the points field that left the points in CopaymentSum
   for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i) {
     if (page.FieldTable[i].FieldUses == 0) continue;
+    if (page.FieldTable[i].FieldCode == 'l' && page.FieldTable[i].FieldNumber == 1) {
+      burdenFields.push_back(i);
+      continue;
+    }
+    page.CurrentField = i;
+    pointsInCopayment_ = false;
+    DrawField(mode, cursor);
+    if (pointsInCopayment_) pointsField = i;
+  }
+  // The patient's burden is the receipt's money, not the form's: a form
+  // without a burden field claims it all the same.
+  if (BurdenDueInPass(mode)) WorkOutPatientBurden();
+  // The machine-read line's amount is the later field's of the form, the
+  // points where they stand after the burden.
+  if (pointsField > (burdenFields.empty() ? -1 : burdenFields.front())) s.Class.CopaymentSum = s.Totals.TotalPoints;
+  for (int i : burdenFields) {
     page.CurrentField = i;
     DrawField(mode, cursor);
   }
@@ -254,11 +275,11 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
       DrawDispensePrescribe();
       break;
     case 'l':
-      // A month partly public expense prints its burden with its public
-      // part; a month public throughout with the receipt itself.
-      // (The second payer's points row of a month with a separate part is
-      // the receipt's own: its payer is claimed for the whole month.)
-      if (s.PublicPart == 0 || mode == 1 || n == 2 || !HasSeparatePublicPart()) DrawPatientBurden(n);
+      // The burden stands where the pass that claims it put it (a month
+      // partly public expense prints it with its public part); the second
+      // payer's points row of a month with a separate part is the
+      // receipt's own: its payer is claimed for the whole month.
+      DrawPatientBurden(n);
       break;
     case 'R':
       DrawRemarkRow(remarkCursor);

@@ -227,9 +227,22 @@ public:
   void DrawReceiptItems(int mode);
   // Header item n through the current field (also for continuation sheets).
   void DrawHeaderItem(int n);
-  // The patient's burden (field 1) or the public-expense points (field 2)
-  // through the current field.
+  // The patient's burden (field 1), as WorkOutPatientBurden left it, or the
+  // public-expense points (field 2) through the current field.
   void DrawPatientBurden(int n);
+  // What the month's visits were charged (ChargedPart, ChargedMonth), read
+  // once a receipt after the month is tallied and before it is drawn; a
+  // chart marked to be charged again is read as the daily record will
+  // charge it.
+  void ReadMonthCharges();
+  // The patient's burden of the receipt (PatientBurden, CopaymentSum) and
+  // where its field shows it, worked out once the sections are summed and
+  // whatever fields the form holds: the money never waits for a field.
+  void WorkOutPatientBurden();
+  // Whether the pass of mode (as DrawReceiptItems) claims the burden: the
+  // month has one to show, and a month with a separate public-expense part
+  // claims it with the part.
+  bool BurdenDueInPass(int mode) const;
   // A figure of the public-expense part that the current field has placed
   // in its payer's row (the 1st) goes into the 2nd payer's row (the field's
   // third place) as well when that payer, too, is a payer of the part: its
@@ -454,6 +467,10 @@ private:
   // in its place (null otherwise): the patient's burden is what the visits
   // were charged, and a visit's charge reads the month before it.
   const char* monthText_ = nullptr;
+  // Set when the public-expense points field (2) left the receipt's points
+  // in CopaymentSum, the machine-read line's amount, as the later of the
+  // two burden fields of the form does.
+  bool pointsInCopayment_ = false;
   // The whole month's day tables while the public-expense part is built
   // (null otherwise): a use's place in the month, and the visit that took
   // a fee once a month, are the month's.

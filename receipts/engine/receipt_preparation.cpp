@@ -47,6 +47,12 @@ void ReceiptEngine::ResetReceipt(bool keepItems) {
   s.PublicPartSeparate = 0;
   s.PublicPartDays = 0;
   s.PublicPointsOnly = 0;
+  s.BurdenShown = 0;
+  s.BurdenPlace = 0;
+  s.BurdenYen = 0;
+  // The month's charges are the receipt's: its public-expense part reads
+  // what the receipt read.
+  if (!keepItems) s.ChargedPart = s.ChargedMonth = 0;
   s.Counters.Reset();
   s.Totals.Reset();
   s.Class.Reset();
@@ -307,6 +313,16 @@ int ReceiptEngine::PrepareReceipt(std::string& out) {
   {
     char(&name)[kHeaderWidth] = header.Slot(HeaderLine::ChartName);
     if (char* open = static_cast<char*>(std::memchr(name, '(', strnlen(name, kHeaderWidth)))) *open = '\0';
+    // Nor is the mark of a chart whose month is to be charged again: the
+    // chart is claimed by its number, and its month as it will be charged.
+    if (!publicPass_) s.ChargesRedone = 0;
+    while (char* mark = static_cast<char*>(std::memchr(name, '%', strnlen(name, kHeaderWidth)))) {
+      const size_t rest = static_cast<size_t>(name + kHeaderWidth - (mark + 1));
+      const size_t after = strnlen(mark + 1, rest);
+      std::memmove(mark, mark + 1, after);
+      mark[after] = '\0';
+      s.ChargesRedone = 1;
+    }
   }
   ReadRates();
   s.Totals.HeaderLine22Value = static_cast<int>(LeadingNumber(header.Remarks()));

@@ -402,6 +402,26 @@ struct ReceiptState {
   // by category), as MonthFlags and LastVisitFlags are the month's.
   char PublicMonthFlags[8];
   char PublicLastVisitFlags[8];
+  // The chart's name line held "%" when the receipt was prepared (the mark
+  // is taken off the receipt's copy): its insurance changed after visits of
+  // the month were stored, and the month's co-payments are to be charged
+  // again when the chart is next opened. Its receipt claims them so.
+  unsigned char ChargesRedone = 0;
+  // What the month's visits were charged, read from their "#l" items once a
+  // receipt, after the month is tallied and before anything is drawn (each
+  // item rounded as the counter took it): a payer whose law opens the
+  // public-expense part is claimed the part's, a payer of the whole month
+  // the month's. Set by the receipt's own build; its public-expense part
+  // reads the same.
+  long ChargedPart = 0;
+  long ChargedMonth = 0;
+  // Where the patient's burden of the receipt stands on its page, worked
+  // out with the money (BurdenYen): whether a burden field shows it, and in
+  // which of the field's places (0 its own row, 2 its second place, 3 its
+  // third).
+  unsigned char BurdenShown = 0;
+  unsigned char BurdenPlace = 0;
+  long BurdenYen = 0;
   MonthCounters Counters;
   VisitSlipCounts VisitSlips;  // the tally's, while it walks the month
   ReceiptTotals Totals;

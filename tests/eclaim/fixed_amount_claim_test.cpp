@@ -31,13 +31,13 @@ TEST_F(FixedAmountClaim, ThePageAndTheClaimCarryWhatTheVisitsWereCharged) {
 // daily record charges the part's visits by the row, day 4's public part
 // 400 (816 is more) and day 11 342 (below 400), and the rest at the
 // insurance's 2 tenths: 10 after day 4's "#G", and day 18, outside the
-// part, 226. The claim takes the part's visits:
-// 400 + 342 = 742; not 400 x the part's 2 days = 800, nor every visit's
-// 968.
+// part, 226. The claim takes the part's visits as the counter took them:
+// 400 + 340 = 740; not 400 x the part's 2 days = 800, nor every visit's
+// 970.
 TEST_F(FixedAmountClaim, AProgrammeWhoseLawOpensThePartIsClaimedForThePartsVisits) {
   const fixed_amount::ScopedRows programmes;
   ASSERT_NO_FATAL_FAILURE(AddWelfareRow(WelfareBurdenRow{5113, 400, 0, 5, 0, {0, 0, 0, 0}}));
-  const fixed_amount::Patient p{"b\\b10", "51136018", "", fixed_amount::kPartVisits, "", 742, 1, ""};
+  const fixed_amount::Patient p{"b\\b10", "51136018", "", fixed_amount::kPartVisits, "", 740, 1, ""};
   std::string stored;
   ASSERT_NO_FATAL_FAILURE(fixed_amount::Write(dir_.folder(), p, stored));
   EXPECT_EQ(stored,
@@ -46,7 +46,7 @@ TEST_F(FixedAmountClaim, AProgrammeWhoseLawOpensThePartIsClaimedForThePartsVisit
             "!18 10 0 #r5:113#l226?00000000");
 
   ASSERT_NO_FATAL_FAILURE(PrintAndClaim(p.chart, kClaimShaho));
-  ExpectClaimedYen(742, 1, 1);
+  ExpectClaimedYen(740, 1, 1);
 }
 
 }  // namespace

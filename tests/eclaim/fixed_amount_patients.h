@@ -52,7 +52,7 @@ struct Patient {
   const char* secondPayer;  // "" for none
   const char* visits;       // the month's visits, without "#l"
   const char* charged;      // the visits as the daily record stores them
-  long yen;                 // what the programme charged over the month
+  long yen;                 // what the programme charged over the month, as the counter took it
   int row;                  // the page's row and KO that carry it: 1 公費①, 2 公費②
   const char* why;
   const char* benefit = nullptr;  // header line 14 in place of b4's "8(2)"
@@ -89,9 +89,9 @@ inline const std::vector<Patient>& Patients() {
        "!4 10 0 #p1*5;5:11#f4:366#b0:42#l500?00000000"
        "!11 10 0 #p2*5;5:11#r5:113#b0:42#l342?00000000"
        "!18 10 0 #r5:113#l226?00000000",
-       1068, 1,
-       "9013, shares below the amount: 500 (848 is more), then 342 and 226, each below 500: "
-       "500 + 342 + 226 = 1068. Not 500 x 3 = 1500."},
+       1070, 1,
+       "9013, shares below the amount: 500 (848 is more), then 342 and 226, each below 500 and taken "
+       "at the counter as 340 and 230: 500 + 340 + 230 = 1070. Not 500 x 3 = 1500."},
       {"b\\b8", "51136018", "86130010", kPartVisits,
        "!4 10 0 #K#f4:366#b0:42#l200?00000000\x04#G#p1*5;5:0#l10?00000000"
        "!11 10 0 #K#p2*5;5:11#r5:113#b0:42?00000000"
@@ -105,11 +105,11 @@ inline const std::vector<Patient>& Patients() {
        "!4 10 0 #K#f4:366#b0:42#l500?00000000\x04#G#p1*5;5:0#l10?00000000"
        "!11 10 0 #K#p2*5;5:11#r5:113#b0:42#l342?00000000"
        "!18 10 0 #r5:113#l226?00000000",
-       1078, 2,
+       1080, 2,
        "51 and 9013 with a public part: 500 for day 4's public part (816 is more), 10 for its part after "
-       "\"#G\" (5 points x 2 tenths), 342 and 226 for days 11 and 18; the programme pays for day 4's part "
-       "after \"#G\" and day 18 outside the part as well. Not 500 x the part's 2 days = 1000, nor the "
-       "part's 842."},
+       "\"#G\" (5 points x 2 tenths), 342 and 226 for days 11 and 18 (340 and 230 at the counter); the "
+       "programme pays for day 4's part after \"#G\" and day 18 outside the part as well: 1080. Not 500 x "
+       "the part's 2 days = 1000, nor the part's 840."},
   };
   return patients;
 }
@@ -153,10 +153,10 @@ inline std::string MonthText(const char* recordText) {
   return text.substr(0, text.rfind('\x04'));
 }
 
-// Writes the patient's chart into folder (the work folder holding the
-// demo's b4), then stores it with the "#l" items the daily record works
-// out. The stored month's visits go into stored.
-inline void Write(const std::string& folder, const Patient& p, std::string& stored) {
+// The patient's chart made from the demo's b4 in folder (the work folder
+// holding it): its header lines, then the month with the patient's visits
+// as they are given.
+inline void ChartBytes(const std::string& folder, const Patient& p, std::string& bytes) {
   std::string b4;
   ASSERT_TRUE(files::ReadFile(folder + "b\\b4", b4));
   std::vector<std::string> lines;
@@ -175,11 +175,29 @@ inline void Write(const std::string& folder, const Patient& p, std::string& stor
   if (p.benefit) lines[14] = p.benefit;
   if (p.birth) lines[9] = p.birth;
   if (p.insurer) lines[11] = p.insurer;
-  std::string bytes;
+  bytes.clear();
   for (const std::string& line : lines) bytes += line + "\r\n";
   const size_t month = b4.find("?0000000026 12", at);
   ASSERT_NE(month, std::string::npos);
   bytes += b4.substr(at, month + 14 - at) + p.visits + "\x04\x1A";
+}
+
+// Writes the patient's chart into folder with its visits exactly as given,
+// "#l" items and all: a month the counter charged (the clerk's corrections
+// included) under the tables and payers of its day. path is the chart's
+// file below the folder, where its name line carries a mark.
+inline void WriteAsStored(const std::string& folder, const Patient& p, const std::string& path = "") {
+  std::string bytes;
+  ASSERT_NO_FATAL_FAILURE(ChartBytes(folder, p, bytes));
+  ASSERT_TRUE(files::ReplaceFile(folder + (path.empty() ? std::string(p.chart) : path), bytes));
+}
+
+// Writes the patient's chart into folder (the work folder holding the
+// demo's b4), then stores it with the "#l" items the daily record works
+// out. The stored month's visits go into stored.
+inline void Write(const std::string& folder, const Patient& p, std::string& stored) {
+  std::string bytes;
+  ASSERT_NO_FATAL_FAILURE(ChartBytes(folder, p, bytes));
 
   // The daily record's window, which works the charges out when it opens
   // such a chart.
@@ -198,11 +216,12 @@ inline void Write(const std::string& folder, const Patient& p, std::string& stor
 
 // The yen of the "#l" items of a month's visits, both parts of a visit cut
 // at "#G" (the programmes of a fixed amount pay for the whole month: the
-// part after "#G" is charged by the programme too).
+// part after "#G" is charged by the programme too), each as the counter
+// took it: rounded to 10 yen, half up.
 inline long ChargedInMonth(const std::string& visits) {
   long yen = 0;
   for (size_t i = 0; i + 1 < visits.size(); ++i)
-    if (visits[i] == '#' && visits[i + 1] == 'l') yen += std::atol(visits.c_str() + i + 2);
+    if (visits[i] == '#' && visits[i + 1] == 'l') yen += (std::atol(visits.c_str() + i + 2) + 5) / 10 * 10;
   return yen;
 }
 

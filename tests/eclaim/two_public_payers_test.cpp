@@ -378,20 +378,29 @@ TEST_F(TwoPublicPayers, WithoutAnInsurerEveryLineIsBothPayers) {
   EXPECT_EQ(rows[2].days, "1");
 }
 
+// j1's visits as the daily record charges them while the city's programme
+// (88, whose row charges nothing) stands beside 51: no "#l" (the demo's
+// own "#l624" are 51's charges alone; the claim carries what was charged).
+constexpr char kJ1VisitsUnder88[] =
+    "!3 10 0 #K#p1*14;28:11#r01:75:52#b0:42?00000000!11 10 0 #K#p2*14;28:11#r01:75:52#b0:42?00000000\x04"
+    "#G#p3*5;20:0?00000000";
+
 // 国保 with law 51 for part of the month and the city's programme (88) for
 // all of it: the 51 part's lines are insurance and both payers (4), the
 // drug after "#G" insurance and the 2nd payer (3). KO 51 = 416, the lines of
 // classes 2 and 4; KO 88 = 436, the lines of classes 3 and 4, with the
-// patient's burden (none under 88); the page's 公費② row shows 436 points on
-// 2 days. The dispensing fee of the 51 part follows the class-3 drug and
+// patient's burden (none under 88: the visits were charged nothing); the
+// page's 公費② row shows 436 points on 2 days. The dispensing fee of the 51 part follows the class-3 drug and
 // carries its section 21.
 TEST_F(TwoPublicPayers, BesideAnInsurerTheSecondPayerPaysTheWholeMonth) {
   GiveSecondPayer("j\\j1", "88136015", "1234566");
+  SetVisits("j/j1", kJ1VisitsUnder88);
   PrintAndClaim("j\\j1", kClaimKokuho);
   EXPECT_EQ(FirstDifference(records, Fixture("j1_insurance_and_two_public_payers.uke")), "");
   EXPECT_EQ(Disagreements(rows, records), "");
   EXPECT_EQ(rows[1].points + "/" + rows[1].days, "416/2");
-  EXPECT_EQ(rows[2].points + "/" + rows[2].days + "/" + rows[2].burden, "436/2/0");
+  // Nothing was charged: the row prints no burden, the KO claims 0.
+  EXPECT_EQ(rows[2].points + "/" + rows[2].days + "/" + rows[2].burden, "436/2/");
 }
 
 // Months whose public payer covers only a part: the visits opened by "#K"
@@ -462,12 +471,12 @@ TEST_F(TwoPublicPayers, AMonthWithAPublicPartClaimsEachPayerItsOwnLines) {
       {"国保, 88 first, the part payer second", "j\\j1", kClaimKokuho,
        {{HeaderLine::FirstPayer, "88136015"}, {HeaderLine::FirstRecipient, "1234566"},
         {HeaderLine::SecondPayer, "51136018"}, {HeaderLine::SecondRecipient, "1234566"}},
-       nullptr, "j1_city_first_part_payer_second.uke", {"436/2", "436/2", "416/2"}},
+       kJ1VisitsUnder88, "j1_city_first_part_payer_second.uke", {"436/2", "436/2", "416/2"}},
       // j1 with 88 and 80 beside 51: inside the part all four (V), p3 after
       // "#G" insurance, 88 and 80 (O). KO 51 416, KO 88 and KO 80 436.
       {"three payers beside insurance", "j\\j1", kClaimKokuho,
-       {{HeaderLine::SecondPayer, "88136015 80136015"}, {HeaderLine::SecondRecipient, "1234566 2345678"}}, nullptr,
-       "j1_three_public_payers.uke", {"436/2", "416/2", "436/2"}},
+       {{HeaderLine::SecondPayer, "88136015 80136015"}, {HeaderLine::SecondRecipient, "1234566 2345678"}},
+       kJ1VisitsUnder88, "j1_three_public_payers.uke", {"436/2", "416/2", "436/2"}},
   };
   // Each case starts from the demo's own chart.
   std::map<std::string, std::string> demo;

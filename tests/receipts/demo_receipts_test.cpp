@@ -167,11 +167,12 @@ const DemoCase kCases[] = {
       {620, 3150, 22, "  394"},
       // The programme's row (8113): a tenth of 394 points, 394 yen, rounded
       // to 390; the limit of class 1 (18,000 yen) does not bite. In the
-      // public payer's row, as its claim carries it.
-      {1560, 3210, 20, "  390"},
-      {620, 3210, 20, "  394"}}},  // the public-expense points
+      // public payer's row, as its claim carries it (drawn last, once the
+      // money is worked out).
+      {620, 3210, 20, "  394"},  // the public-expense points
+      {1560, 3210, 20, "  390"}}},
 
-    {"j1", "national insurance with law 51, public expense for part of the month", 436, 416, 1248, 1122,
+    {"j1", "national insurance with law 51, public expense for part of the month", 436, 416, 1240, 1122,
      {kYear, kMonth,
       {1620, 270, 22, "1国保"}, {1790, 270, 22, "2併"}, {1950, 270, 20, "2本外"},
       {2150, 270, 22, "☆☆☆☆"},
@@ -194,7 +195,9 @@ const DemoCase kCases[] = {
       {620, 3150, 22, "  436"},  // 182 + 150 + 104
       // The public part (pkouhi.tmp): its points in their column, its names
       // and times off the page; 150 + 104 + 56 + 22 + 84 = 416 points on 2
-      // days, and the burden of "(3)": 416 x 3 = 1248 yen.
+      // days, and the burden of "(3)" as each visit was charged: 208 x 3 =
+      // 624 yen stored ("#l624"), 620 taken at the counter, twice: 1,240
+      // yen (not the 1,248 of the unrounded items).
       {-600, 1398, 20, " 75"}, {-600, 1398, 20, " 2"}, {885, 1398, 20, " 150"},
       {-600, 1446, 20, " 52"}, {-600, 1446, 20, " 2"}, {885, 1446, 20, " 104"},
       {-600, 1878, 20, " 28"}, {885, 1878, 20, "   56"},
@@ -202,7 +205,7 @@ const DemoCase kCases[] = {
       {-600, 2118, 20, "42"}, {-600, 2118, 20, " 2"}, {885, 2118, 20, "  84"},
       {2230, 1140, 22, " 2"},
       {620, 3210, 22, "  416"},
-      {1560, 3210, 20, " 1248"}}},
+      {1560, 3210, 20, " 1240"}}},
 
     {"c2", "late elderly paying 1 tenth", 338, 338, 0, 1318,
      {kYear, kMonth,
@@ -351,8 +354,8 @@ const DemoCase kCases[] = {
       {620, 3150, 22, "  194"},  // 75 + 52 + 17 + 8 + 42
       // The programme's row: a tenth of 194 points, 194 yen, rounded to 190,
       // in the public payer's row.
-      {1560, 3210, 20, "  190"},
-      {620, 3210, 20, "  194"}}},
+      {620, 3210, 20, "  194"},
+      {1560, 3210, 20, "  190"}}},
 };
 
 class DemoReceiptItems : public DemoReceipts, public ::testing::WithParamInterface<DemoCase> {};

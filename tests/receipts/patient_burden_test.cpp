@@ -32,8 +32,11 @@ protected:
   void SetLine(HeaderLine line, const char* text) {
     ASSERT_TRUE(WritableChartHeader(engine.State().Chart).Set(line, text));
   }
+  // The burden worked out as a build works it out before its field shows
+  // it, then the field drawn.
   std::vector<Placed> Draw(int field) {
     UseField(field - 1);
+    if (field == 1) engine.WorkOutPatientBurden();
     engine.DrawPatientBurden(field);
     return Items();
   }
@@ -47,6 +50,9 @@ constexpr WelfareBurdenRow kPerVisitRow{8913, 500, 0, 1, 0, {800, 3000, 0, 0}};
 
 TEST_F(PatientBurden, AmountByTheChartAndTheProgrammesRow) {
   ReceiptState& st = engine.State();
+  // What the month's visits were charged, as the build reads it from the
+  // stored "#l" items.
+  auto charged = [&](long yen) { st.ChargedPart = st.ChargedMonth = yen; };
   const struct {
     std::initializer_list<WelfareBurdenRow> rows;
     std::function<void()> set;
@@ -68,13 +74,17 @@ TEST_F(PatientBurden, AmountByTheChartAndTheProgrammesRow) {
       {{kRatioRow}, [&] { SetLine(HeaderLine::FirstPayer, "81137010"); SetLine(HeaderLine::Benefit, "7(1)_7"); },
        {{10, 100, 20, " 1230"}}, 1230, "a class beyond 4: no limit"},
       // k1's visits: day 2 of 792 points (2,376 yen at 3 tenths), day 9 of
-      // 352 (1,056 yen), each charged the amount; not 500 x the 3 days.
-      {{kPerVisitRow}, [&] { SetLine(HeaderLine::FirstPayer, "89137012"); SetLine(HeaderLine::Benefit, "7(3)_2"); },
+      // 352 (1,056 yen), as the daily record charges them under the row and
+      // stores them: each the amount, "#l500" twice; not 500 x the 3 days.
+      // The receipt reads the charges (charged) and caps them at the
+      // payer's monthly limit.
+      {{kPerVisitRow}, [&] { SetLine(HeaderLine::FirstPayer, "89137012"); SetLine(HeaderLine::Benefit, "7(3)_2"); charged(1000); },
        {{10, 100, 20, " 1000"}}, 1000, "500 yen for each of k1's 2 visits"},
-      {{kPerVisitRow}, [&] { SetLine(HeaderLine::FirstPayer, "89137012"); SetLine(HeaderLine::Benefit, "7(3)_1"); },
+      {{kPerVisitRow}, [&] { SetLine(HeaderLine::FirstPayer, "89137012"); SetLine(HeaderLine::Benefit, "7(3)_1"); charged(1000); },
        {{10, 100, 20, "  800"}}, 800, "capped by the limit of class 1"},
-      {{WelfareBurdenRow{8913, 500, 0, 0, 0, {0, 0, 0, 0}}}, [&] { SetLine(HeaderLine::FirstPayer, "89137012"); },
-       {{10, 100, 20, "  500"}}, 500, "a visit limit of 0: day 9 follows day 2's \"#l\" and was charged nothing"},
+      {{WelfareBurdenRow{8913, 500, 0, 0, 0, {0, 0, 0, 0}}},
+       [&] { SetLine(HeaderLine::FirstPayer, "89137012"); charged(500); }, {{10, 100, 20, "  500"}}, 500,
+       "a visit limit of 0: day 9 follows day 2's \"#l\" and was charged nothing"},
       {{WelfareBurdenRow{8113, 1, 0, 0, 1, {0, 0, 0, 0}}},
        [&] { SetLine(HeaderLine::FirstPayer, "81137010"); st.Totals.TotalPoints = 123; }, {{10, 50, 20, "  120"}}, 120,
        "placement 1: Y := X2 (123 yen rounded down)"},

@@ -250,7 +250,9 @@ TEST_F(ReceiptBuild, PublicExpensePartPutsTheWholeMonthBack) {
   EXPECT_EQ(BuildRead(), 0) << Utf8Out();
   EXPECT_EQ(s.Totals.TotalPoints, 436);      // the whole month, not its part
   EXPECT_EQ(s.Totals.PublicPartPoints, 416);
-  EXPECT_EQ(s.Class.PatientBurden, 1248);
+  // What the part's two visits were charged: "#l624" each, 620 each at the
+  // counter.
+  EXPECT_EQ(s.Class.PatientBurden, 1240);
   EXPECT_EQ(s.Days.RealDays, 2);
   EXPECT_EQ(s.Sections[SectionKind::Oral][kSectionTotals].UnitPoints, 76);
   EXPECT_NE(s.PublicPart, 0);
@@ -270,13 +272,14 @@ TEST_F(ReceiptBuild, MonthPublicThroughoutPrintsItsBurdenItself) {
   SetRecordText(stored.substr(0, stored.find("!11")) + "\x1A");
   EXPECT_EQ(BuildRead(), 0) << Utf8Out();
   // JR 75 + JRP 52 + 28 + 11 + 42 = 208 points; the burden of "(3)": 624
-  // yen in the public row.
+  // yen stored ("#l624"), 620 taken at the counter, in the public row (the
+  // burden drawn last, once the money is worked out).
   EXPECT_EQ(s.Totals.TotalPoints, 208);
   EXPECT_EQ(s.Totals.PublicPartPoints, 208);
-  EXPECT_EQ(s.Class.PatientBurden, 624);
+  EXPECT_EQ(s.Class.PatientBurden, 620);
   const std::vector<Placed> totals = ItemsBetween(3100, 3300);
   EXPECT_EQ(totals,
-            (std::vector<Placed>{{620, 3150, 22, "  208"}, {1560, 3210, 20, "  624"}, {620, 3210, 20, "  208"}}));
+            (std::vector<Placed>{{620, 3150, 22, "  208"}, {620, 3210, 20, "  208"}, {1560, 3210, 20, "  620"}}));
   std::vector<Placed> days;
   for (const Placed& p : Items())
     if (p.x == 2230) days.push_back(p);

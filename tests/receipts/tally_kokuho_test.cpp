@@ -810,14 +810,16 @@ protected:
 // 乳児 programme 81, j1 with 51, which no column counts); k1 of the next
 // insurer of the prefecture; k2 of Osaka; the 後期高齢者 receipts of Tokyo,
 // i1 with programme 81, c3 of 7割 (c4 of the home-care package lies in
-// zsyukei.zai, which these books do not read).
+// zsyukei.zai, which these books do not read). The public yen: h1's 390
+// and j1's 1,240 (its two visits' "#l624" as the counter took them, 620
+// each).
 TEST_F(DemoMonthBooks, BooksOfTheDemoMonth) {
   ASSERT_EQ(client->ReceiptRows.size(), 17u);
   const std::vector<std::string> kokuho = QuietLines(CM_TALLY_KOKUHO);
   const std::vector<std::string> book = {
       "   杉並区", "      一般高齢９割", ReceiptLine(RowOf("k3")), " ",
       "      一般本人家族", ReceiptLine(RowOf("h1")), ReceiptLine(RowOf("j1")), " ",
-      F("          小計%16d%16d%11d%10d", 2, 3, 830, 1638), " ",
+      F("          小計%16d%16d%11d%10d", 2, 3, 830, 1630), " ",
       "   杉並区", "      一般本人家族", ReceiptLine(RowOf("k1")), " ",
       "   大阪市", "      一般本人家族", ReceiptLine(RowOf("k2")), " ",
       // the claim list follows on the next page
@@ -827,9 +829,9 @@ TEST_F(DemoMonthBooks, BooksOfTheDemoMonth) {
   const std::vector<std::string> claim = {
       "                    国保診療報酬請求書", " ",
       "   杉並区", F("%-26s%4d%16d%11d%10d", "      一般高齢９割", 1, 1, 194, 0),
-      F("%-26s%4d%16d%11d%10d", "      一般本人家族", 2, 3, 830, 1638),
-      F("              計%14d%16d%11d%10d", 3, 4, 1024, 1638), "          乳児 1  ", " ",
-      "     130153 ij 1 194  l 0 0  m 2 830", "     k 0 0 0 公費  2 830 1638", "", "",
+      F("%-26s%4d%16d%11d%10d", "      一般本人家族", 2, 3, 830, 1630),
+      F("              計%14d%16d%11d%10d", 3, 4, 1024, 1630), "          乳児 1  ", " ",
+      "     130153 ij 1 194  l 0 0  m 2 830", "     k 0 0 0 公費  2 830 1630", "", "",
       "   杉並区", F("%-26s%4d%16d%11d%10d", "      一般本人家族", 1, 2, 1144, 0), " ",
       "     131151 ij 0 0  l 0 0  m 1 1144", "     k 0 0 0 公費  0 0 0", "", "",
       "   大阪市", F("%-26s%4d%16d%11d%10d", "      一般本人家族", 1, 1, 236, 0), " ",
@@ -838,13 +840,13 @@ TEST_F(DemoMonthBooks, BooksOfTheDemoMonth) {
   const size_t summary = IndexOf(kokuho, "                    国保診療報酬総括票");
   const std::vector<std::string> sums = {
       "                    国保診療報酬総括票", " ",
-      F("   県内入院外%13d%12d%11d      請求書 %2d枚", 4, 2168, 1638, 2), " ",
+      F("   県内入院外%13d%12d%11d      請求書 %2d枚", 4, 2168, 1630, 2), " ",
       F("   県外入院外%13d%12d%11d      請求書 %2d枚", 1, 236, 0, 1), " ",
-      F("   合計      %13d%12d%11d      請求書 %2d枚", 5, 2404, 1638, 3), " ",
+      F("   合計      %13d%12d%11d      請求書 %2d枚", 5, 2404, 1630, 3), " ",
       "   退職者  0  老健  0  公費  0  老人  0  乳児  1  ",
       "   身障  0  難病  0  母子家庭  0                   合計   1", " ",
       "   県外保険者     ", "               大阪市  ", " ", " ", " ", "   社保国保総合計", " ",
-      F("%23d件%10d日%15d点%10d円", 5, 7, 2404, 1638)};
+      F("%23d件%10d日%15d点%10d円", 5, 7, 2404, 1630)};
   EXPECT_EQ(ToUtf8(Slice(kokuho, summary, sums.size())), ToUtf8(sums));
 
   const std::vector<std::string> kouki = QuietLines(CM_TALLY_KOUKI);
@@ -900,7 +902,7 @@ TEST_F(DemoMonthBooks, FormsOfTheDemoMonth) {
       {3, 't', 0, "130153"}, {3, 'G', 0, "  1"}, {3, 'H', 0, "   194"}, {3, 'M', 0, "  2"}, {3, 'N', 0, "   830"},
       {3, 't', 1, "131151"}, {3, 'M', 1, "  1"}, {3, 'N', 1, "  1144"},
       {3, 'G', 7, "  1"}, {3, 'H', 7, "   194"}, {3, 'M', 7, "  3"}, {3, 'N', 7, "  1974"},
-      {4, 'U', 0, "  2"}, {4, 'V', 0, "   830"}, {4, 'X', 0, "  1638"}, {4, 'U', 1, "<none>"}, {4, 'X', 7, "  1638"},
+      {4, 'U', 0, "  2"}, {4, 'V', 0, "   830"}, {4, 'X', 0, "  1630"}, {4, 'U', 1, "<none>"}, {4, 'X', 7, "  1630"},
       {5, 't', 0, "270017"}, {5, 'N', 0, "   236"}, {5, 'N', 7, "   236"}, {6, 'U', 0, "<none>"},
       // the summary sheet
       {7, 'a', 0, " 2"}, {7, 'a', 1, " 1"}, {7, 'a', 2, " 3"}, {7, 'f', 0, "     4"}, {7, 'p', 0, "     2168"},
