@@ -7,12 +7,14 @@
 #include "platform/folder_exchange.h"
 #include "platform/sjis.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -352,6 +354,30 @@ FolderLock::FolderLock(std::string_view folder, const char* lockName) {
   if (fd_ < 0) return;
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+}
+
+FolderLock::FolderLock(std::string_view folder, const char* lockName, int waitMilliseconds) {
+  std::string path = LinuxPath(std::string(folder) + "." + lockName + ".lock");
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) return;
+  // Tried again every 20 ms: a holder on another PC wakes no one here.
+  for (int waited = 0;;) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error == EWOULDBLOCK && waited < waitMilliseconds) {
+      const int step = std::min(20, waitMilliseconds - waited);
+      struct timespec pause = {0, step * 1000000L};
+      while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+      }
+      waited += step;
+      continue;
+    }
+    busy_ = error == EWOULDBLOCK;
     ::close(fd_);
     fd_ = -1;
     return;

@@ -492,9 +492,9 @@ TEST_F(VisitStoreCrashTest, KilledVisitStoresThenOneStartListEveryVisitOnce) {
 
 // A visit store cut short after each of its steps, then a start: the line
 // is in the list once when the chart was stored, and not at all when it was
-// not. A chart changed by someone else since cannot tell, and the visit is
-// named to the clerk; a list that cannot be written yet keeps the note for
-// the next start.
+// not; then the visit is named to the clerk, to be entered again. A chart
+// changed by someone else since cannot tell, and the visit is named too; a
+// list that cannot be written yet keeps the note for the next start.
 TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart) {
   enum Steps { kNoted = 1, kChartStored, kLineAppended };
   struct Case {
@@ -502,11 +502,12 @@ TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart
     int steps;
     bool chartChangedSince;
     int listedAfter;
+    bool told;  // that the visit is to be entered again
   } cases[] = {
-      {"cut before the chart was stored", kNoted, false, 0},
-      {"cut between the chart and the list", kChartStored, false, 1},
-      {"cut after the line, before the note was cleared", kLineAppended, false, 1},
-      {"the chart changed by another PC since", kChartStored, true, 0},
+      {"cut before the chart was stored", kNoted, false, 0, true},
+      {"cut between the chart and the list", kChartStored, false, 1, false},
+      {"cut after the line, before the note was cleared", kLineAppended, false, 1, false},
+      {"the chart changed by another PC since", kChartStored, true, 0, true},
   };
   const std::string chartPath = own.folder() + VisitPlace(0);
   const std::string before = FileText(chartPath);
@@ -538,8 +539,8 @@ TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart
     int status = child.Reap();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
     ASSERT_TRUE(files::FileExists(Journal()));
-    if (c.chartChangedSince) {
-      ASSERT_TRUE(files::ReplaceFile(chartPath, before + " "));
+    if (c.chartChangedSince) ASSERT_TRUE(files::ReplaceFile(chartPath, before + " "));
+    if (c.told) {
       // No folder holds the visit: it is to be entered again.
       modals.ExpectBox(VisitPlace(0) + " の " + std::to_string(points % 28 + 1) + " 日の来院 (" +
                        line.line.substr(0, line.line.size() - 2) + ") はカルテに入っていません。その来院をもう一度入力して下さい。");
