@@ -309,6 +309,9 @@ struct MergedList {
     for (size_t i : run) placed.push_back({theirs[i].text, static_cast<size_t>(to[i])});
     if (!placed.empty()) runs.push_back(std::move(placed));
   }
+  void Written() {
+    for (Line& l : lines) l.fresh = false;
+  }
   // Every line that is written has an id (an empty line aside), so that the
   // next merge knows it by its id.
   void DrawIds() {
@@ -449,6 +452,10 @@ bool LevelEveryList(TWindow* owner, const std::string& name, const std::string& 
       bool locked = false, wrote = false;
       left[i] = LevelFolderList(Settings.wpath[i], name, merged, locked, wrote);
       if (i == 0 && round == 0 && left[0] != LeftOut::kNo) return ownLeftOut();
+      // Once written, the store's new line may be met without its id: a
+      // folder that does not lock can end up with one PC's list and another's
+      // ids.
+      if (i == 0 && round == 0) merged.Written();
       if (left[i] != LeftOut::kNo) continue;
       unlocked[i] = unlocked[i] || !locked;
       allLocked = allLocked && locked;
