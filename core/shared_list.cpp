@@ -206,16 +206,17 @@ ListRead ReadFolderList(const std::string& folder, const std::string& name, std:
     heading = lines[0] + "\r\n";
     for (at = 1; at < lines.size() && lines[at].empty(); ++at) heading += "\r\n";
   }
-  std::vector<bool> used(ids.size(), false);
+  // Each line takes the first id not yet taken that the file gives its text.
+  std::map<std::string, std::vector<size_t>> byText;
+  for (size_t i = ids.size(); i-- > 0;) byText[ids[i].text].push_back(i);
   std::set<std::string> given;
   for (; at < lines.size(); ++at) {
     Entry e{"", lines[at]};
-    for (size_t i = 0; i < ids.size(); ++i) {
-      if (!used[i] && ids[i].text == e.text) {
-        used[i] = true;
-        if (given.insert(ids[i].id).second) e.id = ids[i].id;
-        break;
-      }
+    auto found = byText.find(e.text);
+    if (found != byText.end() && !found->second.empty()) {
+      const std::string& id = ids[found->second.back()].id;
+      found->second.pop_back();
+      if (given.insert(id).second) e.id = id;
     }
     entries.push_back(std::move(e));
   }
@@ -270,14 +271,21 @@ struct MergedList {
     std::vector<size_t> run;
     for (size_t i = 0; i < n; ++i)
       if (untagged[i]) run.push_back(i);
+    std::map<std::string_view, std::vector<size_t>> byText;  // the lines as they stand, in order
+    for (size_t at = 0; at < lines.size(); ++at) byText[lines[at].text].push_back(at);
+    static const std::vector<size_t> none;
+    const auto equal = [&](const std::string& text) -> const std::vector<size_t>& {
+      auto found = byText.find(text);
+      return found == byText.end() ? none : found->second;
+    };
     for (const std::vector<Placed>& other : runs) {
       for (size_t k = 0; k < run.size() && k < other.size() && theirs[run[k]].text == other[k].text; ++k)
         if (to[run[k]] < 0 && !claimed[other[k].at]) claim(run[k], other[k].at);
     }
     for (size_t i : run) {
       if (to[i] >= 0) continue;
-      for (size_t at = 0; at < lines.size(); ++at) {
-        if (!claimed[at] && !lines[at].untagged && !lines[at].fresh && lines[at].text == theirs[i].text) {
+      for (size_t at : equal(theirs[i].text)) {
+        if (!claimed[at] && !lines[at].untagged && !lines[at].fresh) {
           claim(i, at);
           break;
         }
@@ -285,8 +293,8 @@ struct MergedList {
     }
     for (size_t i = 0; i < n && !fresh; ++i) {
       if (to[i] >= 0 || untagged[i]) continue;
-      for (size_t at = 0; at < lines.size(); ++at) {
-        if (!claimed[at] && lines[at].untagged && lines[at].text == theirs[i].text) {
+      for (size_t at : equal(theirs[i].text)) {
+        if (!claimed[at] && lines[at].untagged) {
           lines[at].id = theirs[i].id;
           lines[at].untagged = false;
           byId[theirs[i].id] = at;
@@ -457,7 +465,9 @@ bool LevelEveryList(TWindow* owner, const std::string& name, const std::string& 
       // ids.
       if (i == 0 && round == 0) merged.Written();
       if (left[i] != LeftOut::kNo) continue;
-      unlocked[i] = unlocked[i] || !locked;
+      // Told only where a write went through unlocked: a folder that cannot
+      // be written (read-only, away) does not lock either, and is named so.
+      unlocked[i] = unlocked[i] || (!locked && wrote);
       allLocked = allLocked && locked;
       wroteAny = wroteAny || wrote;
       if (round == 0 && i > 0 && logSent) LogInMokFil(Settings.wpath[i], name);

@@ -1162,11 +1162,12 @@ TEST_F(ListPcsTest, EveryLineOnceWhateverAFoldersIdsFileSays) {
           break;
         }
         case Trouble::kMonthChangeBetweenReads: {
-          // The ids file goes at B's first write, after B read every folder
-          // and before it reads them again under their locks.
+          // The ids file goes at B's first write of a list, after B read
+          // every folder and before it reads them again under their locks.
           static std::string gone;
           gone = ids;
-          files::SetWriteGate([](const char*, const std::string&) {
+          files::SetWriteGate([](const char*, const std::string& path) {
+            if (path.find("mony2612") == std::string::npos) return true;
             std::filesystem::remove(gone);
             files::SetWriteGate(nullptr);
             return true;
