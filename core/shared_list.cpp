@@ -439,8 +439,10 @@ bool LevelEveryList(TWindow* owner, const std::string& name, const std::string& 
     if (left[i] != LeftOut::kNo) continue;
     if (merged.heading.empty()) merged.heading = i == 0 && theirHeading.empty() ? heading : theirHeading;
     merged.Merge(entries);
-    if (i == 0 && added) merged.Merge({*added}, fresh);
   }
+  // The added line last: a line a folder holds without an id is first the
+  // line another folder gives an id.
+  if (added && left[0] == LeftOut::kNo) merged.Merge({*added}, fresh);
   const auto ownLeftOut = [&] {
     if (left[0] == LeftOut::kUnwritable) {
       if (repaired) repaired->push_back(OwnPath(name) + " ファイルに書き込めません。");
