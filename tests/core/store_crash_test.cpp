@@ -1155,10 +1155,20 @@ TEST_F(ListPcsTest, EveryLineOnceWhateverAFoldersIdsFileSays) {
         case Trouble::kEmpty: ASSERT_TRUE(WriteExactFile(ids, "")); break;
         case Trouble::kZeroFilled: ASSERT_TRUE(WriteExactFile(ids, std::string(idsText.size(), '\0'))); break;
         case Trouble::kOneIdTwice: {
-          // The third line gets the first line's id: the file names two lines by one id.
-          ASSERT_GE(idsText.size(), 3 * 18u);
-          size_t third = idsText.find("\r\n", idsText.find("\r\n") + 2) + 2;
-          ASSERT_TRUE(WriteExactFile(ids, idsText.substr(0, third) + idsText.substr(0, 16) + idsText.substr(third + 16)));
+          // The third line gets the first line's id: the file names two
+          // lines by one id. So in this folder and the ones after it (in
+          // the own folder, in all three: no folder names the third line
+          // by its own id).
+          bool from = false;
+          for (const TempFolder* g : folders) {
+            from = from || g == f;
+            if (!from) continue;
+            const std::string text = FileText(IdsPath(*g));
+            ASSERT_GE(text.size(), 3 * 18u);
+            size_t third = text.find("\r\n", text.find("\r\n") + 2) + 2;
+            ASSERT_TRUE(WriteExactFile(files::LinuxPath(IdsPath(*g)),
+                                       text.substr(0, third) + text.substr(0, 16) + text.substr(third + 16)));
+          }
           break;
         }
         case Trouble::kMonthChangeBetweenReads: {
