@@ -464,7 +464,20 @@ TEST_F(VisitStoreCrashTest, KilledVisitStoresThenOneStartListEveryVisitOnce) {
     kills.Count(child.Told().find('D') != std::string::npos);
   }
 
-  FinishCutShortStores(nullptr);  // the start
+  {
+    // The start: a store cut before its chart was written is named, to be
+    // entered again; nothing else is told.
+    RecordedModals boxes;
+    FinishCutShortStores(nullptr);
+    const std::string again = "はカルテに入っていません。その来院をもう一度入力して下さい。\n";
+    for (size_t at = 0, end; at < boxes.texts.size(); at = end) {
+      end = boxes.texts.find('\n', at) + 1;
+      EXPECT_TRUE(end > at && end - at >= again.size() &&
+                  boxes.texts.compare(end - again.size(), again.size(), again) == 0)
+          << sjis::ToUtf8(boxes.texts.substr(at));
+      if (end <= at) break;
+    }
+  }
   std::map<std::string, int> listed = Listed(own.folder());
   int visits = 0, missing = 0, twice = 0;
   for (int c = 0; c < kVisitCharts; ++c) {
