@@ -552,7 +552,9 @@ TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart
     int status = child.Reap();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
     ASSERT_TRUE(files::FileExists(Journal()));
-    if (c.chartChangedSince) ASSERT_TRUE(files::ReplaceFile(chartPath, before + " "));
+    if (c.chartChangedSince) {
+      ASSERT_TRUE(files::ReplaceFile(chartPath, before + " "));
+    }
     if (c.told) {
       // No folder holds the visit: it is to be entered again.
       modals.ExpectBox(VisitPlace(0) + " の " + std::to_string(points % 28 + 1) + " 日の来院 (" +
@@ -1215,7 +1217,9 @@ TEST_F(ListPcsTest, EveryLineOnceWhateverAFoldersIdsFileSays) {
         std::map<std::string, int> expected;
         for (size_t i = 0; i + (ownOut ? 1 : 0) < lines.size(); ++i) ++expected[lines[i]];
         for (const TempFolder* other : folders)
-          if (other != f) EXPECT_EQ(Listed(other->folder()), expected) << after << ": " << other->folder();
+          if (other != f) {
+            EXPECT_EQ(Listed(other->folder()), expected) << after << ": " << other->folder();
+          }
       };
       expectLevel("B's store", true);
       boxes.texts.clear();
