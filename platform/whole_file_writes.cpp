@@ -348,9 +348,18 @@ int RemoveLeftoverNewFiles(std::string_view folder, std::vector<std::string>* re
   return RemoveLeftoversIn(mapped.empty() ? "." : mapped, true, shown, removed);
 }
 
-FolderLock::FolderLock(std::string_view folder, const char* lockName) {
+namespace {
+
+// The lock file of a FolderLock, opened (made when missing); -1 when it cannot be.
+int OpenLockFile(std::string_view folder, const char* lockName) {
   std::string path = LinuxPath(std::string(folder) + "." + lockName + ".lock");
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
+}  // namespace
+
+FolderLock::FolderLock(std::string_view folder, const char* lockName) {
+  fd_ = OpenLockFile(folder, lockName);
   if (fd_ < 0) return;
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
@@ -361,8 +370,7 @@ FolderLock::FolderLock(std::string_view folder, const char* lockName) {
 }
 
 FolderLock::FolderLock(std::string_view folder, const char* lockName, int waitMilliseconds) {
-  std::string path = LinuxPath(std::string(folder) + "." + lockName + ".lock");
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  fd_ = OpenLockFile(folder, lockName);
   if (fd_ < 0) return;
   // Tried again every 20 ms: a holder on another PC wakes no one here.
   for (int waited = 0;;) {
