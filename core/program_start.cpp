@@ -31,8 +31,9 @@ void AddStartRepair(StartRepair repair) {
   if (std::find(repairs.begin(), repairs.end(), repair) == repairs.end()) repairs.push_back(repair);
 }
 
-std::string RepairedText(const std::vector<std::string>& repaired) {
-  std::string text = "前回は途中で終わっていたので、次のとおり直しました。";
+std::string RepairedText(const std::vector<std::string>& repaired, bool cutShort) {
+  std::string text = cutShort ? "前回は途中で終わっていたので、次のとおり直しました。"
+                              : "前回の保存で書き込めなかったところを、次のとおり直しました。";
   for (size_t i = 0; i < repaired.size() && i < kListedRepairs; ++i) text += "\n" + repaired[i];
   if (repaired.size() > kListedRepairs) text += "\nほか " + std::to_string(repaired.size() - kListedRepairs) + " 件";
   return text;
@@ -41,7 +42,8 @@ std::string RepairedText(const std::vector<std::string>& repaired) {
 std::vector<std::string> RepairAfterCutShortStores(TWindow* owner) {
   std::vector<std::string> repaired;
   // The stores to finish first: a repair below may itself store.
-  FinishCutShortStores(owner, &repaired);
+  size_t caughtUp = 0;
+  FinishCutShortStores(owner, &repaired, &caughtUp);
   FinishCutShortClosings(owner, &repaired);
   run_files::FinishCutShortRunFiles(owner, &repaired);
   for (StartRepair repair : StartRepairs()) repair(owner, repaired);
@@ -50,7 +52,10 @@ std::vector<std::string> RepairAfterCutShortStores(TWindow* owner) {
   for (const std::string& path : removed) repaired.push_back("書きかけのまま残ったファイル " + path + " を消しました。");
   for (const std::string& path : TPrinter::RemoveLeftoverPdfParts())
     repaired.push_back("印刷の途中で残ったファイル " + sjis::FromUtf8(path) + " を消しました。");
-  if (!repaired.empty()) MessageBox(owner, RepairedText(repaired).c_str(), "起動時の修復", MB_OK);
+  // Only mirrors and lists that stores which ended could not reach: this
+  // PC's last run did not end midway, and the title must not say so.
+  if (!repaired.empty())
+    MessageBox(owner, RepairedText(repaired, caughtUp < repaired.size()).c_str(), "起動時の修復", MB_OK);
   return repaired;
 }
 

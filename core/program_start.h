@@ -27,8 +27,9 @@ void AddStartRepair(StartRepair repair);
 // is told in one box (owner's), its lines returned; nothing repaired, no box.
 std::vector<std::string> RepairAfterCutShortStores(TWindow* owner);
 
-// The box's text for the lines repaired.
-std::string RepairedText(const std::vector<std::string>& repaired);
+// The box's text for the lines repaired; cutShort false when every one of
+// them tells of what a store that ended could not reach then.
+std::string RepairedText(const std::vector<std::string>& repaired, bool cutShort = true);
 
 // The words of text, split at blanks and tabs.
 std::vector<std::string> SplitWords(std::string_view text);

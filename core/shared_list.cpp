@@ -167,7 +167,7 @@ std::vector<std::string> SplitLines(std::string text) {
   return lines;
 }
 
-enum class ListRead { kRead, kMissing, kUnreadable };
+enum class ListRead { kRead, kMissing, kUnreadable, kIdsUnreadable, kIdsBroken };
 
 // A folder's list: its heading (the first line and the empty lines after
 // it) and its lines, each with the id the folder's ids file gives it. An id
@@ -175,133 +175,321 @@ enum class ListRead { kRead, kMissing, kUnreadable };
 // taken out of it by hand stays out of it). A write of the two cut between
 // them loses nothing: the store that wrote the line finishes its note again,
 // and a line from another folder is still there.
+//
+// A missing ids file (a list written before the ids were kept, or one put
+// back from a copy) leaves every line without an id; so does an empty one.
+// An ids file that is there but does not read, or that holds a line that is
+// no "id,line" (a power cut on a share leaves it zero-filled), tells nothing
+// that can be trusted: the folder is left out. An id the file gives to a
+// second line of the folder (a damaged or hand-edited file) is no id of that
+// line: both lines are kept, the second as one without an id.
 ListRead ReadFolderList(const std::string& folder, const std::string& name, std::string& heading,
                         std::vector<Entry>& entries) {
   heading.clear();
   entries.clear();
   std::string text;
   if (!files::ReadFile(folder + name, text)) return files::LastError() == ENOENT ? ListRead::kMissing : ListRead::kUnreadable;
+  std::vector<Entry> ids;
+  std::string idsText;
+  if (files::ReadFile(folder + IdsName(name), idsText)) {
+    for (const std::string& line : SplitLines(idsText)) {
+      if (line.size() <= 17 || line[16] != ',' || !IsLineId(std::string_view(line).substr(0, 16)))
+        return ListRead::kIdsBroken;
+      ids.push_back({line.substr(0, 16), line.substr(17)});
+    }
+  } else if (files::LastError() != ENOENT) {
+    return ListRead::kIdsUnreadable;
+  }
   std::vector<std::string> lines = SplitLines(text);
   size_t at = 0;
   if (!lines.empty()) {
     heading = lines[0] + "\r\n";
     for (at = 1; at < lines.size() && lines[at].empty(); ++at) heading += "\r\n";
   }
-  std::vector<Entry> ids;
-  std::string idsText;
-  if (files::ReadFile(folder + IdsName(name), idsText)) {
-    for (const std::string& line : SplitLines(idsText)) {
-      if (line.size() > 17 && line[16] == ',' && IsLineId(std::string_view(line).substr(0, 16)))
-        ids.push_back({line.substr(0, 16), line.substr(17)});
-    }
-  } else if (files::LastError() == ELOOP) {
-    return ListRead::kUnreadable;  // a link in the ids' place: the lines' ids are not known
-  }
-  std::vector<bool> used(ids.size(), false);
+  // Each line takes the first id not yet taken that the file gives its text.
+  std::map<std::string, std::vector<size_t>> byText;
+  for (size_t i = ids.size(); i-- > 0;) byText[ids[i].text].push_back(i);
+  std::set<std::string> given;
   for (; at < lines.size(); ++at) {
     Entry e{"", lines[at]};
-    for (size_t i = 0; i < ids.size(); ++i) {
-      if (!used[i] && ids[i].text == e.text) {
-        used[i] = true;
-        e.id = ids[i].id;
-        break;
-      }
+    auto found = byText.find(e.text);
+    if (found != byText.end() && !found->second.empty()) {
+      const std::string& id = ids[found->second.back()].id;
+      found->second.pop_back();
+      if (given.insert(id).second) e.id = id;
     }
     entries.push_back(std::move(e));
   }
   return ListRead::kRead;
 }
 
-// The lines of every folder, each once: a line with an id once whatever
-// folders hold it, a line without one as often as the folder that holds it
-// most often.
+// The lines of every folder, each once. A line with an id is the line of
+// that id (and that text) whatever folders hold it. A line without one is,
+// in this order: the line at its place in another folder's run of lines
+// without an id, as far as the two runs begin alike (two lists from before
+// the ids were kept hold the same lines up to where they drifted apart, and
+// two equal lines after that are two visits); an equal line with an id that
+// the folder does not hold (its ids were lost); else a line of its own,
+// which gets an id when it is written. A line with an id no folder has met
+// yet is, likewise, an equal line that another folder holds without one.
+// A folder never gives two of its lines to one line of the merge.
 struct MergedList {
+  struct Line {
+    std::string id, text;
+    bool untagged = false;  // no folder has given it an id yet (it may have one drawn for the write)
+    bool fresh = false;     // a store's own new line: no folder can hold it without its id
+  };
+  struct Placed {
+    std::string text;
+    size_t at;
+  };
   std::string heading;
-  std::vector<Entry> entries;
-  std::set<std::string> ids;
-  std::map<std::string, long> untagged;
+  std::vector<Line> lines;
+  std::map<std::string, size_t> byId;     // every id a line has had, the drawn ones too
+  std::vector<std::vector<Placed>> runs;  // each folder's lines without an id, in order, and where they went
+  bool changed = false;                   // a line came in, or took an id, since this was last cleared
 
-  void Merge(const std::vector<Entry>& theirs) {
-    std::map<std::string, long> seen;
-    for (const Entry& e : theirs) {
-      if (!e.id.empty()) {
-        if (ids.insert(e.id).second) entries.push_back(e);
-      } else if (++seen[e.text] > untagged[e.text]) {
-        ++untagged[e.text];
-        entries.push_back(e);
+  void Merge(const std::vector<Entry>& theirs, bool fresh = false) {
+    const size_t n = theirs.size();
+    std::vector<long> to(n, -1);
+    std::vector<bool> claimed(lines.size(), false), untagged(n, false);
+    auto claim = [&](size_t i, size_t at) {
+      to[i] = static_cast<long>(at);
+      claimed[at] = true;
+    };
+    for (size_t i = 0; i < n; ++i) {
+      const Entry& e = theirs[i];
+      if (e.id.empty() || e.text.empty()) {
+        untagged[i] = true;
+        continue;
       }
+      auto found = byId.find(e.id);
+      if (found == byId.end()) continue;  // an id met for the first time
+      if (lines[found->second].text == e.text && !claimed[found->second]) claim(i, found->second);
+      else untagged[i] = true;  // the id names another line: it is no id of this one
+    }
+    std::vector<size_t> run;
+    for (size_t i = 0; i < n; ++i)
+      if (untagged[i]) run.push_back(i);
+    std::map<std::string_view, std::vector<size_t>> byText;  // the lines as they stand, in order
+    for (size_t at = 0; at < lines.size(); ++at) byText[lines[at].text].push_back(at);
+    static const std::vector<size_t> none;
+    const auto equal = [&](const std::string& text) -> const std::vector<size_t>& {
+      auto found = byText.find(text);
+      return found == byText.end() ? none : found->second;
+    };
+    for (const std::vector<Placed>& other : runs) {
+      for (size_t k = 0; k < run.size() && k < other.size() && theirs[run[k]].text == other[k].text; ++k)
+        if (to[run[k]] < 0 && !claimed[other[k].at]) claim(run[k], other[k].at);
+    }
+    for (size_t i : run) {
+      if (to[i] >= 0) continue;
+      for (size_t at : equal(theirs[i].text)) {
+        if (!claimed[at] && !lines[at].untagged && !lines[at].fresh) {
+          claim(i, at);
+          break;
+        }
+      }
+    }
+    for (size_t i = 0; i < n && !fresh; ++i) {
+      if (to[i] >= 0 || untagged[i]) continue;
+      for (size_t at : equal(theirs[i].text)) {
+        if (!claimed[at] && lines[at].untagged) {
+          lines[at].id = theirs[i].id;
+          lines[at].untagged = false;
+          byId[theirs[i].id] = at;
+          claim(i, at);
+          changed = true;
+          break;
+        }
+      }
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (to[i] >= 0) continue;
+      Line line{untagged[i] ? std::string() : theirs[i].id, theirs[i].text, untagged[i], fresh};
+      if (!line.id.empty()) byId[line.id] = lines.size();
+      lines.push_back(std::move(line));
+      claimed.push_back(false);
+      claim(i, lines.size() - 1);
+      changed = true;
+    }
+    std::vector<Placed> placed;
+    for (size_t i : run) placed.push_back({theirs[i].text, static_cast<size_t>(to[i])});
+    if (!placed.empty()) runs.push_back(std::move(placed));
+  }
+  void Written() {
+    for (Line& l : lines) l.fresh = false;
+  }
+  // Every line that is written has an id (an empty line aside), so that the
+  // next merge knows it by its id.
+  void DrawIds() {
+    for (size_t at = 0; at < lines.size(); ++at) {
+      if (!lines[at].id.empty() || lines[at].text.empty()) continue;
+      lines[at].id = NewLineId();
+      byId[lines[at].id] = at;
     }
   }
   std::string ListBytes() const {
     std::string out = heading;
-    for (const Entry& e : entries) out += e.text + "\r\n";
+    for (const Line& l : lines) out += l.text + "\r\n";
     return out;
   }
   std::string IdsBytes() const {
     std::string out;
-    for (const Entry& e : entries)
-      if (!e.id.empty()) out += e.id + "," + e.text + "\r\n";
+    for (const Line& l : lines)
+      if (!l.id.empty() && !l.text.empty()) out += l.id + "," + l.text + "\r\n";
     return out;
   }
 };
 
-bool WriteIfChanged(const std::string& path, const std::string& bytes) {
+bool WriteIfChanged(const std::string& path, const std::string& bytes, bool& wrote) {
   std::string now;
   if (files::ReadFile(path, now) && now == bytes) return true;
+  wrote = true;
   return files::ReplaceFile(path, bytes);
+}
+
+// How long a store waits for another PC's lock of a folder's list.
+int g_listLockWait = 5000;
+
+// Why a folder was left out of a merge.
+enum class LeftOut { kNo, kUnwritable, kIdsUnreadable, kIdsBroken, kBusy };
+
+LeftOut LeftOutBy(ListRead read) {
+  switch (read) {
+    case ListRead::kUnreadable: return LeftOut::kUnwritable;
+    case ListRead::kIdsUnreadable: return LeftOut::kIdsUnreadable;
+    case ListRead::kIdsBroken: return LeftOut::kIdsBroken;
+    default: return LeftOut::kNo;
+  }
+}
+
+std::string LeftOutText(const std::string& folder, const std::string& name, LeftOut why) {
+  const std::string list = folder + name, ids = folder + IdsName(name);
+  switch (why) {
+    case LeftOut::kIdsUnreadable:
+      return ids + " ファイルが読めないので、" + list + " に足りない行を入れていません。読めるようになれば、次の保存で入ります。";
+    case LeftOut::kIdsBroken:
+      return ids + " ファイルの中身が壊れているので、" + list + " に足りない行を入れていません。" + ids +
+             " を消せば、次の保存で入ります。";
+    case LeftOut::kBusy:
+      return list + " はほかの PC が使ったまま空かないので、足りない行を入れていません。次の保存で入ります。";
+    default: return list + " ファイルに書き込めません。書き込めるようになれば、次の保存で足りない行が入ります。";
+  }
+}
+
+// The folders already told that they do not lock between PCs: once a run.
+std::set<std::string>& ToldUnlocked() {
+  static std::set<std::string> told;
+  return told;
 }
 
 // Brings one folder's list level with the merged one, under that folder's
 // lock: what the folder holds is read again and merged first, so that a
 // write never takes a line from it, whoever wrote it meanwhile. The ids go
-// first, then the list. False when the folder's list cannot be read or
-// written.
-bool LevelFolderList(const std::string& folder, const std::string& name, MergedList& merged,
-                     const Entry* added = nullptr) {
-  files::FolderLock lock(folder, kListLockName);
+// first, then the list. locked tells whether the lock was had, wrote
+// whether a file was written.
+LeftOut LevelFolderList(const std::string& folder, const std::string& name, MergedList& merged, bool& locked,
+                        bool& wrote) {
+  files::FolderLock lock(folder, kListLockName, g_listLockWait);
+  if (lock.Busy()) return LeftOut::kBusy;
+  locked = lock.Locked();
   std::string heading;
   std::vector<Entry> entries;
   ListRead read = ReadFolderList(folder, name, heading, entries);
-  if (read == ListRead::kUnreadable) return false;
+  if (read != ListRead::kRead && read != ListRead::kMissing) return LeftOutBy(read);
   if (merged.heading.empty()) merged.heading = heading;
   merged.Merge(entries);
-  if (added) merged.Merge({*added});
-  return WriteIfChanged(folder + IdsName(name), merged.IdsBytes()) &&
-         WriteIfChanged(folder + name, merged.ListBytes());
+  merged.DrawIds();
+  if (!WriteIfChanged(folder + IdsName(name), merged.IdsBytes(), wrote) ||
+      !WriteIfChanged(folder + name, merged.ListBytes(), wrote))
+    return LeftOut::kUnwritable;
+  return LeftOut::kNo;
 }
 
+// The most rounds of writing and reading back that a merge takes where
+// folders do not lock (each round finds lines another PC wrote meanwhile,
+// or finds every folder as this store left it).
+constexpr int kMostRounds = 8;
+
 // Every folder's list gets what any holds, the added line with it (its
-// heading starts a list that no folder holds yet). The own folder goes
-// first: false, and nothing written anywhere else, when it cannot be read
-// or written. A mirror that cannot be written is named with the way out.
+// heading starts a list that no folder holds yet). Every folder is read
+// first, so that a line one folder holds without its id is known by the id
+// another gives it before anything is written. The own folder goes first:
+// false, and nothing written anywhere else, when it cannot be read or
+// written. A mirror that cannot be is left out and named with the way out.
+// fresh: the added line is a store's new one, which no folder holds yet.
+//
+// Where a folder cannot be locked between PCs, another PC may write its
+// list between this one's read and write: the folders are read back until
+// a round finds every one as this store left it, so that a line another PC
+// took out by writing over it is put back (the ids keep it from standing
+// twice). Such a folder is named to the clerk once.
 bool LevelEveryList(TWindow* owner, const std::string& name, const std::string& heading, const Entry* added,
-                    std::vector<std::string>* repaired = nullptr, bool logSent = false) {
-  MergedList merged;
+                    std::vector<std::string>* repaired = nullptr, bool logSent = false, bool fresh = false) {
   const int n = WorkFolderCount();
   if (n == 0) return false;
-  // A list that no folder holds yet starts with the line's heading.
-  std::string ownHeading;
-  std::vector<Entry> ignored;
-  if (ReadFolderList(Settings.wpath[0], name, ownHeading, ignored) == ListRead::kMissing) merged.heading = heading;
-  if (!LevelFolderList(Settings.wpath[0], name, merged, added)) {
-    if (repaired) repaired->push_back(OwnPath(name) + " ファイルに書き込めません。");
-    else ShowCannotWrite(owner, OwnPath(name));
-    return false;
+  MergedList merged;
+  std::vector<LeftOut> left(n, LeftOut::kNo);
+  for (int i = 0; i < n; ++i) {
+    std::string theirHeading;
+    std::vector<Entry> entries;
+    ListRead read = ReadFolderList(Settings.wpath[i], name, theirHeading, entries);
+    left[i] = LeftOutBy(read);
+    if (left[i] != LeftOut::kNo) continue;
+    if (merged.heading.empty()) merged.heading = i == 0 && theirHeading.empty() ? heading : theirHeading;
+    merged.Merge(entries);
   }
-  std::vector<bool> written(n, true);
-  for (int i = 1; i < n; ++i) {
-    written[i] = LevelFolderList(Settings.wpath[i], name, merged);
-    if (written[i] && logSent) LogInMokFil(Settings.wpath[i], name);
-    if (!written[i]) {
-      Tell(owner,
-           std::string(Settings.wpath[i]) + name + " ファイルに書き込めません。書き込めるようになれば、次の保存で足りない行が"
-                                                   "入ります。",
-           repaired);
+  // The added line last: a line a folder holds without an id is first the
+  // line another folder gives an id.
+  if (added && left[0] == LeftOut::kNo) merged.Merge({*added}, fresh);
+  const auto ownLeftOut = [&] {
+    if (left[0] == LeftOut::kUnwritable) {
+      if (repaired) repaired->push_back(OwnPath(name) + " ファイルに書き込めません。");
+      else ShowCannotWrite(owner, OwnPath(name));
+    } else {
+      Tell(owner, LeftOutText(Settings.wpath[0], name, left[0]), repaired);
+    }
+    return false;
+  };
+  if (left[0] != LeftOut::kNo) return ownLeftOut();
+  std::vector<bool> unlocked(n, false);
+  for (int round = 0; round < kMostRounds; ++round) {
+    merged.changed = false;
+    bool wroteAny = false, allLocked = true;
+    for (int i = 0; i < n; ++i) {
+      if (left[i] != LeftOut::kNo) continue;
+      bool locked = false, wrote = false;
+      left[i] = LevelFolderList(Settings.wpath[i], name, merged, locked, wrote);
+      if (i == 0 && round == 0 && left[0] != LeftOut::kNo) return ownLeftOut();
+      // Once written, the store's new line may be met without its id: a
+      // folder that does not lock can end up with one PC's list and another's
+      // ids.
+      if (i == 0 && round == 0) merged.Written();
+      if (left[i] != LeftOut::kNo) continue;
+      // Told only where a write went through unlocked: a folder that cannot
+      // be written (read-only, away) does not lock either, and is named so.
+      unlocked[i] = unlocked[i] || (!locked && wrote);
+      allLocked = allLocked && locked;
+      wroteAny = wroteAny || wrote;
+      if (round == 0 && i > 0 && logSent) LogInMokFil(Settings.wpath[i], name);
+    }
+    if (!merged.changed && (allLocked || !wroteAny)) break;
+  }
+  std::string notLocking;
+  for (int i = 0; i < n; ++i) {
+    if (left[i] != LeftOut::kNo) {
+      Tell(owner, LeftOutText(Settings.wpath[i], name, left[i]), repaired);
+    } else if (unlocked[i] && ToldUnlocked().insert(Settings.wpath[i]).second) {
+      notLocking += (notLocking.empty() ? "" : "、") + std::string(Settings.wpath[i]);
     }
   }
-  // The folders written before a later one gave lines get them too.
-  for (int i = 0; i < n; ++i)
-    if (written[i]) (void)LevelFolderList(Settings.wpath[i], name, merged);
+  if (!notLocking.empty()) {
+    Tell(owner,
+         notLocking + " は PC の間でファイルをロックできない共有です。金額の一覧は書いたものを読み直して確かめて"
+                      "いますが、同時に保存する PC のために、共有の設定でロックを使えるようにして下さい。",
+         repaired);
+  }
   return true;
 }
 
@@ -404,7 +592,8 @@ long CountLine(std::string_view list, std::string_view line) {
 
 // The note's line goes into every folder's list, once. True when the own
 // list holds it (or there is none); the note then holds no line any more.
-bool FinishLine(TWindow* owner, Note& note, std::vector<std::string>* repaired) {
+// fresh: the store is adding it now, and no list can hold it yet.
+bool FinishLine(TWindow* owner, Note& note, std::vector<std::string>* repaired, bool fresh = false) {
   if (note.listName.empty()) return true;
   Entry entry{note.id, VisitLine(note)};
   bool held = false;
@@ -415,7 +604,7 @@ bool FinishLine(TWindow* owner, Note& note, std::vector<std::string>* repaired) 
     held = files::ReadFile(OwnPath(note.listName), list) && CountLine(list, note.line) > note.count;
     entry.id = NewLineId();
   }
-  if (!LevelEveryList(owner, note.listName, note.heading, held ? nullptr : &entry, repaired)) return false;
+  if (!LevelEveryList(owner, note.listName, note.heading, held ? nullptr : &entry, repaired, false, fresh)) return false;
   note.listName.clear();
   note.heading.clear();
   note.line.clear();
@@ -545,7 +734,13 @@ bool FinishNote(TWindow* owner, Note& note, std::vector<std::string>* repaired) 
   }
   // Else, as it was before the store: the store never happened. A store
   // that ended had told of what it could not do; another PC stored since.
-  if (Replaced(note, now)) return false;
+  // A visit store cut before the own folder's chart was written stored
+  // nothing: the clerk, who saw no end of it, is told to enter the visit
+  // again (unless a folder holds it after all).
+  if (Replaced(note, now)) {
+    if (note.state == kCut && !note.listName.empty()) NameToTheClerk(owner, note, repaired);
+    return false;
+  }
   if (note.state == kCut) NameToTheClerk(owner, note, repaired);
   else return !FinishLine(owner, note, repaired);
   return false;
@@ -553,25 +748,35 @@ bool FinishNote(TWindow* owner, Note& note, std::vector<std::string>* repaired) 
 
 // Finishes the notes of stores cut short or left behind, in the order they
 // were made; the notes that stay.
-std::vector<Note> FinishNotes(TWindow* owner, std::vector<Note> notes, std::vector<std::string>* repaired) {
+// caughtUp, when given, counts the lines added to repaired for stores that
+// had ended (a mirror or a list left behind), not been cut short.
+std::vector<Note> FinishNotes(TWindow* owner, std::vector<Note> notes, std::vector<std::string>* repaired,
+                              size_t* caughtUp = nullptr) {
   std::vector<Note> kept;
-  for (Note& note : notes)
+  for (Note& note : notes) {
+    const bool ended = note.state == kLeft;
+    const size_t told = repaired ? repaired->size() : 0;
     if (FinishNote(owner, note, repaired)) kept.push_back(std::move(note));
+    if (ended && repaired && caughtUp) *caughtUp += repaired->size() - told;
+  }
   return kept;
 }
 
 // Finishes what the journal holds and writes back what stays; the notes
 // that stay.
-std::vector<Note> FinishJournal(TWindow* owner, std::vector<std::string>* repaired = nullptr) {
+std::vector<Note> FinishJournal(TWindow* owner, std::vector<std::string>* repaired = nullptr,
+                                size_t* caughtUp = nullptr) {
   std::vector<Note> notes = ReadJournal(owner, repaired);
   if (notes.empty()) return notes;
   std::string before = JournalText(notes);
-  std::vector<Note> kept = FinishNotes(owner, notes, repaired);
+  std::vector<Note> kept = FinishNotes(owner, notes, repaired, caughtUp);
   if (JournalText(kept) != before && !WriteJournal(kept)) ShowCannotWrite(owner, OwnPath(kJournalName));
   return kept;
 }
 
 }  // namespace
+
+void SetSharedListLockWait(int milliseconds) { g_listLockWait = milliseconds < 0 ? 0 : milliseconds; }
 
 bool IsSharedListName(std::string_view name) {
   const std::string_view head = "mony", tail = ".csv";
@@ -585,14 +790,15 @@ bool IsSharedListName(std::string_view name) {
 
 bool AppendSharedListLine(TWindow* owner, const SharedListLine& line) {
   Entry entry{NewLineId(), line.line.substr(0, line.line.find_first_of("\r\n"))};
-  return LevelEveryList(owner, line.listName, line.heading, &entry);
+  return LevelEveryList(owner, line.listName, line.heading, &entry, nullptr, false, true);
 }
 
 bool BringSharedListLevel(TWindow* owner, const std::string& listName) {
   if (WorkFolderCount() == 0 || !IsSharedListName(listName)) return false;
   std::string heading;
   std::vector<Entry> entries;
-  if (ReadFolderList(Settings.wpath[0], listName, heading, entries) != ListRead::kRead) {
+  const ListRead read = ReadFolderList(Settings.wpath[0], listName, heading, entries);
+  if (read == ListRead::kMissing || read == ListRead::kUnreadable) {
     std::string text = OwnPath(listName) + " ファイルは開けません。";
     MessageBox(owner, text.c_str(), "エラー", MB_OK);
     return false;
@@ -663,7 +869,7 @@ void PendingStore::Stored(bool mirrorLeftBehind) {
   if (!noted_) return;
   noted_ = false;
   Note& ours = held_->notes.back();
-  const bool listed = FinishLine(owner_, ours, nullptr);  // else the note stays for the next store or start
+  const bool listed = FinishLine(owner_, ours, nullptr, true);  // else the note stays for the next store or start
   if (listed && !mirrorLeftBehind) {
     held_->notes.pop_back();
   } else {
@@ -672,8 +878,8 @@ void PendingStore::Stored(bool mirrorLeftBehind) {
   if (!WriteJournal(held_->notes)) ShowCannotWrite(owner_, OwnPath(kJournalName));
 }
 
-void FinishCutShortStores(TWindow* owner, std::vector<std::string>* repaired) {
+void FinishCutShortStores(TWindow* owner, std::vector<std::string>* repaired, size_t* caughtUp) {
   if (WorkFolderCount() == 0) return;
   files::FolderLock lock(Settings.wpath[0], kLockName);
-  (void)FinishJournal(owner, repaired);
+  (void)FinishJournal(owner, repaired, caughtUp);
 }

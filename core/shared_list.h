@@ -9,8 +9,14 @@
 // beside the list in "<list>.ids" ("mony2612.ids": one "id,line" a line, in
 // the list's order): the same store's line met twice (a store finished
 // again after a cut) is held once, and two visits with equal lines stay two
-// lines. A line without an id (a list written before the ids were kept) is
-// told apart from its equals by how often a folder holds it. The list itself
+// lines. A line without an id (a list written before the ids were kept, or
+// one whose ids file went missing) is matched against an equal line with an
+// id, or against the line at its place in another folder's lines without
+// one, before it counts as new; a folder whose ids file is there but does
+// not read or makes no sense is left out and named. Where a folder does not
+// lock between PCs, what was written is read back until it holds every
+// line, and the clerk is told once; a folder another PC holds locked
+// longer than a few seconds is left out and named. The list itself
 // keeps the bytes its readers expect (no id, no final 0x1A). A folder that
 // cannot be written is named; it gets the lines it missed at the next store
 // after it is back.
@@ -51,6 +57,11 @@ bool IsSharedListName(std::string_view name);
 // ファイルに書き込めません。") when the own list cannot be written; a mirror
 // that cannot be written is named and skipped.
 [[nodiscard]] bool AppendSharedListLine(TWindow* owner, const SharedListLine& line);
+
+// How long a store waits for another PC that holds a folder's list (5
+// seconds; tests shorten it). Past it, that folder is left out of the
+// store and named; it gets the line at the next store.
+void SetSharedListLockWait(int milliseconds);
 
 // "送信" of a list: every reachable folder's list gets the lines any other
 // holds, none loses one. False (after its message) when the own list cannot
@@ -95,4 +106,6 @@ private:
 // At start-up: finishes the notes that stores cut short left (see above).
 // repaired, when given, gains a line for each chart and visit put right and
 // for each one named to the clerk, in place of a box of its own.
-void FinishCutShortStores(TWindow* owner, std::vector<std::string>* repaired = nullptr);
+// caughtUp, when given, gains the number of those lines that tell of
+// stores that had ended (a mirror or a list they could not reach then).
+void FinishCutShortStores(TWindow* owner, std::vector<std::string>* repaired = nullptr, size_t* caughtUp = nullptr);

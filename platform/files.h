@@ -128,16 +128,23 @@ int RemoveLeftoverNewFiles(std::string_view folder, std::vector<std::string>* re
 // happens under it, so that no writer undoes another's raise. A folder where
 // no lock can be had (read-only, no lock support) is not locked; the write
 // that follows then fails or goes on as it would without the lock.
+//
+// With a wait in milliseconds, it waits no longer than that for another
+// holder to let go (0: one try), and then holds nothing: Busy() tells that
+// case apart from a folder where no lock can be had at all.
 class FolderLock {
 public:
   FolderLock(std::string_view folder, const char* lockName);
+  FolderLock(std::string_view folder, const char* lockName, int waitMilliseconds);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   bool Locked() const { return fd_ >= 0; }
+  bool Busy() const { return busy_; }
 
 private:
   int fd_ = -1;
+  bool busy_ = false;
 };
 
 // Appends to a file, creating it when missing.

@@ -7,12 +7,14 @@
 #include "platform/folder_exchange.h"
 #include "platform/sjis.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -351,16 +353,47 @@ int RemoveLeftoverNewFiles(std::string_view folder, std::vector<std::string>* re
   return RemoveLeftoversIn(mapped.empty() ? "." : mapped, true, shown, removed);
 }
 
-FolderLock::FolderLock(std::string_view folder, const char* lockName) {
+namespace {
+
+// The lock file of a FolderLock, opened (made when missing); -1 when it cannot be.
+int OpenLockFile(std::string_view folder, const char* lockName) {
   std::string path = LinuxPath(std::string(folder) + "." + lockName + ".lock");
   // Never through a link: a lock is made in the clinic's folder or not at all.
-  fd_ = internal::OpenDataFile(path, O_RDWR, true);
-  if (fd_ < 0) {
-    Fail();
-    return;
-  }
+  const int fd = internal::OpenDataFile(path, O_RDWR, true);
+  if (fd < 0) Fail();
+  return fd;
+}
+
+}  // namespace
+
+FolderLock::FolderLock(std::string_view folder, const char* lockName) {
+  fd_ = OpenLockFile(folder, lockName);
+  if (fd_ < 0) return;
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+}
+
+FolderLock::FolderLock(std::string_view folder, const char* lockName, int waitMilliseconds) {
+  fd_ = OpenLockFile(folder, lockName);
+  if (fd_ < 0) return;
+  // Tried again every 20 ms: a holder on another PC wakes no one here.
+  for (int waited = 0;;) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error == EWOULDBLOCK && waited < waitMilliseconds) {
+      const int step = std::min(20, waitMilliseconds - waited);
+      struct timespec pause = {0, step * 1000000L};
+      while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+      }
+      waited += step;
+      continue;
+    }
+    busy_ = error == EWOULDBLOCK;
     ::close(fd_);
     fd_ = -1;
     return;

@@ -464,7 +464,20 @@ TEST_F(VisitStoreCrashTest, KilledVisitStoresThenOneStartListEveryVisitOnce) {
     kills.Count(child.Told().find('D') != std::string::npos);
   }
 
-  FinishCutShortStores(nullptr);  // the start
+  {
+    // The start: a store cut before its chart was written is named, to be
+    // entered again; nothing else is told.
+    RecordedModals boxes;
+    FinishCutShortStores(nullptr);
+    const std::string again = "はカルテに入っていません。その来院をもう一度入力して下さい。\n";
+    for (size_t at = 0, end; at < boxes.texts.size(); at = end) {
+      end = boxes.texts.find('\n', at) + 1;
+      EXPECT_TRUE(end > at && end - at >= again.size() &&
+                  boxes.texts.compare(end - again.size(), again.size(), again) == 0)
+          << sjis::ToUtf8(boxes.texts.substr(at));
+      if (end <= at) break;
+    }
+  }
   std::map<std::string, int> listed = Listed(own.folder());
   int visits = 0, missing = 0, twice = 0;
   for (int c = 0; c < kVisitCharts; ++c) {
@@ -492,9 +505,9 @@ TEST_F(VisitStoreCrashTest, KilledVisitStoresThenOneStartListEveryVisitOnce) {
 
 // A visit store cut short after each of its steps, then a start: the line
 // is in the list once when the chart was stored, and not at all when it was
-// not. A chart changed by someone else since cannot tell, and the visit is
-// named to the clerk; a list that cannot be written yet keeps the note for
-// the next start.
+// not; then the visit is named to the clerk, to be entered again. A chart
+// changed by someone else since cannot tell, and the visit is named too; a
+// list that cannot be written yet keeps the note for the next start.
 TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart) {
   enum Steps { kNoted = 1, kChartStored, kLineAppended };
   struct Case {
@@ -502,11 +515,12 @@ TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart
     int steps;
     bool chartChangedSince;
     int listedAfter;
+    bool told;  // that the visit is to be entered again
   } cases[] = {
-      {"cut before the chart was stored", kNoted, false, 0},
-      {"cut between the chart and the list", kChartStored, false, 1},
-      {"cut after the line, before the note was cleared", kLineAppended, false, 1},
-      {"the chart changed by another PC since", kChartStored, true, 0},
+      {"cut before the chart was stored", kNoted, false, 0, true},
+      {"cut between the chart and the list", kChartStored, false, 1, false},
+      {"cut after the line, before the note was cleared", kLineAppended, false, 1, false},
+      {"the chart changed by another PC since", kChartStored, true, 0, true},
   };
   const std::string chartPath = own.folder() + VisitPlace(0);
   const std::string before = FileText(chartPath);
@@ -540,6 +554,8 @@ TEST_F(VisitStoreCrashTest, AVisitStoreCutShortAfterEachStepIsFinishedAtTheStart
     ASSERT_TRUE(files::FileExists(Journal()));
     if (c.chartChangedSince) {
       ASSERT_TRUE(files::ReplaceFile(chartPath, before + " "));
+    }
+    if (c.told) {
       // No folder holds the visit: it is to be entered again.
       modals.ExpectBox(VisitPlace(0) + " の " + std::to_string(points % 28 + 1) + " 日の来院 (" +
                        line.line.substr(0, line.line.size() - 2) + ") はカルテに入っていません。その来院をもう一度入力して下さい。");
@@ -1074,6 +1090,347 @@ TEST_F(SeveralPcsTest, AChartStoreCutAtEachWriteIsNeverLostToAnotherPcsStore) {
   std::printf("cut chart stores: %d left every folder with the newest chart, %d named to the clerk\n", level, told);
   EXPECT_GT(level, 0);
   EXPECT_GT(told, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the money list whatever a folder's ids file says and however it locks
+
+// Whose store: its own folder first, then the others; and its chart.
+struct Pc {
+  const TempFolder *a, *b, *c;
+  int chart;
+};
+
+class ListPcsTest : public SeveralPcsTest {
+public:
+  void SetPc(const Pc& pc) { BeThePc(*pc.a, *pc.b, *pc.c); }
+};
+
+std::string IdsPath(const TempFolder& f) { return f.folder() + "mony2612.ids"; }
+
+// Whether a box names the folder's ids file as the reason its list was left out.
+bool NamesIds(const std::string& texts, const TempFolder& f) {
+  return texts.find(IdsPath(f) + " ファイル") != std::string::npos;
+}
+
+// Removes the month's list and ids from every folder, for a case of its own.
+void NoListAnywhere(std::initializer_list<const TempFolder*> folders) {
+  for (const TempFolder* f : folders) {
+    std::filesystem::remove(f->path() + "/mony2612.csv");
+    std::filesystem::remove(f->path() + "/mony2612.ids");
+  }
+}
+
+// A folder's ids file missing, unreadable, empty, zero-filled, naming two
+// lines by one id, or removed by another PC's month change between this
+// PC's reads of it: after B's store, B's start, B's "送信" and A's next
+// store, every line any PC stored stands once in every list that took part,
+// and a list left out is named by its ids file and left as it was.
+TEST_F(ListPcsTest, EveryLineOnceWhateverAFoldersIdsFileSays) {
+  enum class Trouble { kMissing, kUnreadable, kEmpty, kZeroFilled, kOneIdTwice, kMonthChangeBetweenReads };
+  struct Case {
+    const char* what;
+    Trouble trouble;
+    bool leftOut;  // the folder is left out and named until the clerk's way out
+  } cases[] = {
+      {"missing", Trouble::kMissing, false},
+      {"unreadable", Trouble::kUnreadable, true},
+      {"empty", Trouble::kEmpty, false},
+      {"zero-filled", Trouble::kZeroFilled, true},
+      {"naming two lines by one id", Trouble::kOneIdTwice, false},
+      {"removed between the reads", Trouble::kMonthChangeBetweenReads, false},
+  };
+  const TempFolder* folders[] = {&own, &mirror, &second};
+  int c = 40;
+  for (const Case& k : cases) {
+    for (const TempFolder* f : folders) {
+      const std::string when = std::string(k.what) + " in " + f->folder();
+      SCOPED_TRACE(when);
+      NoListAnywhere({&own, &mirror, &second});
+      std::vector<std::string> lines;
+      BeA();
+      lines.push_back(StoreVisit(c, 100));
+      lines.push_back(StoreVisit(c, 100));  // a second visit with an equal line
+      lines.push_back(StoreVisit(c, 101));
+      BeB();
+      lines.push_back(StoreVisit(c + 1, 102));
+      ExpectEveryListHolds(lines, when + ": before");
+      const std::string ids = files::LinuxPath(IdsPath(*f));
+      const std::string listBefore = FileText(f->folder() + kMoneyList);
+      std::string idsText = FileText(IdsPath(*f));
+      switch (k.trouble) {
+        case Trouble::kMissing: std::filesystem::remove(ids); break;
+        case Trouble::kUnreadable:
+          std::filesystem::remove(ids);
+          std::filesystem::create_directory(ids);
+          break;
+        case Trouble::kEmpty: ASSERT_TRUE(WriteExactFile(ids, "")); break;
+        case Trouble::kZeroFilled: ASSERT_TRUE(WriteExactFile(ids, std::string(idsText.size(), '\0'))); break;
+        case Trouble::kOneIdTwice: {
+          // The third line gets the first line's id: the file names two
+          // lines by one id. So in this folder and the ones after it (in
+          // the own folder, in all three: no folder names the third line
+          // by its own id).
+          bool from = false;
+          for (const TempFolder* g : folders) {
+            from = from || g == f;
+            if (!from) continue;
+            const std::string text = FileText(IdsPath(*g));
+            ASSERT_GE(text.size(), 3 * 18u);
+            size_t third = text.find("\r\n", text.find("\r\n") + 2) + 2;
+            ASSERT_TRUE(WriteExactFile(files::LinuxPath(IdsPath(*g)),
+                                       text.substr(0, third) + text.substr(0, 16) + text.substr(third + 16)));
+          }
+          break;
+        }
+        case Trouble::kMonthChangeBetweenReads: {
+          // The ids file goes at B's first write of a list, after B read
+          // every folder and before it reads them again under their locks.
+          static std::string gone;
+          gone = ids;
+          files::SetWriteGate([](const char*, const std::string& path) {
+            if (path.find("mony2612") == std::string::npos) return true;
+            std::filesystem::remove(gone);
+            files::SetWriteGate(nullptr);
+            return true;
+          });
+          break;
+        }
+      }
+      RecordedModals boxes;
+      BeB();
+      lines.push_back(StoreVisit(c + 1, 103));
+      files::SetWriteGate(nullptr);
+      // B's own list left out: B's line waits in B's journal, in no list.
+      const bool ownOut = k.leftOut && f == &mirror;
+      const auto expectLevel = [&](const std::string& after, bool named) {
+        if (!k.leftOut) {
+          ExpectEveryListHolds(lines, when + ": " + after);
+          EXPECT_FALSE(NamesIds(boxes.texts, *f)) << after << ": " << sjis::ToUtf8(boxes.texts);
+          return;
+        }
+        EXPECT_EQ(NamesIds(boxes.texts, *f), named) << after << ": " << sjis::ToUtf8(boxes.texts);
+        EXPECT_EQ(FileText(f->folder() + kMoneyList), listBefore) << after << ": the list left out was written";
+        std::map<std::string, int> expected;
+        for (size_t i = 0; i + (ownOut ? 1 : 0) < lines.size(); ++i) ++expected[lines[i]];
+        for (const TempFolder* other : folders)
+          if (other != f) {
+            EXPECT_EQ(Listed(other->folder()), expected) << after << ": " << other->folder();
+          }
+      };
+      expectLevel("B's store", true);
+      boxes.texts.clear();
+      (void)RepairAfterCutShortStores(nullptr);  // B's start: B's journal holds a line only when its own was left out
+      expectLevel("B's start", ownOut);
+      boxes.texts.clear();
+      EXPECT_EQ(SendNamedFile(nullptr, kMoneyList), ownOut ? SendNamedResult::kNotStored : SendNamedResult::kStored);
+      expectLevel("B's \"送信\"", true);
+      // The way out the box gives: the file readable again, or removed.
+      if (k.leftOut) std::filesystem::remove_all(ids);
+      (void)RepairAfterCutShortStores(nullptr);
+      EXPECT_FALSE(files::FileExists(Journal()));
+      BeA();
+      lines.push_back(StoreVisit(c, 104));
+      ExpectEveryListHolds(lines, when + ": A's store after the way out");
+      BeB();
+      EXPECT_EQ(SendNamedFile(nullptr, kMoneyList), SendNamedResult::kStored);
+      ExpectEveryListHolds(lines, when + ": B's \"送信\" after the way out");
+      c += 2;
+    }
+  }
+}
+
+// Old lists without ids that had drifted apart (a copy over a mirror that
+// failed): lines up to where they part are one each, and two equal lines
+// after it, one in each, are two visits. A third list that holds the
+// second's copy adds nothing; a list away at the first store and back
+// later holds nothing the others lack.
+TEST_F(ListPcsTest, DriftedOldListsWithoutIdsKeepEveryVisitsLine) {
+  const std::string p1 = VisitLine(60, 1).line, p2 = VisitLine(61, 2).line, x = VisitLine(62, 3).line,
+                    y = VisitLine(63, 4).line, t = VisitLine(64, 5).line;
+  struct Case {
+    const char* what;
+    std::vector<std::string> own, mirror, second;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"the same line after the parting, in each", {p1, p2, x, t}, {p1, p2, t}, {p1, p2, x, t}, {p1, p2, x, t, t}},
+      {"the same line first after the parting", {p1, t, x}, {p1, y, t}, {p1, y, t}, {p1, t, x, y, t}},
+      {"one list a copy of the other with more", {p1, p2, t}, {p1, p2, t, y}, {p1, p2}, {p1, p2, t, y}},
+      {"equal lines before the parting", {p1, p1, x}, {p1, p1}, {p1, p1, x}, {p1, p1, x}},
+  };
+  long points = 6100;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    NoListAnywhere({&own, &mirror, &second});
+    const auto write = [](const TempFolder& f, const std::vector<std::string>& lines) {
+      std::string text = kMoneyHeading;
+      for (const std::string& line : lines) text += line;
+      ASSERT_TRUE(WriteExactFile(files::LinuxPath(f.folder() + kMoneyList), text));
+    };
+    write(own, k.own);
+    write(mirror, k.mirror);
+    write(second, k.second);
+    // The second folder away at the first store with ids, back for the next.
+    const std::string away = second.path() + ".away";
+    std::filesystem::rename(second.path(), away);
+    std::vector<std::string> lines = k.expected;
+    RecordedModals boxes;
+    BeA();
+    lines.push_back(StoreVisit(65, ++points));
+    std::filesystem::rename(away, second.path());
+    BeB();
+    lines.push_back(StoreVisit(66, ++points));
+    ExpectEveryListHolds(lines, "after the second folder was back");
+    EXPECT_EQ(SendNamedFile(nullptr, kMoneyList), SendNamedResult::kStored);
+    ExpectEveryListHolds(lines, "after B's \"送信\"");
+  }
+}
+
+// A PC's visit store in a child, held at its nth write until released
+// (never held when n is 0).
+class HeldStore {
+public:
+  HeldStore(ListPcsTest& test, const Pc& pc, int n, long points) : line_(VisitLine(pc.chart, points).line) {
+    if (::pipe2(release_, O_CLOEXEC) != 0) ADD_FAILURE() << "no pipe";
+    child_ = std::make_unique<Child>([&test, pc, n, points, this](int fd) {
+      test.SetPc(pc);
+      auto chart = std::make_unique<ChartBuffers>();
+      if (!WithVisit(Settings.wpath[0], pc.chart, points, *chart)) ::_exit(2);
+      TheStop() = StopPoint{n, 0, fd, release_[0]};
+      files::SetWriteGate(StopGate);
+      if (SendFile(nullptr, *chart, VisitLine(pc.chart, points)) != kStoreOk) ::_exit(4);
+      files::SetWriteGate(nullptr);
+      Tell(fd, "D");
+    });
+    held_ = child_->Started() && child_->WaitFor('P');
+  }
+  ~HeldStore() {
+    ::close(release_[0]);
+    ::close(release_[1]);
+  }
+  bool held() const { return held_; }
+  // Lets it go on and waits for its end: whether it stored.
+  bool Finish() {
+    if (held_ && ::write(release_[1], "g", 1) != 1) return false;
+    int status = child_->Reap();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  const std::string& line() const { return line_; }
+
+private:
+  std::string line_;
+  int release_[2] = {-1, -1};
+  std::unique_ptr<Child> child_;
+  bool held_ = false;
+};
+
+// A folder where no lock between PCs can be had, as on a share that does
+// not lock: its lock file cannot even be opened.
+void NoLockIn(const TempFolder& f) { std::filesystem::create_directory(f.path() + "/.money-list.lock"); }
+
+// Two and three PCs storing at once in folders that do not lock: A's store
+// held at each of its writes in turn (and C's at another) while B stores,
+// then let go: no line doubled or lost in any list, round after round, and
+// B is told once which folders do not lock.
+TEST_F(ListPcsTest, PcsStoringAtOnceWhereNoFolderLocksKeepEveryLineOnce) {
+  for (const TempFolder* f : {&own, &mirror, &second}) NoLockIn(*f);
+  const Pc a{&own, &mirror, &second, 70}, b{&mirror, &second, &own, 71}, c{&second, &own, &mirror, 72};
+  std::vector<std::string> lines;
+  RecordedModals boxes;
+  int rounds = 0;
+  long points = 7000;
+  for (bool threePcs : {false, true}) {
+    for (int n = 1; n < write_faults::kMaxCrashPoints; ++n) {
+      const std::string when = std::string(threePcs ? "three" : "two") + " PCs, A held at write " + std::to_string(n);
+      HeldStore heldA(*this, a, n, ++points);
+      std::unique_ptr<HeldStore> heldC;
+      if (threePcs) heldC = std::make_unique<HeldStore>(*this, c, (n * 5) % 11 + 1, ++points);
+      SetPc(b);
+      lines.push_back(StoreVisit(b.chart, ++points));
+      if (heldC) {
+        ASSERT_TRUE(heldC->Finish()) << when;
+        lines.push_back(heldC->line());
+      }
+      const bool held = heldA.held();
+      ASSERT_TRUE(heldA.Finish()) << when;
+      lines.push_back(heldA.line());
+      ++rounds;
+      ExpectEveryListHolds(lines, when);
+      if (::testing::Test::HasFailure() || !held) break;
+    }
+  }
+  std::printf("%d rounds, %zu lines, each once in every list\n", rounds, lines.size());
+  const std::string told = "は PC の間でファイルをロックできない共有です。";
+  EXPECT_EQ(boxes.texts.find(told), boxes.texts.rfind(told)) << sjis::ToUtf8(boxes.texts);
+  const size_t at = boxes.texts.find(told);
+  ASSERT_NE(at, std::string::npos);
+  const std::string named = boxes.texts.substr(0, at);
+  for (const TempFolder* f : {&own, &mirror, &second}) EXPECT_NE(named.find(f->folder()), std::string::npos);
+  BeA();
+}
+
+// Another PC stopped while it holds a folder's list (a network gone
+// mid-write, a PC suspended): the store does not wait past its bound (here
+// one try), names that folder, and the line reaches it at the next store
+// once the other PC lets go. The own folder held: the line waits in the
+// journal and goes into every list at the next store.
+TEST_F(ListPcsTest, AFolderHeldByAStoppedPcIsNamedAndCaughtUpAtTheNextStore) {
+  struct OneTry {
+    OneTry() { SetSharedListLockWait(0); }
+    ~OneTry() { SetSharedListLockWait(5000); }
+  } oneTry;
+  long points = 8000;
+  for (const TempFolder* held : {&mirror, &own}) {
+    SCOPED_TRACE(held->folder());
+    NoListAnywhere({&own, &mirror, &second});
+    BeA();
+    std::vector<std::string> lines{StoreVisit(80, ++points)};
+    int fd = ::open((held->path() + "/.money-list.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // the stopped PC's lock
+    RecordedModals boxes;
+    const std::string line = StoreVisit(80, ++points);
+    lines.push_back(line);
+    EXPECT_NE(boxes.texts.find(held->folder() + kMoneyList + " はほかの PC が使ったまま空かないので"), std::string::npos)
+        << sjis::ToUtf8(boxes.texts);
+    EXPECT_EQ(Listed(held->folder())[line], 0);
+    if (held != &own) {
+      EXPECT_EQ(Listed(own.folder())[line], 1);
+      EXPECT_EQ(Listed(second.folder())[line], 1);
+    }
+    ::close(fd);  // the other PC goes on
+    lines.push_back(StoreVisit(80, ++points));
+    ExpectEveryListHolds(lines, "the next store");
+    EXPECT_FALSE(files::FileExists(Journal()));
+  }
+}
+
+// A store that ended with a mirror away, caught up at the next start after
+// another PC's: the start's box says what it wrote, and not that this PC's
+// last run ended midway.
+TEST_F(ListPcsTest, TheStartAfterAStoreThatEndedDoesNotSayTheRunWasCutShort) {
+  BeA();
+  const std::string away = mirror.path() + ".away";
+  std::filesystem::rename(mirror.path(), away);
+  {
+    RecordedModals quiet;
+    (void)StoreVisit(81, 8101);
+  }
+  std::filesystem::rename(away, mirror.path());
+  BeB();
+  (void)RepairAfterCutShortStores(nullptr);  // another PC's start
+  BeA();
+  RecordedModals boxes;
+  (void)RepairAfterCutShortStores(nullptr);
+  EXPECT_EQ(boxes.texts.rfind("前回の保存で書き込めなかったところを、次のとおり直しました。\n" + VisitPlace(81) +
+                                  " のカルテを " + mirror.folder() + " にも書き込みました。",
+                              0),
+            0u)
+      << sjis::ToUtf8(boxes.texts);
+  EXPECT_EQ(boxes.texts.find("前回は途中で終わっていたので"), std::string::npos);
 }
 
 }  // namespace
