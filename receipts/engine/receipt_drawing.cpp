@@ -37,6 +37,9 @@ void ReceiptEngine::DrawReceiptItems(int mode) {
   if (mode == 1) s.Class.PatientBurden = 0;
   // Remarks start on line 1 unless line 0 was written.
   int cursor = s.RemarkText.Lines[0][40] != ' ' && s.RemarkText.Lines[0][40] != '\0' ? 0 : 1;
+  // What the form has no field for is counted first, placed nowhere, so
+  // that the totals the form prints carry it.
+  DrawAbsentFields(mode);
   for (int i = 0; i < page.FieldCount && i < kMaxTemplateFields; ++i) {
     if (page.FieldTable[i].FieldUses == 0) continue;
     page.CurrentField = i;
@@ -273,6 +276,19 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
       DrawLabourField();
       break;
   }
+}
+
+void ReceiptEngine::DrawAbsentFields(int mode) {
+  PageSheet& page = *page_;
+  const int stopped = page.PlacingStopped;
+  for (FieldDescriptor& field : absentFields_) {
+    page.PlacingStopped = 1;
+    absentField_ = &field;
+    int noRemarks = kRemarkLineCount;
+    DrawField(mode, noRemarks);
+  }
+  absentField_ = nullptr;
+  page.PlacingStopped = stopped;
 }
 
 void ReceiptEngine::DrawRemarkRow(int& cursor) {

@@ -361,6 +361,16 @@ private:
   int ApplyCodedSection(const FieldDescriptor& field, SectionKind section);
   int ApplyHomeCare(const FieldDescriptor& field);
   bool CodedSummaryForm(const FieldDescriptor& field, const SectionList& list) const;
+  // Whether the form in use holds the field of code and number.
+  bool FormHolds(int code, int number) const;
+  // How many reasons the field has to apply to the receipt in hand (the
+  // preparation of one field; its remarks are written here too).
+  int ApplyField(FieldDescriptor& f, int mode);
+  // The fields a receipt can need that the form lacks: each one the page
+  // needs is named in Problems, and those that carry points are kept to be
+  // counted, unplaced, by the drawing.
+  void FindAbsentFields(int mode);
+  void DrawAbsentFields(int mode);
   // True when the month is only partly public expense: its public part is
   // built after the receipt, onto the same page.
   bool HasSeparatePublicPart() const;
@@ -458,4 +468,9 @@ private:
   // (null otherwise): a use's place in the month, and the visit that took
   // a fee once a month, are the month's.
   const DayTables* monthDays_ = nullptr;
+  // The fields the page needs that its form lacks (FindAbsentFields), and
+  // the one of them in hand while it is prepared or counted: Field() is
+  // that field then.
+  std::vector<FieldDescriptor> absentFields_;
+  FieldDescriptor* absentField_ = nullptr;
 };

@@ -143,7 +143,10 @@ void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
       const int summary = SummaryLine(chart, e.FirstLine);
       const std::string_view flags = RecordText(chart, summary);
       const RepeatPricing repeat = RepeatPricingOf(chart, e.FirstLine, s.ElderlyRates);
-      if (repeat.MarkWithoutItem()) Report(MarkWithoutItemText(chart, e.FirstLine));
+      if (repeat.MarkWithoutItem()) {
+        Report(MarkWithoutItemText(chart, e.FirstLine));
+        s.WarningBits |= kWarningRepeatMark;
+      }
       const int fullUses = FullPriceUses(k);
       if (repeat.Applies() && std::abs(e.Times) > fullUses) {
         WriteRepeatRemark(list, k, fullUses, repeat);
