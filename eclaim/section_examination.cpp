@@ -218,7 +218,9 @@ void WriteRepeatPriced(ClaimWriter& w, const ExamLineItem& item, int n, const Li
 // Whether an item is one the month lowers from its second use: the table
 // marks it so and the stored group was priced so.
 bool LoweredFromSecondUse(const ExamLineItem& item, const RepeatPricing& repeat) {
-  return item.kind == 't' && repeat.Applies();
+  // A group of one item that its stored uses lowered is priced as stored,
+  // whatever the table says since.
+  return (item.kind == 't' || repeat.fromStoredVisit) && repeat.Applies();
 }
 
 // Items without a judgement category, each a line of its own; an item
@@ -341,7 +343,7 @@ int WriteExaminationSection(ClaimWriter& w) {
     const RepeatPricing repeat = RepeatPricingOf(s.Chart, first, s.ElderlyRates);
     if (repeat.MarkWithoutItem() && std::find(told.begin(), told.end(), ordinal) == told.end()) {
       told.push_back(ordinal);
-      w.ListPatientFault(MarkWithoutItemText(s.Chart, first));
+      w.ListPatientFault(MarkWithoutItemText(s.Chart, first, s.ElderlyRates));
     }
     const LineDays days = w.GroupLineDays('i', ordinal);
     WriteUncategorised(w, buckets[kNoCategory], id.count, days, repeat);

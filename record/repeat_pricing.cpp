@@ -4,6 +4,7 @@
 #include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
+#include "record/record_lines.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,6 +33,8 @@ RepeatPricing RepeatPricingOf(const ChartBuffers& chart, int first, int variant)
   if (!pricing.marked) return pricing;
 
   const ItemTable& table = TableOfKind('i');
+  std::vector<std::string> found;
+  std::vector<long> foundPoints;
   for (int at = first; at < line; ++at) {
     const std::string_view text = LineText(chart.recordLines[at]);
     if (text.empty() || text[0] == '*') continue;
@@ -45,15 +48,59 @@ RepeatPricing RepeatPricingOf(const ChartBuffers& chart, int first, int variant)
       // "(2回)" after a multiplied item is its count, not an item.
       if (word.empty() || (word[0] == '(' && word.size() > 1 && IsDigit(word[1]))) continue;
       const int index = FindTableItem(word.c_str(), table, variant, 0);
-      if (index <= 0 || !IsRepeatPricedRecord(table.Record(index))) continue;
+      if (index <= 0) continue;
       const long points = ItemRecord::OfTable(table.Record(index)).Number(ItemRecord::kPointsColumn);
+      found.push_back(word);
+      foundPoints.push_back(points);
+      if (!IsRepeatPricedRecord(table.Record(index))) continue;
       pricing.items.push_back(word);
       pricing.points.push_back(points);
       pricing.lowering += points - NinetyPercent(points);
     }
   }
+  if (pricing.items.empty() && found.size() == 1) {
+    // The group's only item is the one its stored uses lowered.
+    pricing.items = found;
+    pricing.points = foundPoints;
+    pricing.lowering = foundPoints[0] - NinetyPercent(foundPoints[0]);
+    pricing.fromStoredVisit = true;
+  }
   return pricing;
 }
+
+namespace {
+
+// What the group's stored uses after the month's first were lowered by: its
+// full points (the summary line's number) less the lowest points a use of
+// it stored in the month; 0 when none was lowered or the group is not
+// found.
+long StoredLowering(const ChartBuffers& chart, int first) {
+  int summary = first;
+  while (summary < kRecordLineCount && chart.recordLines[summary][0] != ' ' && chart.recordLines[summary][0] != '\0')
+    ++summary;
+  if (summary >= kRecordLineCount) return 0;
+  const std::string_view flags = LineText(chart.recordLines[summary]);
+  size_t at = flags.find_first_not_of(' ');
+  long full = 0;
+  while (at < flags.size() && IsDigit(flags[at])) full = full * 10 + (flags[at++] - '0');
+  int ordinal = 0;
+  for (int n = 1; n <= CountPointers('i', chart.pointers); ++n)
+    if (FindPointer('i', n, chart.pointers) == first) ordinal = n;
+  if (ordinal == 0) return 0;
+  const std::string_view stream(chart.recordText, strnlen(chart.recordText, kRecordTextSize));
+  const std::string needle = "#i" + std::to_string(ordinal) + ":";
+  long lowest = full;
+  for (size_t from = stream.find(needle); from != std::string_view::npos; from = stream.find(needle, from + 1)) {
+    size_t digit = from + needle.size();
+    long points = 0;
+    bool any = false;
+    while (digit < stream.size() && IsDigit(stream[digit])) points = points * 10 + (stream[digit++] - '0'), any = true;
+    if (any && points < lowest) lowest = points;
+  }
+  return full - lowest;
+}
+
+}  // namespace
 
 int MonthsFirstUses(const int* month, const int* side, bool sideIsPart) {
   if (!month || !side) return 0;
@@ -66,7 +113,7 @@ int MonthsFirstUses(const int* month, const int* side, bool sideIsPart) {
   return 0;
 }
 
-std::string MarkWithoutItemText(const ChartBuffers& chart, int first) {
+std::string MarkWithoutItemText(const ChartBuffers& chart, int first, int variant) {
   std::string group;
   if (first >= 0 && first < kRecordLineCount) {
     group = std::string(LineText(chart.recordLines[first]));
@@ -77,6 +124,37 @@ std::string MarkWithoutItemText(const ChartBuffers& chart, int first) {
   std::string file = table.count > 0 && table.records ? std::string(table.records[0], strnlen(table.records[0], 30)) : "";
   file.erase(std::min(file.find(' '), file.size()));
   if (file.empty()) file = "検査の表";
+  // The item whose own lowering is what the stored uses were lowered by.
+  std::string item;
+  const long lowering = StoredLowering(chart, first);
+  if (lowering > 0 && first >= 0 && first < kRecordLineCount) {
+    int line = first;
+    int matches = 0;
+    for (; line < kRecordLineCount && chart.recordLines[line][0] != ' ' && chart.recordLines[line][0] != '\0'; ++line) {
+      const std::string_view text = LineText(chart.recordLines[line]);
+      if (text.empty() || text[0] == '*') continue;
+      size_t i = 0;
+      while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '/')) ++i;
+        size_t end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != '/') ++end;
+        const std::string word(text.substr(i, end - i));
+        i = end;
+        if (word.empty()) continue;
+        const int index = FindTableItem(word.c_str(), table, variant, 0);
+        if (index <= 0) continue;
+        const long points = ItemRecord::OfTable(table.Record(index)).Number(ItemRecord::kPointsColumn);
+        if (points - NinetyPercent(points) == lowering && word != item) {
+          item = word;
+          ++matches;
+        }
+      }
+    }
+    if (matches != 1) item.clear();
+  }
+  if (!item.empty())
+    return "検査「" + group + "」は " + item + " を２回目以降９０％で記録していますが、" + file + " に " + item +
+           " の t がありません。表を直してから作り直してください。";
   return "検査「" + group + "」は２回目以降を９０％で記録していますが、" + file +
          " にその項目の t がありません。表を直してから作り直してください。";
 }

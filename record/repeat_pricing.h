@@ -35,6 +35,9 @@ struct RepeatPricing {
   // What each use after the month's first is lowered by: the sum over the
   // items of their points less 90 percent of them.
   long lowering = 0;
+  // The table marks no item of the group any more, but the group has one
+  // item alone: the stored visits lowered that item, and it is priced so.
+  bool fromStoredVisit = false;
 
   // The group is priced lower from its second use.
   bool Applies() const { return marked && !items.empty(); }
@@ -62,6 +65,7 @@ RepeatPricing RepeatPricingOf(const ChartBuffers& chart, int first, int variant)
 int MonthsFirstUses(const int* month, const int* side, bool sideIsPart);
 
 // The words a clerk acts on for a group that is MarkWithoutItem (the
-// group named by its item line, the table by its file): the table must
-// mark the item again before the month's receipts are made.
-std::string MarkWithoutItemText(const ChartBuffers& chart, int first);
+// group named by its item line, the item its stored uses lowered where they
+// tell it, the table by its file): the table must mark the item again
+// before the month's receipts are made.
+std::string MarkWithoutItemText(const ChartBuffers& chart, int first, int variant = 0);

@@ -24,7 +24,8 @@ protected:
     ASSERT_TRUE(paper.ReadChart(chart.c_str(), false));
     SplitThirdPayer(paper.State().Chart);  // as the runs read a chart
     std::string problems;
-    ASSERT_GE(paper.BuildReceipt(problems, 0, 0), 0) << sjis::ToUtf8(problems);
+    paperResult = paper.BuildReceipt(problems, 0, 0);
+    ASSERT_GE(paperResult, 0) << sjis::ToUtf8(problems);
     paperItems.clear();
     for (int i = 0; i < paper.Page().ItemCount; ++i) {
       const PageItem& item = paper.Page().Items[i];
@@ -80,4 +81,5 @@ protected:
   };
   std::vector<PaperItem> paperItems;
   std::string paperProblems;
+  int paperResult = 0;  // the paper build's warning bits
 };

@@ -205,10 +205,13 @@ TEST_F(RepeatedExamination, AcrossAPublicPartEachSideClaimsItsOwnUses) {
 //   Stored without the mark, the table marking the ECG since: every use in
 //   full, on the page and in the claim (179 x 2 + 254 = 612), no fault.
 //   Stored with the mark, the table marking no item of the group any more:
-//   which item was lowered cannot be told; the page and the claim price
-//   every use in full alike (612), and the receipt's check and the claim's
-//   error list name the group and the table to mend, so no claim file is
-//   made from it.
+//   the page and the claim price every use in full alike (612), and the
+//   paper's check (its build's result puts it on the run's list) and the
+//   claim's error list say the same words: the group, the item whose own
+//   lowering is what the stored use lost (166 = 179 - 13, the ECG's 130 -
+//   117), and the table to mend, so no claim file is made from it.
+//   A group of the ECG alone stored so: its only item is the one lowered,
+//   and it is priced as stored, 130 + 117 + 254 = 501, with no fault.
 TEST_F(RepeatedExamination, ATableChangedAfterTheVisitsFollowsTheStoredVisits) {
   const char* visits = "!4 10 0 #i1:179_1029#r01:75:52?00000000!25 10 0 #i1:179_1029#r01:75:52?00000000";
   Chart("ecg12 hba1c \r\n 179\r\n", visits, false);
@@ -228,10 +231,14 @@ TEST_F(RepeatedExamination, ATableChangedAfterTheVisitsFollowsTheStoredVisits) {
   EXPECT_EQ(Disagreements(rows, records), "");
   EXPECT_EQ(rows[0].points + "/" + rows[0].days, "612/2");
   const std::string why =
-      "検査「ecg12 hba1c」は２回目以降を９０％で記録していますが、inspect.yak にその項目の t "
+      "検査「ecg12 hba1c」は ecg12 を２回目以降９０％で記録していますが、inspect.yak に ecg12 の t "
       "がありません。表を直してから作り直してください。";
   const std::string& problems = engine.State().Problems;
   EXPECT_NE(problems.find(why), std::string::npos) << sjis::ToUtf8(problems);
+  // The paper run's build says the same, and its result puts the receipt
+  // on the run's check list.
+  EXPECT_NE(paperProblems.find(why), std::string::npos) << sjis::ToUtf8(paperProblems);
+  EXPECT_NE(paperResult & kWarningRepeatMark, 0);
   EXPECT_EQ(writer.ClaimErrorCount - errorsBefore, 1);
   {
     ScopedModals modals;
@@ -242,6 +249,18 @@ TEST_F(RepeatedExamination, ATableChangedAfterTheVisitsFollowsTheStoredVisits) {
   std::string jikierr;
   ASSERT_TRUE(files::ReadFile(dir_.folder() + "jikierr", jikierr));
   EXPECT_NE(jikierr.find(" " + why + "\r\n"), std::string::npos) << sjis::ToUtf8(jikierr);
+
+  Chart("ecg12 \r\n 130t\r\n",
+        "!4 10 0 #i1:130_1029#r01:75:52?00000000!25 10 0 #i1:117_1029#r01:75:52?00000000", false);
+  MarkEcg(' ');
+  const int errorsThen = writer.ClaimErrorCount;
+  PrintAndClaim("k\\k2", kClaimKokuho);
+  EXPECT_EQ(ExaminationLines(), Ecg('1', {4}, {25}, 1)) << sjis::ToUtf8(records);
+  EXPECT_EQ(Disagreements(rows, records), "");
+  EXPECT_EQ(rows[0].points + "/" + rows[0].days, "501/2");
+  EXPECT_EQ(paperResult & kWarningRepeatMark, 0);
+  EXPECT_EQ(writer.ClaimErrorCount, errorsThen);
+  MarkEcg('t');
 }
 
 // An "other" act, which has no day row of the month's tables, used on both
