@@ -4,7 +4,9 @@
 #include "core/item_record.h"
 #include "core/reference_tables.h"
 #include "core/text_convert.h"
+#include "record/month_parts.h"
 #include "record/record_lines.h"
+#include "record/visit_record_stream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -101,6 +103,81 @@ long StoredLowering(const ChartBuffers& chart, int first) {
 }
 
 }  // namespace
+
+long RepeatPricing::LoweringAfter(const std::vector<std::string>& used) const {
+  if (!Applies()) return 0;
+  long lowering = 0;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (std::find(used.begin(), used.end(), items[i]) != used.end()) lowering += points[i] - NinetyPercent(points[i]);
+  return lowering;
+}
+
+namespace {
+
+// One use of an examination group in the month.
+struct GroupUse {
+  int day = 0;
+  int order = 0;  // in the text
+  int group = 0;
+  bool inPart = false;
+};
+
+// The examination groups' uses of the month, in day order.
+std::vector<GroupUse> MonthsExaminationUses(const char* text, int start, int limit) {
+  std::vector<GroupUse> uses;
+  if (!text) return uses;
+  limit = std::min(limit, kRecordTextSize);
+  const MonthParts month = ReadMonthParts(text, start, limit);
+  int order = 0;
+  for (const PartSpan& span : month.spans) {
+    int day = 0;
+    for (int at = span.visit + 1; at < span.end && IsDigit(text[at]); ++at) day = day * 10 + (text[at] - '0');
+    const bool inPart = month.holdsPart && span.side == PartSide::kInside;
+    for (int at = span.begin; at < span.end; ++at) {
+      if (text[at] != '#' || at + 1 >= span.end || text[at + 1] != 'i') continue;
+      visit_stream::StreamItem item;
+      if (!visit_stream::ReadStreamItem(text, static_cast<size_t>(at), static_cast<size_t>(span.end), item).ok())
+        continue;
+      const int group = item.Ordinal();
+      // 41 and above: the collection fee and the pseudo-groups.
+      if (group < 1 || group > 40) continue;
+      uses.push_back({day, order++, group, inPart});
+    }
+  }
+  std::stable_sort(uses.begin(), uses.end(), [](const GroupUse& a, const GroupUse& b) { return a.day < b.day; });
+  return uses;
+}
+
+}  // namespace
+
+std::vector<RepeatItemFirstUse> MonthsFirstRepeatUses(const ChartBuffers& chart, const char* text, int start,
+                                                      int limit, int variant) {
+  std::vector<RepeatItemFirstUse> firsts;
+  std::vector<std::pair<int, RepeatPricing>> groups;
+  for (const GroupUse& use : MonthsExaminationUses(text, start, limit)) {
+    auto known = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == use.group; });
+    if (known == groups.end()) {
+      groups.emplace_back(use.group, RepeatPricingOf(chart, FindPointer('i', use.group, chart.pointers), variant));
+      known = groups.end() - 1;
+    }
+    const RepeatPricing& repeat = known->second;
+    if (!repeat.Applies()) continue;
+    for (const std::string& item : repeat.items) {
+      const bool seen =
+          std::any_of(firsts.begin(), firsts.end(), [&](const RepeatItemFirstUse& f) { return f.item == item; });
+      if (!seen) firsts.push_back({item, use.group, use.day, use.inPart});
+    }
+  }
+  return firsts;
+}
+
+std::vector<std::string> RepeatItemsUsed(const ChartBuffers& chart, const char* text, int start, int limit,
+                                         int variant) {
+  std::vector<std::string> used;
+  for (const RepeatItemFirstUse& first : MonthsFirstRepeatUses(chart, text, start, limit, variant))
+    used.push_back(first.item);
+  return used;
+}
 
 int MonthsFirstUses(const int* month, const int* side, bool sideIsPart) {
   if (!month || !side) return 0;

@@ -41,6 +41,9 @@ struct RepeatPricing {
 
   // The group is priced lower from its second use.
   bool Applies() const { return marked && !items.empty(); }
+  // What a use is lowered by when the items of used have been used before
+  // in the month (each lowered item that is among them).
+  long LoweringAfter(const std::vector<std::string>& used) const;
   // The stored group was priced lower, but the table marks none of its
   // items any more: which item was lowered cannot be told.
   bool MarkWithoutItem() const { return marked && items.empty(); }
@@ -55,6 +58,30 @@ struct RepeatPricing {
 // fee look-ups take it). A word the table does not know is no item of the
 // rule. Lines outside the record lines give an unmarked group.
 RepeatPricing RepeatPricingOf(const ChartBuffers& chart, int first, int variant);
+
+// The month's first use of an item lowered from its second use: the group
+// it was entered in (its ordinal), the day, and whether that use stands
+// inside the month's public part (a month without a part: false).
+struct RepeatItemFirstUse {
+  std::string item;
+  int group = 0;
+  int day = 0;
+  bool inPart = false;
+};
+
+// The month's first use of every item lowered from its second use, the
+// item's second use in the month being the lowered one whichever group or
+// entry it was entered in. The month whose record text begins at start
+// (its "?", or the 0x04 before it), read before limit: its visits in day
+// order (a day's visits in the text's order), each visit's examination
+// groups in their order. The one reading of the month's uses for the
+// daily record, the receipt and the claim.
+std::vector<RepeatItemFirstUse> MonthsFirstRepeatUses(const ChartBuffers& chart, const char* text, int start,
+                                                      int limit, int variant);
+// The lowered items used in that month before limit (each named once): a
+// next use of a group is lowered by their lowering (LoweringAfter).
+std::vector<std::string> RepeatItemsUsed(const ChartBuffers& chart, const char* text, int start, int limit,
+                                         int variant);
 
 // Of the uses of a group on one side of a month divided at a public-expense
 // part, how many are the month's first use (1 or 0). month: the group's

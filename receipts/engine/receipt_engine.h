@@ -343,15 +343,16 @@ private:
   // The once-in-several-months examination of entry k: the previous date
   // asked, written into its item line and stored with the chart.
   void WriteOnceInMonthsRemark(SectionList& list, int k);
-  // An examination repeated in the month: its first use in full, its
-  // others with the group's 90-percent items lowered (repeat). fullUses is
-  // 1 when the month's first use is among the entry's, else 0 (a public
-  // part whose group was used first before it).
-  void WriteRepeatRemark(SectionList& list, int k, int fullUses, const RepeatPricing& repeat);
-  // How many of examination group k's uses in the receipt in hand are paid
-  // in full: 1, or, for a public part, 1 only when the month's first use
-  // of the group falls inside the part.
-  int FullPriceUses(int k) const;
+  // An examination group with items lowered from their second use in the
+  // month (repeat): each item in full for its month's first use, lowered
+  // for the others. fullUses holds, item by item, 1 when the item's
+  // month's first use is among the entry's uses, else 0.
+  void WriteRepeatRemark(SectionList& list, int k, const std::vector<int>& fullUses, const RepeatPricing& repeat);
+  // Item by item of repeat, how many of examination group k's uses in the
+  // receipt in hand are paid in full: 1 when the item's month's first use,
+  // whichever group it was entered in, is a use of group k on the
+  // receipt's side (for a public part, inside the part), else 0.
+  std::vector<int> FullPriceUses(int k, const RepeatPricing& repeat) const;
   // In the public part's build: the judgement fees the part claims are
   // those its own visits took, where the month (its day tables) holds the
   // fees' items; the part's flags are set so.

@@ -32,7 +32,8 @@ protected:
   // CR LF after each; an examination group unless kind says otherwise) and
   // the month's visits; with law 51 for a part of the month when part is
   // set.
-  void Chart(const std::string& group, const std::string& visits, bool part, char kind = 'i') {
+  void Chart(const std::string& group, const std::string& visits, bool part, char kind = 'i',
+             const std::string& pointers = "") {
     std::string bytes = demo_;
     if (part) {
       // Header lines 16 and 17: the programme and its recipient.
@@ -44,7 +45,8 @@ protected:
     const size_t from = bytes.find("\r\n%");
     const size_t to = bytes.find("\r\n!", from);
     ASSERT_NE(to, std::string::npos);
-    bytes.replace(from + 2, to - from - 2, "%ｱﾄﾙﾊﾞｽﾀﾁﾝ錠10mg｢ｻﾜｲ｣  1t\r\n 2\r\n" + group + "&p0\r\n" + kind + "2");
+    bytes.replace(from + 2, to - from - 2, "%ｱﾄﾙﾊﾞｽﾀﾁﾝ錠10mg｢ｻﾜｲ｣  1t\r\n 2\r\n" + group + "&p0\r\n" +
+                                               (pointers.empty() ? std::string(1, kind) + "2" : pointers));
     const size_t month = bytes.find("?0000000026 12");
     ASSERT_NE(month, std::string::npos);
     bytes.resize(month + 14);
@@ -196,6 +198,48 @@ TEST_F(RepeatedExamination, AcrossAPublicPartEachSideClaimsItsOwnUses) {
     EXPECT_EQ(DayRowProblems(records), "");
     EXPECT_EQ(rows[0].points + "/" + rows[0].days, c.ho);
     EXPECT_EQ(rows[1].points + "/" + rows[1].days, c.ko);
+  }
+}
+
+// The ECG entered in two groups (once from the do-list, once afresh): the
+// month's second use of the item is lowered whichever group holds it.
+//   Days 4 (group 1) and 25 (group 2): 130 + 117 + 254 = 501 (not 514).
+//   Both groups in the visit of day 4: 130 + 117 + 127 = 374.
+//   Group 1 [ECG, HbA1c] on day 4, group 2 [ECG] on day 25: 179 + 117 +
+//   254 = 550; group 2's use lowered though it is its own first.
+//   Inside a part of 51 on day 4 (group 1), group 2 on day 25 outside: the
+//   part keeps the month's first use in full, KO 130 + 127 = 257.
+TEST_F(RepeatedExamination, AnItemInTwoGroupsIsLoweredFromTheMonthsSecondUse) {
+  const struct {
+    const char* name;
+    const char* groups;
+    const char* visits;
+    bool part;
+    const char* ho;
+    const char* ko;
+  } cases[] = {
+      {"two groups on two days", "ecg12 \r\n 130t\r\necg12 \r\n 130t\r\n",
+       "!4 10 0 #i1:130_1029#r01:75:52?00000000!25 10 0 #i2:117_1029#r01:75:52?00000000", false, "501/2", ""},
+      {"two groups in one visit", "ecg12 \r\n 130t\r\necg12 \r\n 130t\r\n",
+       "!4 10 0 #i1:130_1029#i2:117_1029#r01:75:52?00000000", false, "374/1", ""},
+      {"the ECG with HbA1c first", "ecg12 hba1c \r\n 179t\r\necg12 \r\n 130t\r\n",
+       "!4 10 0 #i1:179_1029#r01:75:52?00000000!25 10 0 #i2:117_1029#r01:75:52?00000000", false, "550/2", ""},
+      {"the first use inside a part", "ecg12 \r\n 130t\r\necg12 \r\n 130t\r\n",
+       "!4 10 0 #K#i1:130_1029#r01:75:52?00000000!25 10 0 #i2:117_1029#r01:75:52?00000000", true, "501/2",
+       "257/1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chart(c.groups, c.visits, c.part, 'i', "i2\r\ni4");
+    MarkEcg('t');
+    PrintAndClaim("k\\k2", kClaimKokuho);
+    EXPECT_EQ(Disagreements(rows, records), "") << sjis::ToUtf8(records);
+    EXPECT_EQ(DayRowProblems(records), "");
+    EXPECT_EQ(rows[0].points + "/" + rows[0].days, c.ho) << sjis::ToUtf8(ExaminationLines());
+    if (c.part) {
+      EXPECT_EQ(rows[1].points + "/" + rows[1].days, c.ko);
+    }
+    EXPECT_EQ(writer.ClaimErrorCount, 0);
   }
 }
 
