@@ -100,7 +100,7 @@ constexpr NeededField kNeededFields[] = {
     {'h', 3}, {'h', 4}, {'h', 5}, {'h', 6}, {'p', 0}, {'P', 0}, {'s', 0}, {'c', 0}, {'C', 0}, {'b', 0},
     {'w', 0}, {'m', 0}, {'v', 0}, {'q', 0}, {'t', 0}, {'t', 1}, {'T', 0}, {'o', 0}, {'o', 1},
     {'O', 0}, {'i', 0}, {'I', 0}, {'x', 0}, {'x', 1}, {'X', 0}, {'e', 0}, {'e', 1}, {'B', 0}, {'E', 0},
-    {'Y', 0}, {'l', 1}};
+    {'l', 1}};
 
 }  // namespace
 
@@ -139,17 +139,11 @@ void ReceiptEngine::FindAbsentFields(int mode) {
       // (CodedSummaryForm): the page needed the second all the same.
       SectionKind section = SectionKind::HomeCare;
       (void)SectionOfLetter(needed.code, section);
-      uses = FormHolds(needed.code, 0) && s.Sections[section][kSectionTotals].FirstLine == 2 &&
-             !s.Form.RosaiReceipt && !s.Form.JibaiReceipt;
-      if (uses) {
-        // The field numbered 0 chose the summary only for want of this one.
-        FieldDescriptor first{};
-        first.FieldCode = needed.code;
-        for (int i = 0; i < page_->FieldCount && i < kMaxTemplateFields; ++i)
-          if (page_->FieldTable[i].FieldCode == needed.code && page_->FieldTable[i].FieldNumber == 0)
-            first = page_->FieldTable[i];
-        uses = first.FieldOption == 0;
-      }
+      uses = FormHolds(needed.code, 0) && s.Sections[section][kSectionTotals].FirstLine == 2;
+      // Not where the field numbered 0 asks for the summary itself.
+      for (int i = 0; uses && i < page_->FieldCount && i < kMaxTemplateFields; ++i)
+        if (page_->FieldTable[i].FieldCode == needed.code && page_->FieldTable[i].FieldNumber == 0)
+          uses = page_->FieldTable[i].FieldOption == 0;
     } else {
       absentField_ = &field;
       uses = ApplyField(field, mode);
@@ -160,9 +154,7 @@ void ReceiptEngine::FindAbsentFields(int mode) {
       }
     }
     if (uses == 0) continue;
-    char line[128];
-    std::snprintf(line, sizeof line, "%s に欄 %c%d がありません。", form, needed.code, needed.number);
-    Report(line);
+    Report(std::string(form) + " に欄 " + needed.code + std::to_string(needed.number) + " がありません。");
     s.WarningBits |= kWarningAbsentField;
   }
 }
