@@ -15,6 +15,7 @@
 #include "receipts/engine/receipt_state.h"
 #include "record/record_lines.h"
 #include "record/repeat_pricing.h"
+#include "record/visit_record_stream.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,6 +40,14 @@ struct ExamLineItem {
   char kind = ' ';      // the class column: "t", "z", a bundle letter or other
   int multiplier = 0;   // 0: no quantity
   bool addition = false;  // the record names an addition (加算)
+  std::string word;       // as the group names it
+};
+
+// The group being written (its ordinal) and the month's first use of every
+// item lowered from its second use.
+struct RepeatUses {
+  int group = 0;
+  const std::vector<RepeatItemFirstUse>* firsts = nullptr;
 };
 
 struct Bucket {
@@ -158,6 +167,7 @@ bool ReadGroup(ClaimWriter& w, int first, Bucket (&buckets)[kCategories + 1]) {
       if (!found.Found()) return false;
       ExamLineItem item;
       item.code = found.code;
+      item.word = word;
       const ItemRecord record = ItemRecord::OfTable(found.record);
       item.points = RecordNumberAt(found.record, ItemRecord::kPointsAfterLimitColumn);
       item.kind = record.At(ItemRecord::kClassColumn);
@@ -183,10 +193,25 @@ bool ReadGroup(ClaimWriter& w, int first, Bucket (&buckets)[kCategories + 1]) {
 // full only when the month's first use is among them. Each line carries
 // the days of its own uses. mode: how the first line joins the lines
 // before it.
-void WriteRepeatPriced(ClaimWriter& w, const ExamLineItem& item, int n, const LineDays& days, int mode) {
+void WriteRepeatPriced(ClaimWriter& w, const ExamLineItem& item, int n, const LineDays& days, int mode,
+                       const RepeatUses& uses) {
   const long p = item.points;
   LineDays side = w.SideDays(days);
-  const int full = MonthsFirstUses(days.month, side.month, w.BurdenClass == w.PartClass);
+  const bool sideIsPart = w.BurdenClass == w.PartClass;
+  int full = MonthsFirstUses(days.month, side.month, sideIsPart);
+  int firstDay = 0;
+  // The item's month's first use, whichever group holds it: full only in
+  // that group, on the side of that use, on its day.
+  if (uses.firsts) {
+    for (const RepeatItemFirstUse& first : *uses.firsts) {
+      if (first.item != item.word) continue;
+      const int d = first.day;
+      const bool here = first.group == uses.group && d > 0 && d < kMonthDays && side.month[d] > 0 &&
+                        (side.month[d] >= days.month[d] || first.inPart == sideIsPart);
+      full = here ? 1 : 0;
+      firstDay = here ? d : 0;
+    }
+  }
   const int repeats = n - full;
   if (repeats <= 0) {
     AppendExamLine(w, item.code, item.multiplier, p, n, mode, side);
@@ -198,6 +223,11 @@ void WriteRepeatPriced(ClaimWriter& w, const ExamLineItem& item, int n, const Li
     LineDays once = side;
     bool kept = false;
     for (int d = 1; d < kMonthDays; ++d) {
+      // Before the day of the first use no use is the first.
+      if (d < firstDay) {
+        once.month[d] = once.part[d] = 0;
+        continue;
+      }
       once.month[d] = !kept && side.month[d] != 0 ? 1 : 0;
       once.part[d] = std::min(once.month[d], side.part[d]);
       if (side.month[d] != 0 && !kept) {
@@ -218,14 +248,17 @@ void WriteRepeatPriced(ClaimWriter& w, const ExamLineItem& item, int n, const Li
 // Whether an item is one the month lowers from its second use: the table
 // marks it so and the stored group was priced so.
 bool LoweredFromSecondUse(const ExamLineItem& item, const RepeatPricing& repeat) {
-  return item.kind == 't' && repeat.Applies();
+  // A group of one item that its stored uses lowered is priced as stored,
+  // whatever the table says since.
+  return (item.kind == 't' || repeat.fromStoredVisit) && repeat.Applies();
 }
 
 // Items without a judgement category, each a line of its own; an item
 // repeated in the month is claimed in full for the month's first use and at
 // 90 percent for the others (WriteRepeatPriced). The other items keep their
 // full price and every use of the group.
-void WriteUncategorised(ClaimWriter& w, Bucket& bucket, int n, const LineDays& days, const RepeatPricing& repeat) {
+void WriteUncategorised(ClaimWriter& w, Bucket& bucket, int n, const LineDays& days, const RepeatPricing& repeat,
+                        const RepeatUses& uses) {
   bool first = true;
   for (const ExamLineItem& item : bucket.items) {
     // An item taken several times ("(2回)") claims them all, as the entry
@@ -234,7 +267,7 @@ void WriteUncategorised(ClaimWriter& w, Bucket& bucket, int n, const LineDays& d
     const int mode = first ? kMergeNone : item.addition ? kMergeCarryPoints : kMergeSameSection;
     first = false;
     if (LoweredFromSecondUse(item, repeat)) {
-      WriteRepeatPriced(w, item, n, days, mode);
+      WriteRepeatPriced(w, item, n, days, mode, uses);
       continue;
     }
     AppendExamLine(w, item.code, item.multiplier, p, n, mode, days);
@@ -264,7 +297,7 @@ long WriteSet(ClaimWriter& w, const std::vector<const ExamLineItem*>& set, bool 
 // whole group, as the entry priced it, and written in the first category
 // that holds one of them.
 void WriteCategories(ClaimWriter& w, Bucket (&buckets)[kCategories + 1], int n, const LineDays& days,
-                     const RepeatPricing& repeat) {
+                     const RepeatPricing& repeat, const RepeatUses& uses) {
   int firstBucket[sizeof kBundleLetters - 1];
   for (size_t l = 0; l + 1 < sizeof kBundleLetters; ++l) {
     firstBucket[l] = -1;
@@ -296,7 +329,7 @@ void WriteCategories(ClaimWriter& w, Bucket (&buckets)[kCategories + 1], int n, 
       if (LoweredFromSecondUse(item, repeat)) lowered.push_back(&item);
       else if (!IsBundleLetter(item.kind)) rest.push_back(&item);
     if (!rest.empty()) w.jsum += n * WriteSet(w, rest, true, n, days);
-    for (const ExamLineItem* item : lowered) WriteRepeatPriced(w, *item, n, days, kMergeNone);
+    for (const ExamLineItem* item : lowered) WriteRepeatPriced(w, *item, n, days, kMergeNone, uses);
     WriteGroupComments(w, CommentVariant::D, FirstOf(buckets[b].comments, kCategoryComments));
   }
 }
@@ -315,6 +348,10 @@ int WriteExaminationSection(ClaimWriter& w) {
 
   int bloodCollections = 0;
   std::vector<int> told;  // the groups listed as faults
+  // The month's uses, read once for every group.
+  const char* text = s.Chart.recordText;
+  const std::vector<RepeatItemFirstUse> firsts = MonthsFirstRepeatUses(
+      s.Chart, text, text[0] == visit_stream::kEndMarker ? 1 : 0, kRecordTextSize, s.ElderlyRates);
   for (const CollectedItem& id : items) {
     if (id.id.empty() || id.id[0] == ' ') continue;
     w.BurdenClass = id.burden;
@@ -341,11 +378,12 @@ int WriteExaminationSection(ClaimWriter& w) {
     const RepeatPricing repeat = RepeatPricingOf(s.Chart, first, s.ElderlyRates);
     if (repeat.MarkWithoutItem() && std::find(told.begin(), told.end(), ordinal) == told.end()) {
       told.push_back(ordinal);
-      w.ListPatientFault(MarkWithoutItemText(s.Chart, first));
+      w.ListPatientFault(MarkWithoutItemText(s.Chart, first, s.ElderlyRates));
     }
     const LineDays days = w.GroupLineDays('i', ordinal);
-    WriteUncategorised(w, buckets[kNoCategory], id.count, days, repeat);
-    WriteCategories(w, buckets, id.count, days, repeat);
+    const RepeatUses uses{ordinal, &firsts};
+    WriteUncategorised(w, buckets[kNoCategory], id.count, days, repeat, uses);
+    WriteCategories(w, buckets, id.count, days, repeat, uses);
   }
 
   if (bloodCollections != 0) {

@@ -11,6 +11,8 @@
 #include "record/drug_points.h"
 #include "record/dw_window.h"
 #include "record/record_lines.h"
+#include "record/repeat_pricing.h"
+#include "record/visit_record_stream.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -162,13 +164,21 @@ public:
   bool pricedStored = false;  // a priced group leaves no group to reuse
 
 private:
-  bool Referenced(int n) const {
-    if (w_.CountGroupReferences('i', n, w_.Chart.recordText) > 0) return true;
-    char needle[16];
-    std::snprintf(needle, sizeof needle, "i%d:", n);
-    for (const Pending& p : pending)
-      if (p.kind == Pending::kItem && p.text.find(needle) != std::string::npos) return true;
-    return false;
+  // The lowered items used in the month so far, in the stored visits and
+  // in the items this entry has yet to write: an item lowered from its
+  // second use is lowered whichever group or entry holds its first.
+  std::vector<std::string> RepeatItemsUsedBefore() const {
+    const int start = visit_stream::LastMonthBlock(w_.Chart.recordText, w_.StreamLength);
+    std::vector<std::string> used = RepeatItemsUsed(w_.Chart, w_.Chart.recordText, start, w_.StreamLength, 0);
+    for (const Pending& p : pending) {
+      if (p.kind != Pending::kItem || p.text.compare(0, 2, "#i") != 0) continue;
+      const int group = std::atoi(p.text.c_str() + 2);
+      const RepeatPricing repeat = RepeatPricingOf(w_.Chart, FindPointer('i', group, w_.Chart.pointers), 0);
+      if (!repeat.Applies()) continue;
+      for (const std::string& item : repeat.items)
+        if (std::find(used.begin(), used.end(), item) == used.end()) used.push_back(item);
+    }
+    return used;
   }
   std::string StreamItem(int n, long points) const {
     return "#i" + std::to_string(n) + ":" + std::to_string(points) + "_" + std::to_string(w_.ExamFlags[n]);
@@ -287,7 +297,7 @@ bool ExamWriter::CloseGroup() {
   const RepeatPricing repeat = RepeatPricingOf(w_.Chart, first_, 0);
   const long times = (!zGroup_ && multiplier_ > 1) ? multiplier_ : 1;
   for (long i = 0; i < times; ++i)
-    pending.push_back({Pending::kItem, n, StreamItem(n, repeat.UsePoints(points, i == 0 && !Referenced(n)))});
+    pending.push_back({Pending::kItem, n, StreamItem(n, points - repeat.LoweringAfter(RepeatItemsUsedBefore()))});
   ++w_.DialogGroupCount;
   return true;
 }
@@ -470,7 +480,7 @@ bool ExamWriter::Reprice(int n) {
   if (!PutLine(summary, SummaryText(points, sums))) return false;
   // A use after the month's first lowers the group's 90-percent items.
   const RepeatPricing repeat = RepeatPricingOf(w_.Chart, first, 0);
-  pending.push_back({Pending::kItem, n, StreamItem(n, repeat.UsePoints(points, !Referenced(n)))});
+  pending.push_back({Pending::kItem, n, StreamItem(n, points - repeat.LoweringAfter(RepeatItemsUsedBefore()))});
   return true;
 }
 

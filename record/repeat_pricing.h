@@ -35,9 +35,15 @@ struct RepeatPricing {
   // What each use after the month's first is lowered by: the sum over the
   // items of their points less 90 percent of them.
   long lowering = 0;
+  // The table marks no item of the group any more, but the group has one
+  // item alone: the stored visits lowered that item, and it is priced so.
+  bool fromStoredVisit = false;
 
   // The group is priced lower from its second use.
   bool Applies() const { return marked && !items.empty(); }
+  // What a use is lowered by when the items of used have been used before
+  // in the month (each lowered item that is among them).
+  long LoweringAfter(const std::vector<std::string>& used) const;
   // The stored group was priced lower, but the table marks none of its
   // items any more: which item was lowered cannot be told.
   bool MarkWithoutItem() const { return marked && items.empty(); }
@@ -53,6 +59,30 @@ struct RepeatPricing {
 // rule. Lines outside the record lines give an unmarked group.
 RepeatPricing RepeatPricingOf(const ChartBuffers& chart, int first, int variant);
 
+// The month's first use of an item lowered from its second use: the group
+// it was entered in (its ordinal), the day, and whether that use stands
+// inside the month's public part (a month without a part: false).
+struct RepeatItemFirstUse {
+  std::string item;
+  int group = 0;
+  int day = 0;
+  bool inPart = false;
+};
+
+// The month's first use of every item lowered from its second use, the
+// item's second use in the month being the lowered one whichever group or
+// entry it was entered in. The month whose record text begins at start
+// (its "?", or the 0x04 before it), read before limit: its visits in day
+// order (a day's visits in the text's order), each visit's examination
+// groups in their order. The one reading of the month's uses for the
+// daily record, the receipt and the claim.
+std::vector<RepeatItemFirstUse> MonthsFirstRepeatUses(const ChartBuffers& chart, const char* text, int start,
+                                                      int limit, int variant);
+// The lowered items used in that month before limit (each named once): a
+// next use of a group is lowered by their lowering (LoweringAfter).
+std::vector<std::string> RepeatItemsUsed(const ChartBuffers& chart, const char* text, int start, int limit,
+                                         int variant);
+
 // Of the uses of a group on one side of a month divided at a public-expense
 // part, how many are the month's first use (1 or 0). month: the group's
 // uses by day over the whole month (index 1 to 31); side: those on the side
@@ -62,6 +92,7 @@ RepeatPricing RepeatPricingOf(const ChartBuffers& chart, int first, int variant)
 int MonthsFirstUses(const int* month, const int* side, bool sideIsPart);
 
 // The words a clerk acts on for a group that is MarkWithoutItem (the
-// group named by its item line, the table by its file): the table must
-// mark the item again before the month's receipts are made.
-std::string MarkWithoutItemText(const ChartBuffers& chart, int first);
+// group named by its item line, the item its stored uses lowered where they
+// tell it, the table by its file): the table must mark the item again
+// before the month's receipts are made.
+std::string MarkWithoutItemText(const ChartBuffers& chart, int first, int variant = 0);

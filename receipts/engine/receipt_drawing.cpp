@@ -38,6 +38,9 @@ void ReceiptEngine::DrawReceiptItems(int mode) {
   if (mode == 1) s.Class.PatientBurden = 0;
   // Remarks start on line 1 unless line 0 was written.
   int cursor = s.RemarkText.Lines[0][40] != ' ' && s.RemarkText.Lines[0][40] != '\0' ? 0 : 1;
+  // What the form has no field for is counted first, placed nowhere, so
+  // that the totals the form prints carry it.
+  DrawAbsentFields(mode);
   // The burden fields show the money once it is worked out, after every
   // section is summed: they are drawn last.
   std::vector<int> burdenFields;
@@ -294,6 +297,19 @@ void ReceiptEngine::DrawField(int mode, int& remarkCursor) {
       DrawLabourField();
       break;
   }
+}
+
+void ReceiptEngine::DrawAbsentFields(int mode) {
+  PageSheet& page = *page_;
+  const int stopped = page.PlacingStopped;
+  for (FieldDescriptor& field : absentFields_) {
+    page.PlacingStopped = 1;
+    absentField_ = &field;
+    int noRemarks = kRemarkLineCount;
+    DrawField(mode, noRemarks);
+  }
+  absentField_ = nullptr;
+  page.PlacingStopped = stopped;
 }
 
 void ReceiptEngine::DrawRemarkRow(int& cursor) {

@@ -138,7 +138,8 @@ bool ReceiptEngine::UseFields(const char* path) {
 }
 
 FieldDescriptor& ReceiptEngine::Field() {
-  // The drawing only ever makes a field of the table current.
+  // A field the form lacks is current only while it is counted.
+  if (absentField_ != nullptr) return *absentField_;
   int i = page_->CurrentField;
   if (i < 0 || i >= kMaxTemplateFields) i = 0;
   return page_->FieldTable[i];

@@ -356,15 +356,16 @@ private:
   // The once-in-several-months examination of entry k: the previous date
   // asked, written into its item line and stored with the chart.
   void WriteOnceInMonthsRemark(SectionList& list, int k);
-  // An examination repeated in the month: its first use in full, its
-  // others with the group's 90-percent items lowered (repeat). fullUses is
-  // 1 when the month's first use is among the entry's, else 0 (a public
-  // part whose group was used first before it).
-  void WriteRepeatRemark(SectionList& list, int k, int fullUses, const RepeatPricing& repeat);
-  // How many of examination group k's uses in the receipt in hand are paid
-  // in full: 1, or, for a public part, 1 only when the month's first use
-  // of the group falls inside the part.
-  int FullPriceUses(int k) const;
+  // An examination group with items lowered from their second use in the
+  // month (repeat): each item in full for its month's first use, lowered
+  // for the others. fullUses holds, item by item, 1 when the item's
+  // month's first use is among the entry's uses, else 0.
+  void WriteRepeatRemark(SectionList& list, int k, const std::vector<int>& fullUses, const RepeatPricing& repeat);
+  // Item by item of repeat, how many of examination group k's uses in the
+  // receipt in hand are paid in full: 1 when the item's month's first use,
+  // whichever group it was entered in, is a use of group k on the
+  // receipt's side (for a public part, inside the part), else 0.
+  std::vector<int> FullPriceUses(int k, const RepeatPricing& repeat) const;
   // In the public part's build: the judgement fees the part claims are
   // those its own visits took, where the month (its day tables) holds the
   // fees' items; the part's flags are set so.
@@ -374,6 +375,16 @@ private:
   int ApplyCodedSection(const FieldDescriptor& field, SectionKind section);
   int ApplyHomeCare(const FieldDescriptor& field);
   bool CodedSummaryForm(const FieldDescriptor& field, const SectionList& list) const;
+  // Whether the form in use holds the field of code and number.
+  bool FormHolds(int code, int number) const;
+  // How many reasons the field has to apply to the receipt in hand (the
+  // preparation of one field; its remarks are written here too).
+  int ApplyField(FieldDescriptor& f, int mode);
+  // The fields a receipt can need that the form lacks: each one the page
+  // needs is named in Problems, and those that carry points are kept to be
+  // counted, unplaced, by the drawing.
+  void FindAbsentFields(int mode);
+  void DrawAbsentFields(int mode);
   // True when the month is only partly public expense: its public part is
   // built after the receipt, onto the same page.
   bool HasSeparatePublicPart() const;
@@ -475,4 +486,9 @@ private:
   // (null otherwise): a use's place in the month, and the visit that took
   // a fee once a month, are the month's.
   const DayTables* monthDays_ = nullptr;
+  // The fields the page needs that its form lacks (FindAbsentFields), and
+  // the one of them in hand while it is prepared or counted: Field() is
+  // that field then.
+  std::vector<FieldDescriptor> absentFields_;
+  FieldDescriptor* absentField_ = nullptr;
 };

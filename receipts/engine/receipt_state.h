@@ -39,6 +39,13 @@ constexpr int kTablePricedTotals = 49;   // the totals of the groups priced from
 constexpr int kBloodCollectionEntry = 41;  // the examinations' collection fee
 // The warning bit of a receipt whose visit days claim no points.
 constexpr unsigned char kWarningNoPoints = 16;
+// The warning bit of a receipt whose form lacks a field the page needs (the
+// points are counted all the same; the build names the form and the field).
+constexpr unsigned char kWarningAbsentField = 32;
+// The warning bit of a receipt whose stored examination was priced lower
+// for a repeat the table no longer marks: the claim refuses it, and the
+// paper's check list says the same.
+constexpr unsigned char kWarningRepeatMark = 64;
 
 struct SectionList {
   SectionEntry entries[kSectionEntries];

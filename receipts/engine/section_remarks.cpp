@@ -16,6 +16,7 @@
 #include "receipts/engine/remark_writer.h"
 #include "receipts/engine/section_remarks.h"
 #include "record/repeat_pricing.h"
+#include "record/visit_record_stream.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -143,11 +144,18 @@ void ReceiptEngine::WriteSectionRemarks(SectionList& list, char kind) {
       const int summary = SummaryLine(chart, e.FirstLine);
       const std::string_view flags = RecordText(chart, summary);
       const RepeatPricing repeat = RepeatPricingOf(chart, e.FirstLine, s.ElderlyRates);
-      if (repeat.MarkWithoutItem()) Report(MarkWithoutItemText(chart, e.FirstLine));
-      const int fullUses = FullPriceUses(k);
-      if (repeat.Applies() && std::abs(e.Times) > fullUses) {
-        WriteRepeatRemark(list, k, fullUses, repeat);
-        continue;
+      if (repeat.MarkWithoutItem()) {
+        Report(MarkWithoutItemText(chart, e.FirstLine, s.ElderlyRates));
+        s.WarningBits |= kWarningRepeatMark;
+      }
+      if (repeat.Applies()) {
+        const std::vector<int> fullUses = FullPriceUses(k, repeat);
+        long lowered = 0;
+        for (size_t i = 0; i < fullUses.size(); ++i) lowered += std::abs(e.Times) - fullUses[i];
+        if (lowered > 0) {
+          WriteRepeatRemark(list, k, fullUses, repeat);
+          continue;
+        }
       }
       if (flags.find('d') != std::string_view::npos) {
         WriteOnceInMonthsRemark(list, k);
@@ -257,46 +265,106 @@ void ReceiptEngine::WriteReductionRemark(SectionList& list) {
   list[kSectionTotals].UnitPoints -= static_cast<int>(sum - reducedTo);
 }
 
-int ReceiptEngine::FullPriceUses(int k) const {
-  if (!monthDays_) return 1;
-  const int* month = monthDays_->GroupDays('i', k);
-  const int* part = state_.Days.GroupDays('i', k);
-  if (!month || !part) return 1;
-  return MonthsFirstUses(month, part, true);
+std::vector<int> ReceiptEngine::FullPriceUses(int k, const RepeatPricing& repeat) const {
+  // The month's uses are read from the whole month's text: the public
+  // part's build holds only the part's.
+  const char* text = monthText_ ? monthText_ : state_.Chart.recordText;
+  const int start = text[0] == visit_stream::kEndMarker ? 1 : 0;
+  const std::vector<RepeatItemFirstUse> firsts =
+      MonthsFirstRepeatUses(state_.Chart, text, start, kRecordTextSize, state_.ElderlyRates);
+  std::vector<int> full;
+  for (const std::string& item : repeat.items) {
+    // An item the month's text shows no use of: the entry's first use.
+    int here = monthDays_ ? 0 : 1;
+    for (const RepeatItemFirstUse& first : firsts)
+      if (first.item == item) here = first.group == k && (!monthDays_ || first.inPart) ? 1 : 0;
+    full.push_back(here);
+  }
+  return full;
 }
 
-void ReceiptEngine::WriteRepeatRemark(SectionList& list, int k, int fullUses, const RepeatPricing& repeat) {
+void ReceiptEngine::WriteRepeatRemark(SectionList& list, int k, const std::vector<int>& fullUses,
+                                      const RepeatPricing& repeat) {
   ReceiptState& s = state_;
   const ChartBuffers& chart = s.Chart;
   RemarkWriter w(s.RemarkText, s.Problems);
   const SectionEntry& e = list[k];
-  // The group's first item line, its points after its last word; after its
-  // first word when the whole line leaves them no room.
-  std::string_view item = RecordText(chart, e.FirstLine);
-  item = item.substr(0, item.find_last_not_of(' ') + 1);
-  // The later uses are named by the item the month lowers.
-  const std::string& name = repeat.items.front();
   const int summary = SummaryLine(chart, e.FirstLine);
+  // The group's item lines as one text, and its words apart: the items the
+  // month lowers are named on lines of their own, the others together.
+  std::string item;
+  std::vector<std::string> others;
+  for (int line = e.FirstLine; line >= 0 && line < summary; ++line) {
+    std::string_view text = RecordText(chart, line);
+    if (text.empty() || text[0] == '*') continue;
+    text = text.substr(0, text.find_last_not_of(' ') + 1);
+    if (!item.empty()) item += ' ';
+    item += text;
+    size_t i = 0;
+    while (i < text.size()) {
+      while (i < text.size() && (text[i] == ' ' || text[i] == '/')) ++i;
+      size_t to = i;
+      while (to < text.size() && text[to] != ' ' && text[to] != '/') ++to;
+      const std::string word(text.substr(i, to - i));
+      i = to;
+      // "(2回)" after a multiplied item is its count.
+      if (!word.empty() && !(word[0] == '(' && word.size() > 1 && IsDigit(word[1]))) others.push_back(word);
+    }
+  }
+  for (const std::string& lowered : repeat.items) {
+    const auto at = std::find(others.begin(), others.end(), lowered);
+    if (at != others.end()) others.erase(at);
+  }
   std::string_view rest = RecordText(chart, summary);
   size_t at = rest.find_first_not_of(' ');
   if (at == std::string_view::npos) at = rest.size();
   const long unit = ReadDigits(rest, at, 999999);
   const long times = std::labs(static_cast<long>(e.Times));
-  // Only the group's 90-percent items are lowered.
-  const long later = repeat.UsePoints(unit, false);
-  if (fullUses > 0) {
+  // The group's first use on the receipt holds the month's first use of
+  // some of its items: those in full, the others already lowered.
+  bool holdsFirst = false;
+  long firstUse = unit;
+  long lost = 0;
+  for (size_t i = 0; i < repeat.items.size() && i < fullUses.size(); ++i) {
+    const long itemLowering = repeat.points[i] - NinetyPercent(repeat.points[i]);
+    holdsFirst = holdsFirst || fullUses[i] > 0;
+    if (fullUses[i] == 0) firstUse -= itemLowering;
+    lost += (times - fullUses[i]) * itemLowering;
+  }
+  if (!holdsFirst) firstUse = unit;
+  const long later = holdsFirst ? times - 1 : times;
+  if (holdsFirst) {
+    // The first use: the group's items, its points after the last of them,
+    // or after the first word when the line leaves them no room.
     w.Put(kRemarkTextColumn, item);
     size_t shown = item.size();
-    if (static_cast<size_t>(kRemarkTextColumn) + shown + Times(unit, 1).Size() > static_cast<size_t>(RemarkWriter::kLastColumn) + 1)
+    if (static_cast<size_t>(kRemarkTextColumn) + shown + Times(firstUse, 1).Size() >
+        static_cast<size_t>(RemarkWriter::kLastColumn) + 1)
       shown = std::min(item.find(' '), item.size());
-    AppendTimes(w, kRemarkTextColumn + static_cast<int>(shown), unit, 1);
+    AppendTimes(w, kRemarkTextColumn + static_cast<int>(shown), firstUse, 1);
     (void)w.Next();
   }
-  const std::string second = name + "２回目以降";
-  w.Put(kRemarkTextColumn, second);
-  AppendTimes(w, kRemarkTextColumn + static_cast<int>(second.size()), later, times - fullUses);
+  // The later uses: each lowered item at 90 percent of its own points, the
+  // rest of the group in full.
+  long lowered = 0;
+  for (size_t i = 0; i < repeat.items.size() && later > 0; ++i) {
+    const std::string second = repeat.items[i] + "２回目以降";
+    w.Put(kRemarkTextColumn, second);
+    AppendTimes(w, kRemarkTextColumn + static_cast<int>(second.size()), NinetyPercent(repeat.points[i]), later);
+    lowered += repeat.points[i];
+  }
+  if (later > 0 && unit - lowered > 0 && !others.empty()) {
+    std::string names;
+    for (const std::string& word : others) names += (names.empty() ? "" : " ") + word;
+    size_t shown = names.size();
+    if (static_cast<size_t>(kRemarkTextColumn) + shown + Times(unit - lowered, later).Size() >
+        static_cast<size_t>(RemarkWriter::kLastColumn) + 1)
+      shown = std::min(names.find(' '), names.size());
+    w.Put(kRemarkTextColumn, names);
+    AppendTimes(w, kRemarkTextColumn + static_cast<int>(shown), unit - lowered, later);
+  }
   (void)w.Next();
-  list[kSectionTotals].Points -= static_cast<int>((times - fullUses) * (unit - later));
+  list[kSectionTotals].Points -= static_cast<int>(lost);
 }
 
 void ReceiptEngine::WriteOnceInMonthsRemark(SectionList& list, int k) {

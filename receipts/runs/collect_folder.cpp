@@ -219,8 +219,11 @@ void MonthlyRun::KeepCollected(FolderPass& pass, int i, Collected& c) {
   }
   if (c.result < 0 && !c.noVisit) ++leftOut_;
   if (c.result != 0) {
+    // The build's problems end their own lines: one line end closes the entry.
+    std::string problem = c.problem;
+    while (problem.size() >= 2 && problem.compare(problem.size() - 2, 2, "\r\n") == 0) problem.resize(problem.size() - 2);
     const std::string line =
-        FormatText("%d: %s  %s  ", i + 1, c.chartName.c_str(), c.patient.c_str()) + c.problem + "\r\n";
+        FormatText("%d: %s  %s  ", i + 1, c.chartName.c_str(), c.patient.c_str()) + problem + "\r\n";
     *pass.chk += line;
     pass.grp += line;
   }

@@ -24,7 +24,14 @@ protected:
     ASSERT_TRUE(paper.ReadChart(chart.c_str(), false));
     SplitThirdPayer(paper.State().Chart);  // as the runs read a chart
     std::string problems;
-    ASSERT_GE(paper.BuildReceipt(problems, 0, 0), 0) << sjis::ToUtf8(problems);
+    paperResult = paper.BuildReceipt(problems, 0, 0);
+    ASSERT_GE(paperResult, 0) << sjis::ToUtf8(problems);
+    paperItems.clear();
+    for (int i = 0; i < paper.Page().ItemCount; ++i) {
+      const PageItem& item = paper.Page().Items[i];
+      if (item.text) paperItems.push_back({item.x, item.y, std::string(item.text.get())});
+    }
+    paperProblems = paper.State().Problems;
     RecordingReceiptPrinter printer;
     ASSERT_TRUE(printer.PrintPage(paper.Page(), chart.c_str(), false));
     std::string problem;
@@ -66,4 +73,13 @@ protected:
   ClaimWriter writer{engine};
   std::vector<claim_page::PageRow> rows;
   std::string records;
+  // The paper's texts as placed (the form's page units) and what its build
+  // told.
+  struct PaperItem {
+    int x, y;
+    std::string text;
+  };
+  std::vector<PaperItem> paperItems;
+  std::string paperProblems;
+  int paperResult = 0;  // the paper build's warning bits
 };

@@ -32,7 +32,8 @@ protected:
   // CR LF after each; an examination group unless kind says otherwise) and
   // the month's visits; with law 51 for a part of the month when part is
   // set.
-  void Chart(const std::string& group, const std::string& visits, bool part, char kind = 'i') {
+  void Chart(const std::string& group, const std::string& visits, bool part, char kind = 'i',
+             const std::string& pointers = "") {
     std::string bytes = demo_;
     if (part) {
       // Header lines 16 and 17: the programme and its recipient.
@@ -44,7 +45,8 @@ protected:
     const size_t from = bytes.find("\r\n%");
     const size_t to = bytes.find("\r\n!", from);
     ASSERT_NE(to, std::string::npos);
-    bytes.replace(from + 2, to - from - 2, "%ｱﾄﾙﾊﾞｽﾀﾁﾝ錠10mg｢ｻﾜｲ｣  1t\r\n 2\r\n" + group + "&p0\r\n" + kind + "2");
+    bytes.replace(from + 2, to - from - 2, "%ｱﾄﾙﾊﾞｽﾀﾁﾝ錠10mg｢ｻﾜｲ｣  1t\r\n 2\r\n" + group + "&p0\r\n" +
+                                               (pointers.empty() ? std::string(1, kind) + "2" : pointers));
     const size_t month = bytes.find("?0000000026 12");
     ASSERT_NE(month, std::string::npos);
     bytes.resize(month + 14);
@@ -199,16 +201,61 @@ TEST_F(RepeatedExamination, AcrossAPublicPartEachSideClaimsItsOwnUses) {
   }
 }
 
+// The ECG entered in two groups (once from the do-list, once afresh): the
+// month's second use of the item is lowered whichever group holds it.
+//   Days 4 (group 1) and 25 (group 2): 130 + 117 + 254 = 501 (not 514).
+//   Both groups in the visit of day 4: 130 + 117 + 127 = 374.
+//   Group 1 [ECG, HbA1c] on day 4, group 2 [ECG] on day 25: 179 + 117 +
+//   254 = 550; group 2's use lowered though it is its own first.
+//   Inside a part of 51 on day 4 (group 1), group 2 on day 25 outside: the
+//   part keeps the month's first use in full, KO 130 + 127 = 257.
+TEST_F(RepeatedExamination, AnItemInTwoGroupsIsLoweredFromTheMonthsSecondUse) {
+  const struct {
+    const char* name;
+    const char* groups;
+    const char* visits;
+    bool part;
+    const char* ho;
+    const char* ko;
+  } cases[] = {
+      {"two groups on two days", "ecg12 \r\n 130t\r\necg12 \r\n 130t\r\n",
+       "!4 10 0 #i1:130_1029#r01:75:52?00000000!25 10 0 #i2:117_1029#r01:75:52?00000000", false, "501/2", ""},
+      {"two groups in one visit", "ecg12 \r\n 130t\r\necg12 \r\n 130t\r\n",
+       "!4 10 0 #i1:130_1029#i2:117_1029#r01:75:52?00000000", false, "374/1", ""},
+      {"the ECG with HbA1c first", "ecg12 hba1c \r\n 179t\r\necg12 \r\n 130t\r\n",
+       "!4 10 0 #i1:179_1029#r01:75:52?00000000!25 10 0 #i2:117_1029#r01:75:52?00000000", false, "550/2", ""},
+      {"the first use inside a part", "ecg12 \r\n 130t\r\necg12 \r\n 130t\r\n",
+       "!4 10 0 #K#i1:130_1029#r01:75:52?00000000!25 10 0 #i2:117_1029#r01:75:52?00000000", true, "501/2",
+       "257/1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chart(c.groups, c.visits, c.part, 'i', "i2\r\ni4");
+    MarkEcg('t');
+    PrintAndClaim("k\\k2", kClaimKokuho);
+    EXPECT_EQ(Disagreements(rows, records), "") << sjis::ToUtf8(records);
+    EXPECT_EQ(DayRowProblems(records), "");
+    EXPECT_EQ(rows[0].points + "/" + rows[0].days, c.ho) << sjis::ToUtf8(ExaminationLines());
+    if (c.part) {
+      EXPECT_EQ(rows[1].points + "/" + rows[1].days, c.ko);
+    }
+    EXPECT_EQ(writer.ClaimErrorCount, 0);
+  }
+}
+
 // The table edited after the visits were stored. The stored group says
 // whether its later uses were priced lower (the "t" its summary line
 // carries); the table says which item.
 //   Stored without the mark, the table marking the ECG since: every use in
 //   full, on the page and in the claim (179 x 2 + 254 = 612), no fault.
 //   Stored with the mark, the table marking no item of the group any more:
-//   which item was lowered cannot be told; the page and the claim price
-//   every use in full alike (612), and the receipt's check and the claim's
-//   error list name the group and the table to mend, so no claim file is
-//   made from it.
+//   the page and the claim price every use in full alike (612), and the
+//   paper's check (its build's result puts it on the run's list) and the
+//   claim's error list say the same words: the group, the item whose own
+//   lowering is what the stored use lost (166 = 179 - 13, the ECG's 130 -
+//   117), and the table to mend, so no claim file is made from it.
+//   A group of the ECG alone stored so: its only item is the one lowered,
+//   and it is priced as stored, 130 + 117 + 254 = 501, with no fault.
 TEST_F(RepeatedExamination, ATableChangedAfterTheVisitsFollowsTheStoredVisits) {
   const char* visits = "!4 10 0 #i1:179_1029#r01:75:52?00000000!25 10 0 #i1:179_1029#r01:75:52?00000000";
   Chart("ecg12 hba1c \r\n 179\r\n", visits, false);
@@ -228,10 +275,14 @@ TEST_F(RepeatedExamination, ATableChangedAfterTheVisitsFollowsTheStoredVisits) {
   EXPECT_EQ(Disagreements(rows, records), "");
   EXPECT_EQ(rows[0].points + "/" + rows[0].days, "612/2");
   const std::string why =
-      "検査「ecg12 hba1c」は２回目以降を９０％で記録していますが、inspect.yak にその項目の t "
+      "検査「ecg12 hba1c」は ecg12 を２回目以降９０％で記録していますが、inspect.yak に ecg12 の t "
       "がありません。表を直してから作り直してください。";
   const std::string& problems = engine.State().Problems;
   EXPECT_NE(problems.find(why), std::string::npos) << sjis::ToUtf8(problems);
+  // The paper run's build says the same, and its result puts the receipt
+  // on the run's check list.
+  EXPECT_NE(paperProblems.find(why), std::string::npos) << sjis::ToUtf8(paperProblems);
+  EXPECT_NE(paperResult & kWarningRepeatMark, 0);
   EXPECT_EQ(writer.ClaimErrorCount - errorsBefore, 1);
   {
     ScopedModals modals;
@@ -242,6 +293,18 @@ TEST_F(RepeatedExamination, ATableChangedAfterTheVisitsFollowsTheStoredVisits) {
   std::string jikierr;
   ASSERT_TRUE(files::ReadFile(dir_.folder() + "jikierr", jikierr));
   EXPECT_NE(jikierr.find(" " + why + "\r\n"), std::string::npos) << sjis::ToUtf8(jikierr);
+
+  Chart("ecg12 \r\n 130t\r\n",
+        "!4 10 0 #i1:130_1029#r01:75:52?00000000!25 10 0 #i1:117_1029#r01:75:52?00000000", false);
+  MarkEcg(' ');
+  const int errorsThen = writer.ClaimErrorCount;
+  PrintAndClaim("k\\k2", kClaimKokuho);
+  EXPECT_EQ(ExaminationLines(), Ecg('1', {4}, {25}, 1)) << sjis::ToUtf8(records);
+  EXPECT_EQ(Disagreements(rows, records), "");
+  EXPECT_EQ(rows[0].points + "/" + rows[0].days, "501/2");
+  EXPECT_EQ(paperResult & kWarningRepeatMark, 0);
+  EXPECT_EQ(writer.ClaimErrorCount, errorsThen);
+  MarkEcg('t');
 }
 
 // An "other" act, which has no day row of the month's tables, used on both

@@ -378,6 +378,15 @@ TEST_F(DemoRepeatedGroup, TheRepeatLowersTheEcgAlone) {
   }
 }
 
+// The ECG entered again in a group of its own (afresh, not by the do-list):
+// its use is the month's second whichever group holds the first, 117; a
+// third group [ecg12 hba1c] then costs 117 + 49 = 166.
+TEST_F(DemoRepeatedGroup, TheEcgInAnotherGroupIsLoweredFromTheMonthsSecondUse) {
+  ASSERT_EQ(WriteExamGroups(*client, nullptr, ExamEntry{{}, {Item("ecg12")}}), ExamOk::kWritten);
+  ASSERT_EQ(WriteExamGroups(*client, nullptr, ExamEntry{{}, {Item("ecg12"), Item("hba1c")}}), ExamOk::kWritten);
+  EXPECT_EQ(Appended(), "#i1:130_1024#i2:166_1029");
+}
+
 class DemoStepPrices : public ItemTablesTest {};
 
 // Biochemistry I of the demo clinic: own points up to 4 items, 93 from 5,

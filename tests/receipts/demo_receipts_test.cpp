@@ -4,12 +4,12 @@
 // hand from the stored visits and the demo tables.
 //
 // The form's rows (recept.tmp): the section lines from y 1350, 48 apart
-// (p 1878, P 1926, c 2022, C 2070, b 2118, m 2214, V 2358, t 2406, T 2502,
-// i 2646, x 2742, X 2838); names at x 270 (310 beside 医学管理, the first
-// visit's labels after 初診 at 270), times at 700, points at 765, a
-// public-expense part's points at 885; the points claimed at (620, 3150),
-// on the public row at y 3210; the burden at x 1560; the real days at
-// (2230, 1050), the public row at y 1140.
+// (p 1878, P 1926, c 2022, C 2070, b 2118, m 2214, V 2358, t 2406, T 2502),
+// those of 50 to 80 45 apart from o 2550 (i 2685, x 2775, X 2865); names
+// at x 270 (310 beside 医学管理, the first visit's labels after 初診 at
+// 270), times at 700, points at 765, a public-expense part's points at 885;
+// the points claimed at (620, 3150), on the public row at y 3210; the
+// burden at x 1560; the real days at (2230, 1050), the public row at y 1140.
 //
 // The fee codes of demo/const.cst used: JDP 11 (oral dispensing), JDC 8
 // (external dispensing), JD 42 (prescription), JDTYK 56, JIM 25 (the
@@ -65,7 +65,7 @@ const DemoCase kCases[] = {
       {560, 2118, 20, "42"}, {700, 2118, 20, " 2"}, {765, 2118, 20, "  84"},
       // Examinations: crp 16 + blood count 21 = 37, the collection fee 40.
       // The judgement fees of blood (JTB 125) and immunology (JTI 144): 77 + 269.
-      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, " 346"},
+      {270, 2685, 20, "別記"}, {700, 2685, 20, " 1"}, {765, 2685, 20, " 346"},
       {620, 3150, 22, "  906"}}},  // 297 + 75 + 52 + 30 + 22 + 84 + 346
 
     {"a3", "employee insurance, an insured person of 72 paying 2 tenths", 208, 208, 0, 1118,
@@ -113,11 +113,11 @@ const DemoCase kCases[] = {
       {270, 2406, 20, "別記"}, {700, 2406, 20, " 1"}, {765, 2406, 20, "   52"},
       {700, 2502, 20, " 1"}, {765, 2502, 20, "   2"},
       // With the judgement fees of urine (JTU 34) and blood (JTB 125).
-      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, " 209"},
+      {270, 2685, 20, "別記"}, {700, 2685, 20, " 1"}, {765, 2685, 20, " 209"},
       // Imaging: four entries, summed on one line: films 12 + 5, the
       // photographs 218 + 210 + 85; the contrast medium (15) in its row.
-      {270, 2742, 20, "別記"}, {700, 2742, 20, " 4"}, {765, 2742, 20, "  530"},
-      {700, 2838, 20, " 1"}, {765, 2838, 20, "  15"},
+      {270, 2775, 20, "別記"}, {700, 2775, 20, " 4"}, {765, 2775, 20, "  530"},
+      {700, 2865, 20, " 1"}, {765, 2865, 20, "  15"},
       {620, 3150, 22, " 1264"}}},  // 300 + 65 + 7 + 11 + 42 + 31 + 52 + 2 + 209 + 530 + 15
 
     {"k1", "national insurance without public expense", 1144, 1144, 0, 1112,
@@ -143,7 +143,7 @@ const DemoCase kCases[] = {
       {560, 1926, 20, "11"}, {700, 1926, 20, " 1"}, {765, 1926, 20, "  11"},
       // Prescription digits 0 and 6: 42 and JDTYK 56.
       {560, 2118, 20, "42"}, {700, 2118, 20, " 1"}, {765, 2118, 20, "  98"},
-      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, " 247"},  // 63 + 40 + JTC 144
+      {270, 2685, 20, "別記"}, {700, 2685, 20, " 1"}, {765, 2685, 20, " 247"},  // 63 + 40 + JTC 144
       {620, 3150, 22, " 1144"}}},  // 150 + 104 + 450 + 84 + 11 + 98 + 247
 
     {"h1", "national insurance with the local programme for the disabled", 394, 394, 390, 1122,
@@ -163,7 +163,7 @@ const DemoCase kCases[] = {
       {680, 1878, 20, " 14"}, {765, 1878, 20, "   14"},
       {560, 1926, 20, "11"}, {700, 1926, 20, " 1"}, {765, 1926, 20, "  11"},
       {560, 2118, 20, "42"}, {700, 2118, 20, " 1"}, {765, 2118, 20, "  42"},
-      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, " 200"},  // crp 16 + 40 + JTI 144
+      {270, 2685, 20, "別記"}, {700, 2685, 20, " 1"}, {765, 2685, 20, " 200"},  // crp 16 + 40 + JTI 144
       {620, 3150, 22, "  394"},
       // The programme's row (8113): a tenth of 394 points, 394 yen, rounded
       // to 390; the limit of class 1 (18,000 yen) does not bite. In the
@@ -240,7 +240,7 @@ const DemoCase kCases[] = {
       {680, 1878, 20, " 28"}, {765, 1878, 20, "   56"},  // 15.80 yen: 2 points, 28 days
       {560, 1926, 20, "11"}, {700, 1926, 20, " 1"}, {765, 1926, 20, "  11"},
       {560, 2118, 20, "42"}, {700, 2118, 20, " 1"}, {765, 2118, 20, "  42"},
-      {270, 2646, 20, "別記"}, {700, 2646, 20, " 1"}, {765, 2646, 20, " 230"},  // 18 + 11 + 17 + 40 + JTC 144
+      {270, 2685, 20, "別記"}, {700, 2685, 20, " 1"}, {765, 2685, 20, " 230"},  // 18 + 11 + 17 + 40 + JTC 144
       {620, 3150, 22, "  466"}}},
 
     {"d2", "public assistance alone", 234, 234, 0, 1212,

@@ -463,6 +463,24 @@ TEST_F(MonthlyRunTest, QuestionsPassAFolderStopAFolderOrStopCollecting) {
   EXPECT_EQ(Places(Titles()), (std::vector<std::string>{"b2"}));
 }
 
+// A clinic's form without the burden field: every receipt is printed and
+// tallied all the same, and the run's check list names the form and the
+// field beside each receipt whose page needed it.
+TEST_F(MonthlyRunTest, AFormWithoutTheBurdenFieldIsNamedInTheChecklist) {
+  std::string form;
+  ASSERT_TRUE(files::ReadFile(dir_.folder() + "recept.tmp", form));
+  const size_t at = form.find("\r\nl1 ");
+  ASSERT_NE(at, std::string::npos);
+  form.erase(at, form.find("\r\n", at + 2) - at);
+  Write("recept.tmp", form);
+  ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);
+  EXPECT_EQ(printed, 18);
+  const std::string chk = File("krp.chk");
+  const size_t line = chk.find("k\\k2  木村　健一  ");
+  ASSERT_NE(line, std::string::npos) << sjis::ToUtf8(chk);
+  EXPECT_NE(chk.find("recept.tmp に欄 l1 がありません。", line), std::string::npos) << sjis::ToUtf8(chk);
+}
+
 TEST_F(MonthlyRunTest, AChartOfTheNextMonthIsListedAndPassed) {
   testEngine.SetClaimMonth(2026, 11);
   ASSERT_EQ(RunAll(), MonthlyRun::Result::kDone);

@@ -273,10 +273,13 @@ TEST_F(SectionRemarks, ClaimModeMarksEachItemLineWithItsGroup) {
 // from its second use (made 135 points here): the first use in full, the
 // others with the ECG alone lowered, 135 x 0.9 = 121.5 giving 122, 13 less
 // a use. The ECG alone: 135 x 1, then 122 x 2; the section loses 2 x 13.
-// With HbA1c (49), either first: 184 x 1, then 184 - 13 = 171 x 2, named
-// by the ECG; the section loses 26 all the same. A group stored as priced
-// so whose table no longer marks any item: every use in full, and the
-// receipt's check names the group and the table.
+// With HbA1c (49), either first, or on the group's second line: 184 x 1 with
+// both named, then the ECG's own 122 x 2 and HbA1c's 49 x 2 (171 a use);
+// the section loses 26 all the same. HbA1c marked too (49 x 0.9 = 44.1
+// giving 44): each named with its own points, 122 x 2 and 44 x 2; the
+// section loses 2 x (13 + 5). A group stored as priced so whose table no
+// longer marks any item: every use in full, and the receipt's check names
+// the group and the table.
 TEST_F(SectionRemarks, RepeatedExaminationIsPricedLowerFromTheSecondTime) {
   const struct {
     std::vector<std::string> group;
@@ -285,8 +288,10 @@ TEST_F(SectionRemarks, RepeatedExaminationIsPricedLowerFromTheSecondTime) {
     int total;
   } cases[] = {
       {{"ecg12", " 135t"}, 't', {"60 ecg12  135 x 1", "", "   ecg12２回目以降  122 x 2", ""}, 379},
-      {{"ecg12 hba1c", " 184t"}, 't', {"60 ecg12 hba1c  184 x 1", "", "   ecg12２回目以降  171 x 2", ""}, 526},
-      {{"hba1c ecg12", " 184t"}, 't', {"60 hba1c ecg12  184 x 1", "", "   ecg12２回目以降  171 x 2", ""}, 526},
+      {{"ecg12 hba1c", " 184t"}, 't', {"60 ecg12 hba1c  184 x 1", "", "   ecg12２回目以降  122 x 2", "   hba1c  49 x 2", ""}, 526},
+      {{"hba1c ecg12", " 184t"}, 't', {"60 hba1c ecg12  184 x 1", "", "   ecg12２回目以降  122 x 2", "   hba1c  49 x 2", ""}, 526},
+      {{"hba1c", "ecg12", " 184t"}, 't', {"60 hba1c ecg12  184 x 1", "", "   ecg12２回目以降  122 x 2", "   hba1c  49 x 2", ""}, 526},
+      {{"ecg12 hba1c", " 184t"}, 'T', {"60 ecg12 hba1c  184 x 1", "", "   ecg12２回目以降  122 x 2", "   hba1c２回目以降  44 x 2", ""}, 516},
       {{"ecg12 hba1c", " 184t"}, ' ', {"60 ecg12 hba1c  184 x 3", ""}, 552},
   };
   ItemTable& table = ItemTables['i' - 'a'];
@@ -294,25 +299,34 @@ TEST_F(SectionRemarks, RepeatedExaminationIsPricedLowerFromTheSecondTime) {
   for (int r = 1; r < table.count; ++r)
     if (std::strcmp(table.records[r], "ecg12") == 0) ecg = r;
   ASSERT_GT(ecg, 0);
-  char saved[kItemRecordWidth];
+  int hba1c = 0;
+  for (int r = 1; r < table.count; ++r)
+    if (std::strcmp(table.records[r], "hba1c") == 0) hba1c = r;
+  ASSERT_GT(hba1c, 0);
+  char saved[kItemRecordWidth], savedHba1c[kItemRecordWidth];
   std::memcpy(saved, table.records[ecg], sizeof saved);
+  std::memcpy(savedHba1c, table.records[hba1c], sizeof savedHba1c);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.group[0] + " " + c.mark);
     SetUp();
-    table.records[ecg][ItemRecord::kClassColumn] = c.mark;
+    // 'T': both items marked.
+    table.records[ecg][ItemRecord::kClassColumn] = c.mark == 'T' ? 't' : c.mark;
+    std::memcpy(table.records[hba1c], savedHba1c, sizeof savedHba1c);
+    if (c.mark == 'T') table.records[hba1c][ItemRecord::kClassColumn] = 't';
     std::memcpy(table.records[ecg] + 37, "135", 3);
     SectionList& list = st().Sections[SectionKind::Examination];
     Record(400, c.group);
-    list[1] = {400, 0, std::atoi(c.group[1].c_str()), 3};
+    list[1] = {400, 0, std::atoi(c.group.back().c_str()), 3};
     list[kSectionTotals].Points = 3 * list[1].Points;
     engine.WriteSectionRemarks(list, 'i');
     EXPECT_EQ(LinesOf(st().RemarkText), c.remarks);
     EXPECT_EQ(list[kSectionTotals].Points, c.total);
     const bool told = st().Problems.find("検査「" + c.group[0] + "」は２回目以降を９０％で記録していますが、") !=
                       std::string::npos;
-    EXPECT_EQ(told, c.mark != 't') << st().Problems;
+    EXPECT_EQ(told, c.mark == ' ') << st().Problems;
   }
   std::memcpy(table.records[ecg], saved, sizeof saved);
+  std::memcpy(table.records[hba1c], savedHba1c, sizeof savedHba1c);
 }
 
 // An examination done once in several months asks the previous date and
