@@ -387,13 +387,15 @@ std::set<std::string>& ToldUnlocked() {
 // Brings one folder's list level with the merged one, under that folder's
 // lock: what the folder holds is read again and merged first, so that a
 // write never takes a line from it, whoever wrote it meanwhile. The ids go
-// first, then the list. locked tells whether the lock was had, wrote
-// whether a file was written.
+// first, then the list. locked tells whether the lock was had, linked
+// whether a link in the lock file's place kept it (the clerk is told of the
+// link, not of a share that does not lock), wrote whether a file was written.
 LeftOut LevelFolderList(const std::string& folder, const std::string& name, MergedList& merged, bool& locked,
-                        bool& wrote) {
+                        bool& linked, bool& wrote) {
   files::FolderLock lock(folder, kListLockName, g_listLockWait);
   if (lock.Busy()) return LeftOut::kBusy;
   locked = lock.Locked();
+  linked = lock.Linked();
   std::string heading;
   std::vector<Entry> entries;
   ListRead read = ReadFolderList(folder, name, heading, entries);
@@ -459,8 +461,8 @@ bool LevelEveryList(TWindow* owner, const std::string& name, const std::string& 
     bool wroteAny = false, allLocked = true;
     for (int i = 0; i < n; ++i) {
       if (left[i] != LeftOut::kNo) continue;
-      bool locked = false, wrote = false;
-      left[i] = LevelFolderList(Settings.wpath[i], name, merged, locked, wrote);
+      bool locked = false, linked = false, wrote = false;
+      left[i] = LevelFolderList(Settings.wpath[i], name, merged, locked, linked, wrote);
       if (i == 0 && round == 0 && left[0] != LeftOut::kNo) return ownLeftOut();
       // Once written, the store's new line may be met without its id: a
       // folder that does not lock can end up with one PC's list and another's
@@ -469,7 +471,7 @@ bool LevelEveryList(TWindow* owner, const std::string& name, const std::string& 
       if (left[i] != LeftOut::kNo) continue;
       // Told only where a write went through unlocked: a folder that cannot
       // be written (read-only, away) does not lock either, and is named so.
-      unlocked[i] = unlocked[i] || (!locked && wrote);
+      unlocked[i] = unlocked[i] || (!locked && !linked && wrote);
       allLocked = allLocked && locked;
       wroteAny = wroteAny || wrote;
       if (round == 0 && i > 0 && logSent) LogInMokFil(Settings.wpath[i], name);

@@ -141,10 +141,14 @@ public:
   FolderLock& operator=(const FolderLock&) = delete;
   bool Locked() const { return fd_ >= 0; }
   bool Busy() const { return busy_; }
+  // A link stands in the lock file's place (the clerk has been told): no
+  // lock is had, though the folder may lock.
+  bool Linked() const { return linked_; }
 
 private:
   int fd_ = -1;
   bool busy_ = false;
+  bool linked_ = false;
 };
 
 // Appends to a file, creating it when missing.

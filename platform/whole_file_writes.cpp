@@ -355,19 +355,23 @@ int RemoveLeftoverNewFiles(std::string_view folder, std::vector<std::string>* re
 
 namespace {
 
-// The lock file of a FolderLock, opened (made when missing); -1 when it cannot be.
-int OpenLockFile(std::string_view folder, const char* lockName) {
+// The lock file of a FolderLock, opened (made when missing); -1 when it
+// cannot be, linked set when a link stands in its place.
+int OpenLockFile(std::string_view folder, const char* lockName, bool& linked) {
   std::string path = LinuxPath(std::string(folder) + "." + lockName + ".lock");
   // Never through a link: a lock is made in the clinic's folder or not at all.
   const int fd = internal::OpenDataFile(path, O_RDWR, true);
-  if (fd < 0) Fail();
+  if (fd < 0) {
+    linked = errno == ELOOP;
+    Fail();
+  }
   return fd;
 }
 
 }  // namespace
 
 FolderLock::FolderLock(std::string_view folder, const char* lockName) {
-  fd_ = OpenLockFile(folder, lockName);
+  fd_ = OpenLockFile(folder, lockName, linked_);
   if (fd_ < 0) return;
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
@@ -378,7 +382,7 @@ FolderLock::FolderLock(std::string_view folder, const char* lockName) {
 }
 
 FolderLock::FolderLock(std::string_view folder, const char* lockName, int waitMilliseconds) {
-  fd_ = OpenLockFile(folder, lockName);
+  fd_ = OpenLockFile(folder, lockName, linked_);
   if (fd_ < 0) return;
   // Tried again every 20 ms: a holder on another PC wakes no one here.
   for (int waited = 0;;) {

@@ -305,9 +305,10 @@ TEST_F(StoreTest, ChartsKeepTheModeAndGroupTheClinicGaveThem) {
 // A link put in place of the money list, its ids or its lock, in the own
 // folder or a mirror, leading to a file outside the clinic's folders or to
 // nowhere: no store reads or writes through it. The clerk is told which
-// file is a link; a list that cannot be read is not written (the own folder's
-// stops the store's line, a mirror's is named and skipped), and a lock that
-// is a link is not had, the store going on as it does where no lock can be.
+// file is a link; a list or ids file that cannot be read is not written (the
+// own folder's stops the store's line, a mirror's is named and skipped), and
+// a lock that is a link is not had, the store going on as it does where no
+// lock can be, without calling the folder a share that does not lock.
 TEST_F(StoreTest, ALinkInTheMoneyListsPlaceIsNeitherReadNorWritten) {
   const std::string tellsOf = " はリンクです。リンクの先は読みも書きもしません。リンクを元のファイルに置き換えて下さい。";
   const SharedListLine first{"mony2612.csv", "26 年 12 月\r\n", ",1,P1,k1,100,100\r\n"};
@@ -321,10 +322,10 @@ TEST_F(StoreTest, ALinkInTheMoneyListsPlaceIsNeitherReadNorWritten) {
     const char* told;  // the box after the link's, with the folder's path before it
   } cases[] = {
       {0, "mony2612.csv", false, "mony2612.csv ファイルに書き込めません。"},
-      {0, "mony2612.ids", false, "mony2612.csv ファイルに書き込めません。"},
+      {0, "mony2612.ids", false, "mony2612.ids ファイルが読めないので、"},
       {0, ".money-list.lock", true, nullptr},
       {1, "mony2612.csv", true, "mony2612.csv ファイルに書き込めません。書き込めるようになれば、次の保存で足りない行が入ります。"},
-      {1, "mony2612.ids", true, "mony2612.csv ファイルに書き込めません。書き込めるようになれば、次の保存で足りない行が入ります。"},
+      {1, "mony2612.ids", true, "mony2612.ids ファイルが読めないので、"},
       {1, ".money-list.lock", true, nullptr},
   };
   for (const auto& c : cases) {
@@ -356,7 +357,9 @@ TEST_F(StoreTest, ALinkInTheMoneyListsPlaceIsNeitherReadNorWritten) {
         // line when the store goes on.
         const bool untouched = name != ".money-list.lock" && (i == c.folder || !c.stored);
         EXPECT_EQ(FileText(list), untouched ? one : both) << list;
-        if (i == c.folder && name == "mony2612.csv") EXPECT_EQ(FileText(Folder(i) + "mony2612.ids"), ids[i]);
+        if (i == c.folder && name == "mony2612.csv") {
+          EXPECT_EQ(FileText(Folder(i) + "mony2612.ids"), ids[i]);
+        }
         EXPECT_EQ(ModeOf(list).mode & 07, 0u) << "nothing for other accounts";
       }
       EXPECT_EQ(FileText(secret), "private line\r\n");

@@ -986,7 +986,9 @@ TEST_F(SeveralPcsTest, TwoPcsStoringAtOnceKeepEachOthersLines) {
       }
       BeB();
       lines.push_back(StoreVisit(20, 20000 + n));
-      if (!aHoldsALock) ASSERT_EQ(::write(release[1], "g", 1), 1);
+      if (!aHoldsALock) {
+        ASSERT_EQ(::write(release[1], "g", 1), 1);
+      }
     }
     ::close(release[0]);
     ::close(release[1]);

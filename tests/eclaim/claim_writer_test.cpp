@@ -345,7 +345,8 @@ TEST_F(ClaimWriterTest, TotalsRecordCountsEveryPayerOfEveryReceipt) {
 // at "公費外" and had the close taken back: stored as one public-expense
 // visit, it is claimed as one. By hand: insurance 208 + 228 + 156 = 592
 // points on 3 days; law 51 its parts, 208 + 208 + 156 = 572 points on 3
-// days, and the yen charged for them, 624 + 624 + 468.
+// days, and the yen the counter took for them, 620 + 620 + 470 (its "#l"
+// 624, 624 and 468 rounded as the patient paid them).
 TEST_F(ClaimWriterTest, AVisitWhoseCloseWasTakenBackIsClaimedAsOne) {
   std::string j1 = Read("j/j1");
   const size_t end = j1.rfind('\x04');
@@ -360,7 +361,7 @@ TEST_F(ClaimWriterTest, AVisitWhoseCloseWasTakenBackIsClaimedAsOne) {
   ASSERT_GT(ho.size(), 5u);
   ASSERT_GT(ko.size(), 6u);
   EXPECT_EQ(ho[4] + " " + ho[5], "3 592");
-  EXPECT_EQ(ko[4] + " " + ko[5] + " " + ko[6], "3 572 1716");
+  EXPECT_EQ(ko[4] + " " + ko[5] + " " + ko[6], "3 572 1710");
 }
 
 // The totals check: a receipt whose points differ from its claim lines by a
