@@ -11,10 +11,29 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 std::string_view LineText(const char* line) { return std::string_view(line, strnlen(line, kRecordLineWidth)); }
+
+// The item names of a group's record line: words between blanks and "/",
+// without a multiplied item's "(2回)" count. A comment line ("*") names none.
+std::vector<std::string> ItemWords(std::string_view text) {
+  std::vector<std::string> words;
+  if (text.empty() || text[0] == '*') return words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '/')) ++i;
+    size_t end = i;
+    while (end < text.size() && text[end] != ' ' && text[end] != '/') ++end;
+    std::string word(text.substr(i, end - i));
+    i = end;
+    if (word.empty() || (word[0] == '(' && word.size() > 1 && IsDigit(word[1]))) continue;
+    words.push_back(std::move(word));
+  }
+  return words;
+}
 
 }  // namespace
 
@@ -38,17 +57,7 @@ RepeatPricing RepeatPricingOf(const ChartBuffers& chart, int first, int variant)
   std::vector<std::string> found;
   std::vector<long> foundPoints;
   for (int at = first; at < line; ++at) {
-    const std::string_view text = LineText(chart.recordLines[at]);
-    if (text.empty() || text[0] == '*') continue;
-    size_t i = 0;
-    while (i < text.size()) {
-      while (i < text.size() && (text[i] == ' ' || text[i] == '/')) ++i;
-      size_t end = i;
-      while (end < text.size() && text[end] != ' ' && text[end] != '/') ++end;
-      const std::string word(text.substr(i, end - i));
-      i = end;
-      // "(2回)" after a multiplied item is its count, not an item.
-      if (word.empty() || (word[0] == '(' && word.size() > 1 && IsDigit(word[1]))) continue;
+    for (const std::string& word : ItemWords(LineText(chart.recordLines[at]))) {
       const int index = FindTableItem(word.c_str(), table, variant, 0);
       if (index <= 0) continue;
       const long points = ItemRecord::OfTable(table.Record(index)).Number(ItemRecord::kPointsColumn);
@@ -208,16 +217,7 @@ std::string MarkWithoutItemText(const ChartBuffers& chart, int first, int varian
     int line = first;
     int matches = 0;
     for (; line < kRecordLineCount && chart.recordLines[line][0] != ' ' && chart.recordLines[line][0] != '\0'; ++line) {
-      const std::string_view text = LineText(chart.recordLines[line]);
-      if (text.empty() || text[0] == '*') continue;
-      size_t i = 0;
-      while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '/')) ++i;
-        size_t end = i;
-        while (end < text.size() && text[end] != ' ' && text[end] != '/') ++end;
-        const std::string word(text.substr(i, end - i));
-        i = end;
-        if (word.empty()) continue;
+      for (const std::string& word : ItemWords(LineText(chart.recordLines[line]))) {
         const int index = FindTableItem(word.c_str(), table, variant, 0);
         if (index <= 0) continue;
         const long points = ItemRecord::OfTable(table.Record(index)).Number(ItemRecord::kPointsColumn);
