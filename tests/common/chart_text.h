@@ -32,6 +32,15 @@ struct HeaderLines {
   std::string Text(HeaderLine line) const { return std::string(ChartHeader(lines).Text(line)); }
 };
 
+// Gives the chart file's bytes a public payer of part of the month, law 51:
+// header lines 16 and 17, the programme and its recipient.
+inline void GiveLaw51Payer(std::string& bytes) {
+  size_t at = 0;
+  for (int n = 0; n < 16; ++n) at = bytes.find("\r\n", at) + 2;
+  const size_t end = bytes.find("\r\n", bytes.find("\r\n", at) + 2);
+  bytes.replace(at, end - at, "51136018\r\n1234566");
+}
+
 // Splits the bytes of a chart file: the first header lines, and everything
 // after the line "!" up to and including its 0x1A. False when the bytes are
 // not so formed.

@@ -7,6 +7,7 @@
 // category; 肺気量分画測定 90, 160062610, without one). The page and the
 // claim carry the same points. A 国保 patient (the demo's k2), each visit
 // with a revisit of 75 + 52 = 127.
+#include "tests/common/chart_text.h"
 #include "tests/eclaim/page_and_claim_test.h"
 
 #include "core/item_record.h"
@@ -35,13 +36,7 @@ protected:
   void Chart(const std::string& group, const std::string& visits, bool part, char kind = 'i',
              const std::string& pointers = "") {
     std::string bytes = demo_;
-    if (part) {
-      // Header lines 16 and 17: the programme and its recipient.
-      size_t at = 0;
-      for (int n = 0; n < 16; ++n) at = bytes.find("\r\n", at) + 2;
-      const size_t end = bytes.find("\r\n", bytes.find("\r\n", at) + 2);
-      bytes.replace(at, end - at, "51136018\r\n1234566");
-    }
+    if (part) GiveLaw51Payer(bytes);
     const size_t from = bytes.find("\r\n%");
     const size_t to = bytes.find("\r\n!", from);
     ASSERT_NE(to, std::string::npos);

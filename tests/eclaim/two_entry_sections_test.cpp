@@ -9,6 +9,7 @@
 // The demo's tables: 心身医学療法(再診時) 80, 認知療法･認知行動療法(医師及 350,
 // 診療情報提供料(2) 500 (other.yak); 皮膚切開術(10cm未) 640, 創傷処理(浅)(5cm未)
 // 530 (operat.yak). Each visit has a revisit of 75 + 52 = 127.
+#include "tests/common/chart_text.h"
 #include "tests/eclaim/page_and_claim_test.h"
 
 #include <string>
@@ -26,13 +27,7 @@ protected:
     const std::string path = dir_.folder() + chart.substr(0, 1) + "/" + chart.substr(2);
     std::string bytes;
     ASSERT_TRUE(files::ReadFile(path, bytes));
-    if (part) {
-      // Header lines 16 and 17: the programme and its recipient.
-      size_t at = 0;
-      for (int n = 0; n < 16; ++n) at = bytes.find("\r\n", at) + 2;
-      const size_t end = bytes.find("\r\n", bytes.find("\r\n", at) + 2);
-      bytes.replace(at, end - at, "51136018\r\n1234566");
-    }
+    if (part) GiveLaw51Payer(bytes);
     const size_t from = bytes.find("\r\n%");
     const size_t to = bytes.find("\r\n!", from);
     ASSERT_NE(to, std::string::npos);
